@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that tolvane needs to build, run and test.
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build pkg-config
+      qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
+      libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+      xvfb xauth)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

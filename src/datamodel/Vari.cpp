@@ -1,0 +1,220 @@
+#include "datamodel/Vari.h"
+
+#include <charconv>
+#include <cmath>
+
+const char *const Arrays[nArraysMax + 1] = {
+    "",
+    "pole-pole (AM)",
+    "Schlumberger (AMNB)",
+    "Wenner (AMNB)",
+    "forward pole-dipole (AMN)",
+    "reverse pole-dipole (MNB)",
+    "dipole-dipole (ABMN)",
+    "Wenner(Beta)",
+    "Asymmetrical (AMNB)",
+    "Asymmetrical (AMN)",
+    "Asymmetrical (MNB)",
+};
+const char *const Arrays_r[nArraysMax + 1] = {"", "AM", "AB/2", "AB/3", "AO", "OB", "OO'/2", "a", "AO", "AO", "AO"};
+const char *const Titres[nArraysMax + 1] = {"",         "AM",       "AMNB",     "WennerA", "AMN",   "MNB",
+                                            "ABMN",     "WennerB",  "Asymmetr", "AMN__B",  "A__MNB"};
+const char Kust[nArraysMax + 1] = {' ', 'U', 'S', 'W', 'S', 'S', 'D', 'N', 'S', 'S', 'S'};
+const float ArraysDepthCoeff[nArraysMax + 1] = {1.0f,  1.153f, 2.63f, 1.93f, 2.63f, 2.63f,
+                                                2.05f, 2.404f, 2.63f, 2.63f, 2.63f};
+const std::uint8_t Key2Key[nArraysMax + 1] = {0, 3, 1, 6, 7, 0, 4, 2, 0, 0, 0};
+
+tVariState Vari;
+
+pProf newProf() { return std::make_unique<tProf>(nVesMax, nABmax, EmptyCell); }
+
+pDataNumb newDataNumb() { return std::make_unique<tDataNumb>(nVesMax, nABmax, 0); }
+
+tVariState::tVariState()
+{
+    ProfTMP = newProf();
+    ProfTmp_2 = newProf();
+    DataNumb = newDataNumb();
+}
+
+void tVariState::reset()
+{
+    pProf p1 = std::move(ProfTMP), p2 = std::move(ProfTmp_2);
+    pDataNumb dn = std::move(DataNumb);
+    std::string exe = PathToExe;
+    *this = tVariState(); // allocates fresh grids; replaced by the kept ones below
+    if (p1) {
+        p1->fill(EmptyCell);
+        ProfTMP = std::move(p1);
+    }
+    if (p2) {
+        p2->fill(EmptyCell);
+        ProfTmp_2 = std::move(p2);
+    }
+    if (dn) {
+        dn->fill(0);
+        DataNumb = std::move(dn);
+    }
+    PathToExe = exe;
+}
+
+// ----------------------------------------------------------- number helpers
+
+bool Equal(float x1, float x2)
+{
+    return std::fabs(static_cast<double>(x1) - static_cast<double>(x2)) <= 0.001;
+}
+
+float Dist(float x1, float y1, float x2, float y2)
+{
+    float dx = x1 - x2, dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float Log10(float InNumber) { return static_cast<float>(std::log(static_cast<double>(InNumber)) / 2.302585093); }
+
+float Power(float InNumber, float Exponent)
+{
+    return static_cast<float>(std::exp(static_cast<double>(Exponent) * std::log(static_cast<double>(InNumber))));
+}
+
+namespace {
+
+std::string fixedText(double v, int d)
+{
+    // Round half away from zero at d decimals, then print without a locale.
+    double scale = std::pow(10.0, d);
+    double r = std::round(v * scale) / scale;
+    if (r == 0)
+        r = 0; // no "-0.00" after rounding
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, d);
+    return std::string(buf, res.ptr);
+}
+
+std::string exponentText(double v, int digits)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits);
+    std::string s(buf, res.ptr); // like 1.2e+05
+    auto e = s.find('e');
+    std::string mant = s.substr(0, e);
+    char sign = s[e + 1];
+    std::string exp = s.substr(e + 2);
+    while (exp.size() < 4)
+        exp = "0" + exp;
+    std::string out = mant + "E" + sign + exp;
+    // Delete zero digits going left from the one before the exponent's last digit.
+    std::size_t i = out.size() - 2;
+    while (out[i] == '0') {
+        out.erase(i, 1);
+        --i;
+    }
+    return out;
+}
+
+} // namespace
+
+void RealStr5(float x, std::string &st)
+{
+    int A = Vari.Add_figure;
+    if (A > 3) {
+        A = 3;
+        Vari.Add_figure = 3;
+    }
+    if (std::isnan(x)) {
+        st = "NAN";
+        return;
+    }
+    if (std::isinf(x)) {
+        st = x > 0 ? "INF" : "-INF";
+        return;
+    }
+    const double xd = x;
+    if (std::fabs(xd) <= 1e-8) {
+        st = x < 0 ? "-0" : "0";
+        return;
+    }
+    float L = Log10(std::fabs(x));
+    int rank = static_cast<int>(std::trunc(static_cast<double>(L) - 1e-10));
+    if (L < 0)
+        rank -= 1;
+    if (rank < -3 || rank > 4) {
+        st = exponentText(xd, A == 0 ? 1 : 2);
+        return;
+    }
+    int d = 0;
+    switch (rank) {
+    case -3:
+    case -2: d = A + 4; break;
+    case -1: d = A + 3; break;
+    case 0: d = A + 2; break;
+    case 1: d = A + 1; break;
+    case 2: d = A; break;
+    case 3: d = A > 1 ? A - 1 : 0; break;
+    default: d = 0; break;
+    }
+    st = fixedText(xd, d);
+    if (d > 0) {
+        while (!st.empty() && st.back() == '0')
+            st.pop_back();
+        if (!st.empty() && st.back() == '.')
+            st.pop_back();
+    }
+    std::size_t b = st.find_first_not_of(' ');
+    st.erase(0, b == std::string::npos ? st.size() : b);
+}
+
+std::string RealToStr(float r)
+{
+    std::string s;
+    RealStr5(r, s);
+    return s;
+}
+
+void Str_Real(std::string &st)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\b'; };
+    std::size_t b = 0, e = st.size();
+    while (b < e && blank(st[b]))
+        ++b;
+    while (e > b && blank(st[e - 1]))
+        --e;
+    st = st.substr(b, e - b);
+}
+
+bool StrToReal(std::string st, float &Res)
+{
+    Str_Real(st);
+    if (st.empty())
+        return false;
+    const char *b = st.data(), *e = st.data() + st.size();
+    bool neg = false;
+    if (*b == '+' || *b == '-') {
+        neg = *b == '-';
+        ++b;
+        if (b == e || *b == '+' || *b == '-')
+            return false;
+    }
+    double v = 0;
+    auto res = std::from_chars(b, e, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != e)
+        return false;
+    Res = static_cast<float>(neg ? -v : v);
+    return true;
+}
+
+void FSplit(const std::string &Path, std::string &Dir, std::string &Name, std::string &Ext)
+{
+    std::size_t slash = Path.find_last_of("\\/");
+    Dir = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    std::size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos) {
+        Name = file;
+        Ext.clear();
+    } else {
+        Name = file.substr(0, dot);
+        Ext = file.substr(dot);
+    }
+}

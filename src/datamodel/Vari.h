@@ -1,0 +1,272 @@
+#pragma once
+// The data set: document and configuration headers, electrodes,
+// quadripoles, readings, subsets, derived tables, scratch pseudo-section
+// grids, the inversion model and the mode flags, all held in one global
+// object `Vari`, plus the number helpers every part of the program uses.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Arr1.h"
+#include "platform/FixedArr.h"
+
+// ---------------------------------------------------------------- capacities
+inline constexpr long nMax = 200000;      // readings, quadripoles, raw readings
+inline constexpr long nElMax = 2000;      // electrodes and electrode positions
+inline constexpr long nEl_Allmax = nElMax;
+inline constexpr long nABmax = 500;       // distinct (spacing, MN) pairs; grid columns
+inline constexpr long nVesMax = 1000;     // distinct datum positions; grid rows
+inline constexpr long nLmax = 52;         // model layers
+inline constexpr long nFilesMax = 64;     // subsets
+inline constexpr long nArraysMax = 10;    // array codes
+inline constexpr long nTimeMax = 100;     // IP windows of a reading; time sets
+inline constexpr long CommLength = 48;    // characters of tSign::Comment
+inline constexpr float epsion = 0.001f;   // tolerance of Equal
+
+// ----------------------------------------------------------------- markers
+inline constexpr float AbsentCoord = -1e16f;       // electrode not used by a reading
+inline constexpr float AbsentLimit = -1e15f;       // any coordinate below is absent
+inline constexpr float EmptyCell = -2e14f;         // empty pseudo-section cell
+inline constexpr float EmptyCellLimit = -1e14f;    // any value below is empty
+inline constexpr float EmptyAnomaly = -1e15f;      // empty anomaly / difference cell
+
+inline bool isAbsent(float x) { return x < AbsentLimit; }
+inline bool isEmptyCell(float v) { return v < EmptyCellLimit; }
+
+// ----------------------------------------------------------- quality marks
+inline constexpr std::uint8_t erBad = 100;       // no usable value
+inline constexpr std::uint8_t erRepeat = 254;    // repeats a quadripole of an earlier sequence
+inline constexpr std::uint8_t erNoValue = 255;   // sequence entry without a value
+inline constexpr std::uint8_t erDeleteMask = 253;
+// Deleting and restoring a reading are one toggle.
+inline std::uint8_t toggleDelete(std::uint8_t er) { return static_cast<std::uint8_t>(er ^ erDeleteMask); }
+
+// ----------------------------------------------------------------- records
+using tTimeArray = FArr<float, 1, 100>;
+
+// One reading (copied whole between arrays).
+struct tData1
+{
+    float Rho_A = 0;          // apparent resistivity; in a sequence without values: K
+    float xi = 0;             // datum position
+    float ri = 0;             // spacing (meaning by array code)
+    float MN_i = 0;           // potential dipole length
+    float er_real = 0;        // error in percent as read
+    std::uint8_t er = 0;      // quality mark
+    std::uint8_t KeyArr1 = 0; // array code 1..10
+    std::uint8_t nElectrodes = 0;
+    std::int32_t nABi = 0;    // index into AB/MN
+    std::int32_t nPKi = 0;    // index into Pk
+    std::int32_t nDatai = 0;  // number within its sequence (1-based)
+    std::int32_t nDataPro = 0;// line number in a Prosys / Syscal-Pro export
+    std::int32_t nABSG1 = 0;  // current-pair group number
+    float xA = 0, xB = 0, xM = 0, xN = 0;
+    float ya = 0, yb = 0, ym = 0, yn = 0;
+    float Idata = 0;          // current, mA
+    float Vdata = 0;          // voltage, mV
+    float Eta_A = 0;          // apparent (global) chargeability
+    float SPdata = 0;         // self-potential
+    float KarrayBorehole = 0; // geometric factor after the borehole correction
+    float Rho_A_Synth = 0;    // model response: resistivity
+    float Eta_A_Synth = 0;    // model response: chargeability
+    bool KeyTimeIP1 = false;
+    tTimeArray IPtime;        // IP windows, or time-lapse resistivities (RoTime)
+
+    tTimeArray &RoTime() { return IPtime; }
+    const tTimeArray &RoTime() const { return IPtime; }
+};
+
+// One quadripole: electrode numbers (0 = not used) and its geometric factor.
+struct tDispositif
+{
+    std::int16_t eA = 0, eB = 0, eM = 0, eN = 0;
+    std::int16_t KeyK = 0;    // non-zero: K is given
+    float K = 0;
+};
+
+struct tElectrode
+{
+    std::int16_t numb = 0;
+    float x = 0, y = 0, z = 0;
+    std::int16_t fill = 0;
+};
+
+using tTitre = CharField<10>;
+using tAuthorSt = CharField<32>;
+
+struct tConfig
+{
+    std::uint8_t MinStack = 0;
+    std::uint8_t Error = 0;
+    std::int16_t nElectrod = 0;
+    std::int16_t Temps = 0;
+    std::int16_t MaxStack = 0;
+    std::int16_t fill = 0;
+    std::int16_t nQuadripole = 0;
+    tTitre titre;
+    float Area = 0;
+    float Line = 0;
+};
+
+struct tSign
+{
+    CharField<5> Signature;   // "_DOC_"
+    CharField<20> title;
+    std::int16_t Version = 0;
+    std::int32_t DateCr = 0, Fill1 = 0, DateMd = 0, Fill2 = 0, Taille = 0;
+    tAuthorSt Author;
+    CharField<CommLength> Comment;
+    std::uint8_t Flag = 0;    // non-zero: Syscal resistivities taken as absolute values
+    std::int32_t AlphaK = 0;
+    CharField<10> pipo;
+    std::uint16_t TypeDoc = 0, TypeVue = 0, Etat = 0;
+    std::uint8_t b = 0;
+};
+
+struct tDataList
+{
+    std::int32_t nData1 = 0;    // first reading (1-based into Data)
+    std::int32_t NdataLst = 0;  // last reading
+    std::uint8_t KeyArray1 = 0; // array code of the subset
+};
+
+struct tVie { float V = 0, i = 0; std::int16_t err = 0; };
+struct tViePP { float V = 0, i = 0; std::int16_t err = 0; FArr<std::int16_t, 1, 4> pp; };
+
+// --------------------------------------------------------- array types
+using tData = Arr1<tData1>;          // sized to the readings loaded (at most nMax)
+using tQuadro = Arr1<tDispositif>;
+using tElectrod = Arr1<tElectrode>;  // nElMax entries
+using t_ViePP = Arr1<tViePP>;
+using tABf = FArr<float, 1, 500>;
+using tPK = FArr<float, 0, 1000>;
+using tProf = Grid2<float>;          // [datum position 1..1000][spacing level 1..500]
+using tDataNumb = Grid2<std::int32_t>;
+using tRo = Grid2<float>;            // [model position 1..1000][layer 1..52]
+using pProf = std::unique_ptr<tProf>;
+using pDataNumb = std::unique_ptr<tDataNumb>;
+
+// Fresh grids of the pseudo-section size, all cells empty / zero.
+pProf newProf();
+pDataNumb newDataNumb();
+
+// ----------------------------------------------------------- enumerations
+enum tSectType { Rok = 0, Dif = 1, Ip = 2, IPtimeSect = 3, Dif_IP = 4 };
+enum tVoltage { RokA = 0, VoltageA = 1, CurrentA = 2, AccuracyA = 3 };
+enum : std::uint8_t {
+    smResist = 0, smIP = 1, smVoltage = 2, smCurrent = 3, smAccuracy = 4,
+    smMisfitRo = 5, smTeorRo = 6, smTeorIP = 7, smMisfitIP = 8
+};
+
+// ------------------------------------------------------ array-code tables
+extern const char *const Arrays[nArraysMax + 1];     // [1..10] names
+extern const char *const Arrays_r[nArraysMax + 1];   // spacing labels
+extern const char *const Titres[nArraysMax + 1];     // short titles
+extern const char Kust[nArraysMax + 1];              // one-letter kind for 1D export
+extern const float ArraysDepthCoeff[nArraysMax + 1];
+extern const std::uint8_t Key2Key[nArraysMax + 1];   // Res2dInv array type -> array code
+
+// ------------------------------------------------------------- the data set
+struct tVariState
+{
+    tVariState();
+    // Back to the state at program start (grids kept and emptied).
+    void reset();
+
+    tSign Sign;
+    tConfig Config;
+    tElectrod Electrode{nElMax};
+    tQuadro Quadro;
+    tData Data;
+    tData OldData, TMPData;
+    t_ViePP viePP;
+    tVie vie;
+    long Ndata = 0;
+    float Status = 0;
+    bool ReadOnly = false;
+    std::string FileName;
+    std::string PathToExe;
+    std::uint8_t KeyArray = 0;
+    std::uint8_t nFiles = 0;
+    long nLastFiles = 0;
+    FArr<tDataList, 1, nFilesMax> DataList;
+    FArr<tConfig, 1, nFilesMax> ConfigList;
+    FArr<tSign, 1, nFilesMax> SignList;
+    long NBadData = 0;
+    long nDouble = 0;
+    long NOldData = 0;
+    std::uint8_t KeyIP = 0;
+    bool KeySP = false;
+    bool KeyResistance = false;
+    bool KeyMultiIp = false;
+    long nIPtimes = 0;
+    long IPfromIndex = 0;
+    float Ton = 1.0f, Toff = 1.0f;
+    bool KeyRo = false;
+    bool KeyBoreHoleData = false;
+    Arr1<float> El_All{nElMax};
+    long nEl_all = 0;
+    Arr1<float> Alti_all{nElMax};
+    Arr1<bool> KeyEl_All{nElMax};
+    Arr1<std::int16_t> numbEl_All{nElMax};
+    tPK Pk;
+    long nVES = 0;
+    tABf AB, MN;
+    long nAB = 0;
+    long nOverlap = 0;
+    FArr<std::int32_t, 1, 1000> nABp;
+    float MinSpacing = 0;
+    float ShiftX = 0;
+    Arr1<float> xTopo{nElMax}, AltiTopo{nElMax};
+    long nTopo = 0;
+    pProf ProfTMP, ProfTmp_2;
+    pDataNumb DataNumb;
+    tPK PkTMP;
+    tABf ABtmp, MNtmp;
+    long nVESTMP = 0, nABTMP = 0;
+    tPK PkSec;
+    tABf ABsec, MNsec;
+    long nVESsec = 0, nABsec = 0;
+    long nL = 0;
+    FArr<float, 0, 52> H;
+    tRo Ro, Eta;                 // allocated when a model is loaded
+    Arr1<tRo> Ro_Time;           // per time step, allocated when loaded
+    long nTime = 0, nTimeFiles = 0;
+    FArr<float, 1, 100> Times;
+    long TimeLength = 0;
+    std::uint8_t smMode = smResist;
+    bool IPMode = false;
+    long KeyTopo = 2;
+    bool KeyNW = true, KeyGradient = true;
+    bool KeyInitSmallSect = true;
+    std::string Res2dInvExt = ".dat";
+    std::string GSline = "L0N";
+    std::uint8_t nChannel = 1;
+    float Xremote = 0, Yremote = 0;
+    bool Key_XY_exch = false;
+    bool KeySaveReciprocal = false, KeySwitcher = false, KeySwitcher2 = false;
+    std::uint8_t Add_figure = 0;
+};
+
+extern tVariState Vari;
+
+// ----------------------------------------------------------- number helpers
+// |x1 - x2| <= 0.001 on the exact difference of the two single values.
+// 1.001 is not exactly representable (its single is 1.0010000467), so
+// Equal(1.0, 1.001) is false while Equal(1.0, 1.0009) is true.
+bool Equal(float x1, float x2);
+float Dist(float x1, float y1, float x2, float y2);
+float Log10(float InNumber);
+float Power(float InNumber, float Exponent);
+// The display text of a number: about five significant figures plus
+// Vari.Add_figure extra digits (at most 3).
+void RealStr5(float x, std::string &st);
+std::string RealToStr(float r);
+// Text to number with "." as the decimal point whatever the locale; true
+// (and Res set) only when the whole trimmed text is a number.
+bool StrToReal(std::string st, float &Res);
+// Deletes blanks and backspace characters at both ends.
+void Str_Real(std::string &st);
+// "C:\a\b.dat" or "/a/b.dat" -> folder with its trailing separator, base name, ".dat".
+void FSplit(const std::string &Path, std::string &Dir, std::string &Name, std::string &Ext);

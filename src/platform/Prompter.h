@@ -1,0 +1,67 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How core code talks to the user: messages, questions, file choice and a
+// number picker. The GUI installs a message-box implementation; tests install
+// ScriptedPrompter. Texts are Latin-1 bytes, as everywhere in the core.
+class Prompter
+{
+public:
+    enum Kind { Information, Warning, Error, Confirmation };
+    enum Button { Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64, All = 128,
+                  YesToAll = 256, NoToAll = 512 };
+
+    virtual ~Prompter() = default;
+    virtual void message(const std::string &text, Kind kind = Information) = 0;
+    // Asks with the given set of buttons (bit mask) and returns the one chosen.
+    virtual int question(const std::string &text, int buttons, Kind kind = Confirmation) = 0;
+    // Asks for a file to open (save == false) or to write; nullopt on Cancel.
+    virtual std::optional<std::string> chooseFile(const std::string &title, const std::string &filter,
+                                                  bool save, const std::string &initial = {}) = 0;
+    // Asks for an integer in lo..hi, starting from n; false on Cancel.
+    virtual bool pickNumber(const std::string &caption, int &n, int lo, int hi) = 0;
+};
+
+// The prompter in use; a silent one that records nothing and answers Cancel
+// until a real one is installed.
+Prompter &prompter();
+// Installs p (not owned); nullptr puts the silent one back.
+void setPrompter(Prompter *p);
+
+// Scripted answers for tests: records every text shown and answers from queues.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Shown { std::string text; Kind kind; bool question; };
+
+    void message(const std::string &text, Kind kind = Information) override;
+    int question(const std::string &text, int buttons, Kind kind = Confirmation) override;
+    std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
+                                          const std::string &initial = {}) override;
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override;
+
+    std::vector<Shown> shown;               // every message and question, in order
+    std::deque<int> answers;                // answers to question(); empty: the first button offered
+    std::deque<std::optional<std::string>> files;   // answers to chooseFile(); empty: nullopt
+    std::deque<std::optional<int>> numbers;         // answers to pickNumber(); empty or nullopt: Cancel
+
+    std::vector<std::string> texts() const;
+    std::string last() const { return shown.empty() ? std::string() : shown.back().text; }
+    void clear() { shown.clear(); answers.clear(); files.clear(); numbers.clear(); }
+};
+
+// Installs a prompter for the lifetime of this object (tests and commands).
+class PrompterScope
+{
+public:
+    explicit PrompterScope(Prompter *p);
+    ~PrompterScope();
+    PrompterScope(const PrompterScope &) = delete;
+    PrompterScope &operator=(const PrompterScope &) = delete;
+
+private:
+    Prompter *prev_;
+};

@@ -1,0 +1,92 @@
+#include "platform/TextFile.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/RangeError.h"
+
+namespace textfile {
+
+std::string readAll(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        throw IoError("Cannot open file \"" + path + "\"");
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    if (f.bad())
+        throw IoError("Read error in file \"" + path + "\"");
+    return ss.str();
+}
+
+std::vector<std::string> splitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    return lines;
+}
+
+std::vector<std::string> readLines(const std::string &path) { return splitLines(readAll(path)); }
+
+void writeAll(const std::string &path, const std::string &bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f)
+        throw IoError("Cannot create file \"" + path + "\"");
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f)
+        throw IoError("Write error in file \"" + path + "\"");
+}
+
+void writeLines(const std::string &path, const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const auto &l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    writeAll(path, s);
+}
+
+static bool equalNoCase(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+long findLineNoCase(const std::vector<std::string> &lines, const std::string &text, long from)
+{
+    for (long i = from < 0 ? 0 : from; i < static_cast<long>(lines.size()); ++i)
+        if (equalNoCase(lines[static_cast<std::size_t>(i)], text))
+            return i;
+    return -1;
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace textfile
