@@ -7,6 +7,8 @@
 extern std::string pText;
 inline constexpr const char *Eol = "\r\n";
 inline constexpr char Tab = '\t';
+inline constexpr const char *FiguresChars = "0123456789";
+inline bool isFigure(char c) { return c >= '0' && c <= '9'; }
 
 inline bool isWordSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
 

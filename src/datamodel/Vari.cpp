@@ -1,7 +1,10 @@
 #include "datamodel/Vari.h"
 
+#include "datamodel/IPwindows.h"
+
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 const char *const Arrays[nArraysMax + 1] = {
     "",
@@ -56,6 +59,7 @@ void tVariState::reset()
         DataNumb = std::move(dn);
     }
     PathToExe = exe;
+    resetIPwindows(); // IP window presets and selection belong to the start state too
 }
 
 // ----------------------------------------------------------- number helpers
@@ -199,6 +203,9 @@ bool StrToReal(std::string st, float &Res)
     double v = 0;
     auto res = std::from_chars(b, e, v, std::chars_format::general);
     if (res.ec != std::errc() || res.ptr != e)
+        return false;
+    // "nan", "inf" and values beyond the single range are no numbers here.
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         return false;
     Res = static_cast<float>(neg ? -v : v);
     return true;

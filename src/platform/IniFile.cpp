@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/RangeError.h"
@@ -141,6 +142,8 @@ long IniFile::readInteger(const std::string &section, const std::string &key, lo
     } else if (v[0] == '$') {
         b += 1;
         base = 16;
+    } else if (v[0] == '+' && v.size() > 1 && v[1] != '-') {
+        b += 1;
     }
     auto res = std::from_chars(b, e, r, base);
     if (res.ec != std::errc() || res.ptr != e)
@@ -164,21 +167,27 @@ double IniFile::readFloat(const std::string &section, const std::string &key, do
     if (v.empty())
         return def;
     double r = 0;
-    auto res = std::from_chars(v.data(), v.data() + v.size(), r);
-    if (res.ec != std::errc() || res.ptr != v.data() + v.size())
+    auto res = std::from_chars(v.data(), v.data() + v.size(), r, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(r))
         return def;
     return r;
 }
 
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value)
 {
+    // A line end inside a value would split it into lines of its own when
+    // the file is read again; it becomes a blank.
+    std::string v = value;
+    for (char &c : v)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     Section &s = findOrAdd(section);
     for (auto &e : s.entries)
         if (sameNoCase(e.key, key)) {
-            e.value = value;
+            e.value = v;
             return;
         }
-    s.entries.push_back({key, value});
+    s.entries.push_back({key, v});
 }
 
 void IniFile::writeInteger(const std::string &section, const std::string &key, long value)

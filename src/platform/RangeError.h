@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 // Raised by every checked index, count or overflow violation. A command
 // handler catches it, shows its text and ends the command.
@@ -19,12 +20,32 @@ public:
     explicit IoError(const std::string &what) : std::runtime_error(what) {}
 };
 
-// Checked narrowing of an integer into a smaller integer type.
+// Checked conversion of an integer (or a real, which is cut towards zero)
+// into an integer type; a value outside the target's range, or a real that
+// is not a number, raises RangeError.
 template <class To, class From>
 To checkedCast(From v)
 {
-    if (v < static_cast<From>(std::numeric_limits<To>::min()) ||
-        static_cast<long long>(v) > static_cast<long long>(std::numeric_limits<To>::max()))
-        throw RangeError("Integer overflow");
-    return static_cast<To>(v);
+    static_assert(std::is_integral_v<To> && !std::is_same_v<To, bool>);
+    if constexpr (std::is_floating_point_v<From>) {
+        // Compare in long double so the limits of 64-bit targets are exact.
+        const long double x = static_cast<long double>(v);
+        if (!(x > static_cast<long double>(std::numeric_limits<To>::min()) - 1.0L &&
+              x < static_cast<long double>(std::numeric_limits<To>::max()) + 1.0L))
+            throw RangeError("Integer overflow");
+        return static_cast<To>(v);
+    } else {
+        static_assert(std::is_integral_v<From>);
+        using ull = unsigned long long;
+        constexpr ull hi = static_cast<ull>(std::numeric_limits<To>::max());
+        if constexpr (std::is_signed_v<From>) {
+            const long long x = static_cast<long long>(v);
+            if (x < static_cast<long long>(std::numeric_limits<To>::min()) || (x > 0 && static_cast<ull>(x) > hi))
+                throw RangeError("Integer overflow");
+        } else {
+            if (static_cast<ull>(v) > hi)
+                throw RangeError("Integer overflow");
+        }
+        return static_cast<To>(v);
+    }
 }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/RangeError.h"
@@ -11,14 +11,22 @@ namespace textfile {
 
 std::string readAll(const std::string &path)
 {
+    // A folder opens as a stream on Linux but reads nothing: refuse it here.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw IoError("Cannot open file \"" + path + "\"");
     std::ifstream f(path, std::ios::binary);
     if (!f)
         throw IoError("Cannot open file \"" + path + "\"");
-    std::ostringstream ss;
-    ss << f.rdbuf();
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } catch (const std::exception &) {
+        throw IoError("Read error in file \"" + path + "\"");
+    }
     if (f.bad())
         throw IoError("Read error in file \"" + path + "\"");
-    return ss.str();
+    return bytes;
 }
 
 std::vector<std::string> splitLines(const std::string &text)

@@ -1,0 +1,24 @@
+#pragma once
+// Reader of the Syscal binary data files (".0*", ".mod") and sequences
+// (".seq"), and the loader of the template header tolvane.bin that most
+// other readers start from.
+
+#include <string>
+
+// Reads the Syscal binary file named by Vari.FileName into the data set:
+// Sign, Config, Electrode, Quadro, Data (Ndata = Config.nQuadripole) and,
+// for a data file, viePP. Status ends 2 for a sequence, 3 for a data file,
+// and 0 when the file cannot be read (then no readings are left: Ndata 0,
+// Quadro, Data and viePP empty). A data file cut inside its reading
+// records keeps the complete readings only: Quadro, Config.nQuadripole,
+// Data and the derived tables then describe just those ("Short file n (N)").
+// Every failure is told through prompter().
+void ReadFile();
+
+// Loads the template header PathToExe/tolvane.bin into Sign and Config
+// (Config.nElectrod := 40, Status := 2). On failure Sign, Config and Status
+// are left as they were and the result is false.
+bool ReadTolvane_bin();
+
+// The full name of the template header file.
+std::string templateFileName();
