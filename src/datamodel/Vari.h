@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Arr1.h"
 #include "platform/FixedArr.h"
@@ -167,6 +168,42 @@ extern const char Kust[nArraysMax + 1];              // one-letter kind for 1D e
 extern const float ArraysDepthCoeff[nArraysMax + 1];
 extern const std::uint8_t Key2Key[nArraysMax + 1];   // Res2dInv array type -> array code
 
+// ------------------------------------------------------------ options
+// The Options-menu choices and the table window's limits that the data
+// set operations read. The windows show and set them; the defaults are the
+// program's start values.
+enum class tRounding : std::uint8_t { None, Meter, HalfMeter, PlusHalfMeter, Decemeter, Centimeter };
+enum class tPoleDipoleRef : std::uint8_t { MN, Center, A };          // "Pole-dipole" > "MN", "Center", "A"
+enum class tAsymmetric : std::uint8_t { Gradient, Gradient2, ForcePD, ForceDipoleDipole };
+enum class tSymmetricPD : std::uint8_t { Schl_A_MNB, Schl_AMN_B };   // "Schl->A_MNB", "Schl->AMN_B"
+
+struct tOptions
+{
+    tRounding Rounding = tRounding::None;                 // "Round off"
+    tPoleDipoleRef PoleDipoleRef = tPoleDipoleRef::MN;    // datum position of codes 4, 5, 9, 10
+    tAsymmetric Asymmetrical = tAsymmetric::Gradient;     // "Asymmetrical as ..."
+    tSymmetricPD SymmetricAsPD = tSymmetricPD::Schl_A_MNB;// symmetric arrays forced to pole-dipole
+    int ErrE = 5;            // quality limit "Max. q (%)", 0..99: a mark above it is bad
+    float Min_Ro = 0;        // apparent resistivity limits
+    float Max_Ro = 1e6f;     //   (start value from the settings file's default)
+    float MinDu = 0;         // |voltage| limit, mV (readings with voltage and current)
+    float Min_I = 0;         // |current| limit, mA
+    float Min_IP = -100;     // chargeability limits (IP data)
+    float Max_IP = 100;
+    std::uint8_t Ksp = 1;    // interpolation width in electrode spacings: 1, 2, 3 or 100
+    bool MFbox = false;      // "M-factor": the chargeability grid shows the metal factor
+    // Check items of the main window read by the writers and the views
+    // (the menu keeps them in step with its check marks).
+    bool ModelRefinement = true;    // "Model refinement"
+    bool SaveResistance = false;    // "Save options" > "Save resistance"
+    bool RemoveIPdata = false;      //   > "Remove IP data"
+    bool RemoveIPdecay = false;     //   > "Remove IP decay"
+    bool MakePoleDipole = false;    //   > "Make pole-dipole"
+    bool DataPointsOn = true;       // "Data points On/Off"
+    bool SaveAnimation = false;     // "Save animation"
+    std::string IPcaption = "mV/V"; // "IP caption": caption of the checked item
+};
+
 // ------------------------------------------------------------- the data set
 struct tVariState
 {
@@ -247,6 +284,19 @@ struct tVariState
     bool Key_XY_exch = false;
     bool KeySaveReciprocal = false, KeySwitcher = false, KeySwitcher2 = false;
     std::uint8_t Add_figure = 0;
+
+    // Options and limits read by the derivation, the bad-reading test and
+    // the grid builder (see tOptions).
+    tOptions Options;
+    // Altitude texts of the electrode grid: AltiText[i] is the altitude cell
+    // of El_All[i] (i = 1..nEl_all), AltiText[0] the heading " Alt". Read
+    // as numbers with "." by GetAlti and the writers; filled by FillAltiText
+    // after every derivation, edited by the table window.
+    std::vector<std::string> AltiText;
+    // Items of the main window's file list (one per subset, list item k is
+    // subset k + 1) and the list index of the active subset (-1: none).
+    std::vector<std::string> FileList;
+    long IndexList = -1;
 };
 
 extern tVariState Vari;

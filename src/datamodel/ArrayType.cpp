@@ -1,0 +1,508 @@
+#include "datamodel/ArrayType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datamodel/Derive.h"
+#include "platform/Prompter.h"
+
+tTmpQuadro TmpQuadro(nData_max);
+std::bitset<256> ArraysSet;
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+
+// Round to the nearest integer, halves away from zero.
+double roundAway(double x) { return std::round(x); }
+
+std::vector<long> badGeometry; // readings without a geometric factor, in order
+
+float roundMN(float x)
+{
+    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
+        return static_cast<float>(roundAway(x));
+    return RoundOff(x);
+}
+
+void applyReference(tData1 &r)
+{
+    switch (Vari.Options.PoleDipoleRef) {
+    case tPoleDipoleRef::Center: r.xi = (r.xN + r.xA) / 2; break;
+    case tPoleDipoleRef::A: r.xi = r.xA; break;
+    case tPoleDipoleRef::MN: break;
+    }
+}
+
+void finishClassification(tData1 &r)
+{
+    r.xi = RoundOff(r.xi);
+    r.ri = RoundOff(r.ri);
+    r.MN_i = roundMN(r.MN_i);
+    ArraysSet.set(r.KeyArr1);
+}
+
+} // namespace
+
+float RoundOff(float x)
+{
+    const double v = x;
+    switch (Vari.Options.Rounding) {
+    case tRounding::None: return x;
+    case tRounding::Meter: return static_cast<float>(roundAway(v));
+    case tRounding::HalfMeter: return static_cast<float>(roundAway(2 * v) / 2);
+    case tRounding::PlusHalfMeter: return static_cast<float>(roundAway(v + 0.5) - 0.5);
+    case tRounding::Decemeter: return static_cast<float>(roundAway(10 * v) / 10);
+    case tRounding::Centimeter: return static_cast<float>(roundAway(100 * v) / 100);
+    }
+    return x;
+}
+
+bool GeometricFactor(float xa, float xb, float xm, float xn, std::uint8_t nEl, float &K)
+{
+    auto inv = [](float p, float q, bool &ok) {
+        double d = std::fabs(static_cast<double>(p) - static_cast<double>(q));
+        if (d == 0)
+            ok = false;
+        return d == 0 ? 0.0 : 1.0 / d;
+    };
+    bool ok = true;
+    double g = 0;
+    switch (nEl) {
+    case 2: {
+        double d = std::fabs(static_cast<double>(xa) - static_cast<double>(xm));
+        if (d == 0)
+            return false;
+        K = static_cast<float>(TwoPi * d);
+        return std::isfinite(K);
+    }
+    case 3: g = inv(xa, xm, ok) - inv(xa, xn, ok); break;
+    case 4: g = inv(xa, xm, ok) - inv(xa, xn, ok) + inv(xb, xn, ok) - inv(xb, xm, ok); break;
+    default: return false;
+    }
+    if (!ok || g == 0 || !std::isfinite(g))
+        return false;
+    double k = TwoPi / g;
+    if (!std::isfinite(static_cast<float>(k)))
+        return false;
+    K = static_cast<float>(k);
+    return true;
+}
+
+float CalcAppResistivity(float Resis, float xa, float xb, float xm, float xn, std::uint8_t nEl, long ni)
+{
+    if (nEl < 2 || nEl > 4) {
+        prompter().message("Error in number of electrodes by calculation of apparent resistivity", Prompter::Error);
+        Vari.Status = 0;
+        return 0;
+    }
+    float K = 0;
+    if (!GeometricFactor(xa, xb, xm, xn, nEl, K)) {
+        if (ni > 0)
+            noteBadGeometry(ni);
+        return 0;
+    }
+    float rho = static_cast<float>(std::fabs(static_cast<double>(Resis) * K));
+    if (!std::isfinite(rho)) {
+        if (ni > 0)
+            noteBadGeometry(ni);
+        return 0;
+    }
+    return rho;
+}
+
+void noteBadGeometry(long ni)
+{
+    if (Vari.Data.inRange(ni))
+        Vari.Data[ni].er = erBad;
+    badGeometry.push_back(ni);
+}
+
+void forgetBadGeometry() { badGeometry.clear(); }
+
+void flushBadGeometry()
+{
+    if (badGeometry.empty())
+        return;
+    std::string st = badGeometry.size() == 1 ? "Reading " : "Readings ";
+    const std::size_t shown = std::min<std::size_t>(badGeometry.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            st += ", ";
+        st += std::to_string(badGeometry[i]);
+    }
+    if (badGeometry.size() > shown)
+        st += " and " + std::to_string(badGeometry.size() - shown) + " more";
+    st += badGeometry.size() == 1 ? ": coincident electrodes, no geometric factor. The reading is marked bad."
+                                  : ": coincident electrodes, no geometric factor. The readings are marked bad.";
+    badGeometry.clear();
+    prompter().message(st, Prompter::Warning);
+}
+
+void CalcRok()
+{
+    for (long k = 1; k <= Vari.Ndata; ++k) {
+        tData1 &r = Vari.Data[k];
+        const tViePP &v = Vari.viePP[k];
+        const float K = Vari.Quadro[k].K;
+        if (std::fabs(v.i) <= 1e-7f) {
+            r.er = erBad;
+            r.Idata = -1;
+            r.Vdata = -1;
+            r.Rho_A = -1;
+        } else if (v.err >= 0 && v.err <= 255) {
+            r.er = static_cast<std::uint8_t>(v.err);
+            r.Rho_A = v.V / v.i * K;
+            r.Idata = v.i;
+            r.Vdata = v.V;
+            if (Vari.Sign.Flag != 0)
+                r.Rho_A = std::fabs(r.Rho_A);
+            if (!(r.Rho_A >= 0.001f) || !std::isfinite(r.Rho_A))
+                r.er = erBad;
+        } else {
+            // A raw quality above 255 or negative does not fit the mark.
+            r.er = erBad;
+        }
+    }
+    CalcBadPoints();
+}
+
+bool FindTypeofArray(long ni)
+{
+    tData1 &r = Vari.Data[ni];
+    switch (r.nElectrodes) {
+    case 2:
+        r.KeyArr1 = 1;
+        r.MN_i = std::fabs(r.xA - r.xM);
+        r.ri = r.MN_i;
+        r.xi = (r.xA + r.xM) / 2;
+        r.xB = r.xA;
+        r.xN = r.xM;
+        break;
+    case 3:
+        r.xB = r.xA;
+        r.MN_i = std::fabs(r.xM - r.xN);
+        r.xi = (r.xM + r.xN) / 2;
+        r.ri = r.xi - r.xA;
+        if (r.ri <= 0) {
+            r.ri = -r.ri;
+            r.KeyArr1 = 5;
+        } else {
+            r.KeyArr1 = 4;
+        }
+        applyReference(r);
+        break;
+    case 4: {
+        // Classify on copies; a reciprocal array (current electrodes inside)
+        // is taken with A<->M and B<->N exchanged.
+        float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
+        if (2 * std::fabs(a - b) < std::fabs(m - n)) {
+            std::swap(a, m);
+            std::swap(b, n);
+        }
+        const float ab = std::fabs(a - b);
+        const bool forceDD = Vari.Options.Asymmetrical == tAsymmetric::ForceDipoleDipole;
+        std::uint8_t code;
+        if (std::fabs(a - m) <= ab && std::fabs(b - m) <= ab) {
+            if (Equal(std::fabs(a - m), std::fabs(b - n)))
+                code = Check_Wenner(a, b, m, n) ? 3 : 2;
+            else
+                code = 8;
+        } else if (Equal(std::fabs(m - n), ab) && !forceDD) {
+            code = Check_Wenner(a, b, m, n) ? 7 : 6;
+        } else {
+            code = 8;
+        }
+        r.KeyArr1 = code;
+        r.MN_i = std::fabs(m - n);
+        switch (code) {
+        case 2: r.ri = ab / 2; r.xi = (m + n) / 2; break;
+        case 3: r.ri = ab / 3; r.xi = (m + n) / 2; break;
+        case 6:
+        case 7:
+            r.ri = std::fabs((a + b) - (m + n)) / 4;
+            r.xi = (a + b + m + n) / 4;
+            break;
+        default: // 8
+            r.xi = (m + n) / 2;
+            r.ri = std::min(std::fabs(a - r.xi), std::fabs(r.xi - b));
+            if (Vari.Options.Asymmetrical == tAsymmetric::Gradient2)
+                r.ri = ab / 2;
+            else if (forceDD) {
+                r.ri = std::fabs((a + b) / 2 - r.xi) / 2;
+                r.xi = (a + b + m + n) / 4;
+            }
+            break;
+        }
+        break;
+    }
+    default:
+        prompter().message("No nElectrodes in data!", Prompter::Error);
+        return false;
+    }
+    finishClassification(r);
+    return true;
+}
+
+bool FindTypeofArrayNW(long ni)
+{
+    tData1 &r = Vari.Data[ni];
+    if (r.nElectrodes != 4)
+        return FindTypeofArray(ni);
+    auto swapAB = [&r] {
+        std::swap(r.xA, r.xB);
+        std::swap(r.ya, r.yb);
+    };
+    auto swapMN = [&r] {
+        std::swap(r.xM, r.xN);
+        std::swap(r.ym, r.yn);
+    };
+    const float dAM = std::fabs(r.xA - r.xM), dAN = std::fabs(r.xA - r.xN);
+    const float dBM = std::fabs(r.xB - r.xM), dBN = std::fabs(r.xB - r.xN);
+    const float dA = std::min(dAM, dAN);
+    if (dBM < std::min(dA, dBN)) {
+        swapAB();
+    } else if (dBN >= dA) {
+        if (dAN < dAM)
+            swapMN();
+    } else {
+        swapAB();
+        swapMN();
+    }
+    r.MN_i = std::fabs(r.xM - r.xN);
+    r.xi = (r.xM + r.xN) / 2;
+    r.ri = r.xi - r.xA;
+    if (r.ri <= 0) {
+        r.ri = -r.ri;
+        r.KeyArr1 = 10;
+    } else {
+        r.KeyArr1 = 9;
+    }
+    if (std::fabs((r.xA + r.xB) / 2 - r.xi) < 0.01f)
+        r.KeyArr1 = Vari.Options.SymmetricAsPD == tSymmetricPD::Schl_A_MNB ? 10 : 9;
+    applyReference(r);
+    finishClassification(r);
+    return true;
+}
+
+bool Check_Wenner(float xA, float xB, float xM, float xN)
+{
+    return Equal(xN - xA, 3 * (xM - xB)) || Equal(std::fabs(xN - xA), 2 * std::fabs(xN - xM));
+}
+
+bool Check_Wenner(long ni)
+{
+    const tData1 &r = Vari.Data[ni];
+    return Check_Wenner(r.xA, r.xB, r.xM, r.xN);
+}
+
+bool Check_Wenner_Beta()
+{
+    for (long i = 1; i <= Vari.Config.nQuadripole; ++i) {
+        const tData1 &r = Vari.Data[i];
+        if (!(std::fabs(r.xB - r.xA) >= std::fabs(((r.xA + r.xB) / 2 - (r.xM + r.xN) / 2) / 2.1f)))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Set test of a sequence: every reading is a Wenner alpha or a Wenner beta.
+// Tested on the positions as they stand (the A/B exchange of a Wenner-beta
+// reading does not change either test's outcome, so none is stored).
+bool wennerSet(long n)
+{
+    for (long i = 1; i <= n; ++i) {
+        const tData1 &r = Vari.Data[i];
+        if (Equal(r.xN - r.xA, 3 * (r.xM - r.xB)))
+            continue;
+        if (!Equal(2 * std::fabs(r.xN - r.xM), std::fabs(r.xN - r.xA)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Analyze(bool KeyNoQuadro)
+{
+    const long nq = Vari.Config.nQuadripole;
+    Vari.Data.resize(nq);
+    if (!KeyNoQuadro)
+        Vari.Ndata = nq;
+    auto x = [](int e) { return Vari.Electrode[e].x; };
+    for (long i = 1; i <= nq; ++i) {
+        const tDispositif &q = Vari.Quadro[i];
+        tData1 &r = Vari.Data[i];
+        r.xA = q.eA != 0 ? x(q.eA) : x(q.eB);
+        r.xB = q.eB != 0 ? x(q.eB) : r.xA;
+        r.xM = q.eM != 0 ? x(q.eM) : x(q.eN);
+        r.xN = q.eN != 0 ? x(q.eN) : r.xM;
+        r.er = erNoValue;
+        r.Rho_A = q.K;
+        r.nDatai = static_cast<std::int32_t>(i);
+        r.nElectrodes = static_cast<std::uint8_t>(((q.eA != 0 && q.eB != 0) ? 2 : 1) +
+                                                  ((q.eM != 0 && q.eN != 0) ? 2 : 1));
+    }
+
+    // One array code for the set, from quadripole 1.
+    std::uint8_t code = 1;
+    bool reciprocal = false;
+    if (nq >= 1) {
+        const tDispositif &q = Vari.Quadro[1];
+        const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
+        if (ab || mn) {
+            if (ab) {
+                if (mn && 2 * std::fabs(x(q.eA) - x(q.eB)) < std::fabs(x(q.eM) - x(q.eN)))
+                    reciprocal = true;
+                const tData1 &r = Vari.Data[1];
+                float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
+                if (reciprocal) {
+                    std::swap(a, m);
+                    std::swap(b, n);
+                }
+                const float dab = std::fabs(a - b);
+                if (std::fabs(a - m) <= dab && std::fabs(b - m) <= dab) {
+                    if (wennerSet(nq))
+                        code = 3;
+                    else
+                        code = Equal(std::fabs(a - m), std::fabs(n - b)) ? 2 : 8;
+                } else {
+                    if (wennerSet(nq))
+                        code = 7;
+                    else
+                        code = std::fabs(dab - std::fabs(m - n)) < 0.01f ? 6 : 8;
+                }
+            } else if (q.eB != 0) {
+                code = x(q.eB) > x(q.eM) ? 5 : 4;
+            } else {
+                code = x(q.eA) > x(q.eM) ? 5 : 4;
+            }
+        }
+    }
+    Vari.KeyArray = code;
+    ArraysSet.set(code);
+
+    for (long j = 1; j <= nq; ++j) {
+        tData1 &r = Vari.Data[j];
+        float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
+        if (reciprocal) {
+            std::swap(a, m);
+            std::swap(b, n);
+        }
+        switch (code) {
+        case 1: r.ri = std::fabs(a - m); r.xi = (a + m) / 2; break;
+        case 2: r.ri = std::fabs(a - b) / 2; r.xi = (m + n) / 2; break;
+        case 3: r.ri = std::fabs(a - b) / 3; r.xi = (m + n) / 2; break;
+        case 4:
+        case 5: r.xi = (m + n) / 2; r.ri = std::fabs(a - r.xi); break;
+        case 6: r.ri = std::fabs(a + b - (m + n)) / 4; r.xi = (a + b + m + n) / 4; break;
+        case 7: r.ri = std::fabs(b - a); r.xi = (a + b + m + n) / 4; break;
+        default: r.xi = (m + n) / 2; r.ri = std::min(std::fabs(b - r.xi), std::fabs(a - r.xi)); break;
+        }
+        r.MN_i = code == 1 ? 0.0f : std::fabs(m - n);
+        r.KeyArr1 = code;
+    }
+    if (!MakeAll())
+        return false;
+    Vari.nLastFiles = 1;
+    return true;
+}
+
+bool MakeElectrodeFromTMPQaadro(float step)
+{
+    const long nd = Vari.Ndata;
+    if (nd < 0 || nd > nData_max) {
+        prompter().message("Too many data points\r\nMaximal data point number is " + std::to_string(nData_max),
+                           Prompter::Error);
+        clearDataSet();
+        return false;
+    }
+    long n = 0;
+    for (long i = 1; i <= nd; ++i) {
+        const tDispositif &q = TmpQuadro[i];
+        n = std::max<long>({n, q.eA, q.eB, q.eM, q.eN});
+        if (std::min({q.eA, q.eB, q.eM, q.eN}) < 0) {
+            prompter().message("Wrong electrode number in quadripole " + std::to_string(i), Prompter::Error);
+            clearDataSet();
+            return false;
+        }
+    }
+    if (n > nElMax) {
+        prompter().message("Too many electrodes in data.\r\nMaximal number - " + std::to_string(nElMax),
+                           Prompter::Error);
+        clearDataSet();
+        return false;
+    }
+    for (long i = 1; i <= n; ++i) {
+        tElectrode &e = Vari.Electrode[i];
+        e.x = static_cast<float>(i - 1) * step;
+        e.y = 0;
+        e.z = 0;
+        e.numb = static_cast<std::int16_t>(i);
+    }
+    Vari.Config.nElectrod = static_cast<std::int16_t>(n);
+    Vari.Config.nQuadripole = static_cast<std::int16_t>(nd);
+    Vari.Data.resize(nd);
+    Vari.Quadro.resize(nd);
+    auto x = [](int e) { return Vari.Electrode[e].x; };
+    for (long i = 1; i <= nd; ++i) {
+        tDispositif q = TmpQuadro[i];
+        q.KeyK = 1;
+        // 2 pi / (1/AM - 1/AN + 1/BN - 1/BM); a term is 0 when one of its
+        // electrodes is absent. Coincident electrodes give no factor.
+        bool ok = true;
+        auto term = [&](int p, int r) {
+            if (p == 0 || r == 0)
+                return 0.0;
+            double d = std::fabs(static_cast<double>(x(p)) - static_cast<double>(x(r)));
+            if (d == 0) {
+                ok = false;
+                return 0.0;
+            }
+            return 1.0 / d;
+        };
+        double g = term(q.eA, q.eM) - term(q.eA, q.eN) + term(q.eB, q.eN) - term(q.eB, q.eM);
+        bool good = ok && g != 0;
+        q.K = good ? static_cast<float>(TwoPi / g) : 0.0f;
+        Vari.Quadro[i] = q;
+
+        tData1 &r = Vari.Data[i];
+        r = tData1();
+        r.nDatai = static_cast<std::int32_t>(i);
+        const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
+        if (q.eA != 0) {
+            r.xA = x(q.eA);
+            r.xB = q.eB != 0 ? x(q.eB) : AbsentCoord;
+        } else {
+            r.xA = q.eB != 0 ? x(q.eB) : AbsentCoord;
+            r.xB = AbsentCoord;
+        }
+        if (q.eM != 0) {
+            r.xM = x(q.eM);
+            r.xN = q.eN != 0 ? x(q.eN) : AbsentCoord;
+        } else {
+            r.xM = q.eN != 0 ? x(q.eN) : AbsentCoord;
+            r.xN = AbsentCoord;
+        }
+        r.nElectrodes = static_cast<std::uint8_t>(1 + (ab ? 1 : 0) + 1 + (mn ? 1 : 0));
+        r.er = erNoValue;
+        r.Rho_A = q.K;
+        FindTypeofArray(i);
+        r.ya = r.yb = r.ym = r.yn = 0;
+        if (!good)
+            noteBadGeometry(i);
+    }
+    flushBadGeometry();
+    return true;
+}
+
+long GetNel(float r)
+{
+    if (isAbsent(r))
+        return 0;
+    return FirstEqual(Vari.El_All.data(), Vari.nEl_all, r);
+}

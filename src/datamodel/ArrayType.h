@@ -1,0 +1,94 @@
+#pragma once
+// Array recognition and geometric factors: the array code, datum position
+// xi, spacing ri and dipole length MN_i of a reading from its electrode
+// positions, or of a whole sequence from its electrode numbers; apparent
+// resistivities from resistances; the electrode line of a protocol read as
+// bare electrode numbers.
+//
+// Options read (Vari.Options): Rounding, PoleDipoleRef, Asymmetrical,
+// SymmetricAsPD. They act on the next load.
+//
+// Failure contract: the functions that return bool answer false when the
+// load cannot go on; the message has been shown through prompter() and the
+// caller ends its load with clearDataSet() (Derive.h), so the data set is
+// left empty (Ndata 0, Status 0, nFiles 0).
+
+#include <bitset>
+#include <cstdint>
+
+#include "datamodel/Vari.h"
+
+// Quadripoles of a protocol file while it is read (independent of nMax).
+inline constexpr long nData_max = 6000;
+using tTmpQuadro = Arr1<tDispositif>;
+extern tTmpQuadro TmpQuadro; // nData_max entries
+
+// The array codes met while classifying (bit k set: code k met). Each
+// classification adds its code; MakeGeneralArrays consumes it (and empties
+// it). Readers empty it before they classify.
+extern std::bitset<256> ArraysSet;
+
+// x rounded by the rounding option ("None", "Meter", "Half-meter",
+// "+half-meter", "Decemeter", "Centimeter"); halves go away from zero.
+float RoundOff(float x);
+
+// Apparent resistivity (always >= 0) from resistance Resis (ohms) and the
+// electrode positions with nEl electrodes (2, 3 or 4).
+//  - nEl not 2..4: message "Error in number of electrodes by calculation of
+//    apparent resistivity", Status := 0, result 0 (the load must fail).
+//  - No geometric factor (coincident electrodes, zero denominator, a
+//    non-finite result): result 0, no division by zero. When ni > 0, reading
+//    ni of Data gets er := 100 and is named in one message for the whole
+//    load (see noteBadGeometry / flushBadGeometry).
+float CalcAppResistivity(float Resis, float xa, float xb, float xm, float xn, std::uint8_t nEl, long ni = 0);
+
+// Geometric factor K = 2 pi / G of positions, nEl 2..4; false (K untouched)
+// when there is none (coincident electrodes, G = 0, wrong nEl).
+bool GeometricFactor(float xa, float xb, float xm, float xn, std::uint8_t nEl, float &K);
+
+// Readings without a geometric factor: marks reading ni bad (er 100) and
+// remembers it; flushBadGeometry() shows ONE message naming them (first
+// few numbers and the count) and forgets them. MakeGeneralArrays, CalcRok,
+// Analyze and MakeElectrodeFromTMPQaadro flush at their end; a reader that
+// ends otherwise calls flushBadGeometry() itself. clearDataSet() forgets.
+void noteBadGeometry(long ni);
+void flushBadGeometry();
+void forgetBadGeometry();
+
+// Apparent resistivities and quality marks of all readings of a Syscal
+// binary data file from viePP and Quadro (K); then CalcBadPoints. A
+// negative or too large raw quality, a zero current or a non-finite result
+// marks the reading bad.
+void CalcRok();
+
+// Classifies reading ni of Data from its positions and nElectrodes (sets
+// KeyArr1, xi, ri, MN_i; pole-pole and pole-dipole also fill xB/xN).
+// False (message "No nElectrodes in data!", reading unchanged) for an
+// electrode count other than 2, 3, 4: the caller fails its load.
+bool FindTypeofArray(long ni);
+// Classifies a four-electrode reading as asymmetric pole-dipole (codes 9,
+// 10), reordering A/B and M/N so A is the current electrode nearest the
+// dipole; false for a reading without four electrodes.
+bool FindTypeofArrayNW(long ni);
+
+// Wenner test on positions, and on reading ni of Data.
+bool Check_Wenner(float xA, float xB, float xM, float xN);
+bool Check_Wenner(long ni);
+// Wenner-beta test over readings 1..Config.nQuadripole.
+bool Check_Wenner_Beta();
+
+// Builds Data from Quadro and Electrode (a sequence by electrode numbers)
+// with one array code for the whole set, then MakeAll; nLastFiles := 1.
+// Unless KeyNoQuadro, Ndata := Config.nQuadripole. The tests on the set run
+// on copies: Quadro and the stored positions keep their electrode order.
+// False when MakeAll fails (data set left empty).
+bool Analyze(bool KeyNoQuadro);
+
+// Electrode line (step apart), Quadro and Data from the first Ndata entries
+// of TmpQuadro, each reading classified. False (data set empty, message
+// shown) for an electrode number above nElMax or Ndata outside 0..nData_max.
+bool MakeElectrodeFromTMPQaadro(float step);
+
+// 1-based index of the first El_All entry Equal to r; 0 when none or when
+// r is an absent coordinate.
+long GetNel(float r);

@@ -1,0 +1,843 @@
+#include "datamodel/Derive.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "datamodel/ArrayType.h"
+#include "datamodel/Notify.h"
+#include "platform/Prompter.h"
+
+bool KeyMultinodes = false;
+
+namespace {
+
+const std::string CRLF = "\r\n";
+
+// Extends the Equal tolerance a little so the binary search never starts
+// past an entry that Equal accepts; Equal itself decides.
+constexpr double searchSlack = 0.0011;
+
+// Position (0-based) where x would be inserted to keep sorted[0..n-1]
+// ascending: after the last entry smaller than x.
+long insertPos(const float *sorted, long n, float x)
+{
+    return static_cast<long>(std::lower_bound(sorted, sorted + n, x) - sorted);
+}
+
+template <class A>
+void insertAt(A &arr, long lo, long n, long pos0, float v)
+{
+    // arr holds n entries at lo..lo+n-1; v goes to lo+pos0.
+    float *b = arr.data() + (lo - arr.low());
+    std::memmove(b + pos0 + 1, b + pos0, static_cast<std::size_t>(n - pos0) * sizeof(float));
+    b[pos0] = v;
+}
+
+const char *tableText(const char *const table[], int code)
+{
+    return code >= 1 && code <= nArraysMax ? table[code] : "";
+}
+
+} // namespace
+
+long FirstEqual(const float *sorted, long n, float x)
+{
+    if (n <= 0)
+        return 0;
+    const double xd = x;
+    const float *e = sorted + n;
+    const float *p = std::lower_bound(sorted, e, xd - searchSlack,
+                                      [](float v, double t) { return static_cast<double>(v) < t; });
+    for (; p != e && static_cast<double>(*p) <= xd + searchSlack; ++p)
+        if (Equal(*p, x))
+            return static_cast<long>(p - sorted) + 1;
+    return 0;
+}
+
+void clearDataSet()
+{
+    Vari.Ndata = 0;
+    Vari.Status = 0;
+    Vari.nFiles = 0;
+    Vari.nLastFiles = 0;
+    Vari.nVES = 0;
+    Vari.nAB = 0;
+    Vari.nOverlap = 0;
+    Vari.nEl_all = 0;
+    Vari.nTopo = 0;
+    Vari.NBadData = 0;
+    Vari.nDouble = 0;
+    Vari.Data.clear();
+    Vari.Quadro.clear();
+    Vari.viePP.clear();
+    Vari.DataList.fill(tDataList());
+    Vari.ConfigList.fill(tConfig());
+    Vari.SignList.fill(tSign());
+    Vari.FileList.clear();
+    Vari.AltiText.clear();
+    Vari.IndexList = -1;
+    ArraysSet.reset();
+    forgetBadGeometry();
+}
+
+// ------------------------------------------------------------ bad readings
+
+bool IsBadValue(const tData1 &r)
+{
+    const float st = Vari.Status;
+    if (st < 2)
+        return false;
+    if (st == 2)
+        return r.er < 253;
+    const tOptions &o = Vari.Options;
+    if (static_cast<int>(r.er) > o.ErrE || !(r.Rho_A >= 1e-8f) || r.Rho_A < o.Min_Ro || r.Rho_A > o.Max_Ro)
+        return true;
+    if (std::trunc(st) == 3 && (std::fabs(r.Vdata) < o.MinDu || std::fabs(r.Idata) < o.Min_I))
+        return true;
+    if (Vari.KeyIP != 0 && (r.Eta_A < o.Min_IP || r.Eta_A > o.Max_IP))
+        return true;
+    return false;
+}
+
+bool IsBadValue(long n) { return IsBadValue(Vari.Data[n]); }
+
+void CalcBadPoints()
+{
+    if (Vari.Status < 2)
+        return;
+    long bad = 0;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        if (IsBadValue(Vari.Data[n]))
+            ++bad;
+    Vari.NBadData = bad;
+    views().badCountChanged();
+    views().arrayViewResize();
+}
+
+// ------------------------------------------------------------ derivation
+
+namespace {
+
+// Spacing-pair table AB/MN with a sorted side index for the Equal look-ups.
+struct PairIndex
+{
+    struct Entry { float ab, mn; long idx; };
+    std::vector<Entry> byAB; // ascending ab
+
+    void clear() { byAB.clear(); }
+    void add(float ab, float mn, long idx)
+    {
+        auto it = std::lower_bound(byAB.begin(), byAB.end(), ab,
+                                   [](const Entry &e, float v) { return e.ab < v; });
+        byAB.insert(it, Entry{ab, mn, idx});
+    }
+    bool contains(float R, float W) const
+    {
+        const double rd = R;
+        auto it = std::lower_bound(byAB.begin(), byAB.end(), rd - searchSlack,
+                                   [](const Entry &e, double t) { return static_cast<double>(e.ab) < t; });
+        for (; it != byAB.end() && static_cast<double>(it->ab) <= rd + searchSlack; ++it)
+            if (Equal(it->ab, R) && Equal(it->mn, W))
+                return true;
+        return false;
+    }
+    // Smallest table index with Equal(AB, R) and Equal(MN, W); 0 when none.
+    long find(float R, float W) const
+    {
+        const double rd = R;
+        auto it = std::lower_bound(byAB.begin(), byAB.end(), rd - searchSlack,
+                                   [](const Entry &e, double t) { return static_cast<double>(e.ab) < t; });
+        long best = 0;
+        for (; it != byAB.end() && static_cast<double>(it->ab) <= rd + searchSlack; ++it)
+            if (Equal(it->ab, R) && Equal(it->mn, W) && (best == 0 || it->idx < best))
+                best = it->idx;
+        return best;
+    }
+    void rebuild(const tABf &AB, const tABf &MN, long n)
+    {
+        byAB.clear();
+        byAB.reserve(static_cast<std::size_t>(n));
+        for (long i = 1; i <= n; ++i)
+            byAB.push_back(Entry{AB[i], MN[i], i});
+        std::stable_sort(byAB.begin(), byAB.end(), [](const Entry &a, const Entry &b) { return a.ab < b.ab; });
+    }
+};
+
+// Where the new pair (R, W) goes among the nAB pairs (1-based position).
+long pairInsertPosition(float R, float W)
+{
+    tABf &AB = Vari.AB;
+    tABf &MN = Vari.MN;
+    const long nAB = Vari.nAB;
+    if (R > AB[nAB])
+        return nAB + 1;
+    for (long idx = nAB; idx >= 1; --idx) {
+        if (R > AB[idx] && Equal(W, MN[idx]))
+            return idx + 1;
+        if (R > AB[idx] - 0.001f && W > MN[idx])
+            return idx + 1;
+        if (Equal(AB[idx], R) && W < MN[idx])
+            return idx;
+        if (idx < nAB && AB[idx] + 0.001f < R && R < AB[idx + 1] + 0.001f)
+            return idx + 1;
+    }
+    return 1;
+}
+
+void insertPair(long pos, float R, float W)
+{
+    tABf &AB = Vari.AB;
+    tABf &MN = Vari.MN;
+    for (long i = Vari.nAB; i >= pos; --i) {
+        AB[i + 1] = AB[i];
+        MN[i + 1] = MN[i];
+    }
+    AB[pos] = R;
+    MN[pos] = W;
+    ++Vari.nAB;
+}
+
+void repairPairOrder()
+{
+    tABf &AB = Vari.AB;
+    tABf &MN = Vari.MN;
+    for (long K = 2; K <= Vari.nAB - 1; ++K) {
+        if (AB[K] < AB[K - 1] && !(K > 2 && Equal(AB[K - 2], AB[K]) && Equal(AB[K - 1], AB[K + 1]))) {
+            for (long p = K; p >= 2 && AB[p] < AB[p - 1]; --p) {
+                std::swap(AB[p], AB[p - 1]);
+                std::swap(MN[p], MN[p - 1]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool MakeAll()
+{
+    Vari.nVES = 0;
+    Vari.nAB = 0;
+    Vari.nEl_all = 0;
+    bool overVES = false, overAB = false;
+    const long n = Vari.Ndata;
+
+    std::vector<float> X(static_cast<std::size_t>(n + 1)), R(X.size()), W(X.size());
+    for (long k = 1; k <= n; ++k) {
+        const tData1 &r = Vari.Data[k];
+        X[k] = RoundOff(r.xi);
+        R[k] = RoundOff(r.ri);
+        W[k] = RoundOff(r.MN_i);
+    }
+
+    PairIndex pairs;
+    float *pk = Vari.Pk.data() + 1; // Pk[1..]
+    if (n >= 1) {
+        Vari.Pk[1] = X[1];
+        Vari.nVES = 1;
+        Vari.AB[1] = R[1];
+        Vari.MN[1] = W[1];
+        Vari.nAB = 1;
+        pairs.add(R[1], W[1], 1);
+    }
+    float lastR = n >= 1 ? R[1] : 0, lastW = n >= 1 ? W[1] : 0;
+    for (long k = 2; k <= n; ++k) {
+        if (FirstEqual(pk, Vari.nVES, X[k]) == 0) {
+            if (Vari.nVES == nVesMax) {
+                if (!overVES)
+                    prompter().message("Too many VES locations." + CRLF + "Maximal number - " +
+                                           std::to_string(nVesMax),
+                                       Prompter::Error);
+                overVES = true;
+            } else {
+                insertAt(Vari.Pk, 1, Vari.nVES, insertPos(pk, Vari.nVES, X[k]), X[k]);
+                ++Vari.nVES;
+            }
+        }
+        if (R[k] == lastR && W[k] == lastW)
+            continue; // same pair as the reading before
+        if (!pairs.contains(R[k], W[k])) {
+            if (Vari.nAB == nABmax) {
+                if (!overAB)
+                    prompter().message(std::string("Too many ") + tableText(Arrays_r, Vari.KeyArray) +
+                                           " distances." + CRLF + "Maximal number - " + std::to_string(nABmax) +
+                                           CRLF + "Try to use Round Off (Menu-Options)",
+                                       Prompter::Error);
+                overAB = true;
+                continue;
+            }
+            insertPair(pairInsertPosition(R[k], W[k]), R[k], W[k]);
+            pairs.add(R[k], W[k], 0); // index rebuilt below; membership is what counts here
+        }
+        lastR = R[k];
+        lastW = W[k];
+    }
+    if (Vari.nOverlap == 0)
+        repairPairOrder();
+    if (overVES || overAB) {
+        clearDataSet();
+        return false;
+    }
+    Vari.nOverlap = 0;
+    for (long i = 1; i <= Vari.nAB - 1; ++i)
+        if (Equal(Vari.AB[i], Vari.AB[i + 1]))
+            ++Vari.nOverlap;
+
+    pairs.rebuild(Vari.AB, Vari.MN, Vari.nAB);
+    long lastIdx = 0;
+    lastR = 0;
+    lastW = 0;
+    for (long k = 1; k <= n; ++k) {
+        tData1 &r = Vari.Data[k];
+        long p = FirstEqual(pk, Vari.nVES, X[k]);
+        r.nPKi = static_cast<std::int32_t>(p == 0 ? Vari.nVES : p);
+        if (lastIdx == 0 || R[k] != lastR || W[k] != lastW) {
+            long a = pairs.find(R[k], W[k]);
+            lastIdx = a == 0 ? Vari.nAB : a;
+            lastR = R[k];
+            lastW = W[k];
+        }
+        r.nABi = static_cast<std::int32_t>(lastIdx);
+    }
+
+    // Electrode positions, ascending.
+    float *el = Vari.El_All.data();
+    bool overEl = false;
+    for (long k = 1; k <= n && !overEl; ++k) {
+        const tData1 &r = Vari.Data[k];
+        for (float x : {r.xA, r.xB, r.xM, r.xN}) {
+            if (isAbsent(x) || FirstEqual(el, Vari.nEl_all, x) != 0)
+                continue;
+            if (Vari.nEl_all == nElMax) {
+                prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " +
+                                       std::to_string(nElMax),
+                                   Prompter::Error);
+                overEl = true;
+                break;
+            }
+            long pos = insertPos(el, Vari.nEl_all, x);
+            insertAt(Vari.El_All, 1, Vari.nEl_all, pos, x);
+            bool *key = Vari.KeyEl_All.data();
+            std::memmove(key + pos + 1, key + pos, static_cast<std::size_t>(Vari.nEl_all - pos) * sizeof(bool));
+            key[pos] = false;
+            ++Vari.nEl_all;
+        }
+    }
+    if (overEl) {
+        clearDataSet();
+        return false;
+    }
+    MakeMultinodes();
+    FillAltiText();
+    return true;
+}
+
+// ------------------------------------------------------------ subsets
+
+bool MakeGeneralArrays(std::uint8_t nFilesOld)
+{
+    const long n = Vari.Ndata;
+    flushBadGeometry();
+
+    // Topography list from the second coordinates.
+    Vari.nTopo = 0;
+    float *xt = Vari.xTopo.data();
+    for (long k = 1; k <= n; ++k) {
+        const tData1 &r = Vari.Data[k];
+        std::pair<float, float> pts[4];
+        int np = 0;
+        pts[np++] = {r.xA, r.ya};
+        if (r.nElectrodes == 4)
+            pts[np++] = {r.xB, r.yb};
+        pts[np++] = {r.xM, r.ym};
+        if (r.nElectrodes != 2)
+            pts[np++] = {r.xN, r.yn};
+        for (int q = 0; q < np; ++q) {
+            const float x = pts[q].first;
+            if (isAbsent(x) || FirstEqual(xt, Vari.nTopo, x) != 0)
+                continue;
+            if (Vari.nTopo == nElMax) {
+                prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " +
+                                       std::to_string(nElMax),
+                                   Prompter::Error);
+                clearDataSet();
+                return false;
+            }
+            long pos = insertPos(xt, Vari.nTopo, x);
+            insertAt(Vari.xTopo, 1, Vari.nTopo, pos, x);
+            insertAt(Vari.AltiTopo, 1, Vari.nTopo, pos, pts[q].second);
+            ++Vari.nTopo;
+        }
+    }
+
+    // Array-set rules.
+    if (ArraysSet.test(2) && ArraysSet.test(3)) {
+        ArraysSet.reset(3);
+        for (long k = 1; k <= n; ++k) {
+            tData1 &r = Vari.Data[k];
+            if (r.KeyArr1 == 3) {
+                r.KeyArr1 = 2;
+                r.ri = r.ri * 3 / 2;
+            }
+        }
+    }
+    if (ArraysSet.test(6) && ArraysSet.test(7)) {
+        ArraysSet.reset(7);
+        for (long k = 1; k <= n; ++k)
+            if (Vari.Data[k].KeyArr1 == 7)
+                Vari.Data[k].KeyArr1 = 6;
+    }
+    if (Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && ArraysSet.test(2) && ArraysSet.test(8)) {
+        ArraysSet.reset(2);
+        for (long k = 1; k <= n; ++k)
+            if (Vari.Data[k].KeyArr1 == 2)
+                Vari.Data[k].KeyArr1 = 8;
+    }
+
+    // Grouping: when reading k+1 differs from reading k, the first later
+    // reading with reading k's code takes place k+1. Done on the codes with
+    // one min-heap of positions per code, then the readings move once.
+    std::vector<std::uint8_t> code(static_cast<std::size_t>(n + 1));
+    std::vector<long> perm(static_cast<std::size_t>(n + 1));
+    using MinHeap = std::priority_queue<long, std::vector<long>, std::greater<long>>;
+    std::vector<MinHeap> heaps(256);
+    for (long k = 1; k <= n; ++k) {
+        code[k] = Vari.Data[k].KeyArr1;
+        perm[k] = k;
+        heaps[code[k]].push(k);
+    }
+    std::vector<std::pair<long, long>> runs;
+    long runStart = 1;
+    bool moved = false;
+    for (long k = 1; k <= n - 1; ++k) {
+        if (code[k + 1] != code[k]) {
+            const std::uint8_t c = code[k];
+            MinHeap &h = heaps[c];
+            while (!h.empty() && (h.top() < k + 2 || code[h.top()] != c))
+                h.pop();
+            if (!h.empty()) {
+                const long j = h.top();
+                h.pop();
+                std::swap(code[k + 1], code[j]);
+                std::swap(perm[k + 1], perm[j]);
+                heaps[code[j]].push(j);
+                moved = true;
+            }
+        }
+        if (code[k + 1] != code[k]) {
+            runs.emplace_back(runStart, k);
+            runStart = k + 1;
+        }
+    }
+    runs.emplace_back(runStart, n); // with n = 0: one empty subset (1, 0)
+    heaps.clear();
+
+    if (nFilesOld + runs.size() > static_cast<std::size_t>(nFilesMax)) {
+        prompter().message("Too many subsets." + CRLF + "Maximal number - " + std::to_string(nFilesMax),
+                           Prompter::Error);
+        clearDataSet();
+        return false;
+    }
+
+    if (moved) {
+        // Apply the permutation: new position p takes old reading perm[p].
+        std::vector<bool> done(static_cast<std::size_t>(n + 1), false);
+        for (long s = 1; s <= n; ++s) {
+            if (done[s] || perm[s] == s) {
+                done[s] = true;
+                continue;
+            }
+            tData1 tmp = Vari.Data[s];
+            long cur = s;
+            while (true) {
+                done[cur] = true;
+                const long next = perm[cur];
+                if (next == s) {
+                    Vari.Data[cur] = tmp;
+                    break;
+                }
+                Vari.Data[cur] = Vari.Data[next];
+                cur = next;
+            }
+        }
+    }
+
+    Vari.nFiles = static_cast<std::uint8_t>(runs.size());
+    Vari.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(n, 32767));
+    if (Vari.FileList.size() > nFilesOld)
+        Vari.FileList.resize(nFilesOld);
+    while (Vari.FileList.size() < nFilesOld)
+        Vari.FileList.emplace_back();
+    for (std::size_t q = 0; q < runs.size(); ++q) {
+        const long b = runs[q].first, e = runs[q].second;
+        const std::uint8_t c = n >= 1 ? Vari.Data[b].KeyArr1 : Vari.KeyArray;
+        Vari.Config.Area = 0;
+        Vari.Config.Line = 0;
+        Vari.Config.Error = 0;
+        Vari.KeyArray = c;
+        setTitre(tableText(Titres, c));
+        Vari.FileList.emplace_back(tableText(Arrays, c));
+        const long entry = nFilesOld + static_cast<long>(q) + 1;
+        tConfig cfg = Vari.Config;
+        cfg.nQuadripole = static_cast<std::int16_t>(std::min<long>(e - b + 1, 32767));
+        Vari.ConfigList[entry] = cfg;
+        Vari.DataList[entry] = tDataList{static_cast<std::int32_t>(b), static_cast<std::int32_t>(e), c};
+        Vari.SignList[entry] = Vari.Sign;
+    }
+    ArraysSet.reset();
+    return true;
+}
+
+// ------------------------------------------------------------ repeats
+
+namespace {
+
+struct KeyedReading
+{
+    std::uint64_t key;
+    long idx;
+    bool operator<(const KeyedReading &o) const { return key < o.key || (key == o.key && idx < o.idx); }
+};
+
+std::uint32_t floatKey(float x)
+{
+    if (x == 0)
+        x = 0; // -0 and +0 are one position
+    std::uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+std::uint64_t pairKey(std::int32_t a, std::uint32_t b)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | b;
+}
+
+// Position of the current electrode nearer to the datum (A when equally near).
+float nearerCurrent(const tData1 &r)
+{
+    return std::fabs(r.xA - r.xi) <= std::fabs(r.xB - r.xi) ? r.xA : r.xB;
+}
+
+} // namespace
+
+void MarkEquailPoints()
+{
+    if (Vari.Status != 2 || Vari.nFiles <= 1 || Vari.nFiles == Vari.nLastFiles)
+        return;
+    const long nf = Vari.nFiles;
+    std::vector<std::vector<KeyedReading>> index(static_cast<std::size_t>(nf + 1));
+    auto indexOf = [&](long j) -> const std::vector<KeyedReading> & {
+        std::vector<KeyedReading> &v = index[j];
+        if (v.empty()) {
+            const tDataList &dl = Vari.DataList[j];
+            for (long l = dl.nData1; l <= dl.NdataLst; ++l) {
+                const tData1 &r = Vari.Data[l];
+                v.push_back({pairKey(r.nABi, floatKey(r.xi)), l});
+            }
+            std::sort(v.begin(), v.end());
+        }
+        return v;
+    };
+    for (long i = 2; i <= nf; ++i) {
+        const tDataList &di = Vari.DataList[i];
+        const std::uint8_t ci = di.KeyArray1;
+        for (long k = di.nData1; k <= di.NdataLst; ++k) {
+            tData1 &rk = Vari.Data[k];
+            if (rk.er < 253)
+                continue; // a deleted entry stays deleted
+            const std::uint64_t key = pairKey(rk.nABi, floatKey(rk.xi));
+            bool found = false;
+            for (long j = 1; j < i && !found; ++j) {
+                if (Vari.DataList[j].KeyArray1 != ci)
+                    continue;
+                const auto &v = indexOf(j);
+                auto it = std::lower_bound(v.begin(), v.end(), KeyedReading{key, 0});
+                for (; it != v.end() && it->key == key; ++it) {
+                    if (ci == 8 && nearerCurrent(Vari.Data[it->idx]) != nearerCurrent(rk))
+                        continue;
+                    found = true;
+                    break;
+                }
+            }
+            if (found) {
+                rk.er = erRepeat;
+                ++Vari.nDouble;
+            }
+        }
+    }
+}
+
+MergedData removeEqailPoints()
+{
+    MergedData m;
+    m.Data = Vari.Data;
+    m.Ndata = Vari.Ndata;
+    tData &d = m.Data;
+    if (Vari.Status >= 3) {
+        const long nf = Vari.nFiles;
+        for (long i = 1; i <= nf; ++i) {
+            const tDataList si = Vari.DataList[i];
+            for (long j = i + 1; j <= nf; ++j) {
+                const tDataList sj = Vari.DataList[j];
+                if (sj.KeyArray1 != si.KeyArray1)
+                    continue;
+                std::vector<KeyedReading> v;
+                for (long l = sj.nData1; l <= sj.NdataLst; ++l)
+                    if (!IsBadValue(d[l]))
+                        v.push_back({pairKey(d[l].nABi, static_cast<std::uint32_t>(d[l].nPKi)), l});
+                if (v.empty())
+                    continue;
+                std::sort(v.begin(), v.end());
+                for (long k = si.nData1; k <= si.NdataLst; ++k) {
+                    tData1 &rk = d[k];
+                    if (rk.KeyArr1 == 8 || IsBadValue(rk))
+                        continue;
+                    const std::uint64_t key = pairKey(rk.nABi, static_cast<std::uint32_t>(rk.nPKi));
+                    auto it = std::lower_bound(v.begin(), v.end(), KeyedReading{key, 0});
+                    if (it == v.end() || it->key != key)
+                        continue;
+                    tData1 &rl = d[it->idx];
+                    rl.Rho_A = static_cast<float>(std::sqrt(static_cast<double>(rk.Rho_A) * rl.Rho_A));
+                    if (Vari.KeyIP != 0)
+                        rl.Eta_A = (rk.Eta_A + rl.Eta_A) / 2;
+                    rk.er = erBad;
+                    ++m.nMerged;
+                }
+            }
+        }
+    }
+    for (long n = 1; n <= m.Ndata; ++n)
+        if (IsBadValue(d[n]))
+            ++m.NBadData;
+    return m;
+}
+
+MergedDataScope::MergedDataScope()
+{
+    MergedData m = removeEqailPoints();
+    nMerged_ = m.nMerged;
+    savedBad_ = Vari.NBadData;
+    savedDouble_ = Vari.nDouble;
+    saved_ = std::move(Vari.Data);
+    Vari.Data = std::move(m.Data);
+    Vari.NBadData = m.NBadData;
+}
+
+MergedDataScope::~MergedDataScope()
+{
+    Vari.Data = std::move(saved_);
+    Vari.NBadData = savedBad_;
+    Vari.nDouble = savedDouble_;
+}
+
+// ------------------------------------------------------------ active subset
+
+long ListBoxChange(long k)
+{
+    if (k < 0 || k == Vari.IndexList)
+        return -1;
+    if (k >= Vari.nFiles)
+        k = static_cast<long>(Vari.nFiles) - 1;
+    if (k < 0)
+        return -1;
+    Vari.Config = Vari.ConfigList[k + 1];
+    Vari.Sign = Vari.SignList[k + 1];
+    Vari.KeyArray = Vari.DataList[k + 1].KeyArray1;
+    Vari.IndexList = k;
+    views().activeSubsetChanged();
+    views().headerRefresh();
+    views().arrayViewResize();
+    views().tableShow();
+    return k;
+}
+
+// ------------------------------------------------------------ altitudes
+
+namespace {
+
+// x0[0..n-1] ascending positions; alt(i) the altitude of position i (1-based).
+template <class Alt>
+std::optional<float> interpolate(const float *x0, long n, float Xel, Alt alt)
+{
+    if (n < 2)
+        return std::nullopt;
+    // First i of 2..n with Xel <= x[i] (n when none).
+    long i = static_cast<long>(std::lower_bound(x0 + 1, x0 + n, Xel) - x0) + 1;
+    if (i > n)
+        i = n;
+    std::optional<float> z1 = alt(i - 1), z2 = alt(i);
+    if (!z1 || !z2)
+        return std::nullopt;
+    const float xa = x0[i - 2], xb = x0[i - 1];
+    if (xb == xa)
+        return z1;
+    return *z1 + (Xel - xa) * (*z2 - *z1) / (xb - xa);
+}
+
+} // namespace
+
+std::optional<float> GetAlti(float Xel)
+{
+    return interpolate(Vari.El_All.data(), Vari.nEl_all, Xel, [](long i) -> std::optional<float> {
+        if (i < 0 || static_cast<std::size_t>(i) >= Vari.AltiText.size())
+            return std::nullopt;
+        float v = 0;
+        if (!StrToReal(Vari.AltiText[static_cast<std::size_t>(i)], v))
+            return std::nullopt;
+        return v;
+    });
+}
+
+std::optional<float> GetAltiTopo(float Xel)
+{
+    return interpolate(Vari.xTopo.data(), Vari.nTopo, Xel,
+                       [](long i) -> std::optional<float> { return Vari.AltiTopo[i]; });
+}
+
+void FillAltiText()
+{
+    const long n = Vari.nEl_all;
+    Vari.AltiText.assign(static_cast<std::size_t>(n + 1), std::string());
+    Vari.AltiText[0] = " Alt";
+    const std::uint8_t keepFigure = Vari.Add_figure;
+    Vari.Add_figure = 2;
+    for (long i = 1; i <= n; ++i) {
+        std::optional<float> z;
+        if (Vari.nTopo > 0)
+            z = GetAltiTopo(Vari.El_All[i]);
+        std::string st;
+        if (z) {
+            double r = std::round(static_cast<double>(*z) * 1000) / 1000;
+            if (r == 0)
+                r = 0;
+            char buf[64];
+            auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 3);
+            st.assign(buf, res.ptr);
+            while (!st.empty() && st.back() == '0')
+                st.pop_back();
+            if (!st.empty() && st.back() == '.')
+                st.pop_back();
+        } else {
+            st = RealToStr(Vari.Alti_all[i]);
+        }
+        Vari.AltiText[static_cast<std::size_t>(i)] = st;
+    }
+    Vari.Add_figure = keepFigure;
+}
+
+// ------------------------------------------------------------ x/y exchange
+
+bool XY_exchg(long *nOut)
+{
+    const long n = Vari.Config.nElectrod;
+    if (nOut)
+        *nOut = 0;
+    if (n < 2 || n > nElMax)
+        return false;
+    const float x1 = Vari.Electrode[1].x;
+    for (long i = 2; i <= n; ++i)
+        if (Vari.Electrode[i].x != x1)
+            return false;
+    for (long i = 1; i <= n; ++i)
+        std::swap(Vari.Electrode[i].x, Vari.Electrode[i].y);
+    if (nOut)
+        *nOut = n;
+    return true;
+}
+
+void XY_restore(long n)
+{
+    for (long i = 1; i <= n; ++i)
+        std::swap(Vari.Electrode[i].x, Vari.Electrode[i].y);
+}
+
+XYExchangeScope::XYExchangeScope(bool enable)
+{
+    if (enable)
+        XY_exchg(&n_);
+}
+
+XYExchangeScope::~XYExchangeScope()
+{
+    if (n_ > 0)
+        XY_restore(n_);
+}
+
+// ------------------------------------------------------------ misc
+
+void MakeMultinodes()
+{
+    KeyMultinodes = false;
+    if (Vari.nFiles != Vari.nLastFiles || Vari.Status > 3)
+        return;
+    const long nEl = Vari.nEl_all;
+    if (nEl <= 0)
+        return;
+    std::vector<bool> assigned(static_cast<std::size_t>(nEl + 1), false);
+    std::vector<bool> seen(static_cast<std::size_t>(nElMax + 1), false);
+    long left = nEl;
+    const long nq = std::min<long>(Vari.Ndata, static_cast<long>(Vari.Quadro.size()));
+    const float *el = Vari.El_All.data();
+    for (long q = 1; q <= nq && left > 0; ++q) {
+        const tDispositif &d = Vari.Quadro[q];
+        for (int e : {d.eA, d.eB, d.eM, d.eN}) {
+            if (e <= 0 || e > nElMax || seen[e])
+                continue;
+            seen[e] = true;
+            const float x = Vari.Electrode[e].x;
+            long i = FirstEqual(el, nEl, x);
+            if (i == 0)
+                continue;
+            for (; i <= nEl && Equal(Vari.El_All[i], x); ++i) {
+                if (!assigned[i]) {
+                    assigned[i] = true;
+                    Vari.numbEl_All[i] = static_cast<std::int16_t>(e);
+                    --left;
+                }
+            }
+        }
+    }
+    KeyMultinodes = true;
+}
+
+long GetNumberQuadro()
+{
+    const long nf = Vari.nFiles;
+    if (nf < 1)
+        return 0;
+    long first = Vari.nLastFiles < 2 ? nf : nf - Vari.nLastFiles + 1;
+    if (first < 1)
+        first = 1;
+    long sum = 0;
+    for (long s = first; s <= nf; ++s)
+        sum += Vari.ConfigList[s].nQuadripole;
+    return sum;
+}
+
+void ClearMemory(bool KeyNoData)
+{
+    if (Vari.Status <= 0)
+        return;
+    if (Vari.nFiles >= 1)
+        Vari.Config = Vari.ConfigList[Vari.nFiles];
+    if (GetNumberQuadro() > 0)
+        Vari.Quadro.clear();
+    if (Vari.Status > 1 && !KeyNoData) {
+        Vari.Data.clear();
+        Vari.Ndata = 0;
+    }
+    if (Vari.Status == 3 && Vari.Config.nQuadripole > 0)
+        Vari.viePP.clear();
+    if (Vari.nFiles >= 1)
+        Vari.ConfigList[Vari.nFiles].nQuadripole = 0;
+}
+
+void setTitre(const std::string &st) { Vari.Config.titre.set(st.substr(0, 10)); }
+
+bool SetKeyTopo() { return Vari.KeyTopo == 1; }

@@ -1,0 +1,148 @@
+#pragma once
+// Data-set derivation: the subsets of a load, the sorted tables of datum
+// positions, spacing pairs and electrode positions with each reading's
+// indexes, the topography list; the bad-reading predicate and count; the
+// handling of repeated readings; the active subset; altitude look-ups; the
+// release of the data set.
+//
+// Failure contract: a function returning bool answers false when the load
+// failed; the message has been shown through prompter() and the data set is
+// already empty (clearDataSet: Ndata 0, Status 0, nFiles 0).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "datamodel/Vari.h"
+
+// 1-based index of the first of the n ascending values sorted[0..n-1] that
+// is Equal to x, 0 when none (binary search, then the Equal test).
+long FirstEqual(const float *sorted, long n, float x);
+
+// Empties the data set after a failed load: Ndata, Status, nFiles,
+// nLastFiles, nVES, nAB, nEl_all, nTopo, NBadData, nDouble 0; Data,
+// Quadro, viePP freed; DataList, ConfigList, SignList cleared; FileList
+// cleared, IndexList -1; ArraysSet and pending bad-geometry notes emptied.
+void clearDataSet();
+
+// Reading n is bad (by Status, quality limit ErrE and the value limits of
+// Vari.Options). The record form judges a copy (writers' merged data).
+bool IsBadValue(long n);
+bool IsBadValue(const tData1 &r);
+
+// Recounts NBadData (Status >= 2) and tells the views (bad count, array
+// view rebuild).
+void CalcBadPoints();
+
+// Derives Pk/nVES, AB/MN/nAB, nOverlap, El_All/nEl_all and every reading's
+// nPKi and nABi; then MakeMultinodes and FillAltiText. False on an overflow
+// of datum positions (1000), spacing pairs (500) or electrode positions
+// (nElMax): message shown, data set empty.
+bool MakeAll();
+
+// After a reader: topography list, array-set rules (Wenner with
+// Schlumberger -> Schlumberger, Wenner-beta with dipole-dipole ->
+// dipole-dipole, "Gradient2": Schlumberger with asymmetric -> asymmetric),
+// grouping of the readings into runs of one code, subset tables from entry
+// nFilesOld + 1 on, one FileList item per subset. False (message, data set
+// empty) when the subsets would exceed 64 or the topography list nElMax.
+bool MakeGeneralArrays(std::uint8_t nFilesOld);
+
+// Sequences (Status 2) from several loads: later entries repeating a
+// quadripole of an earlier subset of the same code get er 254; nDouble
+// counts them. Deleted entries (er 2 or 3) stay deleted.
+void MarkEquailPoints();
+
+// Repeated readings of two subsets of one array code, merged for writing.
+// The loaded data are NOT changed: the result is a copy of Data (same
+// length and order, so DataList indexes hold) in which each repeated
+// reading k of an earlier subset is marked bad (er 100) and its partner l
+// of the later subset carries sqrt(Rho_A(k) x Rho_A(l)) and, with IP, the
+// mean chargeability. Only for Status >= 3 (otherwise an unchanged copy).
+// Writers test the copy's readings with IsBadValue(const tData1 &).
+struct MergedData
+{
+    tData Data;          // 1..Ndata
+    long Ndata = 0;
+    long nMerged = 0;    // readings folded into a later one
+    long NBadData = 0;   // bad readings of the copy
+};
+MergedData removeEqailPoints();
+
+// Scope form for writers that walk Vari.Data: swaps the merged copy into
+// Vari.Data (and its NBadData) for the lifetime of the object and puts
+// the loaded readings back exactly when it ends (also on an exception).
+class MergedDataScope
+{
+public:
+    MergedDataScope();
+    ~MergedDataScope();
+    MergedDataScope(const MergedDataScope &) = delete;
+    MergedDataScope &operator=(const MergedDataScope &) = delete;
+    long nMerged() const { return nMerged_; }
+
+private:
+    tData saved_;
+    long savedBad_ = 0, savedDouble_ = 0, nMerged_ = 0;
+};
+
+// Model part of the main window's list selection: makes list item k the
+// active subset (Config, Sign, KeyArray from entry k + 1), IndexList := k,
+// then refreshes the header, the array view and the table through views()
+// (activeSubsetChanged: the windows reset their selected reading).
+// Nothing when k < 0 or k == IndexList; k >= nFiles selects nFiles - 1.
+// Returns the item made active (the GUI selects it), or -1 when nothing
+// happened.
+long ListBoxChange(long k);
+
+// Altitude at Xel, linear between electrode positions (AltiText) or
+// topography points (xTopo/AltiTopo), the end segments extended. No value
+// when there are fewer than two positions or an altitude text needed is
+// not a number.
+std::optional<float> GetAlti(float Xel);
+std::optional<float> GetAltiTopo(float Xel);
+
+// Fills Vari.AltiText for El_All: heading " Alt", then per position the
+// topography altitude (GetAltiTopo, 3 decimals, trailing zeros and point
+// removed) when nTopo > 0, else Alti_all by RealToStr.
+void FillAltiText();
+
+// Exchanges x and y of the electrodes of a line laid along y, for the
+// sequence writers. All or none: only when every electrode
+// 1..Config.nElectrod has the same x. The destructor puts x and y back
+// exactly. enable: normally Vari.Key_XY_exch.
+class XYExchangeScope
+{
+public:
+    explicit XYExchangeScope(bool enable = true);
+    ~XYExchangeScope();
+    XYExchangeScope(const XYExchangeScope &) = delete;
+    XYExchangeScope &operator=(const XYExchangeScope &) = delete;
+    bool exchanged() const { return n_ > 0; }
+
+private:
+    long n_ = 0;
+};
+// Function form: exchanges all electrodes (true) or none (false); undo
+// with XY_restore(n) where n is the electrode count it returned through nOut.
+bool XY_exchg(long *nOut = nullptr);
+void XY_restore(long n);
+
+// Electrode number of every electrode position (numbEl_All) from Quadro,
+// for one load of a sequence or Syscal data; sets KeyMultinodes.
+void MakeMultinodes();
+extern bool KeyMultinodes;
+
+// Number of quadripoles of the last sequence load.
+long GetNumberQuadro();
+
+// Releases the per-load arrays before a new load or at shutdown.
+// KeyNoData: the readings in Data are the dispatcher's merged ones (kept).
+void ClearMemory(bool KeyNoData = false);
+
+// First ten characters of st into Config.titre, the rest zero.
+void setTitre(const std::string &st);
+
+// Topography key radio item of the main window: true for "1"
+// (KeyTopo = 1), false for "2". The window reads it.
+bool SetKeyTopo();

@@ -1,0 +1,465 @@
+#include "datamodel/Merge.h"
+
+#include <algorithm>
+
+#include "platform/Prompter.h"
+
+bool KeyNoData = false;
+
+std::string loadItemText(const std::string &fileName)
+{
+    std::string dir, name, ext;
+    FSplit(fileName, dir, name, ext);
+    return name + ext + " - " + dir;
+}
+
+std::string tooManyDataText()
+{
+    return "Too many data points\r\nMaximal data point number is " + std::to_string(nMax);
+}
+
+// What a load changes beyond the readings themselves; an append keeps it so
+// that a failed append leaves the user's data set as it was. The readings
+// are not copied: they wait in OldData while the files are read.
+struct tLoadMerge::Before
+{
+    long Ndata = 0;
+    float Status = 0;
+    bool ReadOnly = false;
+    std::string FileName;
+    std::uint8_t KeyArray = 0, nFiles = 0;
+    long nLastFiles = 0;
+    tSign Sign;
+    tConfig Config;
+    tElectrod Electrode;
+    tQuadro Quadro;
+    t_ViePP viePP;
+    tVie vie;
+    FArr<tDataList, 1, nFilesMax> DataList;
+    FArr<tConfig, 1, nFilesMax> ConfigList;
+    FArr<tSign, 1, nFilesMax> SignList;
+    std::uint8_t KeyIP = 0;
+    bool KeySP = false, KeyResistance = false, KeyMultiIp = false, KeyRo = false, KeyBoreHoleData = false;
+    long nIPtimes = 0, IPfromIndex = 0;
+    float Ton = 1, Toff = 1;
+    long nTime = 0, nTimeFiles = 0, TimeLength = 0;
+    FArr<float, 1, 100> Times;
+    Arr1<float> xTopo, AltiTopo;
+    long nTopo = 0;
+    long nDouble = 0;
+    std::uint8_t smMode = smResist;
+    bool IPMode = false;
+    float ShiftX = 0;
+    std::vector<std::string> Items;
+};
+
+// The subset tables of the subsets gathered so far.
+struct tLoadMerge::Tables
+{
+    std::vector<std::string> Items;
+    FArr<tDataList, 1, nFilesMax> DataList;
+    FArr<tConfig, 1, nFilesMax> ConfigList;
+    FArr<tSign, 1, nFilesMax> SignList;
+};
+
+tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
+
+tLoadMerge::~tLoadMerge() = default;
+
+void tLoadMerge::saveBefore()
+{
+    auto b = std::make_unique<Before>();
+    tVariState &v = Vari;
+    b->Ndata = v.Ndata;
+    b->Status = v.Status;
+    b->ReadOnly = v.ReadOnly;
+    b->FileName = v.FileName;
+    b->KeyArray = v.KeyArray;
+    b->nFiles = v.nFiles;
+    b->nLastFiles = v.nLastFiles;
+    b->Sign = v.Sign;
+    b->Config = v.Config;
+    b->Electrode = v.Electrode;
+    b->Quadro = v.Quadro;
+    b->viePP = v.viePP;
+    b->vie = v.vie;
+    b->DataList = v.DataList;
+    b->ConfigList = v.ConfigList;
+    b->SignList = v.SignList;
+    b->KeyIP = v.KeyIP;
+    b->KeySP = v.KeySP;
+    b->KeyResistance = v.KeyResistance;
+    b->KeyMultiIp = v.KeyMultiIp;
+    b->KeyRo = v.KeyRo;
+    b->KeyBoreHoleData = v.KeyBoreHoleData;
+    b->nIPtimes = v.nIPtimes;
+    b->IPfromIndex = v.IPfromIndex;
+    b->Ton = v.Ton;
+    b->Toff = v.Toff;
+    b->nTime = v.nTime;
+    b->nTimeFiles = v.nTimeFiles;
+    b->TimeLength = v.TimeLength;
+    b->Times = v.Times;
+    b->xTopo = v.xTopo;
+    b->AltiTopo = v.AltiTopo;
+    b->nTopo = v.nTopo;
+    b->nDouble = v.nDouble;
+    b->smMode = v.smMode;
+    b->IPMode = v.IPMode;
+    b->ShiftX = v.ShiftX;
+    b->Items = Items;
+    before_ = std::move(b);
+}
+
+void tLoadMerge::putBack()
+{
+    if (!before_)
+        return;
+    Before &b = *before_;
+    tVariState &v = Vari;
+    // The earlier readings are the first b.Ndata of those gathered.
+    v.OldData.vec().resize(static_cast<std::size_t>(b.Ndata));
+    v.Data = std::move(v.OldData);
+    v.OldData.clear();
+    v.Ndata = b.Ndata;
+    v.NOldData = 0;
+    v.Status = b.Status;
+    v.ReadOnly = b.ReadOnly;
+    v.FileName = b.FileName;
+    v.KeyArray = b.KeyArray;
+    v.nFiles = b.nFiles;
+    v.nLastFiles = b.nLastFiles;
+    v.Sign = b.Sign;
+    v.Config = b.Config;
+    v.Electrode = std::move(b.Electrode);
+    v.Quadro = std::move(b.Quadro);
+    v.viePP = std::move(b.viePP);
+    v.vie = b.vie;
+    v.DataList = b.DataList;
+    v.ConfigList = b.ConfigList;
+    v.SignList = b.SignList;
+    v.KeyIP = b.KeyIP;
+    v.KeySP = b.KeySP;
+    v.KeyResistance = b.KeyResistance;
+    v.KeyMultiIp = b.KeyMultiIp;
+    v.KeyRo = b.KeyRo;
+    v.KeyBoreHoleData = b.KeyBoreHoleData;
+    v.nIPtimes = b.nIPtimes;
+    v.IPfromIndex = b.IPfromIndex;
+    v.Ton = b.Ton;
+    v.Toff = b.Toff;
+    v.nTime = b.nTime;
+    v.nTimeFiles = b.nTimeFiles;
+    v.TimeLength = b.TimeLength;
+    v.Times = b.Times;
+    v.xTopo = std::move(b.xTopo);
+    v.AltiTopo = std::move(b.AltiTopo);
+    v.nTopo = b.nTopo;
+    v.nDouble = b.nDouble;
+    v.smMode = b.smMode;
+    v.IPMode = b.IPMode;
+    v.ShiftX = b.ShiftX;
+    Items = std::move(b.Items);
+    KeyNoData = true;
+    nFilesOld = v.nFiles;
+    Restored = true;
+    before_.reset();
+}
+
+void tLoadMerge::emptyDataSet()
+{
+    tVariState &v = Vari;
+    v.OldData.clear();
+    v.Data.clear();
+    v.Ndata = 0;
+    v.NOldData = 0;
+    v.Quadro.clear();
+    v.viePP.clear();
+    v.nFiles = 0;
+    v.Status = 0;
+    nFilesOld = 0;
+    Items.clear();
+    KeyNoData = false;
+}
+
+void tLoadMerge::begin(bool append)
+{
+    tVariState &v = Vari;
+    Append = append;
+    Stopped = false;
+    Restored = false;
+    before_.reset();
+    v.nTimeFiles = 0;
+    v.IndexList = -1;  // the subset made active after the load is chosen anew
+    if (Append)
+        saveBefore();
+    // View state of the previous data.
+    v.KeyIP = 0;
+    v.nIPtimes = 0;
+    v.IPMode = false;
+    v.KeySP = false;
+    v.smMode = smResist;
+    if (Append) {
+        nFilesOld = v.nFiles;
+        v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
+        v.OldData = std::move(v.Data);
+        v.OldData.vec().resize(static_cast<std::size_t>(v.NOldData));
+        v.Data.clear();
+        v.Ndata = 0;
+    } else {
+        Items.clear();
+        v.NOldData = 0;
+        nFilesOld = 0;
+        v.OldData.clear();
+        v.Data.clear();
+        v.Ndata = 0;
+        v.nFiles = 0;
+    }
+    // The previous file's own arrays.
+    v.Quadro.clear();
+    v.viePP.clear();
+    KeyNoData = false;
+    StatusOld = nFilesOld > 0 ? v.Status : 0;
+    v.Status = 0;
+    v.ShiftX = 0;
+    v.nTopo = 0;
+}
+
+void tLoadMerge::beginInMemory(bool newSequence)
+{
+    tVariState &v = Vari;
+    Append = false;
+    Stopped = false;
+    Restored = false;
+    before_.reset();
+    v.nTimeFiles = 0;
+    v.IndexList = -1;
+    v.KeyRo = false;
+    v.NOldData = 0;
+    v.OldData.clear();
+    nFilesOld = 0;
+    v.nFiles = 1;
+    if (newSequence) {
+        Items.assign(1, v.Config.titre.str());
+    } else {
+        if (Items.empty())
+            Items.push_back(v.Config.titre.str());
+        Items.resize(1);
+    }
+    v.ReadOnly = false;
+    KeyNoData = false;
+    StatusOld = v.Status;
+    if (newSequence)
+        v.Status = 2;
+    // All readings built in memory make the one subset.
+    v.Ndata = std::clamp<long>(v.Ndata, 0, static_cast<long>(v.Data.size()));
+    v.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(v.Ndata, 32767));
+}
+
+void tLoadMerge::beforeFile()
+{
+    auto t = std::make_unique<Tables>();
+    t->Items = Items;
+    t->DataList = Vari.DataList;
+    t->ConfigList = Vari.ConfigList;
+    t->SignList = Vari.SignList;
+    tables_ = std::move(t);
+}
+
+void tLoadMerge::restoreTables(bool keepReaderItems)
+{
+    if (!tables_)
+        return;
+    tVariState &v = Vari;
+    for (long k = 1; k <= nFilesOld && k <= nFilesMax; ++k) {
+        v.DataList[k] = tables_->DataList[k];
+        v.ConfigList[k] = tables_->ConfigList[k];
+        v.SignList[k] = tables_->SignList[k];
+    }
+    std::vector<std::string> items = tables_->Items;
+    if (keepReaderItems) {
+        items.resize(static_cast<std::size_t>(nFilesOld));
+        if (Items.size() > items.size())
+            items.insert(items.end(), Items.begin() + static_cast<long>(items.size()), Items.end());
+    }
+    Items = std::move(items);
+    tables_.reset();
+}
+
+// ---------------------------------------------------------- reader path
+
+void tLoadMerge::dropNewData()
+{
+    tVariState &v = Vari;
+    v.Data.clear();
+    v.Ndata = 0;
+    if (Items.size() > static_cast<std::size_t>(nFilesOld))
+        Items.resize(static_cast<std::size_t>(nFilesOld));
+}
+
+tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
+{
+    tVariState &v = Vari;
+    restoreTables(true);
+    long n = std::clamp<long>(v.Ndata, 0, static_cast<long>(v.Data.size()));
+    long files = v.nFiles;
+    if (n > 0 && v.NOldData + n > nMax) {
+        if (nFilesOld + 1 <= nFilesMax)
+            v.ConfigList[nFilesOld + 1].nQuadripole = 0;
+        dropNewData();
+        v.Status = StatusOld;
+        prompter().message(tooManyDataText(), Prompter::Error);
+        return TooMany;
+    }
+    if (n <= 0 || files <= 0 || nFilesOld + files > nFilesMax) {
+        if (n > 0 && nFilesOld + files > nFilesMax)
+            prompter().message("Too many subsets: at most " + std::to_string(nFilesMax) + " can be loaded",
+                               Prompter::Error);
+        dropNewData();
+        v.Status = StatusOld;
+        return Nothing;
+    }
+    auto &old = v.OldData.vec();
+    old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    Items.resize(static_cast<std::size_t>(nFilesOld + files));
+    const std::string item = loadItemText(fileName);
+    for (long k = nFilesOld + 1; k <= nFilesOld + files; ++k) {
+        bool readerLabel = v.nTimeFiles > 0 && k - nFilesOld > v.nTime;
+        if (!readerLabel || Items[static_cast<std::size_t>(k - 1)].empty())
+            Items[static_cast<std::size_t>(k - 1)] = item;
+        v.DataList[k].nData1 += static_cast<std::int32_t>(v.NOldData);
+        v.DataList[k].NdataLst += static_cast<std::int32_t>(v.NOldData);
+    }
+    nFilesOld += files;
+    v.NOldData += n;
+    v.Data.clear();
+    v.Ndata = 0;
+    // A later file that gives nothing falls back to what this one gave.
+    StatusOld = v.Status;
+    return Taken;
+}
+
+void tLoadMerge::endReader()
+{
+    tVariState &v = Vari;
+    if (Append && before_ && v.NOldData == before_->Ndata) {
+        putBack();
+        return;
+    }
+    before_.reset();
+    // Electrode delete marks (the vector itself: Arr1<bool>'s operator[]
+    // cannot hand out a bool reference).
+    auto &marks = v.KeyEl_All.vec();
+    for (long i = 1; i <= v.nEl_all && i <= v.KeyEl_All.high(); ++i)
+        marks[static_cast<std::size_t>(i - 1)] = false;
+    v.Data = std::move(v.OldData);
+    v.OldData.clear();
+    v.Ndata = v.NOldData;
+    v.nFiles = static_cast<std::uint8_t>(nFilesOld);
+    Items.resize(static_cast<std::size_t>(nFilesOld));
+    if (v.Ndata == 0) {
+        emptyDataSet();
+        return;
+    }
+    KeyNoData = true;
+}
+
+// ---------------------------------------------------------- Syscal path
+
+std::vector<std::string> tLoadMerge::syscalItems(const std::vector<std::string> &files)
+{
+    tVariState &v = Vari;
+    Items.resize(static_cast<std::size_t>(nFilesOld));
+    long room = std::max<long>(0, nFilesMax - nFilesOld);
+    std::vector<std::string> toRead(files.begin(), files.begin() + std::min<long>(room, static_cast<long>(files.size())));
+    if (toRead.size() < files.size())
+        prompter().message("Too many files: at most " + std::to_string(nFilesMax) +
+                               " subsets can be loaded; the files after the " + std::to_string(nFilesMax) +
+                               "th are not read",
+                           Prompter::Warning);
+    for (const auto &f : toRead)
+        Items.push_back(loadItemText(f));
+    v.nFiles = static_cast<std::uint8_t>(Items.size());
+    if (files.size() > 1)
+        v.ReadOnly = true;
+    return toRead;
+}
+
+tLoadMerge::Take tLoadMerge::takeSyscalFile(bool last)
+{
+    tVariState &v = Vari;
+    restoreTables(false);
+    const long L = nFilesOld + 1;
+    // Only complete reading records count: a short file gives fewer
+    // readings than its header has quadripoles.
+    long count = std::max<long>(0, v.Config.nQuadripole);
+    count = std::min(count, std::clamp<long>(v.Ndata, 0, static_cast<long>(v.Data.size())));
+    if (v.NOldData + count > nMax) {
+        count = nMax - v.NOldData;
+        Stopped = true;
+        prompter().message(tooManyDataText(), Prompter::Error);
+    }
+    Take result = Taken;
+    if (count > 0 && L <= nFilesMax) {
+        auto &old = v.OldData.vec();
+        old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + count);
+        v.Config.nQuadripole = static_cast<std::int16_t>(count);
+        v.DataList[L].nData1 = static_cast<std::int32_t>(v.NOldData + 1);
+        v.DataList[L].NdataLst = static_cast<std::int32_t>(v.NOldData + count);
+        v.DataList[L].KeyArray1 = v.KeyArray;
+        v.SignList[L] = v.Sign;
+        v.ConfigList[L] = v.Config;
+        v.NOldData += count;
+        nFilesOld = L;
+        StatusOld = v.Status;
+    } else {
+        // Nothing of this file is taken: it makes no subset, and its item
+        // goes (the items of the files still to read move up).
+        result = Stopped ? TooMany : Nothing;
+        if (!Stopped)
+            v.Status = StatusOld;
+        if (Items.size() > static_cast<std::size_t>(nFilesOld))
+            Items.erase(Items.begin() + nFilesOld);
+    }
+    if (Stopped)
+        Items.resize(static_cast<std::size_t>(nFilesOld));
+    v.nFiles = static_cast<std::uint8_t>(std::min<std::size_t>(Items.size(), nFilesMax));
+    v.Data.clear();
+    v.Ndata = 0;
+    if (!last && !Stopped) {
+        // The next file brings its own quadripoles and raw readings.
+        v.Quadro.clear();
+        v.viePP.clear();
+    }
+    return result;
+}
+
+bool tLoadMerge::failSyscal()
+{
+    if (Append && before_) {
+        putBack();
+        return true;
+    }
+    emptyDataSet();
+    return false;
+}
+
+void tLoadMerge::endSyscal()
+{
+    tVariState &v = Vari;
+    if (Append && before_ && v.NOldData == before_->Ndata) {
+        putBack();
+        return;
+    }
+    before_.reset();
+    v.Data = std::move(v.OldData);
+    v.OldData.clear();
+    v.Ndata = v.NOldData;
+    v.nFiles = static_cast<std::uint8_t>(nFilesOld);
+    Items.resize(static_cast<std::size_t>(nFilesOld));
+    if (v.Ndata == 0 && v.Status == 0) {
+        emptyDataSet();
+        return;
+    }
+    KeyNoData = true;
+}

@@ -1,0 +1,203 @@
+#include "export/ui/Res2dInvCommands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "mainwindow/Main.h"
+#include "mainwindow/MainInternal.h"
+
+using mainwindow::ls;
+using mainwindow::qs;
+
+std::function<std::pair<long, long>()> Res2dInvIPRange;
+
+namespace {
+
+tRes2dSaveAsker saveAsker;
+
+std::optional<std::string> fileDialog(TMain &m, const std::string &title, const std::string &filter,
+                                      const std::string &defaultSuffix, const std::string &suggested)
+{
+    QFileDialog dlg(&m, qs(title));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilter(qs(filter));
+    dlg.setDefaultSuffix(qs(defaultSuffix));
+    if (!suggested.empty())
+        dlg.selectFile(qs(suggested));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return ls(dlg.selectedFiles().first());
+}
+
+std::optional<std::string> askFile(TMain &m, const std::string &title, const std::string &suggested)
+{
+    // The Res2dInv save dialog's filter follows the extension of Res2dInv
+    // data files.
+    const std::string ext = Vari.Res2dInvExt.empty() ? std::string(".dat") : Vari.Res2dInvExt;
+    const std::string filter = ext == ".dat" ? "Res2Dinv files (*.dat)" : "Res2dinv (*" + ext + ") (*" + ext + ")";
+    const std::string suffix = ext.substr(ext[0] == '.' ? 1 : 0);
+    if (saveAsker)
+        return saveAsker(m, title, filter, suffix, suggested);
+    return fileDialog(m, title, filter, suffix, suggested);
+}
+
+// The open dialog's file name (the file last opened).
+std::string openName(TMain &m)
+{
+    if (m.OpenDialog && !m.OpenDialog->selectedFiles().isEmpty())
+        return ls(m.OpenDialog->selectedFiles().first());
+    return Vari.FileName;
+}
+
+// Step 7 of the writers: the pending x shift for good, the edit back to "0".
+void applyShift(TMain &m)
+{
+    if (Res2dApplyShift() && m.ShiftE)
+        m.ShiftE->setText(QStringLiteral("0"));
+}
+
+void finish(TMain &m, const tRes2dInput &in, const tRes2dResult &r)
+{
+    if (r.Comment1 != in.Comment1)
+        res2dinvSetComment1(m, r.Comment1);
+}
+
+} // namespace
+
+void setRes2dInvSaveAsker(tRes2dSaveAsker asker) { saveAsker = std::move(asker); }
+
+tRes2dInput res2dinvInput(TMain &m)
+{
+    tRes2dInput in;
+    if (m.Memo1) {
+        const QStringList lines = m.Memo1->toPlainText().split(QLatin1Char('\n'));
+        auto line = [&](int i) {
+            QString t = i < lines.size() ? lines[i] : QString();
+            if (t.endsWith(QLatin1Char('\r')))
+                t.chop(1);
+            return ls(t);
+        };
+        in.Comment1 = line(0);
+        in.Comment2 = line(1);
+    }
+    if (Res2dInvIPRange) {
+        const auto r = Res2dInvIPRange();
+        in.IPFrom = r.first;
+        in.IPTo = r.second;
+    }
+    return in;
+}
+
+void res2dinvSetComment1(TMain &m, const std::string &line1)
+{
+    if (!m.Memo1)
+        return;
+    QStringList lines = m.Memo1->toPlainText().split(QLatin1Char('\n'));
+    if (lines.isEmpty())
+        lines << QString();
+    lines[0] = qs(line1);
+    m.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset, float xBorehole)
+{
+    mainwindow::runGuarded(&m, [&] {
+        if (Vari.Ndata < 1 || Vari.nFiles < 1)
+            return;
+        if (mode == tRes2dMode::TimeLapse) {
+            res2dinvTimeLapse(m);
+            return;
+        }
+        if (!Res2dCheckArray(mode, extractSubset))
+            return;
+        tRes2dInput in = res2dinvInput(m);
+        in.X_borehole = xBorehole;
+        applyShift(m);
+        const auto fn = askFile(m, Res2dDialogTitle(mode, extractSubset),
+                                Res2dSuggestedName(openName(m), Vari.Res2dInvExt));
+        if (!fn)
+            return;
+        finish(m, in, Res2d_Converter(*fn, mode, in, extractSubset));
+    });
+}
+
+void res2dinvTimeLapse(TMain &m)
+{
+    mainwindow::runGuarded(&m, [&] {
+        tTimeLapse tl;
+        if (!aTimeLapseCheck(tl))
+            return;
+        tRes2dInput in = res2dinvInput(m);
+        if (!Res2dCheckArray(tRes2dMode::TimeLapse))
+            return;
+        applyShift(m);
+        const auto fn = askFile(m, Res2dDialogTitle(tRes2dMode::TimeLapse),
+                                Res2dSuggestedName(openName(m), Vari.Res2dInvExt));
+        if (!fn)
+            return;
+        finish(m, in, Res2d_Converter(*fn, tRes2dMode::TimeLapse, in, 0, &tl));
+    });
+}
+
+void res2dinvIe2dp(TMain &m, tIe2dp kind)
+{
+    mainwindow::runGuarded(&m, [&] {
+        if (Vari.Status < 2 || Vari.Ndata < 1)
+            return;
+        tRes2dInput in = res2dinvInput(m);
+        applyShift(m);
+        const auto fn = askFile(m, Res2dDialogTitle(tRes2dMode::General),
+                                Res2dSuggestedName(openName(m), Vari.Res2dInvExt));
+        if (!fn)
+            return;
+        finish(m, in, ie2dpExecute(*fn, kind, in));
+    });
+}
+
+void res2dinvSaveDoubled(TMain &m)
+{
+    mainwindow::runGuarded(&m, [&] {
+        if (Vari.Status < 3)
+            return;
+        const tRes2dInput in = res2dinvInput(m);
+        const auto fn = askFile(m, "Save doubled", Res2dSuggestedName(openName(m), "_control.dat"));
+        if (!fn)
+            return;
+        SaveDoubledClick(*fn, in);
+    });
+}
+
+void res2dinvSaveOldGrid(TMain &m, const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tPK &PKsec,
+                         long nABsec, long nVESsec, std::uint8_t KeyArray, const std::string &baseName)
+{
+    mainwindow::runGuarded(&m, [&] {
+        const tRes2dInput in = res2dinvInput(m);
+        const auto fn = askFile(m, "Old Res2dInv format", SaveRes2dSuggestedName(openName(m), baseName));
+        if (!fn)
+            return;
+        SaveRes2d(Prof, ABsec, MNsec, PKsec, nABsec, nVESsec, KeyArray, *fn, in.Comment1, in.Comment2);
+    });
+}
+
+void connectRes2dInvCommands(TMain &m)
+{
+    TMain *pm = &m;
+    auto hook = [pm](QAction *a, std::function<void()> f) {
+        if (!a)
+            return;
+        QObject::connect(a, &QAction::triggered, pm, [f = std::move(f)] { f(); });
+        TMain::markAvailable(a);
+    };
+    hook(m.aRes2dInv, [pm] { res2dinvSaveAction(*pm, tRes2dMode::Usual); });
+    hook(m.aRes2dInv_new, [pm] { res2dinvSaveAction(*pm, tRes2dMode::General); });
+    hook(m.aTimeLapse, [pm] { res2dinvTimeLapse(*pm); });
+    hook(m.ie2dp1, [pm] { res2dinvIe2dp(*pm, tIe2dp::Plain); });
+    hook(m.ie2dpIP1, [pm] { res2dinvIe2dp(*pm, tIe2dp::IP); });
+    hook(m.ie2dpNoIP1, [pm] { res2dinvIe2dp(*pm, tIe2dp::NoIP); });
+    hook(m.Savedoubled1, [pm] { res2dinvSaveDoubled(*pm); });
+}

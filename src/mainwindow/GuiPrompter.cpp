@@ -1,0 +1,138 @@
+#include "mainwindow/GuiPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+#include "mainwindow/OKBottomDlg.h"
+
+namespace {
+
+QString q(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+
+QMessageBox::Icon icon(Prompter::Kind k)
+{
+    switch (k) {
+    case Prompter::Warning: return QMessageBox::Warning;
+    case Prompter::Error: return QMessageBox::Critical;
+    case Prompter::Confirmation: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+QString title(Prompter::Kind k)
+{
+    switch (k) {
+    case Prompter::Warning: return QStringLiteral("Warning");
+    case Prompter::Error: return QStringLiteral("Error");
+    case Prompter::Confirmation: return QStringLiteral("Confirm");
+    default: return QStringLiteral("Information");
+    }
+}
+
+const struct { int ours; QMessageBox::StandardButton qt; } kButtons[] = {
+    {Prompter::Ok, QMessageBox::Ok},         {Prompter::Cancel, QMessageBox::Cancel},
+    {Prompter::Yes, QMessageBox::Yes},       {Prompter::No, QMessageBox::No},
+    {Prompter::Abort, QMessageBox::Abort},   {Prompter::Retry, QMessageBox::Retry},
+    {Prompter::Ignore, QMessageBox::Ignore}, {Prompter::YesToAll, QMessageBox::YesToAll},
+    {Prompter::All, QMessageBox::YesToAll},  {Prompter::NoToAll, QMessageBox::NoToAll},
+};
+
+} // namespace
+
+int GuiPrompter::toQt(int buttons)
+{
+    int r = 0;
+    for (const auto &b : kButtons)
+        if (buttons & b.ours)
+            r |= b.qt;
+    return r;
+}
+
+int GuiPrompter::fromQt(int qtButton)
+{
+    for (const auto &b : kButtons)
+        if (qtButton == b.qt)
+            return b.ours;
+    return Cancel;
+}
+
+QWidget *GuiPrompter::parentWidget() const
+{
+    return parent_ ? parent_ : QApplication::activeWindow();
+}
+
+void GuiPrompter::message(const std::string &text, Kind kind)
+{
+    QMessageBox box(icon(kind), QApplication::applicationDisplayName().isEmpty() ? title(kind)
+                                                                                : QApplication::applicationDisplayName(),
+                    q(text), QMessageBox::Ok, parentWidget());
+    box.exec();
+}
+
+int GuiPrompter::question(const std::string &text, int buttons, Kind kind)
+{
+    int qb = toQt(buttons);
+    if (!qb)
+        qb = QMessageBox::Ok;
+    QMessageBox box(icon(kind), title(kind), q(text), QMessageBox::StandardButtons(qb), parentWidget());
+    int r = box.exec();
+    int ours = fromQt(r);
+    if (ours == YesToAll && !(buttons & YesToAll) && (buttons & All))
+        ours = All;
+    // Closing the box with Escape / the window button without a Cancel
+    // button answers the last button offered (No, Abort...) rather than one
+    // that was not offered.
+    if (!(buttons & ours)) {
+        for (int b : {No, Abort, Ignore, NoToAll, Ok})
+            if (buttons & b)
+                return b;
+    }
+    return ours;
+}
+
+std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &filter, bool save,
+                                                   const std::string &initial)
+{
+    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+                                                    QFileDialog::DontUseNativeDialog)
+                     : QFileDialog::getOpenFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+                                                    QFileDialog::DontUseNativeDialog);
+    if (f.isEmpty())
+        return std::nullopt;
+    return f.toLatin1().toStdString();
+}
+
+bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)
+{
+    std::string label = caption, memo;
+    std::size_t nl = caption.find('\n');
+    if (nl != std::string::npos) {
+        label = caption.substr(0, nl);
+        memo = caption.substr(nl + 1);
+    }
+    if (lo == 0) {
+        std::unique_ptr<TOKBottomDlg> own;
+        TOKBottomDlg *dlg = OKBottomDlg;
+        if (!dlg) {
+            own = std::make_unique<TOKBottomDlg>(parentWidget());
+            dlg = own.get();
+        }
+        if (!memo.empty())
+            dlg->Memo1->setPlainText(q(memo));
+        int v = n;
+        bool ok = dlg->Show(v, hi, 1, label, !memo.empty());
+        if (ok)
+            n = v;
+        return ok;
+    }
+    bool ok = false;
+    int v = QInputDialog::getInt(parentWidget(), QStringLiteral("Dialog"), q(label), n, lo, hi, 1, &ok);
+    if (ok)
+        n = v;
+    return ok;
+}

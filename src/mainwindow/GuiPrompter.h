@@ -1,0 +1,30 @@
+#pragma once
+// Message boxes, questions, file choice and the number picker for the
+// messages of the data-set code.
+
+#include "platform/Prompter.h"
+
+class QWidget;
+
+class GuiPrompter : public Prompter
+{
+public:
+    // parent: the window the boxes belong to (nullptr: the active window).
+    explicit GuiPrompter(QWidget *parent = nullptr) : parent_(parent) {}
+
+    void message(const std::string &text, Kind kind = Information) override;
+    int question(const std::string &text, int buttons, Kind kind = Confirmation) override;
+    std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
+                                          const std::string &initial = {}) override;
+    // Uses the number picker: the caption's first line is the picker's
+    // label, further lines (after "\n") fill its memo.
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override;
+
+    // Button mask of Prompter <-> QMessageBox::StandardButtons.
+    static int toQt(int buttons);
+    static int fromQt(int qtButton);
+
+private:
+    QWidget *parentWidget() const;
+    QWidget *parent_;
+};

@@ -1,0 +1,523 @@
+// The open dispatcher of the main window: every load of data into the data
+// set comes through OpenBtnClick. It shows the open dialog (several files,
+// a read-only box), picks the reader by the dialog's filter entry, merges
+// the files into the data set (datamodel/Merge), rebuilds the derived
+// tables, refreshes the windows and enables what the loaded data allow.
+// Also the recent folders with their two menus and the extension of
+// Res2dInv data files in the filters.
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <exception>
+#include <functional>
+
+#include "datamodel/Derive.h"
+#include "datamodel/Merge.h"
+#include "datamodel/Vari.h"
+#include "import/syscal_binary.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainInternal.h"
+#include "platform/Prompter.h"
+
+using mainwindow::ls;
+using mainwindow::qs;
+
+namespace {
+
+// File names as the core opens them (the file system's bytes) and back.
+std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
+QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+// Filter entries of the open dialog, by filter index (1 to 15).
+struct OpenEntry
+{
+    const char *text;      // entry text
+    const char *pattern;   // its pattern, entries separated by ";"
+    const char *caption;   // main window caption after a good read (nullptr: unchanged)
+};
+
+const OpenEntry kEntries[16] = {
+    {"", "", nullptr},
+    {"Syscal data", "*.0*; *.mod", nullptr},
+    {"Syscal sequences", "*.seq", nullptr},
+    {"Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format"},
+    {"Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format"},
+    {"ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data"},
+    {"ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol"},
+    {"Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format"},
+    {"SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format"},
+    {"Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format"},
+    {"Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data"},
+    {"Data from ABEM (txt)", "*.txt", "Read ABEM TXT format"},
+    {"Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format"},
+    {"ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format"},
+    {"Scala48 protocol", "*.s2d", "Read Siber 48 protocol"},
+    {"Scala48 data", "*.d2d", "Read Siber 48 data"},
+};
+
+enum : int {
+    iSyscalData = 1, iSyscalSeq = 2, iSens2DInv = 3, iRes2dInv = 4, iDataEra = 5, iSeqEra = 6, iDataProsys = 7,
+    iSeqElectreII = 8, iDataSyscalPro = 9, iDataGeosoft = 10, iDataABEM = 11, iProtocolABEM = 12, iZZres = 13,
+    is2d = 14, id2d = 15
+};
+
+constexpr int kReaderFilesMax = 255;   // files of one reader-path load
+constexpr int kHistoryMax = 8;
+
+// The reader of a reader-path entry, called with nFilesOld; empty while
+// the reader of that format is not part of the program.
+using ReaderFn = std::function<void(TMain *, std::uint8_t)>;
+
+ReaderFn readerFor(int index)
+{
+    switch (index) {
+    case iSens2DInv:      // OpenSens2dInvFile(nFilesOld)
+    case iRes2dInv:       // TMain::OpenRes2dInvFile(nFilesOld)
+    case iDataEra:        // ReadFile_AMP(nFilesOld)
+    case iSeqEra:         // ReadFile_ORG(nFilesOld)
+    case iDataProsys:     // ReadFile_TXTBIN(nFilesOld, Syscal-Pro off)
+    case iSeqElectreII:   // ReadFile_TXTSEQ(nFilesOld, false)
+    case iDataSyscalPro:  // ReadFile_TXTBIN(nFilesOld, Syscal-Pro on)
+    case iDataGeosoft:    // ReadFile_Geosoft(nFilesOld)
+    case iDataABEM:       // ReadFile_TXTABEM(nFilesOld)
+    case iProtocolABEM:   // TMain::ReadFile_XMLABEM(nFilesOld)
+    case iZZres:          // ReadFile_ZZ(nFilesOld)
+    case is2d:            // ReadFile_s2d(nFilesOld)
+    case id2d:            // TMain::ReadFile_d2d(nFilesOld)
+    default:
+        return {};
+    }
+}
+
+// The filter entry as the dialog shows it: "Syscal data (*.0* *.mod)".
+QString dialogFilter(const QString &text, const QString &pattern)
+{
+    QStringList parts;
+    for (const QString &p : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty())
+            parts << p.trimmed();
+    return text.trimmed() + QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The folder of a file name without a trailing separator (empty for an
+// empty name).
+QString folderOf(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    QString f = QFileInfo(fileName).absolutePath();
+    while (f.size() > 1 && (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\'))))
+        f.chop(1);
+    return f;
+}
+
+// Hourglass for the length of a load, however it ends.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Same array code, or both pole-dipole (4 or 5), for every two neighbouring
+// subsets, and the active code is not 8.
+bool sameArrays()
+{
+    const tVariState &v = Vari;
+    if (v.KeyArray == 8)
+        return false;
+    for (long k = 2; k <= v.nFiles; ++k) {
+        int a = v.DataList[k - 1].KeyArray1, b = v.DataList[k].KeyArray1;
+        bool pd = (a == 4 || a == 5) && (b == 4 || b == 5);
+        if (a != b && !pd)
+            return false;
+    }
+    return true;
+}
+
+bool someSubsetPoleDipole()
+{
+    for (long k = 1; k <= Vari.nFiles; ++k)
+        if (Vari.DataList[k].KeyArray1 == 4 || Vari.DataList[k].KeyArray1 == 5)
+            return true;
+    return false;
+}
+
+void repaintNow(QWidget *w)
+{
+    w->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+// --------------------------------------------------------- the dialog
+
+QStringList TMain::OpenFilterTexts() const
+{
+    QStringList out;
+    for (int i = 1; i <= 15; ++i) {
+        QString pattern = i == iRes2dInv ? QStringLiteral("*%1; *.inv").arg(qs(Vari.Res2dInvExt))
+                                         : QString::fromLatin1(kEntries[i].pattern);
+        out << dialogFilter(QString::fromLatin1(kEntries[i].text), pattern);
+    }
+    return out;
+}
+
+void TMain::InitOpenDispatcher()
+{
+    if (property("openDispatcher").toBool())
+        return;
+    setProperty("openDispatcher", true);
+    connect(aOpen, &QAction::triggered, this, [this] { guarded([this] { OpenBtnClick(aOpen); }); });
+    connect(aAdd, &QAction::triggered, this, [this] { guarded([this] { OpenBtnClick(aAdd); }); });
+    markAvailable(aOpen);
+    markAvailable(aAdd);
+    if (OpenInitialDir.isEmpty())
+        OpenInitialDir = pathText(Vari.PathToExe);
+}
+
+namespace {
+
+// Shows the open dialog: several files, the 15 entries, the read-only box.
+bool runOpenDialog(TMain *m)
+{
+    QFileDialog dlg(m, QStringLiteral("Open"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = m->OpenFilterTexts();
+    dlg.setNameFilters(filters);
+    int idx = m->OpenFilterIndex >= 1 && m->OpenFilterIndex <= 15 ? m->OpenFilterIndex : 1;
+    dlg.selectNameFilter(filters[idx - 1]);
+    if (!m->OpenInitialDir.isEmpty())
+        dlg.setDirectory(m->OpenInitialDir);
+    if (!m->OpenFileName.isEmpty())
+        dlg.selectFile(QFileInfo(m->OpenFileName).fileName());
+    auto *ro = new QCheckBox(QStringLiteral("Open as read-only"), &dlg);
+    ro->setChecked(m->OpenReadOnly);
+    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+        grid->addWidget(ro, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dlg.layout())
+        dlg.layout()->addWidget(ro);
+    m->OpenDialog = &dlg;
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    m->OpenDialog = nullptr;
+    if (!ok)
+        return false;
+    m->OpenFiles = dlg.selectedFiles();
+    if (m->OpenFiles.isEmpty())
+        return false;
+    m->OpenFileName = m->OpenFiles.first();
+    int chosen = filters.indexOf(dlg.selectedNameFilter());
+    m->OpenFilterIndex = chosen >= 0 ? chosen + 1 : idx;
+    m->OpenReadOnly = ro->isChecked();
+    return true;
+}
+
+} // namespace
+
+// ----------------------------------------------------------- dispatcher
+
+void TMain::OpenBtnClick(QObject *Sender)
+{
+    WaitCursor wait;
+    const int tag = tagOf(Sender);
+    const bool refreshOnly = Sender && (Sender == Extractdoublepoints ||
+                                        Sender->objectName() == QLatin1String("XxKbt"));
+    if (refreshOnly) {
+        // Only the refresh of the data as they stand (their time-lapse
+        // state included).
+        AfterAnyLoad(Sender, false);
+        return;
+    }
+    Vari.nTimeFiles = 0;
+    tLoadMerge merge(Vari.FileList);
+
+    if (tag == 101 || tag == 102) {
+        // Data built in memory (sequence designer) or changed in the table window.
+        merge.beginInMemory(tag == 101);
+        setWindowTitle(QStringLiteral("Input file reading ..."));
+        ProfP->setText(qs(Vari.Config.titre.str()));
+        merge.takeSyscalFile(true);
+        merge.endSyscal();
+        SyncListBox();
+        if (Vari.Status == 0) {
+            SetVisible(false);
+            return;
+        }
+        AfterAnyLoad(tag == 102 ? Sender : this, false);
+        return;
+    }
+
+    const bool append = tag == 10;
+    const bool reopen = tag == 200;
+    if (!reopen) {
+        const bool chosen = OpenDialogRunner ? OpenDialogRunner() : runOpenDialog(this);
+        if (!chosen || OpenFiles.isEmpty()) {
+            AfterAnyLoad(this, true);   // the data set is unchanged
+            return;
+        }
+        if (OpenFileName.isEmpty())
+            OpenFileName = OpenFiles.first();
+    } else {
+        if (OpenFileName.isEmpty())
+            return;
+        OpenFiles = QStringList{OpenFileName};
+    }
+    const int index = OpenFilterIndex >= 1 && OpenFilterIndex <= 15 ? OpenFilterIndex : iSyscalData;
+    const bool readerPath = index >= iSens2DInv;
+    ReaderFn reader = readerPath ? readerFor(index) : ReaderFn();
+    if (readerPath && !reader) {
+        // Nothing is changed: the loaded data stay.
+        prompter().message("Reading \"" + std::string(kEntries[index].text) +
+                               "\" files is not available in this version",
+                           Prompter::Warning);
+        return;
+    }
+
+    const QString captionBefore = windowTitle();
+    setWindowTitle(QStringLiteral("Input file reading ..."));
+    repaintNow(this);
+    MakeReopenMenu(OpenFileName);
+
+    // View state of the previous data (the model part is in merge.begin).
+    acIP->setChecked(false);
+    smItems[0]->setChecked(true);
+    for (int i = 5; i <= 8; ++i)
+        smItems[i]->setEnabled(false);
+    // The array view's rebuild flag: to come with the array-configuration view.
+
+    OpenInitialDir = folderOf(OpenFileName);
+    merge.begin(append);
+    if (!append) {
+        UpDown->setValue(0);
+        UpDown2->setValue(0);
+    }
+    Vari.ReadOnly = OpenReadOnly;
+    ShiftE->setText(QStringLiteral("0"));
+
+    if (readerPath) {
+        if (index == iRes2dInv) {
+            std::string ext = ls(QStringLiteral(".") + QFileInfo(OpenFileName).suffix().toLower());
+            if (ext != ".inv" && ext.size() > 1 && ext != Vari.Res2dInvExt) {
+                std::string q = "Would like You to change\n\rdefault Res2dInv data file extention\n\r" +
+                                ls(qs(Vari.Res2dInvExt).toUpper()) + " to " + ls(qs(ext).toUpper());
+                if (prompter().question(q, Prompter::Yes | Prompter::No) == Prompter::Yes)
+                    ChangeFilter(ext);
+            }
+        }
+        int n = 0;
+        for (const QString &f : OpenFiles) {
+            if (++n > kReaderFilesMax)
+                break;
+            Vari.FileName = pathBytes(f);
+            setWindowTitle(QStringLiteral("Reading from ") + QFileInfo(f).fileName());
+            merge.beforeFile();
+            try {
+                reader(this, static_cast<std::uint8_t>(merge.nFilesOld));
+            } catch (const std::exception &e) {
+                // The file is skipped, the next one read.
+                prompter().message(e.what(), Prompter::Error);
+                Vari.Ndata = 0;
+            }
+            merge.takeReaderFile(pathBytes(f));
+        }
+        merge.endReader();
+        SyncListBox();
+        if (merge.restored())
+            setWindowTitle(captionBefore);
+        if (Vari.Status != 0) {
+            if (!merge.restored() && kEntries[index].caption)
+                setWindowTitle(QString::fromLatin1(kEntries[index].caption));
+            ProfP->setText(OpenFileName);
+            AfterAnyLoad(this, false);
+        } else {
+            SetVisible(false);
+        }
+        return;
+    }
+
+    // Syscal binary files: one subset per file.
+    setWindowTitle(QStringLiteral("Convert from Electre format"));
+    std::vector<std::string> files;
+    for (const QString &f : OpenFiles)
+        files.push_back(pathBytes(f));
+    const std::vector<std::string> toRead = merge.syscalItems(files);
+    SyncListBox();
+    for (std::size_t i = 0; i < toRead.size(); ++i) {
+        Vari.FileName = toRead[i];
+        ProfP->setText(pathText(toRead[i]));
+        merge.beforeFile();
+        Vari.Status = 0;
+        try {
+            ReadFile();
+        } catch (const std::exception &e) {
+            prompter().message(e.what(), Prompter::Error);
+            Vari.Status = 0;
+        }
+        if (Vari.Status == 0) {
+            const bool back = merge.failSyscal();
+            SyncListBox();
+            if (back) {
+                // The earlier data set is kept, and shown again.
+                setWindowTitle(captionBefore);
+                AfterAnyLoad(this, false);
+            } else {
+                SetVisible(false);
+                ListBox->setVisible(false);
+            }
+            return;
+        }
+        merge.takeSyscalFile(i + 1 == toRead.size());
+        if (merge.stopped())
+            break;   // the data set is full: the load ends with what fits
+    }
+    merge.endSyscal();
+    SyncListBox();
+    if (merge.restored())
+        setWindowTitle(captionBefore);
+    if (Vari.Status == 0) {
+        SetVisible(false);
+        return;
+    }
+    AfterAnyLoad(this, false);
+}
+
+// ------------------------------------------------------- after any load
+
+void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
+{
+    tVariState &v = Vari;
+    if (!fromSelection) {
+        if (!MakeAll()) {
+            // The derivation failed (message shown): the data set is empty.
+            SyncListBox();
+            SetVisible(false);
+            return;
+        }
+        v.nDouble = 0;
+        if (v.Status == 2 && v.nFiles > 1) {
+            MarkEquailPoints();
+            v.ReadOnly = false;
+        }
+        FormShow(Sender);
+        // The array view's interpolation limits Kmin, Kmax := 1: to come with the array view.
+        if (ArrayViewReset)
+            ArrayViewReset();
+        // The table window's multinode and electrode sheets: to come with the table window.
+        if (TableShow)
+            TableShow();
+        SetVisible(true);
+        ListBox->setVisible(true);
+        if (TablePlace)
+            TablePlace();
+
+        // Enabling by what the data allow.
+        const bool data = v.Status > 2;
+        enableIf(aInfinity, data && someSubsetPoleDipole());
+        enableIf(aGeoSoft, v.Status == 3.5f);
+        SetRes2dConverter(data && sameArrays(), data);
+        SetOrviConverter(data);
+        enableIf(acIP, v.KeyIP != 0);
+        enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
+        // The table window's copy buttons, decay box and IP window bar: to come with the table window.
+        enableIf(aSyscalPro, v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
+        enableIf(aMedian, v.Status == 5);
+        SetSignVisible(true);
+        SetBadVisible(static_cast<int>(v.Status) == 3 || v.KeyIP != 0);
+        smGroup->setVisible(v.Status >= 3);
+        if (v.Status >= 3) {
+            smItems[1]->setEnabled(v.KeyIP != 0);
+            for (int i = 2; i <= 4; ++i)
+                smItems[i]->setEnabled(v.Status == 3.5f);
+        }
+        for (QWidget *w : {static_cast<QWidget *>(TypeDocP), static_cast<QWidget *>(TypeVueP),
+                           static_cast<QWidget *>(StatusP), static_cast<QWidget *>(AlphaP)})
+            if (data)
+                w->setVisible(false);
+        const bool hideSite = v.Status > 3 || (data && AuthorT->text() == QLatin1String("ABEM"));
+        for (QWidget *w : {static_cast<QWidget *>(AuthorLabel), static_cast<QWidget *>(AuthorT),
+                           static_cast<QWidget *>(AreaLabel), static_cast<QWidget *>(AreaT),
+                           static_cast<QWidget *>(LineLabel), static_cast<QWidget *>(LineT)})
+            if (hideSite)
+                w->setVisible(false);
+        // Inversion results of a Res2dInv file (Status 5, ".inv"): to come with that reader.
+    }
+
+    // The last subset becomes the active one.
+    SyncListBox();
+    if (v.nFiles > 0) {
+        v.IndexList = -1;
+        ::ListBoxChange(v.nFiles - 1);
+        if (ListBox->count() >= v.nFiles)
+            ListBox->setCurrentRow(v.nFiles - 1);
+    }
+    CalcBadPoints();
+    enableIf(aManySmall, v.nFiles > 1 || v.KeyIP != 0);
+    // The small sections window and the IP time sections window: to come with those windows.
+    if (v.nTimeFiles > 0)
+        aAdd->setEnabled(false);
+}
+
+// -------------------------------------------------------- recent folders
+
+void TMain::MakeReopenMenu(const QString &Filename)
+{
+    const QString folder = folderOf(Filename);
+    HistoryList.removeAll(folder);
+    while (HistoryList.size() >= kHistoryMax)
+        HistoryList.removeLast();
+    HistoryList.prepend(folder);
+
+    MRUDPopup->clear();
+    MRUD->clear();
+    for (int i = 1; i < HistoryList.size(); ++i) {
+        const QString caption = QStringLiteral("&%1 %2").arg(i).arg(HistoryList[i]);
+        for (QMenu *menu : {MRUDPopup, MRUD}) {
+            QAction *a = menu->addAction(caption);
+            a->setStatusTip(QStringLiteral("Open file in selected catalog"));
+            a->setData(HistoryList[i]);
+            setTag(a, 0);
+            connect(a, &QAction::triggered, this, [this, a] { guarded([this, a] { ReopenClick(a); }); });
+        }
+    }
+    MRUD->setEnabled(HistoryList.size() >= 2);
+}
+
+void TMain::ReopenClick(QAction *item)
+{
+    QString folder = item->data().toString();
+    if (folder.isEmpty())
+        folder = item->text().mid(3);
+    OpenInitialDir = folder;
+    OpenFileName.clear();
+    OpenBtnClick(item);
+}
+
+// ------------------------------------------------- Res2dInv extension
+
+void TMain::ChangeFilter(const std::string &ext)
+{
+    // The "Res2dInv format" entry is built from Res2dInvExt (OpenFilterTexts).
+    Vari.Res2dInvExt = ext.substr(0, 8);
+    const QString e = qs(Vari.Res2dInvExt);
+    Res2dSaveFilter = QStringLiteral("Res2dinv (*") + e + QStringLiteral(")|*") + e;
+    Res2dSaveDefExt = e.startsWith(QLatin1Char('.')) ? e.mid(1) : e;
+}

@@ -1,0 +1,106 @@
+#include "mainwindow/OKBottomDlg.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+
+TOKBottomDlg *OKBottomDlg = nullptr;
+
+TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Dialog"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Select the number of iteration or 0"), this);
+    lay->addWidget(Label1);
+
+    auto *row = new QHBoxLayout;
+    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1->setMaximumWidth(100);
+    UpButton = new QToolButton(this);
+    UpButton->setArrowType(Qt::UpArrow);
+    DownButton = new QToolButton(this);
+    DownButton->setArrowType(Qt::DownArrow);
+    row->addWidget(Edit1);
+    auto *ud = new QVBoxLayout;
+    ud->setSpacing(0);
+    ud->addWidget(UpButton);
+    ud->addWidget(DownButton);
+    row->addLayout(ud);
+    row->addStretch();
+    lay->addLayout(row);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setPlainText(QStringLiteral("Iteration  Time for this iteration  Total Time   Abs. Error"));
+    Memo1->setMinimumSize(380, 140);
+    lay->addWidget(Memo1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    lay->addLayout(buttons);
+
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    connect(UpButton, &QToolButton::clicked, this, [this] { StepUp(); });
+    connect(DownButton, &QToolButton::clicked, this, [this] { StepDown(); });
+}
+
+void TOKBottomDlg::setPosition(int p)
+{
+    Position = std::clamp(p, 0, std::max(Max, 0));
+    QString t = QString::number(Position);
+    if (Edit1->text() != t)
+        Edit1->setText(t);
+}
+
+void TOKBottomDlg::StepUp() { setPosition(Position + Increment); }
+
+void TOKBottomDlg::StepDown() { setPosition(Position - Increment); }
+
+void TOKBottomDlg::EditChange()
+{
+    std::string t = Edit1->text().toStdString();
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+        return;
+    if (v >= 0 && v <= Max && v != Position)
+        Position = v;
+}
+
+void TOKBottomDlg::Prepare(int n, int nMax, int Inc, const std::string &lb, bool KeyMemo)
+{
+    Memo1->setVisible(KeyMemo);
+    Max = std::max(nMax, 0);
+    Increment = Inc > 0 ? Inc : 1;
+    Position = -1;               // the edit shows the new position in any case
+    setPosition(n);
+    Label1->setText(QString::fromLatin1(lb.data(), static_cast<int>(lb.size())));
+    adjustSize();
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+bool TOKBottomDlg::Show(int &n, int nMax, int Inc, const std::string &lb, bool KeyMemo)
+{
+    Prepare(n, nMax, Inc, lb, KeyMemo);
+    bool ok = exec() == QDialog::Accepted;
+    n = Finish(ok);
+    return ok;
+}

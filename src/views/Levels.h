@@ -1,0 +1,36 @@
+#pragma once
+// Level pickers: the values at which a range is divided, for axis ticks and
+// for the boundaries of the colour bands of a pseudo-section.
+//
+// A list of nL levels stands in elements 1..nL in ascending order; element 0
+// holds -1e30 and element nL+1 holds +1e30, so the search for the first
+// index i >= 1 with v <= Lev[i] always ends, at the latest at nL+1. nL
+// levels divide the values into nL+1 bands; band i holds the values above
+// level i-1 and at most level i.
+
+#include "platform/FixedArr.h"
+
+inline constexpr int nLevelMax = 100;
+inline constexpr float LevelBelow = -1e30f; // sentinel before the first level
+inline constexpr float LevelAbove = 1e30f;  // sentinel after the last level
+
+using tLevels = FArr<float, 0, 101>;
+
+// Logarithmically uniform levels from Min to Max, both included; both
+// bounds positive (otherwise no level is made).
+void SelectLevelMinMax(float Max, float Min, int &nL, int nMax, tLevels &Lev);
+// Rounded logarithmic levels with at most IsoInDecMax levels per decade and
+// at most nMax levels in all; both bounds positive.
+void SelectLevel(int IsoInDecMax, float Max, float Min, int &nL, int nMax, tLevels &Lev);
+// Rounded linear levels (steps 1, 1.25, 2, 2.5, 3.33, 5, 7.5 times a power of ten).
+void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev);
+// Linear levels symmetric about zero, an even count, no level at zero.
+void Select_Level_Sign(float Max, float Min, int &nL, int nMax, tLevels &Lev);
+
+// Band of value v in a list with its sentinels: the first k >= 1 with
+// v <= Lev[k] (a value on a level belongs to the lower band). A value that is
+// not a number, or above every level, gets the band after the last level.
+int LevelBand(const tLevels &Lev, float v);
+
+// Rounding to the nearest integer, halves to the even neighbour.
+long RoundHalfEven(double x);

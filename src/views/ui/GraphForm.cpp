@@ -1,0 +1,211 @@
+#include "views/ui/GraphForm.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPen>
+#include <QPointer>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <cmath>
+#include <limits>
+
+TGraphForm *GraphForm = nullptr;
+TGraphForm *GraphSform = nullptr;
+
+namespace {
+const char *const GraphCaption = "P&C effects";
+
+// Line colours, one per series in turn.
+QColor lineColour(long k)
+{
+    static const QRgb c[] = {0x0000ff, 0xff0000, 0x008000, 0xff8000, 0x800080, 0x008080,
+                             0x808000, 0x000080, 0x800000, 0xff00ff, 0x00a0a0, 0x404040};
+    return QColor::fromRgb(c[static_cast<std::size_t>(k - 1) % (sizeof c / sizeof c[0])]);
+}
+} // namespace
+
+TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
+{
+    setObjectName(QStringLiteral("GraphForm"));
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
+
+    Chart = new QChart();
+    Chart->setTitle(QString::fromLatin1(GraphCaption));
+    // The chart's title text is the window caption; the title itself stays hidden.
+    setWindowTitle(Chart->title());
+    Chart->setTitle(QString());
+    Chart->setBackgroundBrush(Qt::white);
+    Chart->setPlotAreaBackgroundBrush(Qt::white);
+    Chart->setPlotAreaBackgroundVisible(true);
+    Chart->setDropShadowEnabled(false);
+    Chart->setMargins(QMargins(1, 2, 1, 1));
+    Chart->legend()->setVisible(true);
+    Chart->legend()->setAlignment(Qt::AlignRight);
+    Chart->legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
+    Chart->legend()->setShowToolTips(true);
+
+    AxisX = new QValueAxis;
+    AxisY = new QValueAxis;
+    AxisX->setLabelFormat(QStringLiteral("%g"));
+    AxisY->setLabelFormat(QStringLiteral("%g"));
+    Chart->addAxis(AxisX, Qt::AlignBottom);
+    Chart->addAxis(AxisY, Qt::AlignLeft);
+
+    ChartView = new QChartView(Chart, this);
+    ChartView->setRenderHint(QPainter::Antialiasing);
+    ChartView->setRubberBand(QChartView::NoRubberBand); // no panning or zooming
+    setWidget(ChartView);
+
+    // The line pen of every series: solid, width 2, a colour of its own.
+    for (long k = 1; k <= nLineMax; ++k) {
+        auto *s = new QLineSeries(this);
+        QPen pen(lineColour(k));
+        pen.setStyle(Qt::SolidLine);
+        pen.setWidth(2);
+        s->setPen(pen);
+        Serie[k] = s;
+        connect(s, &QXYSeries::pointAdded, this, &TGraphForm::scheduleRescale);
+        connect(s, &QXYSeries::pointsReplaced, this, &TGraphForm::scheduleRescale);
+        connect(s, &QXYSeries::pointRemoved, this, &TGraphForm::scheduleRescale);
+        connect(s, &QXYSeries::pointsRemoved, this, &TGraphForm::scheduleRescale);
+    }
+    resize(400, 250);
+}
+
+TGraphForm::~TGraphForm()
+{
+    // Series on the chart belong to it; take them back so each is freed once.
+    for (long k = 1; k <= nLineMax; ++k) {
+        QLineSeries *s = Serie[k];
+        if (!s)
+            continue;
+        if (s->chart())
+            Chart->removeSeries(s);
+        delete s;
+        Serie[k] = nullptr;
+    }
+}
+
+void TGraphForm::ClearChart()
+{
+    for (long k = 1; k <= nLineMax; ++k)
+        RemoveSerie(static_cast<int>(k));
+}
+
+void TGraphForm::AddSerie(int k)
+{
+    QLineSeries *s = Serie[k];
+    if (s->chart())
+        return;
+    const QPen pen = s->pen();
+    Chart->addSeries(s);
+    s->setParent(this); // stays owned by the window whatever the chart does
+    s->attachAxis(AxisX);
+    s->attachAxis(AxisY);
+    s->setPen(pen); // the chart's theme must not replace the series' own pen
+    scheduleRescale();
+}
+
+void TGraphForm::RemoveSerie(int k)
+{
+    QLineSeries *s = Serie[k];
+    if (!s->chart())
+        return;
+    Chart->removeSeries(s);
+    s->setParent(this);
+    scheduleRescale();
+}
+
+bool TGraphForm::OnChart(int k) const { return Serie[k]->chart() != nullptr; }
+
+void TGraphForm::SetLeftAutomatic(bool on)
+{
+    leftAuto_ = on;
+    if (on)
+        scheduleRescale();
+}
+
+void TGraphForm::scheduleRescale()
+{
+    if (rescalePending_)
+        return;
+    rescalePending_ = true;
+    QPointer<TGraphForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->Rescale();
+    });
+}
+
+void TGraphForm::Rescale()
+{
+    rescalePending_ = false;
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (long k = 1; k <= nLineMax; ++k) {
+        const QLineSeries *s = Serie[k];
+        if (!s || !s->chart())
+            continue;
+        for (const QPointF &p : s->points()) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                continue;
+            x0 = std::fmin(x0, p.x());
+            x1 = std::fmax(x1, p.x());
+            y0 = std::fmin(y0, p.y());
+            y1 = std::fmax(y1, p.y());
+        }
+    }
+    if (!(x0 <= x1))
+        return; // no points: the axes stay
+    auto widen = [](double &lo, double &hi) {
+        if (hi - lo < 1e-12) {
+            const double d = std::fmax(std::fabs(lo) * 0.05, 1.0);
+            lo -= d;
+            hi += d;
+        }
+    };
+    widen(x0, x1);
+    AxisX->setRange(x0, x1);
+    // Round labels at a step of 1, 2 or 5 times a power of ten, range kept.
+    const double raw = (x1 - x0) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
+    AxisX->setTickType(QValueAxis::TicksDynamic);
+    AxisX->setTickAnchor(0);
+    AxisX->setTickInterval(step);
+    if (leftAuto_) {
+        widen(y0, y1);
+        AxisY->setRange(y0, y1);
+        AxisY->applyNiceNumbers();
+    }
+}
+
+void TGraphForm::SetFloatPanels(QWidget *panel, QWidget *panel1)
+{
+    panel_ = panel;
+    panel1_ = panel1;
+}
+
+void TGraphForm::FormEndDock(QWidget *target)
+{
+    if (target || isFloating())
+        return;
+    QWidget *p = Tag > 20 ? panel_ : panel1_;
+    setFloating(true);
+    if (p)
+        setGeometry(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()));
+}
+
+void TGraphForm::closeEvent(QCloseEvent *e)
+{
+    // Only hidden: the series and their points stay for the next showing.
+    e->ignore();
+    hide();
+    emit chartClosed();
+}

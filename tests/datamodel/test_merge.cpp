@@ -1,0 +1,353 @@
+// Gathering the files of one load into the data set (open, append, the
+// Syscal path, data built in memory): subset ranges, list items, the nMax
+// limit, and what is left after a file or an append fails.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datamodel/Derive.h"
+#include "datamodel/Merge.h"
+#include "datamodel/Vari.h"
+#include "platform/Prompter.h"
+
+namespace {
+
+// What a reader leaves for one file: n readings whose Rho_A is base + i,
+// one subset per entry of codes (readings split evenly), written after
+// nFilesOld as the reader-path contract says.
+void fakeReader(long nFilesOld, long n, float base, std::vector<int> codes = {6}, float status = 3)
+{
+    tVariState &v = Vari;
+    v.Data.resize(n);
+    for (long i = 1; i <= n; ++i) {
+        v.Data[i] = tData1();
+        v.Data[i].Rho_A = base + static_cast<float>(i);
+        v.Data[i].KeyArr1 = static_cast<std::uint8_t>(codes.front());
+    }
+    v.Ndata = n;
+    const long per = codes.empty() ? 0 : n / static_cast<long>(codes.size());
+    for (std::size_t q = 0; q < codes.size(); ++q) {
+        long k = nFilesOld + 1 + static_cast<long>(q);
+        v.DataList[k] = {static_cast<std::int32_t>(q * per + 1),
+                         static_cast<std::int32_t>(q + 1 == codes.size() ? n : (q + 1) * per),
+                         static_cast<std::uint8_t>(codes[q])};
+        v.FileList.push_back(Arrays[codes[q]]);
+    }
+    v.nFiles = static_cast<std::uint8_t>(codes.size());
+    v.Status = status;
+}
+
+// What ReadFile leaves for a Syscal file: n readings (complete records),
+// count quadripoles in its header.
+void fakeSyscal(long n, float base, int code = 3, float status = 3, long count = -1)
+{
+    tVariState &v = Vari;
+    v.Data.resize(n);
+    for (long i = 1; i <= n; ++i) {
+        v.Data[i] = tData1();
+        v.Data[i].Rho_A = base + static_cast<float>(i);
+        v.Data[i].KeyArr1 = static_cast<std::uint8_t>(code);
+    }
+    v.Ndata = n;
+    v.Config.nQuadripole = static_cast<std::int16_t>(count < 0 ? n : count);
+    v.Config.titre.set("SEQ" + std::to_string(static_cast<int>(base)));
+    v.KeyArray = static_cast<std::uint8_t>(code);
+    v.Quadro.resize(n);
+    v.Status = status;
+}
+
+class MergeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Vari.reset(); }
+    void TearDown() override { Vari.reset(); }
+
+    // Subset k's readings are base+1.. in order; returns the bases seen.
+    void expectSubset(long k, long first, long last, int code)
+    {
+        EXPECT_EQ(Vari.DataList[k].nData1, first) << "subset " << k;
+        EXPECT_EQ(Vari.DataList[k].NdataLst, last) << "subset " << k;
+        EXPECT_EQ(Vari.DataList[k].KeyArray1, code) << "subset " << k;
+    }
+
+    // Opens two reader-path files: a.dat (10 readings, codes 6 and 2) and b.dat (4, code 4).
+    void openTwoReaderFiles()
+    {
+        tLoadMerge m;
+        m.begin(false);
+        m.beforeFile();
+        fakeReader(m.nFilesOld, 10, 100, {6, 2});
+        EXPECT_EQ(m.takeReaderFile("/data/x/a.dat"), tLoadMerge::Taken);
+        m.beforeFile();
+        fakeReader(m.nFilesOld, 4, 200, {4}, 3.5f);
+        EXPECT_EQ(m.takeReaderFile("/data/y/b.dat"), tLoadMerge::Taken);
+        m.endReader();
+    }
+
+    ScriptedPrompter sp;
+    PrompterScope scope{&sp};
+};
+
+TEST_F(MergeTest, ItemTextIsNameDashFolderWithSeparator)
+{
+    EXPECT_EQ(loadItemText("/data/site 1/line7.001"), "line7.001 - /data/site 1/");
+    EXPECT_EQ(loadItemText("C:\\survey\\l1.seq"), "l1.seq - C:\\survey\\");
+}
+
+TEST_F(MergeTest, ReaderFilesAreMergedWithShiftedRangesAndFileItems)
+{
+    openTwoReaderFiles();
+    ASSERT_EQ(Vari.Ndata, 14);
+    ASSERT_EQ(Vari.nFiles, 3);
+    expectSubset(1, 1, 5, 6);
+    expectSubset(2, 6, 10, 2);
+    expectSubset(3, 11, 14, 4);
+    EXPECT_FLOAT_EQ(Vari.Data[10].Rho_A, 110);
+    EXPECT_FLOAT_EQ(Vari.Data[11].Rho_A, 201);
+    EXPECT_EQ(Vari.FileList, (std::vector<std::string>{"a.dat - /data/x/", "a.dat - /data/x/", "b.dat - /data/y/"}));
+    EXPECT_EQ(Vari.Status, 3.5f);
+    EXPECT_TRUE(KeyNoData);
+    EXPECT_TRUE(sp.shown.empty());
+}
+
+TEST_F(MergeTest, RefusedFileKeepsWhatEarlierFilesGave)
+{
+    // The second file's reader refuses it (and, as a failing reader may,
+    // empties the subset tables): the first file stays, with its status.
+    tLoadMerge m;
+    m.begin(false);
+    m.beforeFile();
+    fakeReader(m.nFilesOld, 6, 100, {6}, 3.5f);
+    m.takeReaderFile("/d/a.dat");
+    m.beforeFile();
+    clearDataSet();
+    Vari.FileList.push_back("partial");
+    EXPECT_EQ(m.takeReaderFile("/d/b.dat"), tLoadMerge::Nothing);
+    m.endReader();
+    EXPECT_EQ(Vari.Ndata, 6);
+    EXPECT_EQ(Vari.nFiles, 1);
+    EXPECT_EQ(Vari.Status, 3.5f);
+    expectSubset(1, 1, 6, 6);
+    EXPECT_EQ(Vari.FileList, std::vector<std::string>{"a.dat - /d/"});
+}
+
+TEST_F(MergeTest, AppendBeyondNmaxKeepsLoadedDataAndAddsNoItem)
+{
+    openTwoReaderFiles();
+    tLoadMerge m;
+    m.begin(true);
+    m.beforeFile();
+    fakeReader(m.nFilesOld, nMax - 13, 500);
+    EXPECT_EQ(m.takeReaderFile("/d/big.dat"), tLoadMerge::TooMany);
+    m.endReader();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Too many data points\r\nMaximal data point number is 200000"});
+    EXPECT_EQ(Vari.Ndata, 14);
+    EXPECT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.FileList.size(), 3u);
+    EXPECT_EQ(Vari.Status, 3.5f);
+    EXPECT_FLOAT_EQ(Vari.Data[14].Rho_A, 204);
+    expectSubset(3, 11, 14, 4);
+}
+
+TEST_F(MergeTest, SyscalFilesBecomeOneSubsetEachShortFileCountsCompleteReadings)
+{
+    tLoadMerge m;
+    m.begin(false);
+    auto toRead = m.syscalItems({"/s/l1.seq", "/s/l2.seq"});
+    ASSERT_EQ(toRead.size(), 2u);
+    EXPECT_TRUE(Vari.ReadOnly);
+    EXPECT_EQ(Vari.nFiles, 2);
+    m.beforeFile();
+    fakeSyscal(5, 100, 3, 2);
+    m.takeSyscalFile(false);
+    EXPECT_TRUE(Vari.Quadro.empty());   // released before the next file
+    m.beforeFile();
+    fakeSyscal(3, 200, 3, 2, 8);         // header says 8, three complete readings
+    m.takeSyscalFile(true);
+    m.endSyscal();
+    ASSERT_EQ(Vari.Ndata, 8);
+    expectSubset(1, 1, 5, 3);
+    expectSubset(2, 6, 8, 3);
+    EXPECT_EQ(Vari.ConfigList[2].nQuadripole, 3);
+    EXPECT_EQ(Vari.Quadro.size(), 3u);   // the last file's quadripoles stay
+    EXPECT_EQ(Vari.FileList, (std::vector<std::string>{"l1.seq - /s/", "l2.seq - /s/"}));
+    EXPECT_EQ(Vari.SignList[2].Comment, Vari.Sign.Comment);
+}
+
+TEST_F(MergeTest, DerivedTablesOfMergedSequencesAreConsistent)
+{
+    // Two sequences read from two files: after the merge the derivation
+    // indexes every reading within the tables, and the repeated
+    // quadripoles of the second are marked.
+    auto seqFile = [](float base) {
+        fakeSyscal(3, base, 2, 2);
+        const float pos[3][4] = {{0, 30, 10, 20}, {10, 40, 20, 30}, {0, 60, 20, 40}};
+        for (long i = 1; i <= 3; ++i) {
+            tData1 &d = Vari.Data[i];
+            d.xA = pos[i - 1][0];
+            d.xB = pos[i - 1][1];
+            d.xM = pos[i - 1][2];
+            d.xN = pos[i - 1][3];
+            d.xi = (d.xA + d.xB) / 2;
+            d.ri = (d.xB - d.xA) / 2;
+            d.MN_i = d.xN - d.xM;
+            d.nElectrodes = 4;
+            d.er = erNoValue;
+        }
+    };
+    tLoadMerge m;
+    m.begin(false);
+    m.syscalItems({"/s/a.seq", "/s/b.seq"});
+    m.beforeFile();
+    seqFile(0);
+    m.takeSyscalFile(false);
+    m.beforeFile();
+    seqFile(10);
+    m.takeSyscalFile(true);
+    m.endSyscal();
+    Vari.nLastFiles = 1;
+    ASSERT_TRUE(MakeAll());
+    MarkEquailPoints();
+    EXPECT_EQ(Vari.nVES, 3);
+    for (long k = 1; k <= Vari.Ndata; ++k) {
+        EXPECT_GE(Vari.Data[k].nPKi, 1);
+        EXPECT_LE(Vari.Data[k].nPKi, Vari.nVES);
+        EXPECT_LE(Vari.Data[k].nABi, Vari.nAB);
+    }
+    EXPECT_EQ(Vari.nDouble, 3);
+    EXPECT_EQ(Vari.Data[4].er, erRepeat);
+    EXPECT_EQ(Vari.Data[1].er, erNoValue);
+}
+
+TEST_F(MergeTest, FailedSyscalAppendPutsTheEarlierDataSetBack)
+{
+    openTwoReaderFiles();
+    Vari.KeyIP = 1;
+    Vari.nIPtimes = 5;
+    Vari.Config.titre.set("ACTIVE");
+    Vari.Quadro.resize(7);
+    const std::vector<std::string> items = Vari.FileList;
+
+    tLoadMerge m;
+    m.begin(true);
+    EXPECT_EQ(Vari.KeyIP, 0);   // view state reset for the new load
+    m.syscalItems({"/s/ok.001", "/s/bad.001"});
+    m.beforeFile();
+    fakeSyscal(4, 300);
+    m.takeSyscalFile(false);
+    m.beforeFile();
+    Vari.Status = 0;            // ReadFile refused the second file
+    Vari.Ndata = 0;
+    Vari.Data.clear();
+    EXPECT_TRUE(m.failSyscal());
+    EXPECT_TRUE(m.restored());
+    EXPECT_EQ(Vari.Ndata, 14);
+    EXPECT_FLOAT_EQ(Vari.Data[14].Rho_A, 204);
+    EXPECT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.FileList, items);
+    EXPECT_EQ(Vari.Status, 3.5f);
+    EXPECT_EQ(Vari.KeyIP, 1);
+    EXPECT_EQ(Vari.nIPtimes, 5);
+    EXPECT_EQ(Vari.Config.titre.str(), "ACTIVE");
+    EXPECT_EQ(Vari.Quadro.size(), 7u);
+    expectSubset(3, 11, 14, 4);
+}
+
+TEST_F(MergeTest, FailedOpenLeavesTheDataSetEmpty)
+{
+    openTwoReaderFiles();
+    tLoadMerge m;
+    m.begin(false);
+    m.syscalItems({"/s/bad.001"});
+    m.beforeFile();
+    Vari.Status = 0;
+    EXPECT_FALSE(m.failSyscal());
+    EXPECT_EQ(Vari.Ndata, 0);
+    EXPECT_EQ(Vari.nFiles, 0);
+    EXPECT_EQ(Vari.Status, 0.0f);
+    EXPECT_TRUE(Vari.FileList.empty());
+    EXPECT_TRUE(Vari.Data.empty());
+}
+
+TEST_F(MergeTest, AppendOfReaderFilesThatAllFailKeepsTheEarlierSet)
+{
+    openTwoReaderFiles();
+    tLoadMerge m;
+    m.begin(true);
+    m.beforeFile();
+    clearDataSet();   // a reader that fails and empties the set
+    EXPECT_EQ(m.takeReaderFile("/d/bad.dat"), tLoadMerge::Nothing);
+    m.endReader();
+    EXPECT_TRUE(m.restored());
+    EXPECT_EQ(Vari.Ndata, 14);
+    EXPECT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.FileList.size(), 3u);
+    expectSubset(2, 6, 10, 2);
+}
+
+TEST_F(MergeTest, SyscalFileBeyondNmaxIsCutToWhatFitsAndTheLoadStops)
+{
+    tLoadMerge m;
+    m.begin(false);
+    Vari.NOldData = 0;
+    // Gather nMax - 2 readings first (as earlier files would).
+    Vari.OldData.resize(nMax - 2);
+    Vari.NOldData = nMax - 2;
+    m.syscalItems({"/s/a.001", "/s/b.001"});
+    m.beforeFile();
+    fakeSyscal(5, 0);
+    EXPECT_EQ(m.takeSyscalFile(false), tLoadMerge::Taken);
+    EXPECT_TRUE(m.stopped());
+    m.endSyscal();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{tooManyDataText()});
+    EXPECT_EQ(Vari.Ndata, nMax);
+    EXPECT_EQ(Vari.nFiles, 1);
+    EXPECT_EQ(Vari.ConfigList[1].nQuadripole, 2);
+    expectSubset(1, nMax - 1, nMax, 3);
+    EXPECT_EQ(Vari.FileList.size(), 1u);
+}
+
+TEST_F(MergeTest, SubsetLimitLeavesLaterSyscalFilesUnread)
+{
+    tLoadMerge m;
+    m.begin(false);
+    std::vector<std::string> files;
+    for (int i = 0; i < nFilesMax + 2; ++i)
+        files.push_back("/s/f" + std::to_string(i) + ".seq");
+    EXPECT_EQ(m.syscalItems(files).size(), static_cast<std::size_t>(nFilesMax));
+    EXPECT_EQ(Vari.nFiles, nFilesMax);
+    ASSERT_EQ(sp.shown.size(), 1u);
+}
+
+TEST_F(MergeTest, DataBuiltInMemoryBecomesTheOneSubset)
+{
+    // Sequence designer: one item (the title), status 2.
+    fakeSyscal(6, 0, 8, 1);
+    Vari.FileList = {"old 1", "old 2"};
+    tLoadMerge m;
+    m.beginInMemory(true);
+    m.takeSyscalFile(true);
+    m.endSyscal();
+    EXPECT_EQ(Vari.Status, 2.0f);
+    EXPECT_EQ(Vari.Ndata, 6);
+    EXPECT_EQ(Vari.nFiles, 1);
+    EXPECT_EQ(Vari.FileList, std::vector<std::string>{"SEQ0"});
+    expectSubset(1, 1, 6, 8);
+
+    // Table window: the item and the status stay; every reading is kept
+    // even when the active header counted fewer.
+    Vari.FileList = {"mine - /d/"};
+    Vari.Config.nQuadripole = 2;
+    Vari.Status = 2;
+    tLoadMerge m2;
+    m2.beginInMemory(false);
+    m2.takeSyscalFile(true);
+    m2.endSyscal();
+    EXPECT_EQ(Vari.Ndata, 6);
+    EXPECT_EQ(Vari.FileList, std::vector<std::string>{"mine - /d/"});
+    expectSubset(1, 1, 6, 8);
+}
+
+} // namespace

@@ -1,0 +1,824 @@
+// Main window: menu tree and shortcuts, enabled states set when menus
+// open, header panel refresh and edits, option items writing the data
+// set's options, styles, subset selection and the IP view, the small
+// dialogs and the message-box prompter.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+#include "datamodel/ArrayType.h"
+#include "datamodel/Derive.h"
+#include "datamodel/Merge.h"
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "mainwindow/AboutBox.h"
+#include "mainwindow/GuiPrompter.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/OKBottomDlg.h"
+#include "platform/Prompter.h"
+#include "support/synthetic.h"
+
+namespace {
+
+QStringList captions(const QMenu *m)
+{
+    QStringList out;
+    for (QAction *a : m->actions())
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        w = std::make_unique<TMain>();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        scope_.reset();
+        Vari.reset();
+    }
+
+    // A loaded Schlumberger profile: 16 electrodes 5 m apart, one subset.
+    void loadSchlumberger()
+    {
+        ASSERT_TRUE(synth::loadMeasured(synth::schlumberger(16, 5, 1, 4), 3.5f));
+        w->SyncListBox();
+        w->SetVisible(true);
+        w->FormShow(nullptr);
+    }
+
+    void allAvailable(std::initializer_list<QAction *> acts)
+    {
+        for (QAction *a : acts)
+            TMain::markAvailable(a);
+    }
+
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> w;
+};
+
+// ------------------------------------------------------------ menu tree
+
+TEST_F(MainWindowTest, MenuTreeCaptionsAndShortcuts)
+{
+    QStringList bar;
+    for (QAction *a : w->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"Load", "Save", "&Exchange", "Options", "Contours", "&About"}));
+    EXPECT_EQ(captions(w->mLoad),
+              (QStringList{"&New protocol", "Open", "MRUD", "Append", "Synthetic curves", "Extract duplication", "E&xit"}));
+    EXPECT_EQ(captions(w->mSave), (QStringList{"SEQ", "DATA", "Borehole", "Remote electrode", "Save options",
+                                               "Res2dmod(txt)", "Sorting", "Extract array", "Merge SEQ",
+                                               "Reciprocal SEQ", "IE2DP"}));
+    EXPECT_EQ(captions(w->mSEQ), (QStringList{"Elecre", "Elecre II", "Lund protocol (ABEM)", "s2d",
+                                              "Make Long protocol", "Worksheet", "Kesmir", "Clear electrodes",
+                                              "Switcher"}));
+    EXPECT_FALSE(w->Kesmir1->isVisible());
+    EXPECT_EQ(captions(w->mDATA), (QStringList{"Res2dInv", "Res2dInv (general)", "SensInv2d", "GEOSOFT", "Orvitrak"}));
+    EXPECT_EQ(captions(w->Saveoptions1),
+              (QStringList{"Save resistance", "Remove IP data", "Remove IP decay", "Make pole-dipole"}));
+    EXPECT_EQ(captions(w->mExchange), (QStringList{"A and B", "M and N", "Amn2mnB", "AMN->MNB", "Remove",
+                                                   "Folded cables", "Remove doubled points", "Mirror profile",
+                                                   "Mirror and shift", "Save doubled"}));
+    EXPECT_EQ(captions(w->mRemove),
+              (QStringList{"Remove odd A", "Remove even A", "Remove odd MN", "Remove even MN"}));
+    EXPECT_EQ(captions(w->mOptions), (QStringList{"Interpolation", "Round off", "Model refinement", "Topography key",
+                                                  "IP caption", "Pole-dipole", "Asymmetrical as ...",
+                                                  "Array animation", "Save animation", "GEOSOFT LINE", "Styles"}));
+    EXPECT_EQ(captions(w->mInterpolation), (QStringList{"1", "2", "3", "100"}));
+    EXPECT_EQ(captions(w->mRoundOff),
+              (QStringList{"None", "Meter", "Half-meter", "+half-meter", "Decemeter", "Centimeter"}));
+    EXPECT_EQ(captions(w->mAsymmetrical), (QStringList{"Gradient", "Gradient2", "Force PD", "Force Dipole-dipole",
+                                                       "Schl->A_MNB", "Schl->AMN_B"}));
+    EXPECT_EQ(captions(w->mStyles), TMain::StyleNames());
+    EXPECT_EQ(TMain::StyleNames().size(), 19);
+    EXPECT_TRUE(w->gStyles->checkedAction() && w->gStyles->checkedAction()->text() == "Windows10");
+    EXPECT_EQ(captions(w->mContours), (QStringList{"11 colors", "Increase", "Decrease", "Pale", "Max", "Min", "Default"}));
+
+    // Check marks at start.
+    for (QAction *a : {w->aKsp1, w->RoundNone, w->Modelrefinement1, w->TopoKey2, w->mVV1, w->PD_MN,
+                       w->Poledipolefromassym1, w->SchlA_MNB, w->DatapointsOnOff1})
+        EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
+    EXPECT_FALSE(w->Gradientarray1->isChecked());
+    EXPECT_TRUE(Vari.KeyNW);
+    EXPECT_FALSE(Vari.KeyGradient);
+
+    const struct { QAction *a; QKeySequence k; } keys[] = {
+        {w->aNew_HS, QKeySequence("Ctrl+N")}, {w->aOpen, QKeySequence("Ctrl+O")},
+        {w->aAdd, QKeySequence("Ctrl+A")},    {w->aExit, QKeySequence("Alt+X")},
+        {w->aSave, QKeySequence("Ctrl+S")},   {w->Kesmir1, QKeySequence("Ctrl+D")},
+        {w->aRes2dInv, QKeySequence("Ctrl+R")}, {w->aRes2dInv_new, QKeySequence("Ctrl+G")},
+        {w->aOrvi, QKeySequence("Ctrl+I")},   {w->acIP, QKeySequence("F9")},
+    };
+    for (const auto &k : keys)
+        EXPECT_EQ(k.a->shortcut(), k.k) << k.a->text().toStdString();
+    EXPECT_EQ(TMain::tagOf(w->aAdd), 10);
+    EXPECT_EQ(TMain::tagOf(w->Switcher1), 200);
+    EXPECT_EQ(TMain::tagOf(w->Amn2mnB), 200);
+    EXPECT_EQ(w->windowTitle(), "tolvane, 5.20d,   30/04/2019");
+}
+
+TEST_F(MainWindowTest, ToolBarOrder)
+{
+    QStringList t;
+    for (QAction *a : w->ToolBar1->actions()) {
+        if (a->isSeparator()) {
+            t << "|";
+            continue;
+        }
+        QWidget *wd = w->ToolBar1->widgetForAction(a);
+        auto *tb = qobject_cast<QToolButton *>(wd);
+        t << (tb && tb->defaultAction() ? tb->defaultAction()->text() : a->text());
+    }
+    EXPECT_EQ(t, (QStringList{"&New protocol", "Open", "Append", "Elecre", "Elecre II", "Lund protocol (ABEM)", "|",
+                              "Orvitrak", "Res2dInv", "Res2dInv (general)", "SensInv2d", "Time-Lapse", "GEOSOFT", "|",
+                              "Redraw", "Section", "Section", "Section", "Filtering", "Res/IP", "sp", "E&xit"}));
+    EXPECT_EQ(captions(w->RedrawPopup),
+              (QStringList{"Map On/Off", "Section On/Off", "Table On/Off", "Data points On/Off"}));
+}
+
+// ------------------------------------------------- enabled states by data
+
+TEST_F(MainWindowTest, CommandsNotBuiltStayDisabled)
+{
+    Vari.Status = 2;
+    Vari.nFiles = 1;
+    w->ConverterMClick();
+    EXPECT_FALSE(w->ClearElectrodes->isEnabled());   // condition holds, command not there yet
+    EXPECT_FALSE(TMain::isAvailable(w->ClearElectrodes));
+    TMain::markAvailable(w->ClearElectrodes);
+    w->ConverterMClick();
+    EXPECT_TRUE(w->ClearElectrodes->isEnabled());
+}
+
+TEST_F(MainWindowTest, SaveAndLoadMenuStatesByDataState)
+{
+    allAvailable({w->Extract1, w->Switcher1, w->aSwitcher, w->ClearElectrodes, w->InvData, w->ArrayAnimation1});
+    struct Case { const char *name; float status; int nFiles; long nLast; int code; bool extract, merge, sorting, sw, anim; };
+    const Case cases[] = {
+        {"nothing", 0, 0, 0, 0, false, false, false, false, false},
+        {"one sequence PD", 2, 1, 1, 4, false, false, true, true, true},
+        {"two sequences one load", 2, 2, 2, 8, true, true, true, true, true},
+        {"two sequences two loads", 2, 2, 1, 5, false, true, true, true, true},
+        {"three sequences", 2, 3, 3, 4, true, true, true, false, true},
+        {"one Schlumberger sequence", 2, 1, 1, 2, false, false, true, false, true},
+        {"data, two subsets", 3.5f, 2, 2, 2, true, false, false, false, false},
+        {"apparent resistivity, one subset", 5, 1, 1, 2, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        Vari.Status = c.status;
+        Vari.nFiles = static_cast<std::uint8_t>(c.nFiles);
+        Vari.nLastFiles = c.nLast;
+        Vari.KeyArray = static_cast<std::uint8_t>(c.code);
+        w->FileItemClick();
+        EXPECT_EQ(w->Extract1->isEnabled(), c.extract) << c.name;
+        EXPECT_EQ(w->mMergeSEQ->menuAction()->isEnabled(), c.merge) << c.name;
+        w->ConverterMClick();
+        EXPECT_EQ(w->Extract1->isEnabled(), c.extract) << c.name;
+        EXPECT_EQ(w->mSorting->menuAction()->isEnabled(), c.sorting) << c.name;
+        EXPECT_EQ(w->ClearElectrodes->isEnabled(), c.sorting) << c.name;
+        EXPECT_EQ(w->Switcher1->isEnabled(), c.sw) << c.name;
+        w->Options1Click();
+        EXPECT_EQ(w->ArrayAnimation1->isEnabled(), c.anim) << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
+{
+    TMain::markAvailable(w->InvData);
+    long iter = 3;
+    w->NumbIter = [&] { return iter; };
+    Vari.Status = 5;
+    w->OpenFileName = "/data/line1.inv";
+    w->FileItemClick();
+    EXPECT_TRUE(w->InvData->isEnabled());
+    w->OpenFileName = "/data/line1.dat";
+    w->FileItemClick();
+    EXPECT_FALSE(w->InvData->isEnabled());
+    w->OpenFileName = "/data/line1.INV";
+    iter = 0;
+    w->FileItemClick();
+    EXPECT_FALSE(w->InvData->isEnabled());
+}
+
+TEST_F(MainWindowTest, SaveOptionsFollowIP)
+{
+    w->ConverterMClick();
+    EXPECT_FALSE(w->RemoveIPdata1->isVisible());
+    Vari.KeyIP = 1;
+    w->ConverterMClick();
+    EXPECT_TRUE(w->RemoveIPdata1->isVisible());
+    w->Saveoptions1Click();
+    EXPECT_TRUE(w->RemoveIPdata1->isEnabled());
+    EXPECT_FALSE(w->RemoveIPdecay1->isEnabled());
+    Vari.nIPtimes = 20;
+    w->Saveoptions1Click();
+    EXPECT_TRUE(w->RemoveIPdecay1->isEnabled());
+}
+
+TEST_F(MainWindowTest, ExchangeMenuStates)
+{
+    allAvailable({w->AandB, w->MandN, w->Amn2mnB, w->AMN2MNB_new, w->RemoveOddA, w->RemoveEvenA, w->RemoveOddMN,
+                  w->RemoveEvenMN, w->Foldedcables11, w->aMirror});
+    Vari.Status = 2;
+    Vari.nFiles = 1;
+    Vari.KeyArray = 4;
+    Vari.Config.nElectrod = 24;
+    w->Exchange1Click();
+    for (QAction *a : {w->AandB, w->MandN, w->Amn2mnB, w->AMN2MNB_new, w->RemoveOddA, w->RemoveEvenMN,
+                       w->Foldedcables11, w->aMirror})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(w->Foldedcables11->text(), "Folded cables 2(12)");
+
+    Vari.KeyArray = 5;
+    w->Exchange1Click();
+    EXPECT_TRUE(w->Amn2mnB->isEnabled());
+    EXPECT_FALSE(w->AMN2MNB_new->isEnabled());
+
+    Vari.KeyArray = 2;
+    w->Exchange1Click();
+    EXPECT_TRUE(w->AandB->isEnabled());
+    EXPECT_FALSE(w->Amn2mnB->isEnabled());
+    EXPECT_FALSE(w->RemoveOddMN->isEnabled());
+
+    Vari.nFiles = 3;   // several sequences, none selected: removal by electrode parity allowed
+    w->Exchange1Click();
+    EXPECT_FALSE(w->AandB->isEnabled());
+    EXPECT_FALSE(w->Foldedcables11->isEnabled());
+    EXPECT_TRUE(w->RemoveOddA->isEnabled());
+    EXPECT_TRUE(w->RemoveEvenMN->isEnabled());
+
+    Vari.Status = 5;
+    Vari.nFiles = 1;
+    w->Exchange1Click();
+    EXPECT_FALSE(w->AandB->isEnabled());
+    EXPECT_TRUE(w->aMirror->isEnabled());
+}
+
+TEST_F(MainWindowTest, ContoursMenuCaptions)
+{
+    allAvailable({w->Increase1, w->Decrease1});
+    int n = 51;
+    w->PaletteColourCount = [&] { return n; };
+    const struct { int n; const char *inc; bool incOn; const char *dec; bool decOn; } cases[] = {
+        {11, "Increase (21 colors)", true, "Decrease (6 colors)", false},
+        {21, "Increase (41 colors)", true, "Decrease (11 colors)", true},
+        {20, "Increase (39 colors)", true, "Decrease (11 colors)", false},
+        {51, "Increase (101 colors)", true, "Decrease (26 colors)", true},
+        {52, "Increase (103 colors)", false, "Decrease (27 colors)", true},
+    };
+    for (const auto &c : cases) {
+        n = c.n;
+        w->Contours1Click();
+        EXPECT_EQ(w->Increase1->text(), c.inc);
+        EXPECT_EQ(w->Increase1->isEnabled(), c.incOn) << c.n;
+        EXPECT_EQ(w->Decrease1->text(), c.dec);
+        EXPECT_EQ(w->Decrease1->isEnabled(), c.decOn) << c.n;
+    }
+    EXPECT_FALSE(w->Max1->isVisible());
+
+    // With a colour map the range items show the levels.
+    float kmin = 1, kmax = 2;
+    w->ArrayViewIsoOn = [] { return true; };
+    w->ArrayViewLevelRange = [](float &lo, float &hi) { lo = 10; hi = 2500; return true; };
+    w->ArrayViewKmin = [&]() -> float & { return kmin; };
+    w->ArrayViewKmax = [&]() -> float & { return kmax; };
+    Vari.Status = 3.5f;
+    w->Contours1Click();
+    EXPECT_TRUE(w->Max1->isVisible());
+    EXPECT_EQ(w->Min1->text(), "Decrease min (10 Ohm.m)");
+    EXPECT_EQ(w->Max1->text(), "Increase max (2500 Ohm.m)");
+    EXPECT_TRUE(w->Default1->isVisible());
+    Vari.IPMode = true;
+    kmax = 1;
+    w->Contours1Click();
+    EXPECT_EQ(w->Min1->text(), "Decrease min (10 %)");
+    EXPECT_FALSE(w->Default1->isVisible());
+
+    int resets = 0;
+    w->ArrayViewReset = [&] { ++resets; };
+    w->Max1Click(21);
+    EXPECT_FLOAT_EQ(kmax, std::sqrt(2.0f));
+    w->Max1Click(22);
+    EXPECT_FLOAT_EQ(kmin, std::sqrt(2.0f));
+    w->Max1Click(23);
+    EXPECT_FLOAT_EQ(kmin, 1);
+    EXPECT_FLOAT_EQ(kmax, 1);
+    EXPECT_EQ(resets, 3);
+}
+
+// ------------------------------------------------------------ header
+
+TEST_F(MainWindowTest, HeaderShowsLoadedSchlumberger)
+{
+    Vari.Sign.Author.set("Anna");
+    Vari.Sign.Comment.set("Line 4 north");
+    Vari.Sign.AlphaK = -1000;   // |-1000| div 256 = 3
+    for (long k = 1; k <= Vari.nFiles; ++k)
+        Vari.SignList[k] = Vari.Sign;
+    loadSchlumberger();
+    Vari.Sign.AlphaK = -1000;
+    w->FormShow(nullptr);
+
+    EXPECT_EQ(w->ArrayL->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(w->R_L->text(), "R=AB/2");
+    EXPECT_EQ(w->LengthL->text(), "AB/2 length");
+    EXPECT_EQ(w->ElectrodesL->text(), QString::number(Vari.nEl_all));
+    EXPECT_EQ(Vari.nEl_all, 16);
+    EXPECT_EQ(w->aL->text(), "5, m");
+    EXPECT_FLOAT_EQ(Vari.MinSpacing, 5);
+    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Config.nQuadripole));
+    EXPECT_EQ(w->DataL->text(), "Data points - " + QString::number(Vari.Ndata));
+    EXPECT_EQ(w->AB_L->text(), QString("(%1) from %2 to %3").arg(Vari.nAB - Vari.nOverlap)
+                                    .arg(QString::fromStdString(RealToStr(Vari.AB[1])))
+                                    .arg(QString::fromStdString(RealToStr(Vari.AB[Vari.nAB]))));
+    EXPECT_EQ(w->AlphaP->text(), "3");
+    EXPECT_EQ(w->nOverlapL->text(), QString::number(Vari.nOverlap));
+    EXPECT_TRUE(w->Img[2]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Img[3]->isVisibleTo(w.get()));
+    EXPECT_EQ(w->ListBox->count(), 1);
+    EXPECT_EQ(w->ListBox->item(0)->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(w->GetName(1), "Schlumberger");
+    EXPECT_EQ(Vari.Add_figure, 0);
+    EXPECT_TRUE(w->AuthorT->isEnabled());
+
+    // The core's refresh call reaches the header.
+    Vari.Sign.Author.set("Bo");
+    views().headerRefresh();
+    EXPECT_EQ(w->AuthorT->text(), "Bo");
+    Vari.NBadData = 7;
+    views().badCountChanged();
+    EXPECT_EQ(w->NbadL->text(), "7");
+}
+
+TEST_F(MainWindowTest, HeaderWithNothingLoadedDisablesWriters)
+{
+    TMain::markAvailable(w->aSave);
+    TMain::markAvailable(w->aElecreII);
+    Vari.Status = 0;
+    w->FormShow(nullptr);
+    EXPECT_FALSE(w->aSave->isEnabled());
+    EXPECT_FALSE(w->aElecreII->isEnabled());
+    EXPECT_FALSE(w->AuthorT->isEnabled());
+    EXPECT_FALSE(w->AreaT->isEnabled());
+    EXPECT_TRUE(w->ShiftE->isEnabled());
+}
+
+TEST_F(MainWindowTest, HeaderRefreshKeepsDataWithoutArrayCode)
+{
+    loadSchlumberger();
+    long n = Vari.Ndata;
+    Vari.KeyArray = 0;
+    w->FormShow(nullptr);
+    EXPECT_FLOAT_EQ(Vari.Status, 3.5f);   // the display does not empty the data set
+    EXPECT_EQ(Vari.Ndata, n);
+    EXPECT_TRUE(w->ArrayL->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
+{
+    TMain::markAvailable(w->aSave);
+    TMain::markAvailable(w->aABEM_org);
+    Vari.Status = 2;
+    Vari.KeyArray = 4;
+    Vari.nFiles = 1;
+    Vari.ReadOnly = true;
+    w->FormShow(nullptr);
+    EXPECT_EQ(w->ModifiedP->text(), "Read Only");
+    EXPECT_FALSE(w->aSave->isEnabled());
+    EXPECT_FALSE(w->aABEM_org->isEnabled());
+    EXPECT_FALSE(w->AuthorT->isEnabled());
+
+    Vari.ReadOnly = false;
+    w->ModifiedP->setText("Modified");
+    QObject table;
+    w->setTableSender(&table);
+    w->FormShow(&table);                 // a refresh from the table window keeps the mark
+    EXPECT_EQ(w->ModifiedP->text(), "Modified");
+    EXPECT_TRUE(w->aSave->isEnabled());
+    w->FormShow(nullptr);
+    EXPECT_TRUE(w->ModifiedP->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, RealChangeByTag)
+{
+    loadSchlumberger();
+    Vari.Config.Line = 7;
+    struct Case { int tag; const char *text; float line, area, shift; };
+    const Case cases[] = {
+        {2, "1,5", 7, 0, 0},        // a comma is no decimal point: unchanged
+        {2, " 2.5 ", 2.5f, 0, 0},
+        {1, "12", 2.5f, 12, 0},
+        {1, "abc", 2.5f, 12, 0},
+        {3, "10", 2.5f, 12, 10},
+        {3, "", 2.5f, 12, 10},
+    };
+    for (const Case &c : cases) {
+        QLineEdit *e = c.tag == 1 ? w->AreaT : c.tag == 2 ? w->LineT : w->ShiftE;
+        w->ModifiedP->clear();
+        e->setText(c.text);
+        w->RealChange(c.tag);
+        EXPECT_FLOAT_EQ(Vari.Config.Line, c.line) << c.text;
+        EXPECT_FLOAT_EQ(Vari.Config.Area, c.area) << c.text;
+        EXPECT_FLOAT_EQ(Vari.ShiftX, c.shift) << c.text;
+        EXPECT_EQ(w->ModifiedP->text(), "Modified") << c.text;
+    }
+    // The shift reaches the electrode grid.
+    std::vector<std::array<std::string, 3>> got;
+    w->TableElectrodeGrid = [&](const std::vector<std::array<std::string, 3>> &rows, bool) { got = rows; };
+    w->ShiftE->setText("2.5");
+    w->RealChange(3);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(Vari.nEl_all + 1));
+    EXPECT_EQ(got[0], (std::array<std::string, 3>{"  N", "  X", " Alt"}));
+    EXPECT_EQ(got[1][0], "1");
+    EXPECT_EQ(got[1][1], "2.5");
+    EXPECT_EQ(got[2][1], "7.5");
+    EXPECT_EQ(Vari.Add_figure, 0);
+}
+
+TEST_F(MainWindowTest, OperatorAndCommentFields)
+{
+    loadSchlumberger();
+    EXPECT_EQ(w->AuthorT->maxLength(), 31);
+    w->AuthorT->setText(QString(40, 'a'));
+    w->AuthorTChange();
+    EXPECT_EQ(Vari.Sign.Author.str(), std::string(31, 'a'));
+    EXPECT_EQ(Vari.Sign.Author.c[31], 0);
+
+    w->Memo1->setPlainText(QString(60, 'c'));   // typing runs Memo1Change
+    EXPECT_EQ(Vari.Sign.Comment.str(), std::string(47, 'c'));
+    EXPECT_EQ(Vari.Sign.Comment.c[47], 0);
+    EXPECT_EQ(w->ModifiedP->text(), "Modified");
+    w->Memo1->setPlainText(QString(100, 'd'));
+    EXPECT_EQ(w->Memo1->toPlainText().size(), 80);
+
+    w->AbsValues->setChecked(true);
+    w->AbsValuesClick();
+    EXPECT_EQ(Vari.Sign.Flag, 1);
+}
+
+TEST_F(MainWindowTest, VisibilityByTag)
+{
+    w->show();
+    w->SetVisible(true);
+    EXPECT_TRUE(w->AuthorT->isVisible());
+    w->SetSignVisible(false);
+    EXPECT_FALSE(w->AuthorT->isVisible());    // tag 20
+    EXPECT_FALSE(w->AreaT->isVisible());      // tag 1
+    EXPECT_TRUE(w->ArrayL->isVisible());      // tag 0
+    EXPECT_FALSE(w->aAdd->isEnabled());
+    w->SetSignVisible(true);
+    w->SetBadVisible(false);
+    EXPECT_FALSE(w->NbadL->isVisible());
+    Vari.KeyIP = 1;
+    w->SetBadVisible(false);
+    EXPECT_TRUE(w->NbadL->isVisible());
+    w->SetVisible(false);
+    EXPECT_FALSE(w->ArrayL->isVisible());
+    EXPECT_TRUE(w->ListBox->isVisibleTo(w->HeaderPanel));   // lists stay
+    allAvailable({w->aRes2dInv, w->aRes2dInv_new, w->aSens, w->aOrvi});
+    w->SetRes2dConverter(true, false);
+    EXPECT_TRUE(w->aRes2dInv->isEnabled());
+    EXPECT_FALSE(w->aSens->isEnabled());
+    w->SetOrviConverter(true);
+    EXPECT_TRUE(w->aOrvi->isEnabled());
+}
+
+// ------------------------------------------------------------- options
+
+TEST_F(MainWindowTest, OptionItemsWriteTheOptions)
+{
+    Vari.Status = 3.5f;
+    int redraws = 0;
+    w->ArrayViewIsoOn = [] { return true; };
+    w->ArrayViewReset = [&] { ++redraws; };
+
+    w->aKsp3->trigger();
+    EXPECT_EQ(Vari.Options.Ksp, 3);
+    EXPECT_EQ(redraws, 1);
+    w->aKsp3->trigger();                // same width: no redraw
+    EXPECT_EQ(redraws, 1);
+    w->aKsp100->trigger();
+    EXPECT_EQ(Vari.Options.Ksp, 100);
+
+    w->RoundHalfMeter->trigger();
+    EXPECT_EQ(Vari.Options.Rounding, tRounding::HalfMeter);
+    EXPECT_FLOAT_EQ(RoundOff(2.3f), 2.5f);
+    w->PD_Center->trigger();
+    EXPECT_EQ(Vari.Options.PoleDipoleRef, tPoleDipoleRef::Center);
+    w->TopoKey1->trigger();
+    EXPECT_EQ(Vari.KeyTopo, 1);
+    w->msec1->trigger();
+    EXPECT_EQ(Vari.Options.IPcaption, "msec");
+    w->SchlAMN_B->trigger();
+    EXPECT_EQ(Vari.Options.SymmetricAsPD, tSymmetricPD::Schl_AMN_B);
+    w->SaveResistance1->trigger();
+    EXPECT_TRUE(Vari.Options.SaveResistance);
+    w->Modelrefinement1->trigger();
+    EXPECT_FALSE(Vari.Options.ModelRefinement);
+    w->DatapointsOnOff1->trigger();
+    EXPECT_FALSE(Vari.Options.DataPointsOn);
+    EXPECT_EQ(redraws, 3);               // data points redraw
+
+    // Asymmetric arrays.
+    w->Gradientarray1->trigger();
+    EXPECT_TRUE(Vari.KeyGradient);
+    EXPECT_FALSE(Vari.KeyNW);
+    EXPECT_EQ(Vari.Options.Asymmetrical, tAsymmetric::Gradient2);
+    w->ForcePD1->trigger();
+    EXPECT_TRUE(Vari.KeyNW);
+    EXPECT_FALSE(Vari.KeyGradient);
+    EXPECT_EQ(Vari.Options.Asymmetrical, tAsymmetric::ForcePD);
+    w->ForceDipoledipole1->trigger();
+    EXPECT_FALSE(Vari.KeyNW);
+    EXPECT_EQ(Vari.Options.Asymmetrical, tAsymmetric::ForceDipoleDipole);
+
+    // Check marks set directly (as the settings reader does) reach the options too.
+    w->RoundCentimeter->setChecked(true);
+    w->mVV1->setText("ms/V");
+    w->mVV1->setChecked(true);
+    w->RemoveIPdecay1->setChecked(true);
+    EXPECT_EQ(Vari.Options.Rounding, tRounding::Centimeter);
+    EXPECT_EQ(Vari.Options.IPcaption, "ms/V");
+    EXPECT_TRUE(Vari.Options.RemoveIPdecay);
+
+    // And the menu shows options set in the data set.
+    Vari.Options.Ksp = 2;
+    Vari.Options.PoleDipoleRef = tPoleDipoleRef::A;
+    Vari.Options.IPcaption = "%";
+    Vari.KeyTopo = 2;
+    w->OptionsToMenu();
+    EXPECT_TRUE(w->aKsp2->isChecked());
+    EXPECT_TRUE(w->PD_A->isChecked());
+    EXPECT_TRUE(w->Percent1->isChecked());
+    EXPECT_TRUE(w->TopoKey2->isChecked());
+    Vari.KeyTopo = 1;
+    w->SetKeyTopo();
+    EXPECT_TRUE(w->TopoKey1->isChecked());
+}
+
+TEST_F(MainWindowTest, GeosoftLineIsCutTo60)
+{
+    Vari.GSline = "L0N";
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *e = top->findChild<QLineEdit *>(); e && top->isVisible() && top != Main) {
+                e->setText(QString(70, 'L'));
+                QMetaObject::invokeMethod(top, "accept");
+            }
+    });
+    w->GEOSOFTLINE1Click();
+    EXPECT_EQ(Vari.GSline, std::string(60, 'L'));
+}
+
+TEST_F(MainWindowTest, StylesLookDifferent)
+{
+    TMain::ApplyStyle("Windows10");
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    QColor base = QApplication::palette().color(QPalette::Window);
+    int differing = 0;
+    for (const QString &n : TMain::StyleNames()) {
+        TMain::ApplyStyle(n);
+        EXPECT_EQ(w->CurrentStyle(), n);
+        if (QApplication::palette().color(QPalette::Window) != base ||
+            QApplication::style()->name().toLower() != "fusion")
+            ++differing;
+    }
+    EXPECT_EQ(differing, 18);   // every style but "Windows10" itself
+    w->StyleItems[3]->trigger();   // "Slate"
+    EXPECT_EQ(w->CurrentStyle(), "Slate");
+    QApplication::processEvents();
+    QImage slate = w->grab().toImage();
+    TMain::ApplyStyle("Windows10");
+    QApplication::processEvents();
+    QImage def = w->grab().toImage();
+    EXPECT_NE(slate, def);
+}
+
+// ---------------------------------------------- subsets and the IP view
+
+TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
+{
+    auto r1 = synth::schlumberger(16, 5, 1, 3);
+    auto r2 = synth::dipoleDipole(16, 5, 1, 3);
+    for (auto &r : r1) r.eta = 5;
+    for (auto &r : r2) r.eta = 5;
+    r1.insert(r1.end(), r2.begin(), r2.end());
+    ASSERT_TRUE(synth::loadMeasured(r1, 3.5f));
+    Vari.KeyIP = 1;
+    w->SyncListBox();
+    ASSERT_EQ(w->ListBox->count(), 2);
+    int resets = 0;
+    w->ArrayViewReset = [&] { ++resets; };
+
+    w->ShowData(-1);                  // subset 1 in the IP view
+    EXPECT_TRUE(Vari.IPMode);
+    EXPECT_TRUE(w->acIP->isChecked());
+    EXPECT_EQ(Vari.smMode, smIP);
+    EXPECT_EQ(Vari.IndexList, 0);
+    EXPECT_EQ(Vari.KeyArray, Vari.DataList[1].KeyArray1);
+    EXPECT_EQ(w->SelectedItem(), 0);
+
+    w->ShowData(-2);                  // another subset keeps the IP view
+    EXPECT_TRUE(Vari.IPMode);
+    EXPECT_EQ(Vari.IndexList, 1);
+    EXPECT_EQ(Vari.KeyArray, Vari.DataList[2].KeyArray1);
+    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.DataList[2].NdataLst - Vari.DataList[2].nData1 + 1));
+
+    w->smGroupClick(smVoltage);       // "Voltage" in IP view: back to resistivity
+    EXPECT_FALSE(Vari.IPMode);
+    EXPECT_EQ(Vari.smMode, smResist);
+    EXPECT_TRUE(w->smItems[0]->isChecked());
+
+    w->ShowData(2);                   // already active and resistivity view: nothing
+    EXPECT_FALSE(Vari.IPMode);
+    w->ShowData(5);                   // no such item
+    EXPECT_EQ(Vari.IndexList, 1);
+
+    w->FormMouseDown();               // free area: selection cleared
+    EXPECT_EQ(w->SelectedItem(), -1);
+    w->FormShow(nullptr);
+    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Ndata) + " (all)");
+    EXPECT_GT(resets, 0);
+}
+
+TEST_F(MainWindowTest, ChargeabilityModeNeedsChargeability)
+{
+    loadSchlumberger();
+    w->smGroupClick(smIP);
+    EXPECT_EQ(Vari.smMode, smResist);
+    EXPECT_TRUE(w->smItems[0]->isChecked());
+    EXPECT_FALSE(Vari.IPMode);
+    w->smGroupClick(smCurrent);
+    EXPECT_EQ(Vari.smMode, smCurrent);
+}
+
+TEST_F(MainWindowTest, GetNameOfListItems)
+{
+    Vari.FileList = {"line1.dat Wenner", "Schlumberger (AMNB)", ".hidden", "NoSeparatorsAtAll"};
+    EXPECT_EQ(w->GetName(1), "line1");
+    EXPECT_EQ(w->GetName(2), "Schlumberger");
+    EXPECT_EQ(w->GetName(3), ".hidden");
+    EXPECT_EQ(w->GetName(4), "NoSepara");
+    EXPECT_EQ(w->GetName(5), "");
+    EXPECT_EQ(w->GetName(0), "");
+}
+
+// -------------------------------------------------------------- closing
+
+TEST_F(MainWindowTest, CloseSavesSettingsOnceAndReleasesTheData)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Vari.PathToExe = QFile::encodeName(dir.path()).toStdString();
+    loadSchlumberger();
+    KeyNoData = true;
+    w->show();
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(KeyNoData);
+    QFile ini(dir.filePath("tolvane.ini"));
+    ASSERT_TRUE(ini.exists());
+    EXPECT_EQ(Vari.ConfigList[Vari.nFiles].nQuadripole, 0);   // released
+    ini.remove();
+    w->FormClose();                  // a second close writes nothing more
+    EXPECT_FALSE(ini.exists());
+}
+
+// ---------------------------------------------------------- screenshot
+
+TEST_F(MainWindowTest, ScreenshotWithData)
+{
+    loadSchlumberger();
+    w->resize(1000, 560);
+    w->show();
+    QImage img = w->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    QByteArray dir = qgetenv("TOLVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        img.save(QDir(QString::fromLocal8Bit(dir)).filePath("mainwindow.png"));
+}
+
+// ------------------------------------------------------------- dialogs
+
+TEST(NumberPicker, EditAndResult)
+{
+    TOKBottomDlg d;
+    d.Prepare(3, 10, 1, "Select the number of iteration or 0", false);
+    EXPECT_EQ(d.Edit1->text(), "3");
+    EXPECT_EQ(d.Position, 3);
+    EXPECT_FALSE(d.Memo1->isVisibleTo(&d));
+    for (const char *t : {"12", "-1", "x", "", "3.5"}) {
+        d.Edit1->setText(t);
+        EXPECT_EQ(d.Position, 3) << t;
+    }
+    d.Edit1->setText("7");
+    EXPECT_EQ(d.Position, 7);
+    EXPECT_EQ(d.Finish(true), 7);
+    EXPECT_EQ(d.Finish(false), 0);
+    d.StepUp();
+    d.StepUp();
+    d.StepUp();
+    d.StepUp();
+    EXPECT_EQ(d.Position, 10);   // held at the maximum
+    EXPECT_EQ(d.Edit1->text(), "10");
+    d.Prepare(0, 5, 2, "lb", true);
+    EXPECT_TRUE(d.Memo1->isVisibleTo(&d));
+    EXPECT_EQ(d.Label1->text(), "lb");
+    d.StepUp();
+    EXPECT_EQ(d.Position, 2);
+}
+
+TEST(NumberPicker, ModalOkAndCancel)
+{
+    TOKBottomDlg d;
+    struct Case { int n; bool ok; int want; };
+    for (const Case &c : {Case{4, false, 0}, Case{4, true, 4}, Case{0, true, 0}}) {
+        QTimer::singleShot(0, &d, [&d, c] { (c.ok ? d.OKBtn : d.CancelBtn)->click(); });
+        int n = c.n;
+        bool ok = d.Show(n, 10, 1, "Select", false);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(n, c.want);
+    }
+}
+
+TEST(AboutBox, TextsLinksAndClickCloses)
+{
+    TAboutBox b;
+    EXPECT_EQ(b.windowTitle(), "About");
+    EXPECT_EQ(b.ProductName->text(), "tolvane");
+    EXPECT_EQ(b.Version->text(), "Version 5.20d,   30/04/2019");
+    EXPECT_EQ(b.Comments->toPlainText().split('\n').size(), 9);
+    EXPECT_TRUE(b.Comments->toPlainText().startsWith("       MULTI-ELECTRODE DATA  PROCESSING"));
+    EXPECT_TRUE(b.LinkLabel1->text().contains("VAVU ZIZEDAVAZEV"));
+    EXPECT_TRUE(b.LinkLabel1->text().contains(TAboutBox::SupporterUrl));
+    EXPECT_TRUE(b.LinkLabel2->text().startsWith("E-mail: "));
+    EXPECT_TRUE(b.LinkLabel2->text().contains(QString("mailto:") + TAboutBox::MailAddress));
+    EXPECT_TRUE(b.OKButton->isDefault());
+    QTimer::singleShot(0, &b, [&b] { b.Click(); });
+    EXPECT_EQ(b.exec(), QDialog::Accepted);
+}
+
+TEST(GuiPrompterTest, ButtonMapping)
+{
+    EXPECT_EQ(GuiPrompter::toQt(Prompter::Yes | Prompter::No), int(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_EQ(GuiPrompter::fromQt(QMessageBox::Retry), Prompter::Retry);
+    EXPECT_EQ(GuiPrompter::fromQt(QMessageBox::NoToAll), Prompter::NoToAll);
+    GuiPrompter p;
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(p.question("Save?", Prompter::Yes | Prompter::No), Prompter::No);
+}
+
+TEST(MainWindowPrompter, InstalledOnlyWhenNoneIsInUse)
+{
+    Vari.reset();
+    {
+        ScriptedPrompter sp;
+        PrompterScope s(&sp);
+        TMain w;
+        EXPECT_EQ(&prompter(), &sp);
+    }
+    {
+        TMain w;
+        EXPECT_NE(dynamic_cast<GuiPrompter *>(&prompter()), nullptr);
+    }
+    EXPECT_EQ(dynamic_cast<GuiPrompter *>(&prompter()), nullptr);
+    Vari.reset();
+}
+
+} // namespace

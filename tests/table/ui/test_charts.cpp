@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QValueAxis>
+
+#include <cmath>
+
+#include "datamodel/IPwindows.h"
+#include "table/ui/IPchartForm.h"
+#include "table/ui/SPform.h"
+#include "views/ui/GraphForm.h"
+
+namespace {
+
+// Records the arguments of every emission of a signal.
+struct Spy
+{
+    std::vector<std::vector<int>> calls;
+    int count() const { return static_cast<int>(calls.size()); }
+};
+
+// Chart-view coordinates of a value of a series.
+QPointF viewPos(QChartView *view, QChart *chart, QPointF value, QAbstractSeries *s)
+{
+    const QPointF item = chart->mapToPosition(value, s);
+    return view->mapFromScene(chart->mapToScene(item));
+}
+
+class ChartWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        resetIPwindows(); // 2 s arithmetic: delay 240, windows of 80
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        Vari.reset();
+        resetIPwindows();
+    }
+
+    // n readings with nWin IP windows decaying as 30 exp(-t/500) + k.
+    void ipData(long n, long nWin)
+    {
+        Vari.nIPtimes = nWin;
+        Vari.KeyIP = 1;
+        Vari.Ndata = n;
+        Vari.Data.resize(n);
+        for (long k = 1; k <= n; ++k) {
+            tData1 &d = Vari.Data[k];
+            for (long i = 1; i <= nWin; ++i)
+                d.IPtime[i] = static_cast<float>(30 * std::exp(-IPtimes[i] / 500.0) + static_cast<double>(k - 1));
+            d.Eta_A = 5;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ChartWindows, GraphFormKeepsItsSeriesWhenClosed)
+{
+    TGraphForm g;
+    EXPECT_EQ(g.windowTitle(), "P&C effects");
+    EXPECT_TRUE(g.Chart->title().isEmpty());
+    for (long k = 1; k <= TGraphForm::nLineMax; ++k)
+        ASSERT_NE(g.Serie[k], nullptr);
+    EXPECT_EQ(g.Serie[1]->pen().width(), 2);
+    EXPECT_TRUE(g.Chart->series().isEmpty());
+
+    g.AddSerie(1);
+    g.AddSerie(2);
+    g.Serie[1]->setName("dipole 5");
+    // Points stay in the order added (no sorting by x).
+    g.Serie[1]->append(3, 1);
+    g.Serie[1]->append(1, 2);
+    g.Serie[2]->append(2, -4);
+    g.Rescale();
+    EXPECT_EQ(g.Serie[1]->at(0).x(), 3);
+    EXPECT_LE(g.AxisX->min(), 1);
+    EXPECT_GE(g.AxisX->max(), 3);
+    EXPECT_LE(g.AxisY->min(), -4);
+    EXPECT_GE(g.AxisY->max(), 2);
+    EXPECT_EQ(g.Chart->series().size(), 2);
+
+    g.SetLeftAutomatic(false);
+    g.AxisY->setRange(-100, 100);
+    g.Rescale();
+    EXPECT_EQ(g.AxisY->min(), -100);
+
+    Spy closed;
+    QObject::connect(&g, &TGraphForm::chartClosed, [&] { closed.calls.push_back({}); });
+    g.show();
+    g.close();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    g.show();
+    EXPECT_EQ(g.Serie[1]->count(), 2);
+    EXPECT_TRUE(g.OnChart(1));
+
+    g.RemoveSerie(2);
+    EXPECT_FALSE(g.OnChart(2));
+    g.ClearChart();
+    EXPECT_TRUE(g.Chart->series().isEmpty());
+    g.AddSerie(2); // back on the chart with its points
+    EXPECT_EQ(g.Serie[2]->count(), 1);
+}
+
+TEST_F(ChartWindows, IPchartShowsDragsAndUndoes)
+{
+    ipData(2, 8);
+    TIPchartForm f;
+    Spy changed, closed;
+    QObject::connect(&f, &TIPchartForm::readingChanged, [&](int n) { changed.calls.push_back({n}); });
+    QObject::connect(&f, &TIPchartForm::closed, [&] { closed.calls.push_back({}); });
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "IP decay curve");
+    ASSERT_EQ(f.ComboBoxFrom->count(), 8);
+    EXPECT_EQ(f.ComboBoxFrom->itemText(0), "M1, 240");
+    EXPECT_EQ(f.ComboBoxTo->itemText(0), "M1, 320");
+    EXPECT_EQ(f.ComboBoxTo->currentIndex(), 7);
+    EXPECT_TRUE(f.CheckExp->isEnabled());
+    EXPECT_FALSE(f.UndoBtn->isEnabled());
+
+    f.DrawPoint(2);
+    ASSERT_EQ(f.Series1->count(), 8);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.Series1->at(0).x()), 280);
+    ASSERT_EQ(f.Series2->count(), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.Series2->at(0).x()), 240);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.Series2->at(1).x()), 880);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Eta_A, 5); // showing does not write
+    EXPECT_EQ(changed.count(), 0);
+
+    // Drag window 3 up to about 20.
+    QCoreApplication::processEvents();
+    const float old3 = Vari.Data[2].IPtime[3];
+    const QPointF press = viewPos(f.ChartView, f.Chart, QPointF(IPtimes[3] + 5, old3), f.Series1);
+    const QPointF to = viewPos(f.ChartView, f.Chart, QPointF(IPtimes[3], 20), f.Series1);
+    f.ChartMouseDown(press, true);
+    EXPECT_EQ(f.State.nEdit, 3);
+    f.ChartMouseMove(to, true); // the first move is ignored
+    EXPECT_FLOAT_EQ(Vari.Data[2].IPtime[3], old3);
+    f.ChartMouseMove(to, true);
+    f.ChartMouseUp();
+    EXPECT_NEAR(Vari.Data[2].IPtime[3], 20, 0.5);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Eta_A, ChartGlobalChargeability(Vari.Data[2].IPtime, 1, 8));
+    EXPECT_FLOAT_EQ(Vari.Data[1].IPtime[3], old3 - 1);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(changed.calls.back().at(0), 2);
+    EXPECT_TRUE(f.Modified());
+    EXPECT_TRUE(f.UndoBtn->isEnabled());
+
+    // Undo puts the reading itself back.
+    f.UndoBtn->click();
+    EXPECT_FLOAT_EQ(Vari.Data[2].IPtime[3], old3);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Eta_A, 5);
+    EXPECT_FALSE(f.UndoBtn->isEnabled());
+
+    // "From" past "To" pulls "To" along: the range is never empty.
+    f.ComboBoxTo->setCurrentIndex(2);
+    f.ComboBoxFrom->setCurrentIndex(5);
+    EXPECT_EQ(f.ComboBoxTo->currentIndex(), 5);
+    f.ComboBoxTo->setCurrentIndex(1);
+    EXPECT_EQ(f.ComboBoxFrom->currentIndex(), 1);
+
+    // Recalculate every reading over M2..M2.
+    Spy recalc;
+    QObject::connect(&f, &TIPchartForm::globalChargeabilityRecalculated,
+                     [&](int a, int b) { recalc.calls.push_back({a, b}); });
+    f.UpdateIPbt->click();
+    EXPECT_FLOAT_EQ(Vari.Data[1].Eta_A, Vari.Data[1].IPtime[2]);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Eta_A, Vari.Data[2].IPtime[2]);
+    ASSERT_EQ(recalc.count(), 1);
+    EXPECT_EQ(recalc.calls[0], (std::vector<int>{2, 2}));
+
+    // Copy: table columns (none here), then time and value per window.
+    f.TableRow = [](std::vector<std::string> &h, std::vector<std::string> &c) {
+        h = {"N", "IP"};
+        c = {"2", "5"};
+    };
+    f.CopyBtn->click();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("\tN\tIP\r\n\t2\t5\r\n280\t"));
+    EXPECT_EQ(text.count("\r\n"), 10);
+
+    // The chart as a vector picture and as a bitmap.
+    f.CopyEMFBtn->click();
+    const QMimeData *m = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m && m->hasFormat("image/svg+xml"));
+    EXPECT_TRUE(m->data("image/svg+xml").contains("<svg"));
+    f.CopyBMPBtn->click();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+
+    f.close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(Vari.IPfromIndex, 1);
+}
+
+TEST_F(ChartWindows, IPchartFitNeedsSixWindows)
+{
+    ipData(1, 8);
+    TIPchartForm f;
+    f.show();
+    f.CheckExp->setChecked(true);
+    f.DrawPoint(1);
+    EXPECT_TRUE(f.FitShown());
+    EXPECT_FALSE(f.TrackBar1->isHidden());
+    EXPECT_EQ(f.SerieExp->count(), 8);
+    EXPECT_TRUE(f.LabelExp->text().startsWith("A1=0; T1=1; A2=30"));
+    f.TrackBar1->setValue(8); // kept within 3..nIPtimes - 2
+    EXPECT_EQ(f.LateStart(), 6);
+    f.TrackBar1->setValue(1);
+    EXPECT_EQ(f.LateStart(), 3);
+
+    // Reopened after a load of five windows: no fit.
+    f.hide();
+    ipData(1, 5);
+    f.show();
+    f.DrawPoint(1);
+    EXPECT_FALSE(f.CheckExp->isEnabled());
+    EXPECT_FALSE(f.FitShown());
+    EXPECT_EQ(f.SerieExp->count(), 0);
+    EXPECT_EQ(f.Series1->count(), 5);
+
+    // A shown reading is forgotten by FormShow (a new load): no write.
+    f.FormShow();
+    EXPECT_EQ(f.Series1->count(), 0);
+    f.CopyBtn->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(ChartWindows, SPchartPicksDeletesAndCopies)
+{
+    Vari.KeyArray = 1;
+    Vari.nAB = 2;
+    Vari.AB[1] = 5;
+    Vari.AB[2] = 10;
+    Vari.Ndata = 6;
+    Vari.Data.resize(6);
+    const float xs[6] = {0, 1, 2, 0, 1, 2};
+    for (long k = 1; k <= 6; ++k) {
+        tData1 &d = Vari.Data[k];
+        d.KeyArr1 = 1;
+        d.nABi = k <= 3 ? 1 : 2;
+        d.xM = xs[k - 1];
+        d.SPdata = static_cast<float>(k);
+    }
+    TSPform f;
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), "SP");
+    ASSERT_EQ(f.Lines.size(), 2u);
+    EXPECT_EQ(f.Lines[0]->name(), "AM=5");
+    EXPECT_EQ(f.ComboBox->count(), 2);
+    ASSERT_EQ(f.CheckListBox->count(), 2);
+    EXPECT_EQ(f.CheckListBox->item(1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(f.DeleteBtn->isEnabled());
+    EXPECT_TRUE(f.CopyBtn->isEnabled());
+
+    f.ChartClick(viewPos(f.ChartView, f.Chart, QPointF(1, 2), f.Lines[0]));
+    EXPECT_EQ(f.Label1->text(), "AM=5,  X=1");
+    EXPECT_TRUE(f.DeleteBtn->isEnabled());
+    f.DeleteBtn->click();
+    EXPECT_EQ(f.Lines[0]->count(), 2);
+    EXPECT_TRUE(f.UndoBtn->isEnabled());
+    EXPECT_EQ(Vari.Data[2].SPdata, 2); // the data set is not changed
+    f.UndoBtn->click();
+    EXPECT_EQ(f.Lines[0]->count(), 3);
+    EXPECT_EQ(f.Label1->text(), "AM=5,  X=1");
+
+    f.ChartClick(QPointF(2, 2));
+    EXPECT_EQ(f.Label1->text(), "Not found");
+
+    f.CopyBtn->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "X\tSP1\tSP_mean\r\n0\t1\t2.5\r\n1\t2\t3.5\r\n2\t3\t4.5\r\n");
+    f.Copy1Btn->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "X\tSP1\r\n0\t1\r\n1\t2\r\n2\t3\r\n");
+    f.CopyEMFBtn->click();
+    ASSERT_NE(QApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->data("image/svg+xml").contains("<svg"));
+
+    // Unchecking line 1 hides it and disables "Copy" for it.
+    f.CheckListBox->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(f.Lines[0]->isVisible());
+    EXPECT_FALSE(f.CopyBtn->isEnabled());
+    f.CheckListBoxDblClick();
+    EXPECT_TRUE(f.Lines[0]->isVisible());
+    EXPECT_FALSE(f.Lines[1]->isVisible());
+}

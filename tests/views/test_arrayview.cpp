@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <set>
+
+#include "datamodel/Derive.h"
+#include "support/synthetic.h"
+#include "views/ArrayView.h"
+
+namespace {
+
+class ArrayViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        ResetColorScale();
+    }
+    void TearDown() override
+    {
+        Vari.reset();
+        ResetColorScale();
+    }
+
+    // A Wenner profile with a smooth resistivity anomaly.
+    static void loadWenner()
+    {
+        auto r = synth::wenner(24, 5, 6);
+        for (auto &q : r) {
+            const float x = (q.xA + q.xB) / 2;
+            q.rho = 100 * (1 + 0.6f * std::sin(x / 12)) * (1 + std::fabs(q.xB - q.xA) / 60);
+        }
+        ASSERT_TRUE(synth::loadMeasured(r));
+    }
+
+    tArrayView v;
+    tArrayViewEnv env;
+};
+
+std::set<QRgb> coloursIn(const QImage &img, QRect r)
+{
+    std::set<QRgb> s;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            s.insert(img.pixel(x, y) & 0xFFFFFF);
+    return s;
+}
+
+} // namespace
+
+TEST_F(ArrayViewTest, MeasuredDataGetsAColourMapAndLegend)
+{
+    loadWenner();
+    QImage pic(700, 300, QImage::Format_RGB32);
+    v.Paint(pic, 120, env);
+    EXPECT_EQ(v.Caption, CaptionData);
+    EXPECT_FALSE(v.keyInit);
+    ASSERT_GT(v.nl_rok, 1);
+    EXPECT_LE(v.nl_rok, nFillMax_ - 1);
+    ASSERT_FALSE(v.BackGround.isNull());
+    // The map uses several colours of the scale and nothing else.
+    std::set<QRgb> scale;
+    for (int i = 1; i <= nFillMax_; ++i)
+        scale.insert(static_cast<QRgb>(toQColor(SecColors[i]).rgb()) & 0xFFFFFF);
+    scale.insert(0xFFFFFF);
+    const auto used = coloursIn(v.BackGround, v.BackGround.rect());
+    int bands = 0;
+    for (QRgb c : used) {
+        EXPECT_TRUE(scale.count(c)) << std::hex << c;
+        bands += c != 0xFFFFFF;
+    }
+    EXPECT_GE(bands, 3);
+    EXPECT_EQ(v.BackGroundColor.width(), 120);
+    if (const char *dir = std::getenv("TOLVANE_SHOTS")) {
+        pic.save(QString::fromLocal8Bit(dir) + "/arrayview_plot.png");
+        v.BackGroundColor.save(QString::fromLocal8Bit(dir) + "/arrayview_legend.png");
+    }
+}
+
+TEST_F(ArrayViewTest, PicturesAreRebuiltOnlyOnRequest)
+{
+    loadWenner();
+    QImage pic(600, 260, QImage::Format_RGB32);
+    v.Paint(pic, 100, env);
+    const QImage first = v.BackGround;
+    // A change without a rebuild request keeps the stored map.
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        Vari.Data[i].Rho_A *= (i % 2 ? 5.0f : 0.2f);
+    v.Paint(pic, 100, env);
+    EXPECT_EQ(v.BackGround, first);
+    v.keyInit = true;
+    v.Paint(pic, 100, env);
+    EXPECT_NE(v.BackGround, first);
+}
+
+TEST_F(ArrayViewTest, RangeFromFewCellsAndAccuracyMode)
+{
+    ASSERT_TRUE(synth::loadMeasured({synth::pp(0, 5), synth::pp(5, 10), synth::pp(10, 15)}));
+    QImage pic(400, 200, QImage::Format_RGB32);
+    v.Paint(pic, 80, env);
+    EXPECT_EQ(v.MinR, 1);
+    EXPECT_EQ(v.MaxR, 2);
+
+    Vari.reset();
+    loadWenner();
+    Vari.smMode = smAccuracy;
+    v.keyInit = true;
+    v.Paint(pic, 80, env);
+    EXPECT_EQ(v.MinR, 0);
+}
+
+TEST_F(ArrayViewTest, LinearRangeWithANonNumberKeepsTheOldRange)
+{
+    loadWenner();
+    Vari.smMode = smAccuracy;
+    QImage pic(400, 200, QImage::Format_RGB32);
+    v.Paint(pic, 80, env);
+    const float lo = v.MinR, hi = v.MaxR;
+    (*v.ProfSec)(2, 1) = std::nanf("");
+    v.MinMax();
+    EXPECT_TRUE(v.RNan);
+    EXPECT_EQ(v.MinR, lo);
+    EXPECT_EQ(v.MaxR, hi);
+}
+
+TEST_F(ArrayViewTest, LogarithmicMapWithCellsAtOrBelowZero)
+{
+    loadWenner();
+    Vari.smMode = smTeorRo; // synthetic resistivity: drawn in logarithms
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        Vari.Data[i].Rho_A_Synth = i % 5 == 0 ? 0.0f : (i % 7 == 0 ? -5.0f : Vari.Data[i].Rho_A);
+    QImage pic(600, 260, QImage::Format_RGB32);
+    EXPECT_NO_THROW(v.Paint(pic, 100, env));
+    EXPECT_TRUE(std::isfinite(v.MinR));
+    EXPECT_TRUE(std::isfinite(v.MaxR));
+    EXPECT_GT(v.nl_rok, 0);
+}
+
+TEST_F(ArrayViewTest, SequenceShowsEntriesWithoutMap)
+{
+    loadWenner();
+    Vari.Status = 2;
+    Vari.Data[3].er = 255;
+    Vari.Data[4].er = 2; // deleted entry
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        if (i != 4)
+            Vari.Data[i].er = 255;
+    QImage pic(600, 260, QImage::Format_RGB32);
+    v.Paint(pic, 100, env);
+    EXPECT_EQ(v.Caption, CaptionArray);
+    auto at = [&](long i) {
+        const tData1 &d = Vari.Data[i];
+        int x = v.GetXcoord(Vari.Pk[d.nPKi]), y = v.Getycoord(Vari.AB[d.nABi]);
+        return pic.pixelColor(x + 3, y + 3); // corner of a square, outside a cross
+    };
+    EXPECT_EQ(at(4), QColor(255, 0, 0));
+    EXPECT_EQ(at(3), QColor(Qt::white));
+    const tData1 &d3 = Vari.Data[3];
+    EXPECT_EQ(pic.pixelColor(v.GetXcoord(Vari.Pk[d3.nPKi]), v.Getycoord(Vari.AB[d3.nABi])), QColor(0, 0, 0));
+}
+
+TEST_F(ArrayViewTest, ConversionsAndNearestReading)
+{
+    loadWenner();
+    QImage pic(600, 260, QImage::Format_RGB32);
+    v.Paint(pic, 100, env);
+    EXPECT_EQ(v.GetXcoord(v.First_N), v.Area.Left);
+    EXPECT_EQ(v.Getycoord(0), v.Area.Top);
+    EXPECT_FLOAT_EQ(v.XtoPK(-100), v.First_N);
+    EXPECT_FLOAT_EQ(v.XtoPK(5000), v.Last_N);
+    EXPECT_FLOAT_EQ(v.YtoR(-100), 0);
+    EXPECT_FLOAT_EQ(v.YtoR(5000), Vari.AB[Vari.nAB]);
+    EXPECT_EQ(v.GetXcoord(-1e16f), -3000); // absent electrodes far outside
+    for (long i : {1L, 7L, Vari.Ndata}) {
+        const tData1 &d = Vari.Data[i];
+        EXPECT_EQ(v.FindClosest(Vari.Pk[d.nPKi], Vari.AB[d.nABi], 1, Vari.Ndata), i);
+    }
+}
+
+TEST_F(ArrayViewTest, EquallyNearReadingsGoToTheLowerNumber)
+{
+    auto r = synth::wenner(12, 5, 3);
+    r.push_back(r[4]); // the same quadripole again, last
+    ASSERT_TRUE(synth::loadMeasured(r));
+    QImage pic(600, 260, QImage::Format_RGB32);
+    v.Paint(pic, 100, env);
+    const tData1 &d = Vari.Data[5];
+    EXPECT_EQ(v.FindClosest(Vari.Pk[d.nPKi], Vari.AB[d.nABi], 1, Vari.Ndata), 5);
+    EXPECT_EQ(v.FindClosest(Vari.Pk[d.nPKi], Vari.AB[d.nABi], 6, Vari.Ndata), Vari.Ndata);
+}
+
+TEST_F(ArrayViewTest, LegendTicksSitOnTheirBoundaries)
+{
+    tLevels Lev;
+    int nl = 0;
+    SelectLevel(100, 1000, 10, nl, 100, Lev); // many geometric levels
+    ASSERT_GE(nl, 50);
+    const int top = 16;
+    const double dy = 300.0 / (nl + 1);
+    ASSERT_LT(dy, 5);
+    // Level i is the boundary below bar nl - i + 1 (bars counted from the top).
+    for (int i : {1, nl / 2, nl})
+        EXPECT_NEAR(tArrayView::LegendTickY(Lev[i], nl, Lev, top, dy, false), top + (nl - i + 1) * dy, 0.05) << i;
+    EXPECT_TRUE(std::isnan(tArrayView::LegendTickY(0, nl, Lev, top, dy, false)));
+    EXPECT_TRUE(std::isnan(tArrayView::LegendTickY(5000, nl, Lev, top, dy, false)));
+
+    // Linear and signed levels, negative values included.
+    Select_Level_lin(10, -10, nl, 90, Lev);
+    const double dy2 = 250.0 / (nl + 1);
+    for (int i : {1, nl / 3, nl})
+        EXPECT_NEAR(tArrayView::LegendTickY(Lev[i], nl, Lev, top, dy2, true), top + (nl - i + 1) * dy2, 0.05) << i;
+}
