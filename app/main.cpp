@@ -12,6 +12,10 @@
 #include "datamodel/ui/IPform.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "mainwindow/OKBottomDlg.h"
+#include "table/ui/IPchartForm.h"
+#include "table/ui/SPform.h"
+#include "views/ui/GraphForm.h"
 
 int main(int argc, char *argv[])
 {
@@ -32,23 +36,25 @@ int main(int argc, char *argv[])
     // TableForm = new TTableForm;     // table window (to come)
     // SectXform = new TSectXform;     // pseudo-sections window (to come)
     // SectionOptionDlg = new TSectionOptionDlg;  // section options (to come)
-    // OKBottomDlg = new TOKBottomDlg; // iteration picker (to come)
+    OKBottomDlg = new TOKBottomDlg(Main); // iteration picker
     // medianIPform = new TmedianIPform;          // IP median filter (to come)
     // PseudoForm = new TPseudoForm;   // pseudo-section window (to come)
     // PseudoMForm = new TPseudoMForm; // its filter variant (to come)
-    // GraphForm = new TGraphForm;     // P&C effects chart (to come)
+    GraphForm = new TGraphForm;        // P&C effects chart (a free dock window until a filter docks it)
     // ShortLongDlg = new TShortLongDlg;          // short/long spread dialog (to come)
     // SmallSectXform = new TSmallSectXform;      // small sections window (to come)
     // medianXform = new TmedianXform; // resistivity median filter (to come)
-    // SPform = new TSPform;           // SP chart (to come)
+    SPform = new TSPform(Main);        // SP chart
     IPform = new TIPform(Main);        // IP parameters
-    // IPchartForm = new TIPchartForm; // IP decay chart (to come)
+    IPchartForm = new TIPchartForm(Main); // IP decay chart
     // InfinityDlg = new TInfinityDlg; // remote-electrode dialog (to come)
     // SmallSectX_IPform = new TSmallSectX_IPform; // IP time sections window (to come)
     // medianMultiIPform = new TmedianMultiIPform; // multi-time IP filter (to come)
     // LevelsForm = new TLevelsForm;   // levels dialog (to come)
     // XboreholeDlg = new TXboreholeDlg;          // borehole dialog (to come)
     // ChooseForm = new TChooseForm;   // difference chooser (to come)
+
+    Main->SPWindowShow = [] { if (SPform) SPform->exec(); };
 
     // The open dialog starts in the program folder; the settings may move it.
     Main->OpenInitialDir = QCoreApplication::applicationDirPath();

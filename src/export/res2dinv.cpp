@@ -115,6 +115,7 @@ void topographyLines(TextWriter &w, long key)
     w.line(std::to_string(Vari.nEl_all));
     for (long i = 1; i <= Vari.nEl_all; ++i)
         w.line(Res2dR(Vari.El_All[i]) + " " + Res2dAltiRow(i));
+    w.line("1");
 }
 
 void trailer(TextWriter &w)

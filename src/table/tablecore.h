@@ -165,8 +165,8 @@ std::string IPAxisTitle(const std::string &unitCaption);
 std::vector<std::string> SpacingItems();
 
 // A reading carries the delete mark: a sequence entry below 253 (2 or 3),
-// a measured reading whose mark has the high bit of the toggle (128 and
-// up; every mark up to 100 toggles to 153 or more).
+// a measured reading whose mark toggles back to a quality of 100 or less
+// (every mark 0..100 toggles to 153 or more).
 bool HasDeleteMark(std::uint8_t er);
 
 // Switches spacing line nLine off (KeyDelete) or on again. Off: each good

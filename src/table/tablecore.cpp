@@ -1,0 +1,478 @@
+#include "table/tablecore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "datamodel/Derive.h"
+
+namespace {
+
+// Sets Vari.Add_figure for the lifetime of the object.
+class FigureScope
+{
+public:
+    explicit FigureScope(std::uint8_t a) : saved_(Vari.Add_figure) { Vari.Add_figure = a; }
+    ~FigureScope() { Vari.Add_figure = saved_; }
+    FigureScope(const FigureScope &) = delete;
+    FigureScope &operator=(const FigureScope &) = delete;
+
+private:
+    std::uint8_t saved_;
+};
+
+bool validReading(long i) { return i >= 1 && i <= Vari.Ndata; }
+
+std::string trimmed(std::string s)
+{
+    Str_Real(s);
+    return s;
+}
+
+// A whole number (optional sign, digits only) in lo..hi.
+bool wholeNumber(const std::string &text, long lo, long hi, long &v)
+{
+    std::string s = trimmed(text);
+    if (s.empty())
+        return false;
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (*b == '+')
+        ++b;
+    long r = 0;
+    auto res = std::from_chars(b, e, r);
+    if (res.ec != std::errc() || res.ptr != e)
+        return false;
+    if (r < lo || r > hi)
+        return false;
+    v = r;
+    return true;
+}
+
+float chartValue(const tData1 &d, bool ipMode) { return ipMode ? d.Eta_A : d.Rho_A; }
+
+} // namespace
+
+// ------------------------------------------------------------- data grid
+
+int tTableColumns::indexOf(tTableCol k) const
+{
+    for (std::size_t c = 0; c < Kind.size(); ++c)
+        if (Kind[c] == k)
+            return static_cast<int>(c);
+    return -1;
+}
+
+tTableColumns TableColumns()
+{
+    tTableColumns c;
+    auto add = [&](tTableCol k, const char *h) {
+        c.Kind.push_back(k);
+        c.Header.emplace_back(h);
+        return c.count() - 1;
+    };
+    add(tTableCol::N, "N");
+    add(tTableCol::PsZ, "Ps.Z");
+    add(tTableCol::X, "X");
+    add(tTableCol::MN, "MN");
+    if (Vari.Status == 2) {
+        add(tTableCol::Karr, "K arr.");
+        return c;
+    }
+    add(tTableCol::AppRes, "App.Res.");
+    add(tTableCol::Q, "q");
+    if (std::trunc(Vari.Status) == 3) {
+        add(tTableCol::V, "V");
+        add(tTableCol::I, "I");
+    }
+    if (Vari.KeyIP)
+        c.IPcol = add(tTableCol::IP, "IP");
+    if (Vari.Status == 3.5f)
+        c.ProNcol = add(tTableCol::Ndata, "Ndata");
+    if (Vari.KeySP)
+        c.SpNcol = add(tTableCol::SP, "SP");
+    return c;
+}
+
+void ShownRange(long &n1, long &n2)
+{
+    const long k = Vari.IndexList;
+    if (Vari.nFiles >= 2 && k >= 0 && k < Vari.nFiles) {
+        n1 = Vari.DataList[k + 1].nData1;
+        n2 = Vari.DataList[k + 1].NdataLst;
+    } else {
+        n1 = 1;
+        n2 = Vari.Ndata;
+    }
+    // A range outside the readings would point at nothing.
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Vari.Ndata);
+}
+
+std::string CellText(const tTableColumns &c, long n1, long i, int col)
+{
+    if (!validReading(i) || col < 0 || col >= c.count())
+        return {};
+    FigureScope fig(1);
+    const tData1 &d = Vari.Data[i];
+    switch (c.Kind[static_cast<std::size_t>(col)]) {
+    case tTableCol::N: return std::to_string(i - n1 + 1);
+    case tTableCol::PsZ: return RealToStr(d.ri);
+    case tTableCol::X: return RealToStr(d.xi);
+    case tTableCol::MN: return RealToStr(d.MN_i);
+    case tTableCol::Karr: return RealToStr(d.Rho_A);
+    case tTableCol::AppRes:
+        if (d.Rho_A <= 1e-7f || d.Rho_A >= 1e8f)
+            return "-";
+        return RealToStr(d.Rho_A);
+    case tTableCol::Q:
+        if (Vari.Status == 3.5f)
+            return RealToStr(d.er_real);
+        return std::to_string(static_cast<int>(d.er));
+    case tTableCol::V: return RealToStr(d.Vdata);
+    case tTableCol::I: return RealToStr(d.Idata);
+    case tTableCol::IP: return RealToStr(d.Eta_A);
+    case tTableCol::Ndata: return std::to_string(d.nDataPro);
+    case tTableCol::SP: return RealToStr(d.SPdata);
+    }
+    return {};
+}
+
+bool CellEditable(const tTableColumns &c, int col)
+{
+    if (col < 0 || col >= c.count())
+        return false;
+    tTableCol k = c.Kind[static_cast<std::size_t>(col)];
+    return k == tTableCol::AppRes || k == tTableCol::Q || k == tTableCol::IP;
+}
+
+tCellEdit EditCell(const tTableColumns &c, long i, int col, const std::string &text)
+{
+    tCellEdit out;
+    if (!validReading(i) || !CellEditable(c, col))
+        return out;
+    tData1 &d = Vari.Data[i];
+    out.Result = tEditResult::Refused;
+    switch (c.Kind[static_cast<std::size_t>(col)]) {
+    case tTableCol::AppRes: {
+        float v = 0;
+        if (!StrToReal(text, v) || !(v > 0) || !std::isfinite(v)) {
+            out.Message = MsgBadRho;
+            return out;
+        }
+        d.Rho_A = v;
+        break;
+    }
+    case tTableCol::Q: {
+        long v = 0;
+        if (!wholeNumber(text, 0, 255, v)) {
+            out.Message = MsgBadMark;
+            return out;
+        }
+        d.er = static_cast<std::uint8_t>(v);
+        if (Vari.Status == 3.5f)
+            d.er_real = static_cast<float>(v);
+        break;
+    }
+    case tTableCol::IP: {
+        float v = 0;
+        if (!StrToReal(text, v) || !std::isfinite(v)) {
+            out.Message = MsgBadEta;
+            return out;
+        }
+        d.Eta_A = v;
+        break;
+    }
+    default:
+        out.Result = tEditResult::NotEditable;
+        return out;
+    }
+    out.Result = tEditResult::Changed;
+    CalcBadPoints();
+    return out;
+}
+
+// ---------------------------------------------------------------- limits
+
+int ErrEStep(int v)
+{
+    if (v >= 20)
+        return 10;
+    if (v > 9)
+        return 5;
+    if (v > 5)
+        return 2;
+    return 1;
+}
+
+void SetQualityLimit(int v)
+{
+    Vari.Options.ErrE = std::clamp(v, 0, 99);
+    CalcBadPoints();
+}
+
+float &LimitValue(tLimit l)
+{
+    tOptions &o = Vari.Options;
+    switch (l) {
+    case tLimit::MinDu: return o.MinDu;
+    case tLimit::Min_I: return o.Min_I;
+    case tLimit::Min_Ro: return o.Min_Ro;
+    case tLimit::Max_Ro: return o.Max_Ro;
+    case tLimit::Min_IP: return o.Min_IP;
+    case tLimit::Max_IP: return o.Max_IP;
+    }
+    return o.MinDu;
+}
+
+std::string LimitText(tLimit l)
+{
+    float v = LimitValue(l);
+    if (l == tLimit::Min_IP || l == tLimit::Max_IP)   // the settings keep them as integers
+        return std::to_string(static_cast<long>(std::lround(v)));
+    FigureScope fig(0);
+    return RealToStr(v);
+}
+
+bool SetValueLimit(tLimit l, const std::string &text)
+{
+    float v = 0;
+    if (!StrToReal(text, v) || std::isnan(v))
+        return false;
+    float &field = LimitValue(l);
+    if (v == field)
+        return false;
+    field = v;
+    CalcBadPoints();
+    return true;
+}
+
+// ------------------------------------------------------------ charts
+
+std::vector<tChartPoint> VESPoints(long n1, long n2, bool ipMode, tVESRange &range)
+{
+    std::vector<tChartPoint> pts;
+    range = tVESRange();
+    if (Vari.Status < 3)
+        return pts;
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Vari.Ndata);
+    for (long i = n1; i <= n2; ++i) {
+        if (IsBadValue(i))
+            continue;
+        const tData1 &d = Vari.Data[i];
+        float y = chartValue(d, ipMode);
+        if (!(d.ri > 0) || (!ipMode && !(y > 0)) || !std::isfinite(y))
+            continue;
+        pts.push_back({d.ri, y, i, false});
+        range.MinX = std::min(range.MinX, d.ri);
+        range.MaxX = std::max(range.MaxX, d.ri);
+        range.MinY = std::min(range.MinY, y);
+        range.MaxY = std::max(range.MaxY, y);
+    }
+    return pts;
+}
+
+std::vector<tChartPoint> VESSounding(long nD, long n1, long n2, bool ipMode)
+{
+    std::vector<tChartPoint> pts;
+    if (Vari.Status < 3 || !validReading(nD))
+        return pts;
+    const std::int32_t pk = Vari.Data[nD].nPKi;
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Vari.Ndata);
+    for (long i = n1; i <= n2; ++i) {
+        if (IsBadValue(i))
+            continue;
+        const tData1 &d = Vari.Data[i];
+        if (i != nD && d.nPKi != pk)
+            continue;
+        float y = chartValue(d, ipMode);
+        if (!(d.ri > 0) || (!ipMode && !(y > 0)) || !std::isfinite(y))
+            continue;
+        pts.push_back({d.ri, y, i, i == nD});
+    }
+    return pts;
+}
+
+bool VESScale(tVESRange &r, double w, double h, tAxisRange &bottom, tAxisRange &left)
+{
+    if (w <= 200 || h <= 0)
+        return false;
+    if (!(r.MinX > 0) || !(r.MinY > 0) || r.MaxX < r.MinX || r.MaxY < r.MinY)
+        return false;
+    if (r.MaxX == r.MinX)
+        r.MaxX = r.MaxX * 1.5f;
+    if (r.MaxY == r.MinY)
+        r.MaxY = r.MaxY * 1.5f;
+    const double s = 1.05 * std::max(std::log(static_cast<double>(r.MaxX) / r.MinX) / w,
+                                     std::log(static_cast<double>(r.MaxY) / r.MinY) / h);
+    float c = std::sqrt(r.MinX * r.MaxX);
+    float f = std::exp(static_cast<float>(w * s / 2));
+    bottom.Max = static_cast<double>(c * f);
+    bottom.Min = static_cast<double>(c / f);
+    c = std::sqrt(r.MinY * r.MaxY);
+    f = std::exp(static_cast<float>(h * s / 2));
+    left.Max = static_cast<double>(c * f);
+    left.Min = static_cast<double>(c / f);
+    return true;
+}
+
+std::vector<long> RedCrossSelect(const std::vector<tPixelPoint> &pts, double X, double Y)
+{
+    std::vector<long> out;
+    for (const tPixelPoint &p : pts) {
+        if (static_cast<long>(out.size()) >= nDeletedMax)
+            break;
+        double d = std::round(std::sqrt((p.px - X) * (p.px - X) + (p.py - Y) * (p.py - Y)));
+        if (d <= R_RedCross)
+            out.push_back(p.n);
+    }
+    return out;
+}
+
+void DeleteSet(const std::vector<long> &Deleted)
+{
+    for (auto it = Deleted.rbegin(); it != Deleted.rend(); ++it)
+        if (validReading(*it))
+            Vari.Data[*it].er = toggleDelete(Vari.Data[*it].er);
+    CalcBadPoints();
+}
+
+long ArrowPick(double xr, double yr, long n1, long n2, bool ipMode)
+{
+    const long nAB = Vari.nAB;
+    long k = 0;
+    double best = 0;
+    for (long j = 1; j <= nAB; ++j) {
+        if (!(Vari.AB[j] > 0))
+            continue;
+        double d = std::fabs(std::log(static_cast<double>(Vari.AB[j])) - xr);
+        if (k == 0 || d < best) {
+            k = j;
+            best = d;
+        }
+    }
+    if (k == 0)
+        return 0;
+    auto inSet = [&](long j) {
+        return j == k || (j == k - 1 && Vari.AB[k - 1] == Vari.AB[k]) ||
+               (j == k + 1 && k < nAB && Vari.AB[k + 1] == Vari.AB[k]);
+    };
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Vari.Ndata);
+    long found = 0;
+    double bestV = 0;
+    for (long i = n1; i <= n2; ++i) {
+        const tData1 &d = Vari.Data[i];
+        if (!inSet(d.nABi) || IsBadValue(i))
+            continue;
+        double dv = std::fabs(static_cast<double>(chartValue(d, ipMode)) - yr);
+        if (found == 0 || dv < bestV) {
+            found = i;
+            bestV = dv;
+        }
+    }
+    return found;
+}
+
+std::vector<std::vector<tChartPoint>> ProfPoints(long n1, long n2, bool ipMode)
+{
+    const long nAB = Vari.nAB;
+    std::vector<std::vector<tChartPoint>> out(static_cast<std::size_t>(std::max(nAB, 0L) + 1));
+    if (Vari.Status <= 2)
+        return out;
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Vari.Ndata);
+    for (long i = n1; i <= n2; ++i) {
+        const tData1 &d = Vari.Data[i];
+        if (d.nABi < 1 || d.nABi > nAB || IsBadValue(i))
+            continue;
+        float y = chartValue(d, ipMode);
+        if ((!ipMode && !(y > 0)) || !std::isfinite(y))
+            continue;
+        out[static_cast<std::size_t>(d.nABi)].push_back({d.xi, y, i, false});
+    }
+    return out;
+}
+
+std::string SpacingTitle(long k, std::uint8_t addFigure)
+{
+    if (k < 1 || k > Vari.nAB)
+        return {};
+    FigureScope fig(addFigure);
+    return RealToStr(Vari.AB[k]) + "-" + RealToStr(Vari.MN[k]);
+}
+
+std::string IPAxisTitle(const std::string &unitCaption)
+{
+    std::string u = unitCaption;
+    std::size_t p = u.find('&');
+    if (p != std::string::npos)
+        u.erase(p, 1);
+    return "Apparent chargeabilty, " + u;
+}
+
+// ------------------------------------------------------------ spacing list
+
+std::vector<std::string> SpacingItems()
+{
+    std::vector<std::string> items;
+    for (long k = 1; k <= Vari.nAB; ++k)
+        items.push_back(SpacingTitle(k, 3));
+    return items;
+}
+
+bool HasDeleteMark(std::uint8_t er)
+{
+    if (Vari.Status == 2)
+        return er < 253;
+    return toggleDelete(er) <= 100;
+}
+
+std::vector<long> DeleteLine(long nLine, bool KeyDelete)
+{
+    std::vector<long> changed;
+    if (Vari.Status < 2)
+        return changed;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        tData1 &d = Vari.Data[i];
+        if (d.nABi != nLine)
+            continue;
+        const bool bad = IsBadValue(i);
+        if (KeyDelete ? bad : (!bad || !HasDeleteMark(d.er)))
+            continue;
+        d.er = toggleDelete(d.er);
+        changed.push_back(i);
+    }
+    return changed;
+}
+
+// ------------------------------------------------------------ altitudes
+
+bool SetAltitudeText(long r, const std::string &text, std::string &message)
+{
+    message.clear();
+    if (r < 1 || r > Vari.nEl_all)
+        return false;
+    std::string s = trimmed(text);
+    float v = 0;
+    if (!s.empty() && (!StrToReal(s, v) || !std::isfinite(v))) {
+        message = MsgBadAltitude;
+        return false;
+    }
+    if (static_cast<long>(Vari.AltiText.size()) <= r) {
+        std::size_t old = Vari.AltiText.size();
+        Vari.AltiText.resize(static_cast<std::size_t>(Vari.nEl_all + 1));
+        if (old == 0)
+            Vari.AltiText[0] = " Alt";
+    }
+    Vari.AltiText[static_cast<std::size_t>(r)] = s;
+    return true;
+}
+
+std::string AltitudeText(long r)
+{
+    if (r < 0 || static_cast<long>(Vari.AltiText.size()) <= r)
+        return {};
+    return Vari.AltiText[static_cast<std::size_t>(r)];
+}
