@@ -12,7 +12,9 @@
 #include "datamodel/ui/IPform.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "views/ui/SectForm.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "views/ui/GraphForm.h"
@@ -31,7 +33,7 @@ int main(int argc, char *argv[])
     // against it. Windows not built yet are listed where they come.
     new TMain;                         // Main
     Main->InitOpenDispatcher();
-    // SectForm = new TSectForm;       // array-configuration view (to come)
+    SectForm = new TSectForm(Main);    // array-configuration view
     // New_PS = new TNew_PS;           // new-sequence designer (to come)
     // TableForm = new TTableForm;     // table window (to come)
     // SectXform = new TSectXform;     // pseudo-sections window (to come)
@@ -55,12 +57,23 @@ int main(int argc, char *argv[])
     // ChooseForm = new TChooseForm;   // difference chooser (to come)
 
     Main->SPWindowShow = [] { if (SPform) SPform->exec(); };
+    connectRes2dInvCommands(*Main);
+    Main->ArrayViewRebuild = [] { SectForm->Rebuild(); };
+    // "Map On/Off": the array view's colour map.
+    TMain::markAvailable(Main->aIso);
+    QObject::connect(Main->aIso, &QAction::toggled, SectForm, [](bool on) {
+        SectForm->KeyIso = on;
+        SectForm->FormResize();
+    });
 
     // The open dialog starts in the program folder; the settings may move it.
     Main->OpenInitialDir = QCoreApplication::applicationDirPath();
     mainwindow::runGuarded(Main, [] { Main->ReadIniFile(); });
 
     Main->show();
+    // The array-configuration view is visible from the start, under the main window.
+    SectForm->show();
+    Main->aPano->setChecked(true);
     int rc = app.exec();
     delete Main;
     return rc;

@@ -44,6 +44,94 @@ const char *tableText(const char *const table[], int code)
     return code >= 1 && code <= nArraysMax ? table[code] : "";
 }
 
+// Exact-bits map (64-bit key -> 32-bit value), open addressing. It
+// remembers values already found in a table so that repeated positions
+// skip the Equal search.
+class BitsMap
+{
+public:
+    explicit BitsMap(std::size_t expected = 64)
+    {
+        std::size_t cap = 64;
+        while (cap < 2 * expected)
+            cap *= 2;
+        init(cap);
+    }
+    bool find(std::uint64_t key, std::int32_t &v) const
+    {
+        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (!used_[i])
+                return false;
+            if (keys_[i] == key) {
+                v = vals_[i];
+                return true;
+            }
+        }
+    }
+    bool contains(std::uint64_t key) const
+    {
+        std::int32_t v;
+        return find(key, v);
+    }
+    void insert(std::uint64_t key, std::int32_t v)
+    {
+        if (2 * (count_ + 1) > keys_.size())
+            grow();
+        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                keys_[i] = key;
+                vals_[i] = v;
+                ++count_;
+                return;
+            }
+            if (keys_[i] == key) {
+                vals_[i] = v;
+                return;
+            }
+        }
+    }
+
+private:
+    void init(std::size_t cap)
+    {
+        keys_.assign(cap, 0);
+        vals_.assign(cap, 0);
+        used_.assign(cap, 0);
+        mask_ = cap - 1;
+        count_ = 0;
+    }
+    std::size_t slot(std::uint64_t key) const
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> k = std::move(keys_);
+        std::vector<std::int32_t> v = std::move(vals_);
+        std::vector<std::uint8_t> u = std::move(used_);
+        init(k.size() * 2);
+        for (std::size_t i = 0; i < k.size(); ++i)
+            if (u[i])
+                insert(k[i], v[i]);
+    }
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::int32_t> vals_;
+    std::vector<std::uint8_t> used_;
+    std::size_t mask_ = 0, count_ = 0;
+};
+
+std::uint64_t bitsOf(float x)
+{
+    if (x == 0)
+        x = 0; // -0 and +0 alike
+    std::uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+std::uint64_t bitsOf(float a, float b) { return (bitsOf(a) << 32) | bitsOf(b); }
+
 } // namespace
 
 long FirstEqual(const float *sorted, long n, float x)
@@ -224,58 +312,86 @@ bool MakeAll()
     Vari.nVES = 0;
     Vari.nAB = 0;
     Vari.nEl_all = 0;
-    bool overVES = false, overAB = false;
+    bool overVES = false, overAB = false, overEl = false;
     const long n = Vari.Ndata;
 
     std::vector<float> X(static_cast<std::size_t>(n + 1)), R(X.size()), W(X.size());
-    for (long k = 1; k <= n; ++k) {
-        const tData1 &r = Vari.Data[k];
-        X[k] = RoundOff(r.xi);
-        R[k] = RoundOff(r.ri);
-        W[k] = RoundOff(r.MN_i);
-    }
-
+    BitsMap pkSeen, pairSeen, elSeen(256);
     PairIndex pairs;
     float *pk = Vari.Pk.data() + 1; // Pk[1..]
-    if (n >= 1) {
-        Vari.Pk[1] = X[1];
-        Vari.nVES = 1;
-        Vari.AB[1] = R[1];
-        Vari.MN[1] = W[1];
-        Vari.nAB = 1;
-        pairs.add(R[1], W[1], 1);
-    }
-    float lastR = n >= 1 ? R[1] : 0, lastW = n >= 1 ? W[1] : 0;
-    for (long k = 2; k <= n; ++k) {
-        if (FirstEqual(pk, Vari.nVES, X[k]) == 0) {
-            if (Vari.nVES == nVesMax) {
-                if (!overVES)
-                    prompter().message("Too many VES locations." + CRLF + "Maximal number - " +
-                                           std::to_string(nVesMax),
-                                       Prompter::Error);
-                overVES = true;
-            } else {
-                insertAt(Vari.Pk, 1, Vari.nVES, insertPos(pk, Vari.nVES, X[k]), X[k]);
-                ++Vari.nVES;
+    float *el = Vari.El_All.data();
+    bool *key = Vari.KeyEl_All.data();
+
+    for (long k = 1; k <= n; ++k) {
+        const tData1 &r = Vari.Data[k];
+        const float x = X[k] = RoundOff(r.xi);
+        const float rr = R[k] = RoundOff(r.ri);
+        const float w = W[k] = RoundOff(r.MN_i);
+        if (k == 1) {
+            Vari.Pk[1] = x;
+            Vari.nVES = 1;
+            Vari.AB[1] = rr;
+            Vari.MN[1] = w;
+            Vari.nAB = 1;
+            pairs.add(rr, w, 1);
+            pkSeen.insert(bitsOf(x), 1);
+            pairSeen.insert(bitsOf(rr, w), 1);
+        } else {
+            // Datum position.
+            if (!pkSeen.contains(bitsOf(x))) {
+                if (FirstEqual(pk, Vari.nVES, x) != 0) {
+                    pkSeen.insert(bitsOf(x), 1);
+                } else if (Vari.nVES == nVesMax) {
+                    if (!overVES)
+                        prompter().message("Too many VES locations." + CRLF + "Maximal number - " +
+                                               std::to_string(nVesMax),
+                                           Prompter::Error);
+                    overVES = true;
+                } else {
+                    insertAt(Vari.Pk, 1, Vari.nVES, insertPos(pk, Vari.nVES, x), x);
+                    ++Vari.nVES;
+                    pkSeen.insert(bitsOf(x), 1);
+                }
+            }
+            // Spacing pair.
+            const std::uint64_t pkey = bitsOf(rr, w);
+            if (!pairSeen.contains(pkey)) {
+                if (pairs.contains(rr, w)) {
+                    pairSeen.insert(pkey, 1);
+                } else if (Vari.nAB == nABmax) {
+                    if (!overAB)
+                        prompter().message(std::string("Too many ") + tableText(Arrays_r, Vari.KeyArray) +
+                                               " distances." + CRLF + "Maximal number - " +
+                                               std::to_string(nABmax) + CRLF +
+                                               "Try to use Round Off (Menu-Options)",
+                                           Prompter::Error);
+                    overAB = true;
+                } else {
+                    insertPair(pairInsertPosition(rr, w), rr, w);
+                    pairs.add(rr, w, 0); // membership only; indexes are rebuilt below
+                    pairSeen.insert(pkey, 1);
+                }
             }
         }
-        if (R[k] == lastR && W[k] == lastW)
-            continue; // same pair as the reading before
-        if (!pairs.contains(R[k], W[k])) {
-            if (Vari.nAB == nABmax) {
-                if (!overAB)
-                    prompter().message(std::string("Too many ") + tableText(Arrays_r, Vari.KeyArray) +
-                                           " distances." + CRLF + "Maximal number - " + std::to_string(nABmax) +
-                                           CRLF + "Try to use Round Off (Menu-Options)",
-                                       Prompter::Error);
-                overAB = true;
+        // Electrode positions, ascending (collection stops at an overflow).
+        if (overEl)
+            continue;
+        for (float p : {r.xA, r.xB, r.xM, r.xN}) {
+            if (isAbsent(p) || elSeen.contains(bitsOf(p)))
                 continue;
+            if (FirstEqual(el, Vari.nEl_all, p) == 0) {
+                if (Vari.nEl_all == nElMax) {
+                    overEl = true;
+                    break;
+                }
+                const long pos = insertPos(el, Vari.nEl_all, p);
+                insertAt(Vari.El_All, 1, Vari.nEl_all, pos, p);
+                std::memmove(key + pos + 1, key + pos, static_cast<std::size_t>(Vari.nEl_all - pos) * sizeof(bool));
+                key[pos] = false;
+                ++Vari.nEl_all;
             }
-            insertPair(pairInsertPosition(R[k], W[k]), R[k], W[k]);
-            pairs.add(R[k], W[k], 0); // index rebuilt below; membership is what counts here
+            elSeen.insert(bitsOf(p), 1);
         }
-        lastR = R[k];
-        lastW = W[k];
     }
     if (Vari.nOverlap == 0)
         repairPairOrder();
@@ -288,47 +404,30 @@ bool MakeAll()
         if (Equal(Vari.AB[i], Vari.AB[i + 1]))
             ++Vari.nOverlap;
 
+    // Every reading's indexes: the first Equal entry of each table.
     pairs.rebuild(Vari.AB, Vari.MN, Vari.nAB);
-    long lastIdx = 0;
-    lastR = 0;
-    lastW = 0;
+    BitsMap pkIndex, pairIndex;
     for (long k = 1; k <= n; ++k) {
         tData1 &r = Vari.Data[k];
-        long p = FirstEqual(pk, Vari.nVES, X[k]);
-        r.nPKi = static_cast<std::int32_t>(p == 0 ? Vari.nVES : p);
-        if (lastIdx == 0 || R[k] != lastR || W[k] != lastW) {
-            long a = pairs.find(R[k], W[k]);
-            lastIdx = a == 0 ? Vari.nAB : a;
-            lastR = R[k];
-            lastW = W[k];
+        std::int32_t p = 0;
+        if (!pkIndex.find(bitsOf(X[k]), p)) {
+            const long f = FirstEqual(pk, Vari.nVES, X[k]);
+            p = static_cast<std::int32_t>(f == 0 ? Vari.nVES : f);
+            pkIndex.insert(bitsOf(X[k]), p);
         }
-        r.nABi = static_cast<std::int32_t>(lastIdx);
-    }
-
-    // Electrode positions, ascending.
-    float *el = Vari.El_All.data();
-    bool overEl = false;
-    for (long k = 1; k <= n && !overEl; ++k) {
-        const tData1 &r = Vari.Data[k];
-        for (float x : {r.xA, r.xB, r.xM, r.xN}) {
-            if (isAbsent(x) || FirstEqual(el, Vari.nEl_all, x) != 0)
-                continue;
-            if (Vari.nEl_all == nElMax) {
-                prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " +
-                                       std::to_string(nElMax),
-                                   Prompter::Error);
-                overEl = true;
-                break;
-            }
-            long pos = insertPos(el, Vari.nEl_all, x);
-            insertAt(Vari.El_All, 1, Vari.nEl_all, pos, x);
-            bool *key = Vari.KeyEl_All.data();
-            std::memmove(key + pos + 1, key + pos, static_cast<std::size_t>(Vari.nEl_all - pos) * sizeof(bool));
-            key[pos] = false;
-            ++Vari.nEl_all;
+        r.nPKi = p;
+        std::int32_t a = 0;
+        const std::uint64_t pkey = bitsOf(R[k], W[k]);
+        if (!pairIndex.find(pkey, a)) {
+            const long f = pairs.find(R[k], W[k]);
+            a = static_cast<std::int32_t>(f == 0 ? Vari.nAB : f);
+            pairIndex.insert(pkey, a);
         }
+        r.nABi = a;
     }
     if (overEl) {
+        prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " + std::to_string(nElMax),
+                           Prompter::Error);
         clearDataSet();
         return false;
     }
@@ -344,11 +443,31 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     const long n = Vari.Ndata;
     flushBadGeometry();
 
-    // Topography list from the second coordinates.
+    // Array-set rules: Wenner with Schlumberger -> Schlumberger (AB/2),
+    // Wenner-beta with dipole-dipole -> dipole-dipole, and with "Gradient2"
+    // Schlumberger with asymmetric -> asymmetric.
+    const bool wennerToSchl = ArraysSet.test(2) && ArraysSet.test(3);
+    if (wennerToSchl)
+        ArraysSet.reset(3);
+    const bool betaToDD = ArraysSet.test(6) && ArraysSet.test(7);
+    if (betaToDD)
+        ArraysSet.reset(7);
+    const bool schlToAsym =
+        Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && ArraysSet.test(2) && ArraysSet.test(8);
+    if (schlToAsym)
+        ArraysSet.reset(2);
+
+    // One pass: topography list from the second coordinates, the rules, and
+    // the codes for the grouping.
     Vari.nTopo = 0;
     float *xt = Vari.xTopo.data();
+    BitsMap topoSeen(256);
+    std::vector<std::uint8_t> code(static_cast<std::size_t>(n + 1));
+    std::vector<long> perm(static_cast<std::size_t>(n + 1));
+    using MinHeap = std::priority_queue<long, std::vector<long>, std::greater<long>>;
+    std::vector<MinHeap> heaps(256);
     for (long k = 1; k <= n; ++k) {
-        const tData1 &r = Vari.Data[k];
+        tData1 &r = Vari.Data[k];
         std::pair<float, float> pts[4];
         int np = 0;
         pts[np++] = {r.xA, r.ya};
@@ -359,7 +478,10 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
             pts[np++] = {r.xN, r.yn};
         for (int q = 0; q < np; ++q) {
             const float x = pts[q].first;
-            if (isAbsent(x) || FirstEqual(xt, Vari.nTopo, x) != 0)
+            if (isAbsent(x) || topoSeen.contains(bitsOf(x)))
+                continue;
+            topoSeen.insert(bitsOf(x), 1);
+            if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;
             if (Vari.nTopo == nElMax) {
                 prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " +
@@ -373,44 +495,22 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
             insertAt(Vari.AltiTopo, 1, Vari.nTopo, pos, pts[q].second);
             ++Vari.nTopo;
         }
-    }
-
-    // Array-set rules.
-    if (ArraysSet.test(2) && ArraysSet.test(3)) {
-        ArraysSet.reset(3);
-        for (long k = 1; k <= n; ++k) {
-            tData1 &r = Vari.Data[k];
-            if (r.KeyArr1 == 3) {
-                r.KeyArr1 = 2;
-                r.ri = r.ri * 3 / 2;
-            }
+        if (wennerToSchl && r.KeyArr1 == 3) {
+            r.KeyArr1 = 2;
+            r.ri = r.ri * 3 / 2;
         }
-    }
-    if (ArraysSet.test(6) && ArraysSet.test(7)) {
-        ArraysSet.reset(7);
-        for (long k = 1; k <= n; ++k)
-            if (Vari.Data[k].KeyArr1 == 7)
-                Vari.Data[k].KeyArr1 = 6;
-    }
-    if (Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && ArraysSet.test(2) && ArraysSet.test(8)) {
-        ArraysSet.reset(2);
-        for (long k = 1; k <= n; ++k)
-            if (Vari.Data[k].KeyArr1 == 2)
-                Vari.Data[k].KeyArr1 = 8;
+        if (betaToDD && r.KeyArr1 == 7)
+            r.KeyArr1 = 6;
+        if (schlToAsym && r.KeyArr1 == 2)
+            r.KeyArr1 = 8;
+        code[k] = r.KeyArr1;
+        perm[k] = k;
+        heaps[code[k]].push(k);
     }
 
     // Grouping: when reading k+1 differs from reading k, the first later
     // reading with reading k's code takes place k+1. Done on the codes with
     // one min-heap of positions per code, then the readings move once.
-    std::vector<std::uint8_t> code(static_cast<std::size_t>(n + 1));
-    std::vector<long> perm(static_cast<std::size_t>(n + 1));
-    using MinHeap = std::priority_queue<long, std::vector<long>, std::greater<long>>;
-    std::vector<MinHeap> heaps(256);
-    for (long k = 1; k <= n; ++k) {
-        code[k] = Vari.Data[k].KeyArr1;
-        perm[k] = k;
-        heaps[code[k]].push(k);
-    }
     std::vector<std::pair<long, long>> runs;
     long runStart = 1;
     bool moved = false;

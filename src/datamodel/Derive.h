@@ -136,8 +136,12 @@ extern bool KeyMultinodes;
 // Number of quadripoles of the last sequence load.
 long GetNumberQuadro();
 
-// Releases the per-load arrays before a new load or at shutdown.
-// KeyNoData: the readings in Data are the dispatcher's merged ones (kept).
+// Releases the per-load arrays before a new load or at shutdown (nothing
+// when Status <= 0): Config := ConfigList[nFiles]; Quadro freed when the
+// last load had quadripoles; Data freed (and Ndata := 0, so no count points
+// past the freed array) when Status > 1 unless KeyNoData (the readings in
+// Data are the dispatcher's merged ones, kept); viePP freed for Syscal
+// data; ConfigList[nFiles].nQuadripole := 0.
 void ClearMemory(bool KeyNoData = false);
 
 // First ten characters of st into Config.titre, the rest zero.

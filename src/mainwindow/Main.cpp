@@ -61,7 +61,9 @@ public:
     void activeSubsetChanged() override { m_->ActiveSubsetChanged(); }
     void arrayViewResize() override
     {
-        if (m_->ArrayViewReset)
+        if (m_->ArrayViewRebuild)
+            m_->ArrayViewRebuild();
+        else if (m_->ArrayViewReset)
             m_->ArrayViewReset();
     }
     void tableShow() override

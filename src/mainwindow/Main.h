@@ -325,6 +325,7 @@ public:
 
     // Hooks into windows that live in other files (set by their owners).
     std::function<void()> ArrayViewReset;   // array view: FormResize
+    std::function<void()> ArrayViewRebuild; // array view: rebuild the picture, keep the selection
     std::function<void()> ArrayViewRepaint; // array view: repaint
     std::function<void()> TableShow;        // table window: show all readings / refill
     std::function<bool()> ArrayViewIsoOn;   // array view's colour map on (KeyIso)

@@ -93,9 +93,8 @@ tTableColumns TableColumns()
     return c;
 }
 
-void ShownRange(long &n1, long &n2)
+void ShownRange(long k, long &n1, long &n2)
 {
-    const long k = Vari.IndexList;
     if (Vari.nFiles >= 2 && k >= 0 && k < Vari.nFiles) {
         n1 = Vari.DataList[k + 1].nData1;
         n2 = Vari.DataList[k + 1].NdataLst;

@@ -37,9 +37,9 @@ struct tTableColumns
 };
 tTableColumns TableColumns();
 
-// The readings shown: the active subset's range when two or more subsets
-// are loaded and a list item 0..nFiles-1 is chosen, else 1..Ndata.
-void ShownRange(long &n1, long &n2);
+// The readings shown: the range of subset k + 1 when two or more subsets
+// are loaded and k (the chosen list item) is 0..nFiles-1, else 1..Ndata.
+void ShownRange(long k, long &n1, long &n2);
 
 // Text of column col for reading i (row i - n1 + 1). Numbers by RealToStr
 // with one extra figure (Add_figure is restored afterwards). "App.Res."

@@ -398,9 +398,11 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
         }
     }
 
-    G.SetTextJustify(LeftText, TopText);
+    // The title stands above the bars (drawn from the top it would cover
+    // the top bar and its label).
+    G.SetTextJustify(LeftText, BottomText);
     G.SetTextOpaque(false, G.Color);
-    G.OutTextXYext(x0 + 2, Area.Top, title);
+    G.OutTextXYext(x0 + 2, std::max(Area.Top, th + 1), title);
 }
 
 double tArrayView::LegendTickY(float t, int nl, const tLevels &Lev, int top, double dy, bool linear)

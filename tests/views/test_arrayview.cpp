@@ -74,6 +74,16 @@ TEST_F(ArrayViewTest, MeasuredDataGetsAColourMapAndLegend)
     }
     EXPECT_GE(bands, 3);
     EXPECT_EQ(v.BackGroundColor.width(), 120);
+    // The spacing label runs upwards left of the tick labels, centred on
+    // half the plot's height.
+    QRect label;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < 16; ++x)
+            if (pic.pixelColor(x, y) != QColor(Qt::white))
+                label |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_GT(label.height(), label.width());
+    EXPECT_NEAR(label.center().y(), v.Area.Bottom / 2, 3);
     if (const char *dir = std::getenv("TOLVANE_SHOTS")) {
         pic.save(QString::fromLocal8Bit(dir) + "/arrayview_plot.png");
         v.BackGroundColor.save(QString::fromLocal8Bit(dir) + "/arrayview_legend.png");

@@ -1,6 +1,7 @@
 #include "export/ui/Res2dInvCommands.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "table/ui/IPchartForm.h"
 
 using mainwindow::ls;
 using mainwindow::qs;
@@ -89,6 +91,10 @@ tRes2dInput res2dinvInput(TMain &m)
         const auto r = Res2dInvIPRange();
         in.IPFrom = r.first;
         in.IPTo = r.second;
+    } else if (IPchartForm && IPchartForm->ComboBoxFrom && IPchartForm->ComboBoxTo) {
+        // The IP decay chart's lists "From" and "To" (item index + 1).
+        in.IPFrom = IPchartForm->ComboBoxFrom->currentIndex() + 1;
+        in.IPTo = IPchartForm->ComboBoxTo->currentIndex() + 1;
     }
     return in;
 }

@@ -23,8 +23,8 @@ tRes2dInput res2dinvInput(TMain &m);
 // Puts a first line filled by a writer back into the comment box.
 void res2dinvSetComment1(TMain &m, const std::string &line1);
 
-// The IP decay chart's chosen windows (From, To; 1-based). Set by the
-// chart's owner; unset: every window.
+// The chosen IP windows (From, To; 1-based). Unset: the IP decay chart's
+// lists "From" and "To" when the chart exists, else every window.
 extern std::function<std::pair<long, long>()> Res2dInvIPRange;
 
 // The save dialog. Tests replace it; answers the chosen file or nullopt.

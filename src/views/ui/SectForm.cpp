@@ -439,6 +439,21 @@ void TSectForm::PaintBoxPaint()
     if (Picture.size() != sz)
         Picture = QImage(sz.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     const bool rebuilding = keyInit;
+    // The hourglass while grid, map and legend are rebuilt.
+    struct WaitCursor
+    {
+        bool on;
+        explicit WaitCursor(bool b) : on(b)
+        {
+            if (on)
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~WaitCursor()
+        {
+            if (on)
+                QGuiApplication::restoreOverrideCursor();
+        }
+    } wait(rebuilding && KeyIso && Vari.Status > 2);
     try {
         Paint(Picture, PaintBoxColor->width(), env());
     } catch (const std::exception &e) {

@@ -1,0 +1,1546 @@
+#include "table/ui/TableForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "datamodel/Derive.h"
+#include "datamodel/Grid.h"
+#include "mainwindow/Main.h"
+#include "platform/Prompter.h"
+#include "table/ui/TableFormModels.h"
+#include "views/Map2.h"
+#include "views/myGraph.h"
+
+TTableForm *TableForm = nullptr;
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ls(const QString &s) { return s.toLatin1().toStdString(); }
+
+// The red-cross cursor of the soundings chart.
+QCursor redCrossCursor()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::red, 2));
+    p.drawLine(4, 4, 27, 27);
+    p.drawLine(27, 4, 4, 27);
+    p.setPen(QPen(Qt::red, 1));
+    p.drawEllipse(QPoint(16, 16), 3, 3);
+    p.end();
+    return QCursor(pm, 16, 16);
+}
+
+// Cross marker of the soundings points (3 pixels each way).
+QImage crossMarker(const QColor &c)
+{
+    QImage im(7, 7, QImage::Format_ARGB32_Premultiplied);
+    im.fill(Qt::transparent);
+    QPainter p(&im);
+    p.setPen(QPen(c, 1));
+    p.drawLine(0, 3, 6, 3);
+    p.drawLine(3, 0, 3, 6);
+    p.end();
+    return im;
+}
+
+void styleLogAxis(QLogValueAxis *a, int minor)
+{
+    a->setBase(10);
+    a->setLabelFormat(QStringLiteral("%g"));
+    a->setMinorTickCount(minor);
+    a->setGridLineColor(QColor(0xa0, 0xa0, 0xa0));
+    a->setMinorGridLineVisible(true);
+    a->setMinorGridLineColor(QColor(0xdc, 0xdc, 0xdc));
+}
+
+void styleValueAxis(QValueAxis *a)
+{
+    a->setLabelFormat(QStringLiteral("%g"));
+    a->setGridLineColor(QColor(0xa0, 0xa0, 0xa0));
+    a->setMinorGridLineColor(QColor(0xdc, 0xdc, 0xdc));
+}
+
+// A range with a margin for an automatic linear axis.
+void linearRange(double lo, double hi, double &a, double &b)
+{
+    if (lo > hi) {
+        lo = 0;
+        hi = 1;
+    }
+    double span = hi - lo;
+    if (span <= 0) {   // one value: a range around it
+        span = std::max(std::fabs(hi) * 0.1, 1.0);
+        a = lo - span / 2;
+        b = hi + span / 2;
+        return;
+    }
+    a = lo - span * 0.05;
+    b = hi + span * 0.05;
+}
+
+// A linear axis over lo..hi with a margin and ticks at round numbers.
+void niceAxis(QValueAxis *ax, double lo, double hi)
+{
+    double a = 0, b = 1;
+    linearRange(lo, hi, a, b);
+    const double raw = (b - a) / 5;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    const double step = (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * mag;
+    ax->setRange(a, b);
+    ax->setTickType(QValueAxis::TicksDynamic);
+    ax->setTickAnchor(0);
+    ax->setTickInterval(step);
+}
+
+// A range with a margin for an automatic logarithmic axis.
+void logRange(double lo, double hi, double &a, double &b)
+{
+    if (!(lo > 0) || lo > hi) {
+        lo = 1;
+        hi = 10;
+    }
+    a = lo / 1.2;
+    b = hi * 1.2;
+    if (b / a < 10) {   // at least one decade, so the axis has labels
+        double c = std::sqrt(a * b);
+        a = c / std::sqrt(10.0);
+        b = c * std::sqrt(10.0);
+    }
+}
+
+// Integral limits as integers ("0", "100000"), others as the number helper writes them.
+QString limitText(tLimit l)
+{
+    float v = LimitValue(l);
+    if (std::isfinite(v) && std::fabs(v) < 1e9f && v == std::trunc(v))
+        return QString::number(static_cast<long long>(v));
+    return qs(LimitText(l));
+}
+
+} // namespace
+
+// ------------------------------------------------------------- creation
+
+TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    if (!TableForm)
+        TableForm = this;
+    setObjectName(QStringLiteral("TableForm"));
+    setWindowTitle(QStringLiteral("Table"));
+    TMain::setTag(this, Tag);
+    for (long k = 1; k <= 500; ++k)
+        KeySpacing[k] = true;
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    PageControl = new QTabWidget(this);
+    lay->addWidget(PageControl);
+    CreateDataPage();
+    CreateElectrodesPage();
+    CreateSpacingPage();
+    CreateVESPage();
+    CreateProfPage();
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+        guarded([this] {
+            QWidget *w = PageControl->currentWidget();
+            if (w == VESTabSheet)
+                VESTabSheetShow();
+            else if (w == ProfTabSheet)
+                ProfTabSheetShow();
+            if (w != VESTabSheet && VESChartView)
+                VESChartView->unsetCursor();
+        });
+    });
+
+    // Start: the "Electrodes" page, arrow mode, the limits of the data set.
+    PageControl->setCurrentWidget(TabSheet2);
+    VESMouseMode = mmArrow;
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    ShowLimits();
+    LinksChanged();
+    InstallMainHooks();
+    resize(520, 640);
+}
+
+TTableForm::~TTableForm()
+{
+    if (TableForm == this)
+        TableForm = nullptr;
+    if (::Main) {
+        ::Main->TableShow = nullptr;
+        ::Main->TableElectrodeGrid = nullptr;
+        ::Main->TableSelectElectrode = nullptr;
+        ::Main->TableIPRedraw = nullptr;
+        ::Main->TableWindowToggle = nullptr;
+        ::Main->TableWindowVisible = nullptr;
+        ::Main->TableLimitsShow = nullptr;
+        ::Main->TablePlace = nullptr;
+        ::Main->setTableSender(nullptr);
+    }
+    StringGrid->setModel(nullptr);
+    Table2Grid->setModel(nullptr);
+    delete DataModel;
+    delete ElectrodeModel;
+}
+
+void TTableForm::CreateDataPage()
+{
+    DataSheet = new QWidget;
+    auto *v = new QVBoxLayout(DataSheet);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+
+    // Limits bar: the quality limit and the six value limits, in two rows.
+    auto *limits = new QWidget(DataSheet);
+    auto *g = new QGridLayout(limits);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(3);
+    g->setVerticalSpacing(2);
+    int col = 0, row = 0;
+    auto place = [&](QWidget *lab, QWidget *w) {
+        g->addWidget(lab, row, col++);
+        g->addWidget(w, row, col++);
+    };
+    ErrE = new QSpinBox(limits);
+    ErrE->setObjectName(QStringLiteral("ErrE"));
+    ErrE->setRange(0, 99);
+    ErrE->setValue(Vari.Options.ErrE);
+    ErrE->setToolTip(QStringLiteral("Maximal acceptable quality factor"));
+    place(new QLabel(QStringLiteral(" Max. q (%)"), limits), ErrE);
+    connect(ErrE, &QSpinBox::valueChanged, this, [this](int v) { guarded([&] { ErrEChange(v); }); });
+    auto edit = [&](QLineEdit *&e, const char *name, const char *lab, const char *hint, tLimit l) {
+        e = new QLineEdit(limits);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("00000000")));
+        if (hint)
+            e->setToolTip(QString::fromLatin1(hint));
+        place(new QLabel(QString::fromLatin1(lab), limits), e);
+        QLineEdit *ed = e;
+        connect(e, &QLineEdit::textChanged, this, [this, l, ed] { guarded([&] { MinEditChange(l, ed); }); });
+    };
+    edit(MinEdit, "MinEdit", " Min. dU ", "Minimal acceptable voltage", tLimit::MinDu);
+    edit(Min_I_Edit, "Min_I_Edit", " Min. I ", "Minimal acceptable current (mA)", tLimit::Min_I);
+    row = 1;
+    col = 0;
+    edit(Min_RoEdit, "Min_RoEdit", " Min Ro", nullptr, tLimit::Min_Ro);
+    edit(Max_RoEdit, "Max_RoEdit", " Max Ro", nullptr, tLimit::Max_Ro);
+    edit(Min_IPEdit, "Min_IPEdit", " Min. IP ", "Minimal acceptable chargeability", tLimit::Min_IP);
+    edit(Max_IPEdit, "Max_IPEdit", " Max. IP ", "Maximal acceptable chargeability", tLimit::Max_IP);
+    g->setColumnStretch(8, 1);
+    v->addWidget(limits);
+
+    // IP bar
+    ToolBarIPtimes = new QToolBar(DataSheet);
+    ToolBarIPtimes->setToolTip(QStringLiteral("Chargeabilty"));
+    ToolBarIPtimes->setIconSize(QSize(16, 16));
+    aIPtimesShow = new QAction(QStringLiteral("IP times"), this);
+    aIPtimesShow->setToolTip(QStringLiteral("Show IP times sections"));
+    aIPtimesShow->setCheckable(true);
+    connect(aIPtimesShow, &QAction::triggered, this, [this](bool on) {
+        guarded([&] {
+            if (IPtimesSections)
+                IPtimesSections(on);
+        });
+    });
+    aIPtimesMedian = new QAction(QStringLiteral("IP filter"), this);
+    aIPtimesMedian->setToolTip(QStringLiteral("Filtering IP time data"));
+    connect(aIPtimesMedian, &QAction::triggered, this, [this] { guarded([this] { aIPtimesMedianExecute(); }); });
+    IPsectBt = new QToolButton(ToolBarIPtimes);
+    IPsectBt->setDefaultAction(aIPtimesShow);
+    ToolBarIPtimes->addWidget(IPsectBt);
+    TimeMedianBt = new QToolButton(ToolBarIPtimes);
+    TimeMedianBt->setDefaultAction(aIPtimesMedian);
+    ToolBarIPtimes->addWidget(TimeMedianBt);
+    DecayBox = new QCheckBox(QStringLiteral("Decay chart"), ToolBarIPtimes);
+    DecayBox->setEnabled(false);
+    ToolBarIPtimes->addWidget(DecayBox);
+    connect(DecayBox, &QCheckBox::clicked, this, [this] { guarded([this] { DecayBoxClick(); }); });
+    IPBar = new QSlider(Qt::Horizontal, ToolBarIPtimes);
+    IPBar->setToolTip(QStringLiteral("Select IP time "));
+    IPBar->setTickPosition(QSlider::TicksBelow);
+    IPBar->setTickInterval(1);
+    IPBar->setPageStep(1);
+    IPBar->setRange(0, 0);
+    IPBar->setMinimumWidth(120);
+    ToolBarIPtimes->addWidget(IPBar);
+    IPBar->setVisible(false);
+    connect(IPBar, &QSlider::valueChanged, this, [this](int p) { guarded([&] { IPBarChange(p); }); });
+    v->addWidget(ToolBarIPtimes);
+    ToolBarIPtimes->setEnabled(false);
+
+    // Data grid
+    StringGrid = new QTableView(DataSheet);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    DataModel = new TDataGridModel(this);
+    StringGrid->setModel(DataModel);
+    StringGrid->setItemDelegate(new TRedFrameDelegate(
+        [this](const QModelIndex &i) { return DataModel->frameCell(i); }, StringGrid));
+    StringGrid->verticalHeader()->hide();
+    StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    StringGrid->setWordWrap(false);
+    StringGrid->installEventFilter(this);
+    connect(StringGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &) {
+                if (selecting_ || !cur.isValid())
+                    return;
+                guarded([&] { StringGridSelectCell(cur.row() + 1); });
+            });
+    v->addWidget(StringGrid, 1);
+    PageControl->addTab(DataSheet, QStringLiteral("Data"));
+}
+
+void TTableForm::CreateElectrodesPage()
+{
+    TabSheet2 = new QWidget;
+    auto *v = new QVBoxLayout(TabSheet2);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    ToolBar1 = new QToolBar(TabSheet2);
+    ToolBar1->setIconSize(QSize(16, 16));
+    v->addWidget(ToolBar1);
+    ToolBar1->setVisible(false);   // the geometry tools add themselves here
+
+    auto *row = new QHBoxLayout;
+    Table2Grid = new QTableView(TabSheet2);
+    Table2Grid->setObjectName(QStringLiteral("Table2Grid"));
+    ElectrodeModel = new TElectrodeGridModel(this);
+    Table2Grid->setModel(ElectrodeModel);
+    ElectrodeDelegate = new TRedFrameDelegate(
+        [this](const QModelIndex &i) { return ElectrodeModel->frameCell(i); }, Table2Grid);
+    Table2Grid->setItemDelegate(ElectrodeDelegate);
+    Table2Grid->setToolTip(QStringLiteral("Use Shift to select some electrodes"));
+    Table2Grid->verticalHeader()->hide();
+    Table2Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table2Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table2Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table2Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table2Grid->installEventFilter(this);
+    Table2Grid->viewport()->installEventFilter(this);
+    connect(Table2Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &) {
+                if (selecting_ || !cur.isValid())
+                    return;
+                guarded([&] { ElectrodeRowSelected(cur.row() + 1); });
+            });
+    connect(Table2Grid, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (!i.isValid())
+            return;
+        electrodeEdit_ = true;
+        Table2Grid->edit(ElectrodeModel->index(i.row(), 2));
+    });
+    row->addWidget(Table2Grid);
+
+    Chart1 = new QChart;
+    Chart1->legend()->hide();
+    Chart1->setMargins(QMargins(2, 2, 2, 2));
+    Series1 = new QLineSeries;
+    Series1->setPen(QPen(Qt::black, 1));
+    Series2 = new QScatterSeries;
+    Series2->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    Series2->setMarkerSize(5);
+    Series2->setColor(QColor(0, 0, 0x80));
+    Series2->setBorderColor(QColor(0, 0, 0x80));
+    Chart1->addSeries(Series1);
+    Chart1->addSeries(Series2);
+    Chart1X = new QValueAxis;
+    Chart1Y = new QValueAxis;
+    styleValueAxis(Chart1X);
+    styleValueAxis(Chart1Y);
+    Chart1X->setLabelFormat(QStringLiteral("%.4g"));
+    Chart1Y->setLabelFormat(QStringLiteral("%.4g"));
+    Chart1->addAxis(Chart1X, Qt::AlignBottom);
+    Chart1->addAxis(Chart1Y, Qt::AlignLeft);
+    for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(Series1), static_cast<QAbstractSeries *>(Series2)}) {
+        s->attachAxis(Chart1X);
+        s->attachAxis(Chart1Y);
+    }
+    Chart1View = new QChartView(Chart1, TabSheet2);
+    Chart1View->setToolTip(QStringLiteral("Relief"));
+    Chart1View->setVisible(false);
+    row->addWidget(Chart1View, 1);
+    v->addLayout(row, 1);
+    PageControl->addTab(TabSheet2, QStringLiteral("Electrodes"));
+    InitTableSize();
+}
+
+void TTableForm::CreateSpacingPage()
+{
+    SpacingSheet = new QWidget;
+    auto *v = new QVBoxLayout(SpacingSheet);
+    v->setContentsMargins(2, 2, 2, 2);
+    CheckListBoxSp = new QListWidget(SpacingSheet);
+    CheckListBoxSp->setObjectName(QStringLiteral("CheckListBoxSp"));
+    CheckListBoxSp->setFlow(QListView::TopToBottom);
+    CheckListBoxSp->setWrapping(true);
+    CheckListBoxSp->setResizeMode(QListView::Adjust);
+    connect(CheckListBoxSp, &QListWidget::itemChanged, this, [this](QListWidgetItem *) {
+        if (!filling_)
+            guarded([this] { CheckListBoxSpClickCheck(); });
+    });
+    v->addWidget(CheckListBoxSp);
+    PageControl->addTab(SpacingSheet, QStringLiteral("Spacing"));
+}
+
+void TTableForm::CreateVESPage()
+{
+    VESTabSheet = new QWidget;
+    auto *v = new QVBoxLayout(VESTabSheet);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto *bar = new QHBoxLayout;
+    auto tool = [&](QToolButton *&b, const QString &text, const QString &hint) {
+        b = new QToolButton(VESTabSheet);
+        b->setText(text);
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        bar->addWidget(b);
+    };
+    tool(sbArrow, QStringLiteral("\u2196"), QStringLiteral("Select a reading"));
+    tool(sbRedCross, QStringLiteral("\u2716"), QStringLiteral("Click to remove points"));
+    sbArrow->setCheckable(true);
+    sbRedCross->setCheckable(true);
+    sbArrow->setAutoExclusive(true);
+    sbRedCross->setAutoExclusive(true);
+    sbArrow->setChecked(true);
+    QPalette rp = sbRedCross->palette();
+    rp.setColor(QPalette::ButtonText, Qt::red);
+    sbRedCross->setPalette(rp);
+    connect(sbArrow, &QToolButton::clicked, this, [this] { SetMouseMode(mmArrow); });
+    connect(sbRedCross, &QToolButton::clicked, this, [this] { SetMouseMode(mmRedCross); });
+    tool(DelBt, QStringLiteral("Del"), QString());
+    connect(DelBt, &QToolButton::clicked, this, [this] { guarded([this] { DelBtClick(); }); });
+    DelBt->installEventFilter(this);
+    tool(sbVES, QStringLiteral("VES"), QStringLiteral("Copy VES curve"));
+    connect(sbVES, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (CopyVES)
+                CopyVES();
+        });
+    });
+    bar->addStretch(1);
+    v->addLayout(bar);
+
+    VESChart = new QChart;
+    VESChart->legend()->hide();
+    VESChart->setMargins(QMargins(4, 4, 4, 4));
+    VESSeries = new QScatterSeries;
+    VESSeries->setLightMarker(crossMarker(QColor(0x20, 0x40, 0xc0)));
+    VESSeries->setMarkerSize(7);
+    VES1Series = new QScatterSeries;
+    VES1Series->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    VES1Series->setMarkerSize(7);
+    VES1Series->setColor(Qt::blue);
+    VES1Series->setBorderColor(Qt::black);
+    VESChart->addSeries(VESSeries);
+    VESChart->addSeries(VES1Series);
+    VESAxisX = new QLogValueAxis;
+    styleLogAxis(VESAxisX, 9);
+    VESAxisX->setTitleText(QStringLiteral("Spacing, m"));
+    VESAxisYLog = new QLogValueAxis;
+    styleLogAxis(VESAxisYLog, 9);
+    VESAxisYLin = new QValueAxis;
+    styleValueAxis(VESAxisYLin);
+    VESAxisYLin->setMinorTickCount(1);
+    VESChart->addAxis(VESAxisX, Qt::AlignBottom);
+    VESSeries->attachAxis(VESAxisX);
+    VES1Series->attachAxis(VESAxisX);
+    SetVESLeftAxis(true);
+    VESChartView = new TTableChartView(VESChart, VESTabSheet);
+    VESChartView->setToolTip(QStringLiteral("Double-click to remove bad points"));
+    VESChartView->onPress = [this](const QPointF &p, Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            guarded([&] { VESChartMouseDown(p); });
+    };
+    VESChartView->onDoubleClick = [this] { guarded([this] { DelBtClick(); }); };
+    VESChartView->onResize = [this] { guarded([this] { VESChartResize(); }); };
+    // The plot rectangle is laid out after the resize: scale again then.
+    connect(VESChart, &QChart::plotAreaChanged, this, [this](const QRectF &) {
+        if (!scaling_)
+            guarded([this] { VESChartResize(); });
+    });
+    VESChartView->onHover = [this](bool inside) {
+        if (inside && VESMouseMode == mmRedCross)
+            VESChartView->setCursor(redCrossCursor());
+        else
+            VESChartView->unsetCursor();
+    };
+    v->addWidget(VESChartView, 1);
+    PageControl->addTab(VESTabSheet, QStringLiteral("Soundings"));
+}
+
+void TTableForm::CreateProfPage()
+{
+    ProfTabSheet = new QWidget;
+    auto *v = new QVBoxLayout(ProfTabSheet);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    AllCheckBox = new QCheckBox(QStringLiteral("All"), ProfTabSheet);
+    AllCheckBox->setChecked(true);
+    connect(AllCheckBox, &QCheckBox::clicked, this, [this] { guarded([this] { AllCheckBoxClick(); }); });
+    v->addWidget(AllCheckBox);
+
+    ProfChart = new QChart;
+    ProfChart->setMargins(QMargins(4, 4, 4, 4));
+    ProfChart->legend()->setAlignment(Qt::AlignRight);
+    ProfAxisX = new QValueAxis;
+    styleValueAxis(ProfAxisX);
+    ProfAxisX->setTitleText(QStringLiteral("X, m"));
+    ProfAxisYLin = new QValueAxis;
+    styleValueAxis(ProfAxisYLin);
+    ProfAxisYLog = new QLogValueAxis;
+    styleLogAxis(ProfAxisYLog, 8);
+    ProfChart->addAxis(ProfAxisX, Qt::AlignBottom);
+    ProfSerie = new QLineSeries;
+    ProfSerie->setColor(Qt::green);
+    ProfSerie->setPointsVisible(true);
+    ProfSerie->setMarkerSize(4);
+    ProfPoint = new QScatterSeries;
+    ProfPoint->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    ProfPoint->setMarkerSize(8);
+    ProfPoint->setColor(Qt::red);
+    ProfPoint->setBorderColor(Qt::red);
+    ProfChart->addSeries(ProfSerie);
+    ProfChart->addSeries(ProfPoint);
+    ProfSerie->attachAxis(ProfAxisX);
+    ProfPoint->attachAxis(ProfAxisX);
+    SetProfLeftAxis(true);
+    for (QLegendMarker *m : ProfChart->legend()->markers())
+        m->setVisible(false);
+    ProfPoint->setVisible(false);
+    ProfSeries.assign(1, nullptr);
+    ProfNumbers.assign(1, {});
+    ProfChartView = new TTableChartView(ProfChart, ProfTabSheet);
+    ProfChartView->setToolTip(QStringLiteral("Double-click to remove bad points"));
+    ProfChartView->onDoubleClick = [this] { guarded([this] { ProfChartDblClick(); }); };
+    v->addWidget(ProfChartView, 1);
+    PageControl->addTab(ProfTabSheet, QStringLiteral("Profiling"));
+}
+
+void TTableForm::InstallMainHooks()
+{
+    TMain *m = ::Main;
+    if (!m)
+        return;
+    m->TableShow = [this] { guarded([this] { FormShow(nullptr); }); };
+    m->TableElectrodeGrid = [this](const std::vector<std::array<std::string, 3>> &rows, bool chart) {
+        guarded([&] { SetElectrodeRows(rows, chart); });
+    };
+    m->TableSelectElectrode = [this](int n) { guarded([&] { SelectElectrodeRow(n); }); };
+    m->TableIPRedraw = [this] { guarded([this] { IPRedraw(); }); };
+    m->TableWindowToggle = [this] {
+        if (isVisible())
+            hide();
+        else
+            show();
+    };
+    m->TableWindowVisible = [this] { return isVisible(); };
+    m->TableLimitsShow = [this] { ShowLimits(); };
+    m->TablePlace = [this] {
+        guarded([this] {
+            Place();
+            AfterLoad();
+        });
+    };
+    m->setTableSender(this);
+    m->aTable->setChecked(true);
+}
+
+void TTableForm::LinksChanged()
+{
+    const bool ip = Vari.KeyIP && Vari.nIPtimes > 0;
+    aIPtimesShow->setEnabled(static_cast<bool>(IPtimesSections) && ip);
+    aIPtimesMedian->setEnabled(static_cast<bool>(MultiIPfilter) && ip);
+    DecayBox->setEnabled(static_cast<bool>(DecayShow) && Vari.nIPtimes > 0);
+    sbVES->setEnabled(static_cast<bool>(CopyVES));
+}
+
+long TTableForm::ListIndex() const
+{
+    if (::Main && ::Main->ListBox)
+        return ::Main->SelectedItem();
+    return Vari.IndexList;
+}
+
+void TTableForm::guarded(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        prompter().message(e.what(), Prompter::Error);
+    }
+}
+
+void TTableForm::ShowQueuedMessage(const std::string &m)
+{
+    // Shown after the editor has closed, so that the message box does not
+    // take the focus from an editor that is still committing.
+    QTimer::singleShot(0, this, [m] { prompter().message(m, Prompter::Warning); });
+}
+
+void TTableForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!placed_) {   // beside the main window the first time it is shown
+        placed_ = true;
+        Place();
+    }
+}
+
+void TTableForm::closeEvent(QCloseEvent *e)
+{
+    QWidget::closeEvent(e);
+    if (::Main && ::Main->aTable)
+        ::Main->aTable->setChecked(false);
+}
+
+// ---------------------------------------------------------- placement
+
+void TTableForm::Place()
+{
+    TMain *m = ::Main;
+    if (!m)
+        return;
+    QRect mg = m->frameGeometry();
+    QScreen *sc = m->screen() ? m->screen() : QApplication::primaryScreen();
+    QRect wa = sc ? sc->availableGeometry() : QRect(0, 0, 1280, 1024);
+    int left = mg.x() + mg.width();
+    int w = wa.x() + wa.width() - left;
+    if (w < 320) {   // no room at the right: stay on the screen
+        w = 320;
+        left = std::max(wa.x(), wa.x() + wa.width() - w);
+    }
+    move(left, mg.y());
+    resize(w - (frameGeometry().width() - width()), std::max(200, m->height()));
+}
+
+void TTableForm::AfterLoad()
+{
+    // A new data set: nothing selected; the next fill starts on the first page.
+    nSelectedData = 0;
+    ProfSelected = 0;
+    std::fill(shownKey_, shownKey_ + 4, -2L);
+    // Electrode grid of the new data set.
+    if (::Main)
+        ::Main->MakeCells();
+    const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
+    if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
+        DecayBox->setChecked(false);
+        if (DecayShow)
+            DecayShow(false);
+    }
+    {
+        QSignalBlocker b(IPBar);
+        IPBar->setRange(0, ipWindows ? static_cast<int>(Vari.nIPtimes) : 0);
+        IPBar->setValue(0);
+    }
+    OldIPbarPosition = 0;
+    IPBarSelStart = ipWindows ? 1 : 0;
+    IPBarSelEnd = ipWindows ? static_cast<int>(Vari.nIPtimes) : 0;
+    IPBar->setVisible(ipWindows);
+    ToolBarIPtimes->setEnabled(ipWindows);
+    ToolBarIPtimes->setVisible(ipWindows && Vari.Status > 2);
+    const bool data = Vari.Status > 2;
+    PageControl->setTabVisible(PageControl->indexOf(VESTabSheet), data);
+    PageControl->setTabVisible(PageControl->indexOf(ProfTabSheet), data);
+    PageControl->setTabVisible(PageControl->indexOf(SpacingSheet), Vari.Status >= 2);
+    LinksChanged();
+}
+
+void TTableForm::SetIPBarSelection(int from, int to)
+{
+    IPBarSelStart = std::min(from, to);
+    IPBarSelEnd = std::max(from, to);
+    IPBar->setToolTip(QStringLiteral("Select IP time ") +
+                      QStringLiteral("(%1-%2)").arg(IPBarSelStart).arg(IPBarSelEnd));
+}
+
+// --------------------------------------------------------- grid sizes
+
+void TTableForm::InitTableSize()
+{
+    QFontMetrics fm(Table2Grid->font());
+    const int w = fm.horizontalAdvance(QLatin1Char('0'));
+    Table2Grid->verticalHeader()->setDefaultSectionSize(fm.height() + 2);
+    Table2Grid->horizontalHeader()->setDefaultSectionSize(10 * w);
+    for (int c = 0; c < 3; ++c)
+        Table2Grid->setColumnWidth(c, 10 * w);
+    const int frame = 2 * Table2Grid->frameWidth();
+    const int scroll = Table2Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    Table2Grid->setFixedWidth(10 * w + (10 * w - 1) * 2 + frame + scroll - 1 + 2);
+}
+
+void TTableForm::InitDataGridSize()
+{
+    QFontMetrics fm(StringGrid->font());
+    const int w = fm.horizontalAdvance(QLatin1Char('0'));
+    StringGrid->verticalHeader()->setDefaultSectionSize(fm.height() * 3 / 2);
+    StringGrid->horizontalHeader()->setDefaultSectionSize(8 * w);
+    const int nc = Columns.count();
+    for (int c = 0; c < nc; ++c)
+        StringGrid->setColumnWidth(c, 8 * w);
+    if (nc > 0)
+        StringGrid->setColumnWidth(0, 6 * w);
+    if (nc > 5)
+        StringGrid->setColumnWidth(5, 4 * w);
+    if (nc > 4)
+        StringGrid->setColumnWidth(4, 8 * w);
+    if (nc > 3)
+        StringGrid->setColumnWidth(3, 5 * w);
+}
+
+// ------------------------------------------------------------ data grid
+
+void TTableForm::FormShow(QObject *)
+{
+    if (Vari.Ndata == 0) {
+        PageControl->setVisible(false);
+        DataModel->beginReset();
+        n1 = 1;
+        n2 = 0;
+        Columns = TableColumns();
+        DataModel->endReset();
+        return;
+    }
+    PageControl->setVisible(true);
+
+    // Another range of readings: no reading selected. A subset chosen in the
+    // main window's list also brings the first page (leaving the list, which
+    // shows all readings again, keeps the page).
+    const long k = ListIndex();
+    long a = 1, b = 0;
+    ShownRange(k, a, b);
+    const long key[4] = {k, a, b, Vari.Ndata};
+    const bool rangeChanged = key[1] != shownKey_[1] || key[2] != shownKey_[2] || key[3] != shownKey_[3];
+    if (!std::equal(key, key + 4, shownKey_)) {
+        if (rangeChanged)
+            nSelectedData = 0;
+        if (k >= 0 && k != shownKey_[0]) {
+            PageControl->setCurrentIndex(0);
+            if (aIPtimesShow->isChecked() && IPtimesSections)
+                IPtimesSections(true);
+        }
+        std::copy(key, key + 4, shownKey_);
+    }
+
+    InitTableSize();
+    DataModel->beginReset();
+    n1 = a;
+    n2 = b;
+    Columns = TableColumns();
+    DataModel->endReset();
+    // The selection model stays; the row handler keeps working.
+    InitDataGridSize();
+    ProfSelected = 0;
+    VES1Series->clear();
+    if (rangeChanged)
+        RedrawActiveChart();
+}
+
+void TTableForm::FillRow(long i)
+{
+    if (i < n1 || i > n2)
+        return;
+    DataModel->rowChanged(static_cast<int>(i - n1));
+}
+
+void TTableForm::RepaintGrid()
+{
+    StringGrid->viewport()->update();
+    Table2Grid->viewport()->update();
+}
+
+void TTableForm::SelectGridRow(long r, bool runHandler)
+{
+    if (r < 1 || r > RowCount())
+        return;
+    const bool keep = selecting_;
+    selecting_ = !runHandler;
+    QModelIndex idx = DataModel->index(static_cast<int>(r - 1), 0);
+    StringGrid->selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    StringGrid->scrollTo(idx, QAbstractItemView::EnsureVisible);
+    selecting_ = keep;
+}
+
+void TTableForm::StringGridSelectCell(long r)
+{
+    const long n = n1 + r - 1;
+    if (n < 1 || n > Vari.Ndata)
+        return;
+    const bool viewShown = ArrayViewVisible && ArrayViewVisible();
+    if (viewShown && ArrayViewSelected && n == ArrayViewSelected() && n == nSelectedData)
+        return;
+    nSelectedData = n;
+    if (viewShown && ArrayViewPickReading)
+        ArrayViewPickReading(n);
+    if (DecayBox->isChecked() && DecayDrawPoint)
+        DecayDrawPoint(static_cast<int>(n));
+    emit selectionShown(n);
+    StringGrid->viewport()->update();
+}
+
+void TTableForm::SetSelected(long n)
+{
+    if (!isVisible())
+        return;
+    ElectrodeDelegate->finishEditing();
+    electrodeEdit_ = false;
+    Table2Grid->viewport()->update();
+    PageControl->setCurrentWidget(DataSheet);
+    if (DecayBox->isChecked() && DecayDrawPoint)
+        DecayDrawPoint(static_cast<int>(n));
+    const long r = n - n1 + 1;
+    if (r <= 0 || r > RowCount())
+        return;
+    SelectGridRow(r, false);
+}
+
+void TTableForm::ArrayViewPicked(long nD)
+{
+    QWidget *page = PageControl->currentWidget();
+    if (page == VESTabSheet) {
+        SelectGridRow(nD - n1 + 1, false);
+        ShowVES(nD);
+    } else if (page != ProfTabSheet) {
+        SetSelected(nD);
+    }
+}
+
+void TTableForm::AfterArrayViewDelete()
+{
+    const long n = ArrayViewSelected ? ArrayViewSelected() : nSelectedData;
+    nDelelted = 0;
+    if (n >= 1) {
+        nDelelted = 1;
+        Deleted[1] = n;
+    }
+    RedrawActiveChart();
+}
+
+void TTableForm::WheelRow(int dir)
+{
+    QModelIndex cur = StringGrid->currentIndex();
+    long r = cur.isValid() ? cur.row() + 1 : 0;
+    if (dir > 0 && r < RowCount())
+        ++r;
+    else if (dir < 0 && r > 1)
+        --r;
+    else
+        return;
+    SelectGridRow(r, true);
+}
+
+void TTableForm::SelectedRowTexts(std::vector<std::string> &headings, std::vector<std::string> &cells) const
+{
+    headings.clear();
+    cells.clear();
+    for (int c = 0; c < Columns.count(); ++c) {
+        headings.push_back(Columns.Header[static_cast<std::size_t>(c)]);
+        cells.push_back(CellText(Columns, n1, nSelectedData, c));
+    }
+}
+
+void TTableForm::DeleteReading(long n)
+{
+    if (Vari.Status <= 0 || n < 1 || n > Vari.Ndata)
+        return;
+    if (ArrayViewDelete && ArrayViewVisible && ArrayViewVisible() && ArrayViewSelected && ArrayViewSelected() == n) {
+        ArrayViewDelete();
+        return;
+    }
+    // The view does not hold this reading: the toggle is made here.
+    Vari.Data[n].er = toggleDelete(Vari.Data[n].er);
+    FillRow(n);
+    nDelelted = 1;
+    Deleted[1] = n;
+    CalcBadPoints();
+    if (Vari.Status == 2 && Vari.nFiles == 1 && ::Main && ::Main->ModifiedP)
+        ::Main->ModifiedP->setText(QStringLiteral("Modified"));
+    RedrawActiveChart();
+    RepaintGrid();
+}
+
+void TTableForm::StringGridKey(QKeyEvent *e, bool &consumed)
+{
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        QModelIndex cur = StringGrid->currentIndex();
+        long n = cur.isValid() ? n1 + cur.row() : nSelectedData;
+        guarded([&] { DeleteReading(n); });
+        consumed = true;
+    }
+}
+
+// ------------------------------------------------------- electrode grid
+
+void TTableForm::SetElectrodeRows(const std::vector<std::array<std::string, 3>> &rows, bool chartShown)
+{
+    // The altitude column is the data set's altitude store: take the rows'
+    // texts into it.
+    if (!rows.empty()) {
+        const std::size_t n = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(Vari.nEl_all) + 1);
+        if (Vari.AltiText.size() < n)
+            Vari.AltiText.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            Vari.AltiText[i] = rows[i][2];
+    }
+    ElectrodeModel->setRows(rows);
+    InitTableSize();
+    if (chartShown) {
+        ShowSpacingsSheet();
+        ShowAltiGraph();
+    }
+    Chart1View->setVisible(chartShown);
+}
+
+void TTableForm::SelectElectrodeRow(long n)
+{
+    if (!isVisible() || n < 1 || n > ElectrodeModel->rowCount())
+        return;
+    PageControl->setCurrentWidget(TabSheet2);
+    const bool keep = selecting_;
+    selecting_ = true;
+    QModelIndex idx = ElectrodeModel->index(static_cast<int>(n - 1), 0);
+    Table2Grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    Table2Grid->scrollTo(idx, QAbstractItemView::EnsureVisible);
+    selecting_ = keep;
+}
+
+void TTableForm::ElectrodeRowSelected(long r)
+{
+    if (r < 1 || r > Vari.nEl_all)
+        return;
+    if (ArrayViewPickElectrode)
+        ArrayViewPickElectrode(Vari.El_All[r]);
+}
+
+void TTableForm::Table2GridKey(QKeyEvent *e, bool &consumed)
+{
+    const bool plain = (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (!plain)
+        return;
+    // Keys reach the grid itself only while no editor is open.
+    const bool editing = ElectrodeDelegate->editing();
+    if (e->key() == Qt::Key_Delete && !editing) {
+        if (DelElectrode)
+            guarded([this] { DelElectrode(); });
+        consumed = true;
+    } else if ((e->key() == Qt::Key_F2 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !editing) {
+        QModelIndex cur = Table2Grid->currentIndex();
+        if (cur.isValid()) {
+            electrodeEdit_ = true;
+            Table2Grid->edit(ElectrodeModel->index(cur.row(), 2));
+        }
+        consumed = true;
+    }
+}
+
+void TTableForm::ShowAltiGraph()
+{
+    Series1->clear();
+    Series2->clear();
+    QList<QPointF> pts;
+    double xlo = 1e30, xhi = -1e30, ylo = 1e30, yhi = -1e30;
+    for (long i = 1; i <= Vari.nEl_all; ++i) {
+        float z = 0;
+        if (!StrToReal(AltitudeText(i), z))
+            continue;   // an empty altitude has no point
+        const double x = static_cast<double>(Vari.El_All[i] + Vari.ShiftX);
+        pts << QPointF(x, z);
+        xlo = std::min(xlo, x);
+        xhi = std::max(xhi, x);
+        ylo = std::min(ylo, static_cast<double>(z));
+        yhi = std::max(yhi, static_cast<double>(z));
+    }
+    Series1->replace(pts);
+    niceAxis(Chart1X, xlo, xhi);
+    niceAxis(Chart1Y, ylo, yhi);
+}
+
+// ---------------------------------------------------------------- limits
+
+void TTableForm::ShowLimits()
+{
+    filling_ = true;
+    {
+        QSignalBlocker b(ErrE);
+        ErrE->setValue(Vari.Options.ErrE);
+        ErrE->setSingleStep(ErrEStep(ErrE->value()));
+    }
+    const std::pair<QLineEdit *, tLimit> edits[] = {
+        {MinEdit, tLimit::MinDu},   {Min_I_Edit, tLimit::Min_I},  {Min_RoEdit, tLimit::Min_Ro},
+        {Max_RoEdit, tLimit::Max_Ro}, {Min_IPEdit, tLimit::Min_IP}, {Max_IPEdit, tLimit::Max_IP}};
+    for (const auto &[e, l] : edits)
+        e->setText(limitText(l));
+    filling_ = false;
+}
+
+void TTableForm::ErrEChange(int v)
+{
+    if (filling_)
+        return;
+    SetQualityLimit(v);
+    RepaintGrid();
+    ErrE->setSingleStep(ErrEStep(ErrE->value()));
+}
+
+void TTableForm::MinEditChange(tLimit l, QLineEdit *e)
+{
+    if (filling_)
+        return;
+    if (!SetValueLimit(l, ls(e->text())))
+        return;
+    RepaintGrid();
+    ErrE->setSingleStep(ErrEStep(ErrE->value()));
+}
+
+// ------------------------------------------------------------ spacing list
+
+void TTableForm::ShowSpacingsSheet()
+{
+    filling_ = true;
+    CheckListBoxSp->clear();
+    const std::vector<std::string> items = SpacingItems();
+    for (std::size_t k = 0; k < items.size() && k < 500; ++k) {
+        auto *it = new QListWidgetItem(qs(items[k]), CheckListBoxSp);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+        KeySpacing[static_cast<long>(k) + 1] = true;
+    }
+    filling_ = false;
+}
+
+void TTableForm::CheckListBoxSpClickCheck()
+{
+    const long n = std::min<long>(Vari.nAB, CheckListBoxSp->count());
+    bool any = false;
+    for (long k = 1; k <= n; ++k) {
+        const bool on = CheckListBoxSp->item(static_cast<int>(k - 1))->checkState() == Qt::Checked;
+        if (on == KeySpacing[k])
+            continue;
+        KeySpacing[k] = on;
+        for (long i : DeleteLine(k, !on))
+            FillRow(i);
+        any = true;
+    }
+    if (any) {
+        CalcBadPoints();
+        RepaintGrid();
+    }
+}
+
+// --------------------------------------------------------- IP bar
+
+void TTableForm::IPBarChange(int pos)
+{
+    if (!Vari.KeyIP || Vari.nIPtimes == 0 || pos == OldIPbarPosition)
+        return;
+    if (Vari.IPMode) {
+        if (ArrayViewReset)
+            ArrayViewReset();
+        else if (::Main && ::Main->ArrayViewReset)
+            ::Main->ArrayViewReset();
+    } else if (::Main) {
+        ::Main->acIPExecute();
+    }
+    OldIPbarPosition = pos;
+}
+
+void TTableForm::DecayBoxClick()
+{
+    if (!DecayShow) {
+        DecayBox->setChecked(false);
+        return;
+    }
+    if (!DecayBox->isChecked()) {
+        DecayShow(false);
+        return;
+    }
+    if (!Vari.IPMode && ::Main)
+        ::Main->acIPExecute();
+    DecayShow(true);
+    if (nSelectedData >= 1 && DecayDrawPoint)
+        DecayDrawPoint(static_cast<int>(nSelectedData));
+}
+
+void TTableForm::aIPtimesShowExecute()
+{
+    if (!IPtimesSections)
+        return;
+    if (aIPtimesShow->isChecked()) {
+        IPtimesSections(false);
+        aIPtimesShow->setChecked(false);
+    } else {
+        IPtimesSections(true);
+        aIPtimesShow->setChecked(true);
+    }
+}
+
+void TTableForm::aIPtimesMedianExecute()
+{
+    if (!MultiIPfilter)
+        return;
+    long k = ListIndex();
+    if (k >= Vari.nFiles)
+        return;
+    if (k == -1)
+        k = static_cast<long>(Vari.FileList.size()) - 1;
+    if (k < 0)
+        return;
+    const bool trackY = !(Vari.DataList[k + 1].KeyArray1 == 8 && Vari.Options.Asymmetrical == tAsymmetric::Gradient2);
+    struct ModeScope
+    {
+        bool saved = Vari.IPMode;
+        ModeScope() { Vari.IPMode = true; }
+        ~ModeScope() { Vari.IPMode = saved; }
+    } mode;
+    if (!Vari.ProfTMP)
+        Vari.ProfTMP = newProf();
+    if (!Vari.ProfTmp_2)
+        Vari.ProfTmp_2 = newProf();
+    CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
+                    Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, 0, 0);
+    std::string name = ::Main ? ::Main->GetName(static_cast<int>(k + 1))
+                              : (static_cast<std::size_t>(k) < Vari.FileList.size() ? Vari.FileList[static_cast<std::size_t>(k)] : std::string());
+    MultiIPfilter(name, k, trackY);
+}
+
+// ------------------------------------------------------------ charts
+
+void TTableForm::RedrawActiveChart()
+{
+    QWidget *page = PageControl->currentWidget();
+    if (page == VESTabSheet)
+        VESTabSheetShow();
+    else if (page == ProfTabSheet)
+        ProfTabSheetShow();
+}
+
+void TTableForm::IPRedraw()
+{
+    QWidget *page = PageControl->currentWidget();
+    if (page == VESTabSheet) {
+        VESSeries->clear();
+        VES1Series->clear();
+        VESTabSheetShow();
+    } else if (page == ProfTabSheet) {
+        ProfTabSheetShow();
+    }
+}
+
+void TTableForm::SetVESLeftAxis(bool log)
+{
+    QAbstractAxis *want = log ? static_cast<QAbstractAxis *>(VESAxisYLog) : VESAxisYLin;
+    QAbstractAxis *other = log ? static_cast<QAbstractAxis *>(VESAxisYLin) : VESAxisYLog;
+    if (VESChart->axes(Qt::Vertical).contains(other)) {
+        VESSeries->detachAxis(other);
+        VES1Series->detachAxis(other);
+        VESChart->removeAxis(other);
+    }
+    if (!VESChart->axes(Qt::Vertical).contains(want)) {
+        // A fresh series range is needed before a log axis can take points.
+        VESChart->addAxis(want, Qt::AlignLeft);
+        VESSeries->attachAxis(want);
+        VES1Series->attachAxis(want);
+    }
+}
+
+void TTableForm::SetProfLeftAxis(bool log)
+{
+    QAbstractAxis *want = log ? static_cast<QAbstractAxis *>(ProfAxisYLog) : ProfAxisYLin;
+    QAbstractAxis *other = log ? static_cast<QAbstractAxis *>(ProfAxisYLin) : ProfAxisYLog;
+    std::vector<QAbstractSeries *> all{ProfSerie, ProfPoint};
+    for (std::size_t k = 1; k < ProfSeries.size(); ++k)
+        all.push_back(ProfSeries[k]);
+    if (ProfChart->axes(Qt::Vertical).contains(other)) {
+        for (QAbstractSeries *s : all)
+            s->detachAxis(other);
+        ProfChart->removeAxis(other);
+    }
+    if (!ProfChart->axes(Qt::Vertical).contains(want)) {
+        ProfChart->addAxis(want, Qt::AlignLeft);
+        for (QAbstractSeries *s : all)
+            s->attachAxis(want);
+    }
+}
+
+void TTableForm::VESTabSheetShow()
+{
+    if (Vari.Status < 3)
+        return;
+    const bool ip = Vari.IPMode;
+    VESSeries->clear();
+    VESNumbers.clear();
+    SetVESLeftAxis(!ip);
+    QAbstractAxis *left = ip ? static_cast<QAbstractAxis *>(VESAxisYLin) : VESAxisYLog;
+    left->setTitleText(ip ? QStringLiteral("Apparent chargeabilty") : QStringLiteral("Apparent resistivity, Ohm.m"));
+    tVESRange r;
+    const std::vector<tChartPoint> pts = VESPoints(n1, n2, ip, r);
+    MinX = r.MinX;
+    MaxX = r.MaxX;
+    MinY = r.MinY;
+    MaxY = r.MaxY;
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(pts.size()));
+    for (const tChartPoint &p : pts) {
+        list << QPointF(p.x, p.y);
+        VESNumbers.push_back(p.n);
+    }
+    // Axes first, so that a log axis never sees a point outside its range.
+    if (!pts.empty()) {
+        double a = 0, b = 0;
+        logRange(MinX, MaxX, a, b);
+        VESAxisX->setRange(a, b);
+        if (ip) {
+            linearRange(MinY, MaxY, a, b);
+            VESAxisYLin->setRange(a, b);
+        } else {
+            logRange(MinY, MaxY, a, b);
+            VESAxisYLog->setRange(a, b);
+        }
+    }
+    VESSeries->replace(list);
+    VESChartView->update();
+    VESChartResize();
+}
+
+void TTableForm::VESChartResize()
+{
+    if (VESSeries->count() == 0)
+        return;
+    QRectF pa = VESChart->plotArea();
+    if (pa.width() <= 0) {
+        VESChart->resize(VESChartView->size());
+        pa = VESChart->plotArea();
+    }
+    if (pa.width() <= 200)
+        return;
+    if (Vari.IPMode) {
+        double a = 0, b = 0;
+        logRange(MinX, MaxX, a, b);
+        VESAxisX->setRange(a, b);
+        niceAxis(VESAxisYLin, MinY, MaxY);
+        VESAxisYLin->setMinorTickCount(1);
+        return;
+    }
+    VESAxisYLog->setMinorTickCount(9);
+    scaling_ = true;
+    struct Done
+    {
+        bool &f;
+        ~Done() { f = false; }
+    } done{scaling_};
+    // Twice: new labels may change the plot rectangle a little.
+    for (int pass = 0; pass < 2; ++pass) {
+        tVESRange r{MinX, MaxX, MinY, MaxY};
+        tAxisRange bottom, left;
+        if (!VESScale(r, pa.width(), pa.height(), bottom, left))
+            return;
+        MinX = r.MinX;
+        MaxX = r.MaxX;
+        MinY = r.MinY;
+        MaxY = r.MaxY;
+        VESAxisX->setRange(bottom.Min, bottom.Max);
+        VESAxisYLog->setRange(left.Min, left.Max);
+        QRectF now = VESChart->plotArea();
+        if (now == pa)
+            break;
+        pa = now;
+    }
+}
+
+void TTableForm::ShowVES(long nD)
+{
+    if (Vari.Status < 3)
+        return;
+    VES1Series->clear();
+    const std::vector<tChartPoint> pts = VESSounding(nD, n1, n2, Vari.IPMode);
+    QList<QPointF> list;
+    for (const tChartPoint &p : pts)
+        list << QPointF(p.x, p.y);
+    VES1Series->replace(list);
+    for (int j = 0; j < static_cast<int>(pts.size()); ++j)
+        VES1Series->setPointConfiguration(j, QXYSeries::PointConfiguration::Color,
+                                          pts[static_cast<std::size_t>(j)].Selected ? QColor(Qt::red) : QColor(Qt::blue));
+    VESChartView->update();
+}
+
+void TTableForm::SetMouseMode(tVESMouseMode m)
+{
+    VESMouseMode = m;
+    sbArrow->setChecked(m == mmArrow);
+    sbRedCross->setChecked(m == mmRedCross);
+    if (VESChartView->underMouse() && m == mmRedCross)
+        VESChartView->setCursor(redCrossCursor());
+    else
+        VESChartView->unsetCursor();
+}
+
+void TTableForm::VESChartMouseDown(const QPointF &viewPos)
+{
+    if (Vari.Status < 2 || VESSeries->count() == 0)
+        return;
+    const QPointF pos = VESChart->mapFromScene(VESChartView->mapToScene(viewPos.toPoint()));
+    if (VESMouseMode == mmRedCross) {
+        std::vector<tPixelPoint> px;
+        const QList<QPointF> pts = VESSeries->points();
+        px.reserve(static_cast<std::size_t>(pts.size()));
+        for (int j = 0; j < pts.size() && j < static_cast<int>(VESNumbers.size()); ++j) {
+            QPointF p = VESChart->mapToPosition(pts[j], VESSeries);
+            px.push_back({p.x(), p.y(), VESNumbers[static_cast<std::size_t>(j)]});
+        }
+        const std::vector<long> set = RedCrossSelect(px, pos.x(), pos.y());
+        nDelelted = static_cast<long>(set.size());
+        for (long k = 1; k <= nDelelted; ++k)
+            Deleted[k] = set[static_cast<std::size_t>(k - 1)];
+        DeleteSet(set);
+        if (ArrayViewReset)
+            ArrayViewReset();
+        if (PageControl->currentWidget() == ProfTabSheet)
+            ProfTabSheetShow();
+        else
+            VESTabSheetShow();
+        VES1Series->clear();
+        RepaintGrid();
+        return;
+    }
+    // Arrow: the reading under the mouse.
+    if (pos.x() <= 0)
+        return;
+    const QPointF v = VESChart->mapToValue(pos, VESSeries);
+    if (!(v.x() > 0))
+        return;
+    const long i = ArrowPick(std::log(v.x()), v.y(), n1, n2, Vari.IPMode);
+    const long r = i - n1 + 1;
+    if (i < 1 || r < 1 || r > RowCount())
+        return;
+    nSelectedData = i;
+    SelectGridRow(r, true);
+    ShowVES(i);
+}
+
+void TTableForm::DelBtClick()
+{
+    if (Vari.Status > 0)
+        DeleteReading(nSelectedData);
+}
+
+QLineSeries *TTableForm::ProfSeriesFor(long k)
+{
+    while (static_cast<long>(ProfSeries.size()) <= k) {
+        const long kk = static_cast<long>(ProfSeries.size());
+        auto *s = new QLineSeries;
+        s->setPointsVisible(true);
+        s->setMarkerSize(4);
+        s->setColor(toQColor(MyColors[((kk - 1) % 11) + 1]));
+        ProfChart->addSeries(s);
+        for (QAbstractAxis *a : ProfChart->axes())
+            s->attachAxis(a);
+        connect(s, &QXYSeries::clicked, this, [this, kk, s](const QPointF &pt) {
+            guarded([&] {
+                // The point of the series nearest to the click, in pixels.
+                const QPointF c = ProfChart->mapToPosition(pt, s);
+                const QList<QPointF> pts = s->points();
+                long best = -1;
+                double bd = 0;
+                for (int j = 0; j < pts.size(); ++j) {
+                    QPointF q = ProfChart->mapToPosition(pts[j], s);
+                    double d = std::hypot(q.x() - c.x(), q.y() - c.y());
+                    if (best < 0 || d < bd) {
+                        best = j;
+                        bd = d;
+                    }
+                }
+                if (best >= 0)
+                    ProfPointClick(kk, best);
+            });
+        });
+        for (QLegendMarker *m : ProfChart->legend()->markers(s)) {
+            m->setVisible(false);
+            connect(m, &QLegendMarker::clicked, this, [s, m] {
+                // The legend's check: the series on or off.
+                s->setVisible(!s->isVisible());
+                m->setVisible(true);
+                QColor c = m->labelBrush().color();
+                c.setAlphaF(s->isVisible() ? 1.0 : 0.4);
+                m->setLabelBrush(c);
+            });
+        }
+        ProfSeries.push_back(s);
+        ProfNumbers.emplace_back();
+    }
+    return ProfSeries[static_cast<std::size_t>(k)];
+}
+
+void TTableForm::ProfTabSheetShow()
+{
+    if (Vari.Status <= 2)
+        return;
+    const bool ip = Vari.IPMode;
+    for (std::size_t k = 1; k < ProfSeries.size(); ++k) {
+        ProfSeries[k]->clear();
+        ProfNumbers[k].clear();
+    }
+    ProfPoint->clear();
+    SetProfLeftAxis(!ip);
+    QAbstractAxis *left = ip ? static_cast<QAbstractAxis *>(ProfAxisYLin) : ProfAxisYLog;
+    if (ip)
+        left->setTitleText(qs(IPAxisTitle(Vari.Options.IPcaption)));
+    else
+        left->setTitleText(QStringLiteral("Apparent resistivity, Ohm.m"));
+
+    const auto pts = ProfPoints(n1, n2, ip);
+    double xlo = 1e30, xhi = -1e30, ylo = 1e30, yhi = -1e30;
+    for (std::size_t k = 1; k < pts.size(); ++k)
+        for (const tChartPoint &p : pts[k]) {
+            xlo = std::min(xlo, static_cast<double>(p.x));
+            xhi = std::max(xhi, static_cast<double>(p.x));
+            ylo = std::min(ylo, static_cast<double>(p.y));
+            yhi = std::max(yhi, static_cast<double>(p.y));
+        }
+    double a = 0, b = 1;
+    niceAxis(ProfAxisX, xlo, xhi);
+    if (ip) {
+        niceAxis(ProfAxisYLin, ylo, yhi);
+    } else {
+        logRange(ylo, yhi, a, b);
+        ProfAxisYLog->setRange(a, b);
+    }
+    const long nAB = std::min<long>(Vari.nAB, 500);
+    for (long k = 1; k <= nAB; ++k) {
+        QLineSeries *s = ProfSeriesFor(k);
+        QList<QPointF> list;
+        auto &nums = ProfNumbers[static_cast<std::size_t>(k)];
+        for (const tChartPoint &p : pts[static_cast<std::size_t>(k)]) {
+            list << QPointF(p.x, p.y);
+            nums.push_back(p.n);
+        }
+        s->replace(list);
+        s->setName(qs(SpacingTitle(k, 1)));
+        s->setVisible(AllCheckBox->isChecked());
+        for (QLegendMarker *m : ProfChart->legend()->markers(s))
+            m->setVisible(!list.isEmpty());
+    }
+    for (std::size_t k = static_cast<std::size_t>(nAB) + 1; k < ProfSeries.size(); ++k) {
+        ProfSeries[k]->setVisible(false);
+        for (QLegendMarker *m : ProfChart->legend()->markers(ProfSeries[k]))
+            m->setVisible(false);
+    }
+    for (QLegendMarker *m : ProfChart->legend()->markers(ProfSerie))
+        m->setVisible(false);
+    for (QLegendMarker *m : ProfChart->legend()->markers(ProfPoint))
+        m->setVisible(false);
+    ProfSelected = 0;
+    ProfPoint->setVisible(false);
+    ProfPoint->setColor(Qt::red);
+}
+
+void TTableForm::AllCheckBoxClick()
+{
+    const long nAB = std::min<long>(Vari.nAB, static_cast<long>(ProfSeries.size()) - 1);
+    for (long k = 1; k <= nAB; ++k) {
+        QLineSeries *s = ProfSeries[static_cast<std::size_t>(k)];
+        s->setVisible(AllCheckBox->isChecked());
+        for (QLegendMarker *m : ProfChart->legend()->markers(s))
+            m->setVisible(s->count() > 0);
+    }
+}
+
+void TTableForm::ProfPointClick(long k, long j)
+{
+    if (k < 1 || k >= static_cast<long>(ProfSeries.size()))
+        return;
+    const auto &nums = ProfNumbers[static_cast<std::size_t>(k)];
+    QLineSeries *s = ProfSeries[static_cast<std::size_t>(k)];
+    if (j < 0 || j >= static_cast<long>(nums.size()) || j >= s->count())
+        return;
+    ProfSelected = nums[static_cast<std::size_t>(j)];
+    ProfPoint->clear();
+    ProfPoint->append(s->at(static_cast<int>(j)));
+    ProfPoint->setColor(Qt::red);
+    ProfPoint->setVisible(true);
+    for (QLegendMarker *m : ProfChart->legend()->markers(ProfPoint))
+        m->setVisible(false);
+    nSelectedData = ProfSelected;
+    SelectGridRow(nSelectedData - n1 + 1, true);
+}
+
+void TTableForm::ProfChartDblClick()
+{
+    if (ProfSelected == 0)
+        return;
+    const long n = ProfSelected;
+    DeleteReading(n);
+    ProfPoint->setVisible(false);
+    ProfChartView->update();
+    ProfSelected = 0;
+}
+
+// ------------------------------------------------------------ events
+
+bool TTableForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        bool consumed = false;
+        if (o == StringGrid)
+            StringGridKey(k, consumed);
+        else if (o == Table2Grid)
+            Table2GridKey(k, consumed);
+        else if (o == DelBt && k->key() == Qt::Key_Delete &&
+                 (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            guarded([this] { DelBtClick(); });
+            consumed = true;
+        }
+        if (consumed)
+            return true;
+    } else if (e->type() == QEvent::MouseMove && o == Table2Grid->viewport()) {
+        // Dragging with the left button selects rows: in-place editing off.
+        auto *m = static_cast<QMouseEvent *>(e);
+        if ((m->buttons() & Qt::LeftButton) && electrodeEdit_) {
+            electrodeEdit_ = false;
+            ElectrodeDelegate->finishEditing();
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,134 @@
+// The Res2dInv commands of the main window: save dialog title and
+// suggested name, the comment box's filled first line, the shift edit put
+// back to "0", Cancel, and the actions connected to them.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "datamodel/Derive.h"
+#include "export/ui/Res2dInvCommands.h"
+#include "mainwindow/Main.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+#include "support/synthetic.h"
+
+namespace {
+
+class Res2dInvCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        w = std::make_unique<TMain>();
+        setRes2dInvSaveAsker([this](TMain &, const std::string &title, const std::string &filter,
+                                    const std::string &suffix, const std::string &suggested)
+                                 -> std::optional<std::string> {
+            asked.push_back({title, filter, suffix, suggested});
+            if (!answer)
+                return std::nullopt;
+            return dir.filePath(QString::fromStdString(*answer)).toStdString();
+        });
+        synth::loadMeasured({synth::q4(0, 15, 5, 10, 100), synth::q4(5, 20, 10, 15, 110)}, 3.5f);
+        Vari.FileName = "/field/line7.amp";
+    }
+    void TearDown() override
+    {
+        setRes2dInvSaveAsker({});
+        Res2dInvIPRange = {};
+        w.reset();
+        scope_.reset();
+        Vari.reset();
+    }
+    std::string file(const char *n) const { return dir.filePath(QString::fromLatin1(n)).toStdString(); }
+
+    struct Asked { std::string title, filter, suffix, suggested; };
+    std::vector<Asked> asked;
+    std::optional<std::string> answer = std::string("out.dat");
+    QTemporaryDir dir;
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> w;
+};
+
+} // namespace
+
+TEST_F(Res2dInvCommandsTest, UsualSaveFillsTheCommentAndResetsTheShift)
+{
+    w->Memo1->setPlainText(QString());
+    Vari.ShiftX = 2;
+    w->ShiftE->setText(QStringLiteral("2"));
+    res2dinvSaveAction(*w, tRes2dMode::Usual);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Usual Res2dInv format");
+    EXPECT_EQ(asked[0].suggested, "/field/line7.dat");
+    EXPECT_EQ(asked[0].filter, "Res2Dinv files (*.dat)");
+    EXPECT_EQ(asked[0].suffix, "dat");
+    EXPECT_EQ(w->ShiftE->text(), QStringLiteral("0"));
+    EXPECT_EQ(Vari.ShiftX, 0.0f);
+    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("/field/line7.amp"));
+    const auto lines = textfile::readLines(file("out.dat"));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "/field/line7.amp");
+    EXPECT_EQ(lines[6], "2 5 100"); // x shifted by 2
+}
+
+TEST_F(Res2dInvCommandsTest, GeneralSaveUsesBothCommentLinesAndChangedExtension)
+{
+    w->Memo1->setPlainText(QStringLiteral("Site\nsecond"));
+    Vari.Res2dInvExt = ".txt";
+    res2dinvSaveAction(*w, tRes2dMode::General);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "General Res2dInv format");
+    EXPECT_EQ(asked[0].suggested, "/field/line7.txt");
+    EXPECT_EQ(asked[0].filter, "Res2dinv (*.txt) (*.txt)");
+    EXPECT_EQ(textfile::readLines(file("out.dat"))[0], "Site second");
+}
+
+TEST_F(Res2dInvCommandsTest, CancelWritesNothingButKeepsTheAppliedShift)
+{
+    answer.reset();
+    Vari.ShiftX = 3;
+    res2dinvSaveAction(*w, tRes2dMode::Usual);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(textfile::fileExists(file("out.dat")));
+    EXPECT_EQ(Vari.ShiftX, 0.0f);
+    EXPECT_FLOAT_EQ(Vari.El_All[1], 3);
+}
+
+TEST_F(Res2dInvCommandsTest, RefusalsAskForNoFile)
+{
+    // Time-lapse of one subset: nothing; unknown array type: message only.
+    res2dinvTimeLapse(*w);
+    Vari.DataList[1].KeyArray1 = 9;
+    Vari.KeyArray = 9;
+    res2dinvSaveAction(*w, tRes2dMode::Usual);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Unknow array type"});
+}
+
+TEST_F(Res2dInvCommandsTest, ActionsRunTheCommands)
+{
+    connectRes2dInvCommands(*w);
+    for (QAction *a : {w->aRes2dInv, w->aRes2dInv_new, w->aTimeLapse, w->ie2dp1, w->ie2dpIP1, w->ie2dpNoIP1,
+                       w->Savedoubled1})
+        EXPECT_TRUE(TMain::isAvailable(a)) << a->text().toStdString();
+    w->aRes2dInv_new->setEnabled(true);
+    w->aRes2dInv_new->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "General Res2dInv format");
+    w->ie2dpNoIP1->setEnabled(true);
+    w->ie2dpNoIP1->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    w->Savedoubled1->setEnabled(true);
+    w->Savedoubled1->trigger();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].suggested, "/field/line7_control.dat");
+}
