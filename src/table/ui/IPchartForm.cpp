@@ -1,3 +1,4 @@
+#include "views/ui/ClipboardPicture.h"
 #include "table/ui/IPchartForm.h"
 
 #include <QApplication>
@@ -588,27 +589,12 @@ void TIPchartForm::CopyBtnClick()
 
 void TIPchartForm::CopyEMFBtnClick()
 {
-    guarded([this] {
-        QBuffer buf;
-        buf.open(QIODevice::WriteOnly);
-        QSvgGenerator gen;
-        gen.setOutputDevice(&buf);
-        gen.setSize(ChartView->size());
-        gen.setViewBox(QRect(QPoint(0, 0), ChartView->size()));
-        gen.setTitle(windowTitle());
-        {
-            QPainter p(&gen);
-            ChartView->render(&p);
-        }
-        auto *mime = new QMimeData;
-        mime->setData(QStringLiteral("image/svg+xml"), buf.data());
-        QApplication::clipboard()->setMimeData(mime);
-    });
+    guarded([this] { copyWidgetAsSvg(ChartView, windowTitle()); });
 }
 
 void TIPchartForm::CopyBMPBtnClick()
 {
-    guarded([this] { QApplication::clipboard()->setImage(ChartView->grab().toImage()); });
+    guarded([this] { copyWidgetAsBitmap(ChartView); });
 }
 
 void TIPchartForm::IPtimesBtnClick()

@@ -1,3 +1,4 @@
+#include "views/ui/ClipboardPicture.h"
 #include "table/ui/SPform.h"
 
 #include <QApplication>
@@ -360,25 +361,10 @@ void TSPform::Copy1Click()
 
 void TSPform::CopyEMFClick()
 {
-    guarded([this] {
-        QBuffer buf;
-        buf.open(QIODevice::WriteOnly);
-        QSvgGenerator gen;
-        gen.setOutputDevice(&buf);
-        gen.setSize(ChartView->size());
-        gen.setViewBox(QRect(QPoint(0, 0), ChartView->size()));
-        gen.setTitle(windowTitle());
-        {
-            QPainter p(&gen);
-            ChartView->render(&p);
-        }
-        auto *mime = new QMimeData;
-        mime->setData(QStringLiteral("image/svg+xml"), buf.data());
-        QApplication::clipboard()->setMimeData(mime);
-    });
+    guarded([this] { copyWidgetAsSvg(ChartView, windowTitle()); });
 }
 
 void TSPform::CopyBMPClick()
 {
-    guarded([this] { QApplication::clipboard()->setImage(ChartView->grab().toImage()); });
+    guarded([this] { copyWidgetAsBitmap(ChartView); });
 }
