@@ -14,6 +14,7 @@
 #include "mainwindow/MainInternal.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     Main->InitOpenDispatcher();
     SectForm = new TSectForm(Main);    // array-configuration view
     // New_PS = new TNew_PS;           // new-sequence designer (to come)
-    // TableForm = new TTableForm;     // table window (to come)
+    TableForm = new TTableForm;        // table window
     // SectXform = new TSectXform;     // pseudo-sections window (to come)
     // SectionOptionDlg = new TSectionOptionDlg;  // section options (to come)
     OKBottomDlg = new TOKBottomDlg(Main); // iteration picker
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     SPform = new TSPform(Main);        // SP chart
     IPform = new TIPform(Main);        // IP parameters
     IPchartForm = new TIPchartForm(Main); // IP decay chart
+    LinkArrayView(TableForm, SectForm);
+    LinkDecayChart(TableForm, IPchartForm);
     // InfinityDlg = new TInfinityDlg; // remote-electrode dialog (to come)
     // SmallSectX_IPform = new TSmallSectX_IPform; // IP time sections window (to come)
     // medianMultiIPform = new TmedianMultiIPform; // multi-time IP filter (to come)
@@ -73,6 +76,7 @@ int main(int argc, char *argv[])
     Main->show();
     // The array-configuration view is visible from the start, under the main window.
     SectForm->show();
+    TableForm->show();
     Main->aPano->setChecked(true);
     int rc = app.exec();
     delete Main;
