@@ -216,6 +216,12 @@ TTableForm::~TTableForm()
     Table2Grid->setModel(nullptr);
     delete DataModel;
     delete ElectrodeModel;
+    // The value axes swapped in and out (log or linear) belong to their chart
+    // only while attached; the one left out is ours to free.
+    for (auto [chart, axis] : {std::pair<QChart *, QAbstractAxis *>{VESChart, VESAxisYLog}, {VESChart, VESAxisYLin},
+                               {ProfChart, ProfAxisYLog}, {ProfChart, ProfAxisYLin}})
+        if (axis && !chart->axes().contains(axis))
+            delete axis;
 }
 
 void TTableForm::CreateDataPage()
