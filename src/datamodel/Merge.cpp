@@ -62,6 +62,29 @@ struct tLoadMerge::Tables
     FArr<tSign, 1, nFilesMax> SignList;
 };
 
+// The fields of the data set that an append can put back: one list, used
+// to save them (copy) and to restore them (move).
+template <bool Move, class From, class To>
+void keptFields(From &f, To &t)
+{
+    auto take = [](auto &x) -> decltype(auto) {
+        if constexpr (Move)
+            return std::move(x);
+        else
+            return (x);
+    };
+#define TOLVANE_KEPT(name) t.name = take(f.name);
+    TOLVANE_KEPT(Ndata) TOLVANE_KEPT(Status) TOLVANE_KEPT(ReadOnly) TOLVANE_KEPT(FileName) TOLVANE_KEPT(KeyArray)
+    TOLVANE_KEPT(nFiles) TOLVANE_KEPT(nLastFiles) TOLVANE_KEPT(Sign) TOLVANE_KEPT(Config) TOLVANE_KEPT(Electrode)
+    TOLVANE_KEPT(Quadro) TOLVANE_KEPT(viePP) TOLVANE_KEPT(vie) TOLVANE_KEPT(DataList) TOLVANE_KEPT(ConfigList)
+    TOLVANE_KEPT(SignList) TOLVANE_KEPT(KeyIP) TOLVANE_KEPT(KeySP) TOLVANE_KEPT(KeyResistance) TOLVANE_KEPT(KeyMultiIp)
+    TOLVANE_KEPT(KeyRo) TOLVANE_KEPT(KeyBoreHoleData) TOLVANE_KEPT(nIPtimes) TOLVANE_KEPT(IPfromIndex) TOLVANE_KEPT(Ton)
+    TOLVANE_KEPT(Toff) TOLVANE_KEPT(nTime) TOLVANE_KEPT(nTimeFiles) TOLVANE_KEPT(TimeLength) TOLVANE_KEPT(Times)
+    TOLVANE_KEPT(xTopo) TOLVANE_KEPT(AltiTopo) TOLVANE_KEPT(nTopo) TOLVANE_KEPT(nDouble) TOLVANE_KEPT(smMode)
+    TOLVANE_KEPT(IPMode) TOLVANE_KEPT(ShiftX)
+#undef TOLVANE_KEPT
+}
+
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
 
 tLoadMerge::~tLoadMerge() = default;
@@ -70,43 +93,7 @@ void tLoadMerge::saveBefore()
 {
     auto b = std::make_unique<Before>();
     tVariState &v = Vari;
-    b->Ndata = v.Ndata;
-    b->Status = v.Status;
-    b->ReadOnly = v.ReadOnly;
-    b->FileName = v.FileName;
-    b->KeyArray = v.KeyArray;
-    b->nFiles = v.nFiles;
-    b->nLastFiles = v.nLastFiles;
-    b->Sign = v.Sign;
-    b->Config = v.Config;
-    b->Electrode = v.Electrode;
-    b->Quadro = v.Quadro;
-    b->viePP = v.viePP;
-    b->vie = v.vie;
-    b->DataList = v.DataList;
-    b->ConfigList = v.ConfigList;
-    b->SignList = v.SignList;
-    b->KeyIP = v.KeyIP;
-    b->KeySP = v.KeySP;
-    b->KeyResistance = v.KeyResistance;
-    b->KeyMultiIp = v.KeyMultiIp;
-    b->KeyRo = v.KeyRo;
-    b->KeyBoreHoleData = v.KeyBoreHoleData;
-    b->nIPtimes = v.nIPtimes;
-    b->IPfromIndex = v.IPfromIndex;
-    b->Ton = v.Ton;
-    b->Toff = v.Toff;
-    b->nTime = v.nTime;
-    b->nTimeFiles = v.nTimeFiles;
-    b->TimeLength = v.TimeLength;
-    b->Times = v.Times;
-    b->xTopo = v.xTopo;
-    b->AltiTopo = v.AltiTopo;
-    b->nTopo = v.nTopo;
-    b->nDouble = v.nDouble;
-    b->smMode = v.smMode;
-    b->IPMode = v.IPMode;
-    b->ShiftX = v.ShiftX;
+    keptFields<false>(v, *b);
     b->Items = Items;
     before_ = std::move(b);
 }
@@ -121,44 +108,8 @@ void tLoadMerge::putBack()
     v.OldData.vec().resize(static_cast<std::size_t>(b.Ndata));
     v.Data = std::move(v.OldData);
     v.OldData.clear();
-    v.Ndata = b.Ndata;
+    keptFields<true>(b, v);
     v.NOldData = 0;
-    v.Status = b.Status;
-    v.ReadOnly = b.ReadOnly;
-    v.FileName = b.FileName;
-    v.KeyArray = b.KeyArray;
-    v.nFiles = b.nFiles;
-    v.nLastFiles = b.nLastFiles;
-    v.Sign = b.Sign;
-    v.Config = b.Config;
-    v.Electrode = std::move(b.Electrode);
-    v.Quadro = std::move(b.Quadro);
-    v.viePP = std::move(b.viePP);
-    v.vie = b.vie;
-    v.DataList = b.DataList;
-    v.ConfigList = b.ConfigList;
-    v.SignList = b.SignList;
-    v.KeyIP = b.KeyIP;
-    v.KeySP = b.KeySP;
-    v.KeyResistance = b.KeyResistance;
-    v.KeyMultiIp = b.KeyMultiIp;
-    v.KeyRo = b.KeyRo;
-    v.KeyBoreHoleData = b.KeyBoreHoleData;
-    v.nIPtimes = b.nIPtimes;
-    v.IPfromIndex = b.IPfromIndex;
-    v.Ton = b.Ton;
-    v.Toff = b.Toff;
-    v.nTime = b.nTime;
-    v.nTimeFiles = b.nTimeFiles;
-    v.TimeLength = b.TimeLength;
-    v.Times = b.Times;
-    v.xTopo = std::move(b.xTopo);
-    v.AltiTopo = std::move(b.AltiTopo);
-    v.nTopo = b.nTopo;
-    v.nDouble = b.nDouble;
-    v.smMode = b.smMode;
-    v.IPMode = b.IPMode;
-    v.ShiftX = b.ShiftX;
     Items = std::move(b.Items);
     KeyNoData = true;
     nFilesOld = v.nFiles;
