@@ -27,6 +27,21 @@ float roundMN(float x)
     return RoundOff(x);
 }
 
+// Datum at the MN centre, spacing from A; A to the left of MN gives the
+// forward code, to the right the reverse one.
+void poleDipoleSide(tData1 &r, std::uint8_t forward, std::uint8_t reverse)
+{
+    r.MN_i = std::fabs(r.xM - r.xN);
+    r.xi = (r.xM + r.xN) / 2;
+    r.ri = r.xi - r.xA;
+    if (r.ri <= 0) {
+        r.ri = -r.ri;
+        r.KeyArr1 = reverse;
+    } else {
+        r.KeyArr1 = forward;
+    }
+}
+
 void applyReference(tData1 &r)
 {
     switch (Vari.Options.PoleDipoleRef) {
@@ -183,15 +198,7 @@ bool FindTypeofArray(long ni)
         break;
     case 3:
         r.xB = r.xA;
-        r.MN_i = std::fabs(r.xM - r.xN);
-        r.xi = (r.xM + r.xN) / 2;
-        r.ri = r.xi - r.xA;
-        if (r.ri <= 0) {
-            r.ri = -r.ri;
-            r.KeyArr1 = 5;
-        } else {
-            r.KeyArr1 = 4;
-        }
+        poleDipoleSide(r, 4, 5);
         applyReference(r);
         break;
     case 4: {
@@ -271,15 +278,7 @@ bool FindTypeofArrayNW(long ni)
         swapAB();
         swapMN();
     }
-    r.MN_i = std::fabs(r.xM - r.xN);
-    r.xi = (r.xM + r.xN) / 2;
-    r.ri = r.xi - r.xA;
-    if (r.ri <= 0) {
-        r.ri = -r.ri;
-        r.KeyArr1 = 10;
-    } else {
-        r.KeyArr1 = 9;
-    }
+    poleDipoleSide(r, 9, 10);
     if (std::fabs((r.xA + r.xB) / 2 - r.xi) < 0.01f)
         r.KeyArr1 = Vari.Options.SymmetricAsPD == tSymmetricPD::Schl_A_MNB ? 10 : 9;
     applyReference(r);
