@@ -130,8 +130,9 @@ TEST_F(Helpers, NumbersIgnoreADecimalCommaLocale)
     EXPECT_FALSE(comma);
     EXPECT_FLOAT_EQ(r, 2.5f);
     EXPECT_EQ(text, "2.5");
-    if (!commaC)
-        GTEST_SKIP() << "no C locale with a decimal comma installed; checked with a C++ comma locale only";
+    // The set-up script generates de_DE.UTF-8; without a comma locale the
+    // C library's number functions were never put to the test.
+    EXPECT_TRUE(commaC) << "no C locale with a decimal comma (run scripts/setup-deps.sh)";
 }
 
 TEST_F(Helpers, StrRealTrimsBlanksAndBackspaces)
