@@ -14,6 +14,10 @@
 // Data and the derived tables then describe just those ("Short file n (N)").
 // Every failure is told through prompter().
 void ReadFile();
+// The same as the reader of the open dialog's Syscal entries: reads
+// req.fileName; true when it was read (Status not 0).
+struct tReadRequest;
+bool ReadFile(const tReadRequest &req);
 
 // Loads the template header PathToExe/tolvane.bin into Sign and Config
 // (Config.nElectrod := 40, Status := 2). On failure Sign, Config and Status

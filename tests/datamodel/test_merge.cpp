@@ -10,6 +10,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
+#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -221,38 +222,46 @@ TEST_F(MergeTest, DerivedTablesOfMergedSequencesAreConsistent)
     EXPECT_EQ(Vari.Data[1].er, erNoValue);
 }
 
-TEST_F(MergeTest, FailedSyscalAppendPutsTheEarlierDataSetBack)
+TEST_F(MergeTest, SyscalAppendWithARefusedFileKeepsTheGoodFilesAndNamesTheRefusedOne)
 {
     openTwoReaderFiles();
     Vari.KeyIP = 1;
     Vari.nIPtimes = 5;
-    Vari.Config.titre.set("ACTIVE");
-    Vari.Quadro.resize(7);
-    const std::vector<std::string> items = Vari.FileList;
+    std::vector<std::string> items = Vari.FileList;
 
     tLoadMerge m;
     m.begin(true);
     EXPECT_EQ(Vari.KeyIP, 0);   // view state reset for the new load
-    m.syscalItems({"/s/ok.001", "/s/bad.001"});
+    m.syscalItems({"/s/ok.001", "/s/bad.001", "/s/ok2.001"});
     m.beforeFile();
     fakeSyscal(4, 300);
-    m.takeSyscalFile(false);
+    EXPECT_EQ(m.takeSyscalFile(false), tLoadMerge::Taken);
     m.beforeFile();
     Vari.Status = 0;            // ReadFile refused the second file
     Vari.Ndata = 0;
     Vari.Data.clear();
-    EXPECT_TRUE(m.failSyscal());
-    EXPECT_TRUE(m.restored());
-    EXPECT_EQ(Vari.Ndata, 14);
+    Vari.Config.titre.set("GARBAGE");
+    EXPECT_EQ(m.failSyscal("/s/bad.001"), tLoadMerge::Skipped);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"File \"/s/bad.001\" cannot be read and is not appended"});
+    EXPECT_EQ(Vari.Config.titre.str(), "SEQ300");   // the header of the last file taken
+    EXPECT_EQ(Vari.Quadro.size(), 4u);              // and its quadripoles
+    m.beforeFile();
+    fakeSyscal(2, 400);
+    EXPECT_EQ(m.takeSyscalFile(true), tLoadMerge::Taken);
+    m.endSyscal();
+
+    EXPECT_FALSE(m.restored());
+    ASSERT_EQ(Vari.Ndata, 20);
+    EXPECT_EQ(Vari.nFiles, 5);
     EXPECT_FLOAT_EQ(Vari.Data[14].Rho_A, 204);
-    EXPECT_EQ(Vari.nFiles, 3);
-    EXPECT_EQ(Vari.FileList, items);
-    EXPECT_EQ(Vari.Status, 3.5f);
-    EXPECT_EQ(Vari.KeyIP, 1);
-    EXPECT_EQ(Vari.nIPtimes, 5);
-    EXPECT_EQ(Vari.Config.titre.str(), "ACTIVE");
-    EXPECT_EQ(Vari.Quadro.size(), 7u);
+    EXPECT_FLOAT_EQ(Vari.Data[18].Rho_A, 304);
+    EXPECT_FLOAT_EQ(Vari.Data[20].Rho_A, 402);
     expectSubset(3, 11, 14, 4);
+    expectSubset(4, 15, 18, 3);
+    expectSubset(5, 19, 20, 3);
+    items.push_back("ok.001 - /s/");
+    items.push_back("ok2.001 - /s/");
+    EXPECT_EQ(Vari.FileList, items);
 }
 
 TEST_F(MergeTest, FailedOpenLeavesTheDataSetEmpty)
@@ -263,7 +272,7 @@ TEST_F(MergeTest, FailedOpenLeavesTheDataSetEmpty)
     m.syscalItems({"/s/bad.001"});
     m.beforeFile();
     Vari.Status = 0;
-    EXPECT_FALSE(m.failSyscal());
+    EXPECT_EQ(m.failSyscal("/s/bad.001"), tLoadMerge::Emptied);
     EXPECT_EQ(Vari.Ndata, 0);
     EXPECT_EQ(Vari.nFiles, 0);
     EXPECT_EQ(Vari.Status, 0.0f);

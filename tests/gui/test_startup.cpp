@@ -325,8 +325,10 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     // An append that fails keeps what was loaded.
     const std::string bad = file("site3/bad.003", std::vector<std::uint8_t>(40, 'x'));
     choose({bad}, 1);
+    sp.clear();
     main_->OpenBtnClick(main_->aAdd);
-    EXPECT_EQ(sp.last(), "Bad input SysCal file");
+    EXPECT_EQ(sp.texts(), (std::vector<std::string>{"Bad input SysCal file",
+                                                    "File \"" + bad + "\" cannot be read and is not appended"}));
     EXPECT_EQ(Vari.nFiles, 2);
     EXPECT_EQ(Vari.Ndata, 6);
     EXPECT_EQ(listItems().size(), 2);
