@@ -29,13 +29,10 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, nullptr},
 }};
 
-std::string trimmed(const std::string &s)
+std::string trimmed(std::string s)
 {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+    Str_Real(s);
+    return s;
 }
 
 } // namespace
