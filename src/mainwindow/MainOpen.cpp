@@ -281,10 +281,7 @@ void TMain::OpenBtnClick(QObject *Sender)
 
     // Syscal binary files: one subset per file.
     setWindowTitle(QStringLiteral("Convert from Electre format"));
-    std::vector<std::string> files;
-    for (const QString &f : OpenFiles)
-        files.push_back(pathBytes(f));
-    const std::vector<std::string> toRead = merge.syscalItems(files);
+    const std::vector<std::string> toRead = merge.syscalItems(request.files);
     SyncListBox();
     for (std::size_t i = 0; i < toRead.size(); ++i) {
         request.fileName = Vari.FileName = toRead[i];
