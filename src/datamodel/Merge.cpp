@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 bool KeyNoData = false;
@@ -13,77 +14,32 @@ std::string loadItemText(const std::string &fileName)
     return name + ext + " - " + dir;
 }
 
-std::string tooManyDataText()
-{
-    return "Too many data points\r\nMaximal data point number is " + std::to_string(nMax);
-}
-
-// What a load changes beyond the readings themselves; an append keeps it so
-// that a failed append leaves the user's data set as it was. The readings
-// are not copied: they wait in OldData while the files are read.
+// What an append keeps so that a failed append leaves the user's data set
+// as it was: the whole loaded part of the data set except its readings,
+// which wait in OldData while the files are read (those beyond Ndata, if
+// any, are kept here).
 struct tLoadMerge::Before
 {
-    long Ndata = 0;
-    float Status = 0;
-    bool ReadOnly = false;
-    std::string FileName;
-    std::uint8_t KeyArray = 0, nFiles = 0;
-    long nLastFiles = 0;
-    tSign Sign;
-    tConfig Config;
-    tElectrod Electrode;
-    tQuadro Quadro;
-    t_ViePP viePP;
-    tVie vie;
-    FArr<tDataList, 1, nFilesMax> DataList;
-    FArr<tConfig, 1, nFilesMax> ConfigList;
-    FArr<tSign, 1, nFilesMax> SignList;
-    std::uint8_t KeyIP = 0;
-    bool KeySP = false, KeyResistance = false, KeyMultiIp = false, KeyRo = false, KeyBoreHoleData = false;
-    long nIPtimes = 0, IPfromIndex = 0;
-    float Ton = 1, Toff = 1;
-    long nTime = 0, nTimeFiles = 0, TimeLength = 0;
-    FArr<float, 1, 100> Times;
-    Arr1<float> xTopo, AltiTopo;
-    long nTopo = 0;
-    long nDouble = 0;
-    std::uint8_t smMode = smResist;
-    bool IPMode = false;
-    float ShiftX = 0;
+    tLoadedSet set;
+    long nKept = 0;                 // readings that wait in OldData
+    std::vector<tData1> tail;       // readings beyond them
     std::vector<std::string> Items;
+    bool keyNoData = false;
 };
 
-// The subset tables of the subsets gathered so far.
+// The subset tables of the subsets gathered so far, and the header and
+// electrodes as they were before the file (a refused file is undone).
 struct tLoadMerge::Tables
 {
     std::vector<std::string> Items;
     FArr<tDataList, 1, nFilesMax> DataList;
     FArr<tConfig, 1, nFilesMax> ConfigList;
     FArr<tSign, 1, nFilesMax> SignList;
+    tSign Sign;
+    tConfig Config;
+    tElectrod Electrode;
+    std::uint8_t KeyArray = 0;
 };
-
-// The fields of the data set that an append can put back: one list, used
-// to save them (copy) and to restore them (move).
-template <bool Move, class From, class To>
-void keptFields(From &f, To &t)
-{
-    auto take = [](auto &x) -> decltype(auto) {
-        if constexpr (Move)
-            return std::move(x);
-        else
-            return (x);
-    };
-#define TOLVANE_KEPT(name) t.name = take(f.name);
-    TOLVANE_KEPT(Ndata) TOLVANE_KEPT(Status) TOLVANE_KEPT(ReadOnly) TOLVANE_KEPT(FileName) TOLVANE_KEPT(KeyArray)
-    TOLVANE_KEPT(nFiles) TOLVANE_KEPT(nLastFiles) TOLVANE_KEPT(Sign) TOLVANE_KEPT(Config) TOLVANE_KEPT(Electrode)
-    TOLVANE_KEPT(Quadro) TOLVANE_KEPT(viePP) TOLVANE_KEPT(vie) TOLVANE_KEPT(DataList) TOLVANE_KEPT(ConfigList)
-    TOLVANE_KEPT(SignList) TOLVANE_KEPT(KeyIP) TOLVANE_KEPT(KeySP) TOLVANE_KEPT(KeyResistance) TOLVANE_KEPT(KeyMultiIp)
-    TOLVANE_KEPT(KeyRo) TOLVANE_KEPT(KeyBoreHoleData) TOLVANE_KEPT(nIPtimes) TOLVANE_KEPT(IPfromIndex) TOLVANE_KEPT(Ton)
-    TOLVANE_KEPT(Toff) TOLVANE_KEPT(nTime) TOLVANE_KEPT(nTimeFiles) TOLVANE_KEPT(TimeLength) TOLVANE_KEPT(Times)
-    TOLVANE_KEPT(xTopo) TOLVANE_KEPT(AltiTopo) TOLVANE_KEPT(nTopo) TOLVANE_KEPT(nDouble) TOLVANE_KEPT(smMode)
-    TOLVANE_KEPT(IPMode) TOLVANE_KEPT(ShiftX)
-#undef TOLVANE_KEPT
-}
 
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
 
@@ -93,8 +49,13 @@ void tLoadMerge::saveBefore()
 {
     auto b = std::make_unique<Before>();
     tVariState &v = Vari;
-    keptFields<false>(v, *b);
+    // The copy without the readings: they are moved aside, not copied.
+    tData readings = std::move(v.Data);
+    v.Data.clear();
+    b->set = v.loaded();
+    v.Data = std::move(readings);
     b->Items = Items;
+    b->keyNoData = KeyNoData;
     before_ = std::move(b);
 }
 
@@ -104,14 +65,16 @@ void tLoadMerge::putBack()
         return;
     Before &b = *before_;
     tVariState &v = Vari;
-    // The earlier readings are the first b.Ndata of those gathered.
-    v.OldData.vec().resize(static_cast<std::size_t>(b.Ndata));
-    v.Data = std::move(v.OldData);
+    // The earlier readings are the first b.nKept of those gathered.
+    tData readings = std::move(v.OldData);
     v.OldData.clear();
-    keptFields<true>(b, v);
+    readings.vec().resize(static_cast<std::size_t>(b.nKept));
+    readings.vec().insert(readings.vec().end(), b.tail.begin(), b.tail.end());
+    v.loaded() = std::move(b.set);
+    v.Data = std::move(readings);
     v.NOldData = 0;
     Items = std::move(b.Items);
-    KeyNoData = true;
+    KeyNoData = b.keyNoData;
     nFilesOld = v.nFiles;
     Restored = true;
     before_.reset();
@@ -150,14 +113,20 @@ void tLoadMerge::begin(bool append)
     v.IPMode = false;
     v.KeySP = false;
     v.smMode = smResist;
+    // A loaded inversion model belongs to the readings it was read for.
+    v.KeyRo = false;
     if (Append) {
         nFilesOld = v.nFiles;
         v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
         v.OldData = std::move(v.Data);
-        v.OldData.vec().resize(static_cast<std::size_t>(v.NOldData));
+        auto &old = v.OldData.vec();
+        before_->nKept = v.NOldData;
+        before_->tail.assign(old.begin() + v.NOldData, old.end());
+        old.resize(static_cast<std::size_t>(v.NOldData));
         v.Data.clear();
         v.Ndata = 0;
     } else {
+        v.KeyBoreHoleData = false;
         Items.clear();
         v.NOldData = 0;
         nFilesOld = 0;
@@ -186,6 +155,8 @@ void tLoadMerge::beginInMemory(bool newSequence)
     v.nTimeFiles = 0;
     v.IndexList = -1;
     v.KeyRo = false;
+    if (newSequence)
+        v.KeyBoreHoleData = false;
     v.NOldData = 0;
     v.OldData.clear();
     nFilesOld = 0;
@@ -214,6 +185,10 @@ void tLoadMerge::beforeFile()
     t->DataList = Vari.DataList;
     t->ConfigList = Vari.ConfigList;
     t->SignList = Vari.SignList;
+    t->Sign = Vari.Sign;
+    t->Config = Vari.Config;
+    t->Electrode = Vari.Electrode;
+    t->KeyArray = Vari.KeyArray;
     tables_ = std::move(t);
 }
 
@@ -293,7 +268,7 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
 void tLoadMerge::endReader()
 {
     tVariState &v = Vari;
-    if (Append && before_ && v.NOldData == before_->Ndata) {
+    if (Append && before_ && v.NOldData == before_->nKept) {
         putBack();
         return;
     }
@@ -378,27 +353,50 @@ tLoadMerge::Take tLoadMerge::takeSyscalFile(bool last)
     v.Data.clear();
     v.Ndata = 0;
     if (!last && !Stopped) {
-        // The next file brings its own quadripoles and raw readings.
+        // The next file brings its own quadripoles and raw readings; these
+        // stay at hand in case that file is refused.
+        if (result == Taken) {
+            lastQuadro_ = std::move(v.Quadro);
+            lastVie_ = std::move(v.viePP);
+        }
         v.Quadro.clear();
         v.viePP.clear();
     }
     return result;
 }
 
-bool tLoadMerge::failSyscal()
+tLoadMerge::Fail tLoadMerge::failSyscal(const std::string &fileName)
 {
-    if (Append && before_) {
-        putBack();
-        return true;
+    tVariState &v = Vari;
+    if (!Append || !before_) {
+        emptyDataSet();
+        return Emptied;
     }
-    emptyDataSet();
-    return false;
+    // This file alone is dropped: the header, electrodes and subset tables
+    // as they were before it, its item gone, the last file taken current.
+    if (tables_) {
+        v.Sign = tables_->Sign;
+        v.Config = tables_->Config;
+        v.Electrode = tables_->Electrode;
+        v.KeyArray = tables_->KeyArray;
+    }
+    restoreTables(false);
+    if (Items.size() > static_cast<std::size_t>(nFilesOld))
+        Items.erase(Items.begin() + nFilesOld);
+    v.nFiles = static_cast<std::uint8_t>(std::min<std::size_t>(Items.size(), nFilesMax));
+    v.Data.clear();
+    v.Ndata = 0;
+    v.Quadro = lastQuadro_;
+    v.viePP = lastVie_;
+    v.Status = StatusOld;
+    prompter().message("File \"" + fileName + "\" cannot be read and is not appended", Prompter::Error);
+    return Skipped;
 }
 
 void tLoadMerge::endSyscal()
 {
     tVariState &v = Vari;
-    if (Append && before_ && v.NOldData == before_->Ndata) {
+    if (Append && before_ && v.NOldData == before_->nKept) {
         putBack();
         return;
     }

@@ -13,7 +13,7 @@
 //                           endReader()            after the last file
 //   Syscal path:            syscalItems(files)     list items and subset count
 //                           per file: beforeFile(), ReadFile, then takeSyscalFile(last),
-//                           or failSyscal() when ReadFile left Status 0
+//                           or failSyscal(file) when ReadFile left Status 0
 //                           endSyscal()
 //   in-memory data (sequence designer, table window): beginInMemory(...),
 //                           takeSyscalFile(true), endSyscal()
@@ -29,9 +29,6 @@
 // trailing separator ("a.seq - /data/site/").
 std::string loadItemText(const std::string &fileName);
 
-// The message of a load that would go beyond nMax readings.
-std::string tooManyDataText();
-
 class tLoadMerge
 {
 public:
@@ -45,16 +42,19 @@ public:
     tLoadMerge &operator=(const tLoadMerge &) = delete;
 
     // Before the first file of an open (append false) or an append: resets
-    // the view state (IP, SP, section mode), moves the loaded readings aside
-    // (append) or drops them (open), releases the previous file's own
-    // arrays and sets Status 0. An append keeps a copy of what it needs to
-    // put the earlier data set back when nothing new is taken.
+    // the view state (IP, SP, section mode), clears the inversion model's
+    // flag KeyRo and the topography (and, for an open, the borehole mark
+    // KeyBoreHoleData), moves the loaded readings aside (append) or drops
+    // them (open), releases the previous file's own arrays and sets Status
+    // 0. An append keeps a copy of the whole loaded part of the data set
+    // (tLoadedSet) to put it back when nothing new is taken.
     void begin(bool append);
 
     // Data built in memory: the readings in Vari.Data become the one subset
-    // of the data set. newSequence (the sequence designer): the list gets
-    // one item, the title of Config, and Status becomes 2; otherwise (the
-    // table window) the first item and the status stay.
+    // of the data set; KeyRo is cleared. newSequence (the sequence designer):
+    // the list gets one item, the title of Config, Status becomes 2 and
+    // KeyBoreHoleData is cleared; otherwise (the table window) the first
+    // item and the status stay.
     void beginInMemory(bool newSequence);
 
     // Before each file's reader runs: keeps the subset tables and list
@@ -83,10 +83,13 @@ public:
     // take the data set beyond nMax is cut to what fits, with a message;
     // then stopped() is true and no further file is to be read.
     Take takeSyscalFile(bool last);
-    // ReadFile could not read a file: an append puts the
-    // earlier data set back (result true: show it again); an open leaves
-    // the data set empty (result false).
-    bool failSyscal();
+    // ReadFile could not read fileName. An open ends with the data set
+    // empty (Emptied). An append drops that file alone (Skipped: its item
+    // goes, a message names it) and the load goes on: the earlier data set
+    // and the files taken stay; when no file of the append is taken,
+    // endSyscal puts the earlier data set back.
+    enum Fail { Skipped, Emptied };
+    Fail failSyscal(const std::string &fileName);
     void endSyscal();
 
     bool stopped() const { return Stopped; }
@@ -114,6 +117,10 @@ private:
     bool Restored = false;
     std::unique_ptr<Before> before_;
     std::unique_ptr<Tables> tables_;
+    // The quadripoles and raw readings of the last Syscal file taken (the
+    // data set keeps them when a later file is refused).
+    tQuadro lastQuadro_;
+    t_ViePP lastVie_;
 };
 
 // Set when Vari.Data holds the merged readings of a load (not a reader's own

@@ -1,6 +1,9 @@
 #include "datamodel/Vari.h"
 
+#include "datamodel/ArrayType.h"
+#include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/Merge.h"
 
 #include <charconv>
 #include <cmath>
@@ -59,6 +62,11 @@ void tVariState::reset()
         DataNumb = std::move(dn);
     }
     PathToExe = exe;
+    // The globals of the data set outside this object.
+    ArraysSet.reset();
+    KeyNoData = false;
+    KeyMultinodes = false;
+    TmpQuadro.fill(tDispositif());
     resetIPwindows(); // IP window presets and selection belong to the start state too
 }
 

@@ -76,6 +76,7 @@ struct tData1
 
     tTimeArray &RoTime() { return IPtime; }
     const tTimeArray &RoTime() const { return IPtime; }
+    bool operator==(const tData1 &) const = default;
 };
 
 // One quadripole: electrode numbers (0 = not used) and its geometric factor.
@@ -84,6 +85,7 @@ struct tDispositif
     std::int16_t eA = 0, eB = 0, eM = 0, eN = 0;
     std::int16_t KeyK = 0;    // non-zero: K is given
     float K = 0;
+    bool operator==(const tDispositif &) const = default;
 };
 
 struct tElectrode
@@ -91,6 +93,7 @@ struct tElectrode
     std::int16_t numb = 0;
     float x = 0, y = 0, z = 0;
     std::int16_t fill = 0;
+    bool operator==(const tElectrode &) const = default;
 };
 
 using tTitre = CharField<10>;
@@ -108,6 +111,7 @@ struct tConfig
     tTitre titre;
     float Area = 0;
     float Line = 0;
+    bool operator==(const tConfig &) const = default;
 };
 
 struct tSign
@@ -123,6 +127,7 @@ struct tSign
     CharField<10> pipo;
     std::uint16_t TypeDoc = 0, TypeVue = 0, Etat = 0;
     std::uint8_t b = 0;
+    bool operator==(const tSign &) const = default;
 };
 
 struct tDataList
@@ -130,10 +135,17 @@ struct tDataList
     std::int32_t nData1 = 0;    // first reading (1-based into Data)
     std::int32_t NdataLst = 0;  // last reading
     std::uint8_t KeyArray1 = 0; // array code of the subset
+    bool operator==(const tDataList &) const = default;
 };
 
-struct tVie { float V = 0, i = 0; std::int16_t err = 0; };
-struct tViePP { float V = 0, i = 0; std::int16_t err = 0; FArr<std::int16_t, 1, 4> pp; };
+struct tVie { float V = 0, i = 0; std::int16_t err = 0; bool operator==(const tVie &) const = default; };
+struct tViePP
+{
+    float V = 0, i = 0;
+    std::int16_t err = 0;
+    FArr<std::int16_t, 1, 4> pp;
+    bool operator==(const tViePP &) const = default;
+};
 
 // --------------------------------------------------------- array types
 using tData = Arr1<tData1>;          // sized to the readings loaded (at most nMax)
@@ -205,25 +217,24 @@ struct tOptions
 };
 
 // ------------------------------------------------------------- the data set
-struct tVariState
+// The part of the data set that a load replaces: the readings with their
+// headers, subsets and flags, the tables derived from them, the topography,
+// the inversion model, the time sets and the list of loaded files. An
+// append keeps a copy of it and puts it back whole when nothing new is
+// taken, so every member added here is covered without a list.
+struct tLoadedSet
 {
-    tVariState();
-    // Back to the state at program start (grids kept and emptied).
-    void reset();
-
     tSign Sign;
     tConfig Config;
     tElectrod Electrode{nElMax};
     tQuadro Quadro;
     tData Data;
-    tData OldData, TMPData;
     t_ViePP viePP;
     tVie vie;
     long Ndata = 0;
     float Status = 0;
     bool ReadOnly = false;
     std::string FileName;
-    std::string PathToExe;
     std::uint8_t KeyArray = 0;
     std::uint8_t nFiles = 0;
     long nLastFiles = 0;
@@ -232,7 +243,6 @@ struct tVariState
     FArr<tSign, 1, nFilesMax> SignList;
     long NBadData = 0;
     long nDouble = 0;
-    long NOldData = 0;
     std::uint8_t KeyIP = 0;
     bool KeySP = false;
     bool KeyResistance = false;
@@ -257,14 +267,6 @@ struct tVariState
     float ShiftX = 0;
     Arr1<float> xTopo{nElMax}, AltiTopo{nElMax};
     long nTopo = 0;
-    pProf ProfTMP, ProfTmp_2;
-    pDataNumb DataNumb;
-    tPK PkTMP;
-    tABf ABtmp, MNtmp;
-    long nVESTMP = 0, nABTMP = 0;
-    tPK PkSec;
-    tABf ABsec, MNsec;
-    long nVESsec = 0, nABsec = 0;
     long nL = 0;
     FArr<float, 0, 52> H;
     tRo Ro, Eta;                 // allocated when a model is loaded
@@ -274,7 +276,43 @@ struct tVariState
     long TimeLength = 0;
     std::uint8_t smMode = smResist;
     bool IPMode = false;
-    long KeyTopo = 2;
+    // Altitude texts of the electrode grid: AltiText[i] is the altitude cell
+    // of El_All[i] (i = 1..nEl_all), AltiText[0] the heading " Alt". Read
+    // as numbers with "." by GetAlti and the writers; filled by FillAltiText
+    // after every derivation, edited by the table window.
+    std::vector<std::string> AltiText;
+    // Items of the main window's file list (one per subset, list item k is
+    // subset k + 1).
+    std::vector<std::string> FileList;
+
+    bool operator==(const tLoadedSet &) const = default;
+};
+
+struct tVariState : tLoadedSet
+{
+    tVariState();
+    // Back to the state at program start (grids kept and emptied), the
+    // globals that belong to the data set included: the array codes met,
+    // the merge and multinode flags, the protocol quadripoles and the IP
+    // windows.
+    void reset();
+
+    // The part that a load replaces, as one value.
+    tLoadedSet &loaded() { return *this; }
+    const tLoadedSet &loaded() const { return *this; }
+
+    tData OldData, TMPData;      // readings gathered during a load
+    std::string PathToExe;
+    long NOldData = 0;
+    pProf ProfTMP, ProfTmp_2;
+    pDataNumb DataNumb;
+    tPK PkTMP;
+    tABf ABtmp, MNtmp;
+    long nVESTMP = 0, nABTMP = 0;
+    tPK PkSec;
+    tABf ABsec, MNsec;
+    long nVESsec = 0, nABsec = 0;
+    long KeyTopo = 2;           // topography option (1 or 2), kept in the settings
     bool KeyNW = true, KeyGradient = true;
     bool KeyInitSmallSect = true;
     std::string Res2dInvExt = ".dat";
@@ -288,14 +326,7 @@ struct tVariState
     // Options and limits read by the derivation, the bad-reading test and
     // the grid builder (see tOptions).
     tOptions Options;
-    // Altitude texts of the electrode grid: AltiText[i] is the altitude cell
-    // of El_All[i] (i = 1..nEl_all), AltiText[0] the heading " Alt". Read
-    // as numbers with "." by GetAlti and the writers; filled by FillAltiText
-    // after every derivation, edited by the table window.
-    std::vector<std::string> AltiText;
-    // Items of the main window's file list (one per subset, list item k is
-    // subset k + 1) and the list index of the active subset (-1: none).
-    std::vector<std::string> FileList;
+    // The list index of the active subset (-1: none).
     long IndexList = -1;
 };
 

@@ -12,8 +12,15 @@
 // Quadro, Data and viePP empty). A data file cut inside its reading
 // records keeps the complete readings only: Quadro, Config.nQuadripole,
 // Data and the derived tables then describe just those ("Short file n (N)").
-// Every failure is told through prompter().
+// A raw quality mark above 100 is read as 100 (the marks above belong to
+// the program), the operator keeps 31 characters and the comment 47.
+// Every failure is told through prompter() (the failure path of
+// import/Readers.h).
 void ReadFile();
+// The same as the reader of the open dialog's Syscal entries: reads
+// req.fileName; true when it was read (Status not 0).
+struct tReadRequest;
+bool ReadFile(const tReadRequest &req);
 
 // Loads the template header PathToExe/tolvane.bin into Sign and Config
 // (Config.nElectrod := 40, Status := 2). On failure Sign, Config and Status

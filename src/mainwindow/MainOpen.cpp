@@ -23,13 +23,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include <exception>
-#include <functional>
 
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
-#include "import/syscal_binary.h"
+#include "import/Readers.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
@@ -43,76 +41,8 @@ namespace {
 std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
 QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
-// Filter entries of the open dialog, by filter index (1 to 15).
-struct OpenEntry
-{
-    const char *text;      // entry text
-    const char *pattern;   // its pattern, entries separated by ";"
-    const char *caption;   // main window caption after a good read (nullptr: unchanged)
-};
-
-const OpenEntry kEntries[16] = {
-    {"", "", nullptr},
-    {"Syscal data", "*.0*; *.mod", nullptr},
-    {"Syscal sequences", "*.seq", nullptr},
-    {"Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format"},
-    {"Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format"},
-    {"ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data"},
-    {"ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol"},
-    {"Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format"},
-    {"SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format"},
-    {"Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format"},
-    {"Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data"},
-    {"Data from ABEM (txt)", "*.txt", "Read ABEM TXT format"},
-    {"Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format"},
-    {"ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format"},
-    {"Scala48 protocol", "*.s2d", "Read Siber 48 protocol"},
-    {"Scala48 data", "*.d2d", "Read Siber 48 data"},
-};
-
-enum : int {
-    iSyscalData = 1, iSyscalSeq = 2, iSens2DInv = 3, iRes2dInv = 4, iDataEra = 5, iSeqEra = 6, iDataProsys = 7,
-    iSeqElectreII = 8, iDataSyscalPro = 9, iDataGeosoft = 10, iDataABEM = 11, iProtocolABEM = 12, iZZres = 13,
-    is2d = 14, id2d = 15
-};
-
 constexpr int kReaderFilesMax = 255;   // files of one reader-path load
 constexpr int kHistoryMax = 8;
-
-// The reader of a reader-path entry, called with nFilesOld; empty while
-// the reader of that format is not part of the program.
-using ReaderFn = std::function<void(TMain *, std::uint8_t)>;
-
-ReaderFn readerFor(int index)
-{
-    switch (index) {
-    case iSens2DInv:      // OpenSens2dInvFile(nFilesOld)
-    case iRes2dInv:       // TMain::OpenRes2dInvFile(nFilesOld)
-    case iDataEra:        // ReadFile_AMP(nFilesOld)
-    case iSeqEra:         // ReadFile_ORG(nFilesOld)
-    case iDataProsys:     // ReadFile_TXTBIN(nFilesOld, Syscal-Pro off)
-    case iSeqElectreII:   // ReadFile_TXTSEQ(nFilesOld, false)
-    case iDataSyscalPro:  // ReadFile_TXTBIN(nFilesOld, Syscal-Pro on)
-    case iDataGeosoft:    // ReadFile_Geosoft(nFilesOld)
-    case iDataABEM:       // ReadFile_TXTABEM(nFilesOld)
-    case iProtocolABEM:   // TMain::ReadFile_XMLABEM(nFilesOld)
-    case iZZres:          // ReadFile_ZZ(nFilesOld)
-    case is2d:            // ReadFile_s2d(nFilesOld)
-    case id2d:            // TMain::ReadFile_d2d(nFilesOld)
-    default:
-        return {};
-    }
-}
-
-// The filter entry as the dialog shows it: "Syscal data (*.0* *.mod)".
-QString dialogFilter(const QString &text, const QString &pattern)
-{
-    QStringList parts;
-    for (const QString &p : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!p.trimmed().isEmpty())
-            parts << p.trimmed();
-    return text.trimmed() + QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
 
 // The folder of a file name without a trailing separator (empty for an
 // empty name).
@@ -172,11 +102,8 @@ void repaintNow(QWidget *w)
 QStringList TMain::OpenFilterTexts() const
 {
     QStringList out;
-    for (int i = 1; i <= 15; ++i) {
-        QString pattern = i == iRes2dInv ? QStringLiteral("*%1; *.inv").arg(qs(Vari.Res2dInvExt))
-                                         : QString::fromLatin1(kEntries[i].pattern);
-        out << dialogFilter(QString::fromLatin1(kEntries[i].text), pattern);
-    }
+    for (const tOpenEntry &e : openEntries())
+        out << qs(openFilterText(e, Vari.Res2dInvExt));
     return out;
 }
 
@@ -204,7 +131,7 @@ bool runOpenDialog(TMain *m)
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = m->OpenFilterTexts();
     dlg.setNameFilters(filters);
-    int idx = m->OpenFilterIndex >= 1 && m->OpenFilterIndex <= 15 ? m->OpenFilterIndex : 1;
+    int idx = m->OpenFilterIndex >= 1 && m->OpenFilterIndex <= nOpenEntries ? m->OpenFilterIndex : 1;
     dlg.selectNameFilter(filters[idx - 1]);
     if (!m->OpenInitialDir.isEmpty())
         dlg.setDirectory(m->OpenInitialDir);
@@ -281,14 +208,11 @@ void TMain::OpenBtnClick(QObject *Sender)
             return;
         OpenFiles = QStringList{OpenFileName};
     }
-    const int index = OpenFilterIndex >= 1 && OpenFilterIndex <= 15 ? OpenFilterIndex : iSyscalData;
-    const bool readerPath = index >= iSens2DInv;
-    ReaderFn reader = readerPath ? readerFor(index) : ReaderFn();
-    if (readerPath && !reader) {
+    const tOpenEntry &entry = openEntry(OpenFilterIndex);
+    const bool readerPath = entry.path == tReadPath::Reader;
+    if (!entry.reader) {
         // Nothing is changed: the loaded data stay.
-        prompter().message("Reading \"" + std::string(kEntries[index].text) +
-                               "\" files is not available in this version",
-                           Prompter::Warning);
+        prompter().message(readerNotAvailableText(entry), Prompter::Warning);
         return;
     }
 
@@ -313,8 +237,14 @@ void TMain::OpenBtnClick(QObject *Sender)
     Vari.ReadOnly = OpenReadOnly;
     ShiftE->setText(QStringLiteral("0"));
 
+    tReadRequest request;
+    for (const QString &f : OpenFiles)
+        request.files.push_back(pathBytes(f));
+    request.absValues = AbsValues->isChecked();
+    request.prompter = &prompter();
+
     if (readerPath) {
-        if (index == iRes2dInv) {
+        if (entry.index == iRes2dInv) {
             std::string ext = ls(QStringLiteral(".") + QFileInfo(OpenFileName).suffix().toLower());
             if (ext != ".inv" && ext.size() > 1 && ext != Vari.Res2dInvExt) {
                 std::string q = "Would like You to change\n\rdefault Res2dInv data file extention\n\r" +
@@ -327,16 +257,11 @@ void TMain::OpenBtnClick(QObject *Sender)
         for (const QString &f : OpenFiles) {
             if (++n > kReaderFilesMax)
                 break;
-            Vari.FileName = pathBytes(f);
+            request.fileName = Vari.FileName = pathBytes(f);
+            request.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
             setWindowTitle(QStringLiteral("Reading from ") + QFileInfo(f).fileName());
             merge.beforeFile();
-            try {
-                reader(this, static_cast<std::uint8_t>(merge.nFilesOld));
-            } catch (const std::exception &e) {
-                // The file is skipped, the next one read.
-                prompter().message(e.what(), Prompter::Error);
-                Vari.Ndata = 0;
-            }
+            runReader(entry, request);   // a refused file is skipped, the next one read
             merge.takeReaderFile(pathBytes(f));
         }
         merge.endReader();
@@ -344,8 +269,8 @@ void TMain::OpenBtnClick(QObject *Sender)
         if (merge.restored())
             setWindowTitle(captionBefore);
         if (Vari.Status != 0) {
-            if (!merge.restored() && kEntries[index].caption)
-                setWindowTitle(QString::fromLatin1(kEntries[index].caption));
+            if (!merge.restored() && entry.caption)
+                setWindowTitle(QString::fromLatin1(entry.caption));
             ProfP->setText(OpenFileName);
             AfterAnyLoad(this, false);
         } else {
@@ -356,33 +281,20 @@ void TMain::OpenBtnClick(QObject *Sender)
 
     // Syscal binary files: one subset per file.
     setWindowTitle(QStringLiteral("Convert from Electre format"));
-    std::vector<std::string> files;
-    for (const QString &f : OpenFiles)
-        files.push_back(pathBytes(f));
-    const std::vector<std::string> toRead = merge.syscalItems(files);
+    const std::vector<std::string> toRead = merge.syscalItems(request.files);
     SyncListBox();
     for (std::size_t i = 0; i < toRead.size(); ++i) {
-        Vari.FileName = toRead[i];
+        request.fileName = Vari.FileName = toRead[i];
+        request.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
         ProfP->setText(pathText(toRead[i]));
         merge.beforeFile();
         Vari.Status = 0;
-        try {
-            ReadFile();
-        } catch (const std::exception &e) {
-            prompter().message(e.what(), Prompter::Error);
-            Vari.Status = 0;
-        }
-        if (Vari.Status == 0) {
-            const bool back = merge.failSyscal();
+        if (!runReader(entry, request) || Vari.Status == 0) {
+            if (merge.failSyscal(toRead[i]) == tLoadMerge::Skipped)
+                continue;   // an append goes on without the refused file
             SyncListBox();
-            if (back) {
-                // The earlier data set is kept, and shown again.
-                setWindowTitle(captionBefore);
-                AfterAnyLoad(this, false);
-            } else {
-                SetVisible(false);
-                ListBox->setVisible(false);
-            }
+            SetVisible(false);
+            ListBox->setVisible(false);
             return;
         }
         merge.takeSyscalFile(i + 1 == toRead.size());

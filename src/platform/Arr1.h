@@ -82,6 +82,7 @@ public:
     // that convert to and from bool).
     std::vector<E> &vec() { return v_; }
     const std::vector<E> &vec() const { return v_; }
+    bool operator==(const Arr &o) const { return v_ == o.v_; }
 
 private:
     void check(long i) const
@@ -132,6 +133,7 @@ public:
     long cols() const { return cols_; }
     T *data() { return v_.data(); }
     const T *data() const { return v_.data(); }
+    bool operator==(const Grid2 &) const = default;
 
 private:
     void check(long i, long j) const

@@ -31,6 +31,7 @@ struct FArr
     auto end() { return a.end(); }
     auto begin() const { return a.begin(); }
     auto end() const { return a.end(); }
+    bool operator==(const FArr &) const = default;
 
 private:
     static void check(long i)

@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        ArraysSet.reset();
         forgetBadGeometry();
     }
     void TearDown() override { forgetBadGeometry(); }

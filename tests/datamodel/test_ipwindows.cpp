@@ -11,12 +11,10 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        resetIPwindows();
     }
     void TearDown() override
     {
         Vari.reset();
-        resetIPwindows();
     }
 
     // IPwindow := delay and widths, nIPtimes := their count.

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
+#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -221,38 +224,46 @@ TEST_F(MergeTest, DerivedTablesOfMergedSequencesAreConsistent)
     EXPECT_EQ(Vari.Data[1].er, erNoValue);
 }
 
-TEST_F(MergeTest, FailedSyscalAppendPutsTheEarlierDataSetBack)
+TEST_F(MergeTest, SyscalAppendWithARefusedFileKeepsTheGoodFilesAndNamesTheRefusedOne)
 {
     openTwoReaderFiles();
     Vari.KeyIP = 1;
     Vari.nIPtimes = 5;
-    Vari.Config.titre.set("ACTIVE");
-    Vari.Quadro.resize(7);
-    const std::vector<std::string> items = Vari.FileList;
+    std::vector<std::string> items = Vari.FileList;
 
     tLoadMerge m;
     m.begin(true);
     EXPECT_EQ(Vari.KeyIP, 0);   // view state reset for the new load
-    m.syscalItems({"/s/ok.001", "/s/bad.001"});
+    m.syscalItems({"/s/ok.001", "/s/bad.001", "/s/ok2.001"});
     m.beforeFile();
     fakeSyscal(4, 300);
-    m.takeSyscalFile(false);
+    EXPECT_EQ(m.takeSyscalFile(false), tLoadMerge::Taken);
     m.beforeFile();
     Vari.Status = 0;            // ReadFile refused the second file
     Vari.Ndata = 0;
     Vari.Data.clear();
-    EXPECT_TRUE(m.failSyscal());
-    EXPECT_TRUE(m.restored());
-    EXPECT_EQ(Vari.Ndata, 14);
+    Vari.Config.titre.set("GARBAGE");
+    EXPECT_EQ(m.failSyscal("/s/bad.001"), tLoadMerge::Skipped);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"File \"/s/bad.001\" cannot be read and is not appended"});
+    EXPECT_EQ(Vari.Config.titre.str(), "SEQ300");   // the header of the last file taken
+    EXPECT_EQ(Vari.Quadro.size(), 4u);              // and its quadripoles
+    m.beforeFile();
+    fakeSyscal(2, 400);
+    EXPECT_EQ(m.takeSyscalFile(true), tLoadMerge::Taken);
+    m.endSyscal();
+
+    EXPECT_FALSE(m.restored());
+    ASSERT_EQ(Vari.Ndata, 20);
+    EXPECT_EQ(Vari.nFiles, 5);
     EXPECT_FLOAT_EQ(Vari.Data[14].Rho_A, 204);
-    EXPECT_EQ(Vari.nFiles, 3);
-    EXPECT_EQ(Vari.FileList, items);
-    EXPECT_EQ(Vari.Status, 3.5f);
-    EXPECT_EQ(Vari.KeyIP, 1);
-    EXPECT_EQ(Vari.nIPtimes, 5);
-    EXPECT_EQ(Vari.Config.titre.str(), "ACTIVE");
-    EXPECT_EQ(Vari.Quadro.size(), 7u);
+    EXPECT_FLOAT_EQ(Vari.Data[18].Rho_A, 304);
+    EXPECT_FLOAT_EQ(Vari.Data[20].Rho_A, 402);
     expectSubset(3, 11, 14, 4);
+    expectSubset(4, 15, 18, 3);
+    expectSubset(5, 19, 20, 3);
+    items.push_back("ok.001 - /s/");
+    items.push_back("ok2.001 - /s/");
+    EXPECT_EQ(Vari.FileList, items);
 }
 
 TEST_F(MergeTest, FailedOpenLeavesTheDataSetEmpty)
@@ -263,7 +274,7 @@ TEST_F(MergeTest, FailedOpenLeavesTheDataSetEmpty)
     m.syscalItems({"/s/bad.001"});
     m.beforeFile();
     Vari.Status = 0;
-    EXPECT_FALSE(m.failSyscal());
+    EXPECT_EQ(m.failSyscal("/s/bad.001"), tLoadMerge::Emptied);
     EXPECT_EQ(Vari.Ndata, 0);
     EXPECT_EQ(Vari.nFiles, 0);
     EXPECT_EQ(Vari.Status, 0.0f);
@@ -348,6 +359,178 @@ TEST_F(MergeTest, DataBuiltInMemoryBecomesTheOneSubset)
     EXPECT_EQ(Vari.Ndata, 6);
     EXPECT_EQ(Vari.FileList, std::vector<std::string>{"mine - /d/"});
     expectSubset(1, 1, 6, 8);
+}
+
+} // namespace
+
+namespace {
+
+// A loaded data set with the parts a load replaces filled in beyond the
+// readings: derived tables, topography, an inversion model, time sets,
+// altitude texts, the borehole mark.
+void dressLoadedSet()
+{
+    tVariState &v = Vari;
+    v.nEl_all = 3;
+    v.El_All[1] = 0;
+    v.El_All[2] = 10;
+    v.El_All[3] = 20;
+    v.AltiText = {" Alt", "1.5", "2", ""};
+    v.nVES = 2;
+    v.Pk[1] = 5;
+    v.Pk[2] = 15;
+    v.nTopo = 2;
+    v.xTopo[1] = 0;
+    v.xTopo[2] = 20;
+    v.AltiTopo[2] = 3;
+    v.KeyRo = true;
+    v.nL = 2;
+    v.H[1] = 1.5f;
+    v.Ro.resize(2, 2, 7.0f);
+    v.Eta.resize(2, 2, 0.5f);
+    v.nTime = 2;
+    v.Times[1] = 10;
+    v.KeyBoreHoleData = true;
+    v.Electrode[1].x = -4;
+    v.Sign.Author.set("someone");
+    v.NBadData = 1;
+}
+
+// A reader that gets part of the way through a file and then refuses it:
+// it has written over what it touched.
+void scribbleAndRefuse()
+{
+    tVariState &v = Vari;
+    v.nEl_all = 1;
+    v.El_All[1] = 99;
+    v.AltiText = {" Alt", "9"};
+    v.Pk[1] = -1;
+    v.nL = 9;
+    v.Ro.resize(1, 1, 1.0f);
+    v.Times[1] = 0;
+    v.Electrode[1].x = 99;
+    v.Sign.Author.set("garbage");
+    v.Config.titre.set("garbage");
+    v.Data.resize(2);
+    v.Ndata = 0;
+    v.Status = 0;
+}
+
+class FailedAppend : public MergeTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    // 0: Syscal data file, 1: two sequences, 2: data built in memory.
+    void loadFirst(int kind)
+    {
+        if (kind == 2) {
+            fakeSyscal(6, 0, 8, 1);
+            tLoadMerge m;
+            m.beginInMemory(true);
+            m.takeSyscalFile(true);
+            m.endSyscal();
+        } else {
+            tLoadMerge m;
+            m.begin(false);
+            const long files = kind == 0 ? 1 : 2;
+            m.syscalItems(kind == 0 ? std::vector<std::string>{"/s/a.001"}
+                                    : std::vector<std::string>{"/s/a.seq", "/s/b.seq"});
+            for (long f = 1; f <= files; ++f) {
+                m.beforeFile();
+                fakeSyscal(5, 100.0f * static_cast<float>(f), 3, kind == 0 ? 3.0f : 2.0f);
+                m.takeSyscalFile(f == files);
+            }
+            m.endSyscal();
+        }
+        ASSERT_GT(Vari.Ndata, 0);
+        dressLoadedSet();
+    }
+};
+
+TEST_P(FailedAppend, SyscalAppendWhoseFilesAreAllRefusedLeavesTheDataSetAsItWas)
+{
+    loadFirst(GetParam());
+    const tLoadedSet before = Vari.loaded();
+    const bool keyNoData = KeyNoData;
+    tLoadMerge m;
+    m.begin(true);
+    m.syscalItems({"/s/bad1.001", "/s/bad2.001"});
+    for (const char *f : {"/s/bad1.001", "/s/bad2.001"}) {
+        m.beforeFile();
+        scribbleAndRefuse();
+        EXPECT_EQ(m.failSyscal(f), tLoadMerge::Skipped);
+    }
+    m.endSyscal();
+    EXPECT_TRUE(m.restored());
+    EXPECT_TRUE(Vari.loaded() == before);
+    EXPECT_EQ(KeyNoData, keyNoData);
+    EXPECT_EQ(sp.shown.size(), 2u);
+}
+
+TEST_P(FailedAppend, ReaderAppendThatTakesNothingLeavesTheDataSetAsItWas)
+{
+    loadFirst(GetParam());
+    const tLoadedSet before = Vari.loaded();
+    tLoadMerge m;
+    m.begin(true);
+    m.beforeFile();
+    scribbleAndRefuse();
+    Vari.FileList.push_back("partial");
+    EXPECT_EQ(m.takeReaderFile("/d/bad.dat"), tLoadMerge::Nothing);
+    m.endReader();
+    EXPECT_TRUE(m.restored());
+    EXPECT_TRUE(Vari.loaded() == before);
+}
+
+std::string kindName(const ::testing::TestParamInfo<int> &info)
+{
+    return info.param == 0 ? "SyscalData" : info.param == 1 ? "Sequences" : "InMemory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedAppend, ::testing::Values(0, 1, 2), kindName);
+
+TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMark)
+{
+    struct Case { const char *name; int mode; bool modelAfter, boreholeAfter; };
+    // mode 0 open, 1 append, 2 sequence designer, 3 table window.
+    const Case cases[] = {
+        {"open", 0, false, false},
+        {"append", 1, false, true},
+        {"designer", 2, false, false},
+        {"table", 3, false, true},
+    };
+    for (const Case &c : cases) {
+        Vari.reset();
+        openTwoReaderFiles();
+        dressLoadedSet();
+        tLoadMerge m;
+        if (c.mode <= 1) {
+            m.begin(c.mode == 1);
+            EXPECT_EQ(Vari.nTopo, 0) << c.name;
+        } else {
+            m.beginInMemory(c.mode == 2);
+        }
+        EXPECT_EQ(Vari.KeyRo, c.modelAfter) << c.name;
+        EXPECT_EQ(Vari.KeyBoreHoleData, c.boreholeAfter) << c.name;
+    }
+}
+
+TEST_F(MergeTest, ResetClearsTheGlobalsOfTheDataSet)
+{
+    ArraysSet.set(3);
+    KeyNoData = true;
+    KeyMultinodes = true;
+    TmpQuadro[5].eA = 7;
+    IPOptions.TimeIndex = 4;
+    IPwindow[1] = 123;
+    dressLoadedSet();
+    Vari.reset();
+    EXPECT_FALSE(ArraysSet.any());
+    EXPECT_FALSE(KeyNoData);
+    EXPECT_FALSE(KeyMultinodes);
+    EXPECT_EQ(TmpQuadro[5].eA, 0);
+    EXPECT_EQ(IPOptions.TimeIndex, 2);
+    EXPECT_NE(IPwindow[1], 123.0f);
+    EXPECT_TRUE(Vari.loaded() == tLoadedSet());
 }
 
 } // namespace

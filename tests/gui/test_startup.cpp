@@ -325,8 +325,10 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     // An append that fails keeps what was loaded.
     const std::string bad = file("site3/bad.003", std::vector<std::uint8_t>(40, 'x'));
     choose({bad}, 1);
+    sp.clear();
     main_->OpenBtnClick(main_->aAdd);
-    EXPECT_EQ(sp.last(), "Bad input SysCal file");
+    EXPECT_EQ(sp.texts(), (std::vector<std::string>{"Bad input SysCal file",
+                                                    "File \"" + bad + "\" cannot be read and is not appended"}));
     EXPECT_EQ(Vari.nFiles, 2);
     EXPECT_EQ(Vari.Ndata, 6);
     EXPECT_EQ(listItems().size(), 2);
@@ -342,6 +344,31 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     EXPECT_EQ(sp.texts(),
               std::vector<std::string>{"Reading \"ZZ resistivity Imaging\" files is not available in this version"});
     EXPECT_EQ(Vari.Ndata, 6);
+}
+
+TEST_F(StartupTest, SyscalAppendKeepsItsGoodFilesBesideARefusedOne)
+{
+    const std::string a = file("site1/line1.001", syscalFile(6, kQuads, true));
+    choose({a}, 1);
+    main_->OpenBtnClick(main_->aOpen);
+    ASSERT_EQ(Vari.Ndata, 3) << ::testing::PrintToString(sp.texts());
+
+    const std::string b = file("site2/line2.002", syscalFile(6, kQuads, true));
+    const std::string bad = file("site2/bad.003", std::vector<std::uint8_t>(40, 'x'));
+    const std::string c = file("site2/line4.004", syscalFile(6, kQuads, true));
+    choose({b, bad, c}, 1);
+    sp.clear();
+    main_->OpenBtnClick(main_->aAdd);
+    EXPECT_EQ(sp.texts(), (std::vector<std::string>{"Bad input SysCal file",
+                                                    "File \"" + bad + "\" cannot be read and is not appended"}));
+    ASSERT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.Ndata, 9);
+    ASSERT_EQ(listItems().size(), 3);
+    EXPECT_TRUE(listItems()[1].startsWith(QStringLiteral("line2.002 - ")));
+    EXPECT_TRUE(listItems()[2].startsWith(QStringLiteral("line4.004 - ")));
+    EXPECT_EQ(Vari.DataList[3].nData1, 7);
+    EXPECT_EQ(main_->ListBox->currentRow(), 2);
+    EXPECT_EQ(Vari.Status, 3.0f);
 }
 
 TEST_F(StartupTest, TwoSequencesOpenedAtOnceMarkRepeatsAndStayWritable)

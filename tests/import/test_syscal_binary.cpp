@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "datamodel/Derive.h"
 #include "datamodel/Vari.h"
 #include "import/syscal_binary.h"
 #include "import/syscal_records.h"
@@ -621,6 +622,54 @@ TEST_F(SyscalBinary, FailedTemplateLoadLeavesHeaderAndStatus)
         EXPECT_EQ(Vari.Config.nElectrod, 12);
         EXPECT_EQ(Vari.Status, 3.5f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyscalBinary, RawQualityAboveTheBadMarkIsReadAsBadAndStaysBadWhenToggled)
+{
+    // Raw marks 248, 249 and 252..255 would turn good under the delete
+    // toggle (252 ^ 253 = 1); marks up to 100 are kept as they are.
+    const std::int16_t raw[] = {0, 7, 100, 101, 248, 249, 252, 253, 254, 255};
+    const std::uint8_t stored[] = {0, 7, 100, 100, 100, 100, 100, 100, 100, 100};
+    SyscalFile f;
+    for (int i = 0; i < 4; ++i)
+        f.el.push_back({5.0f * i});
+    for (std::int16_t e : raw) {
+        f.q.push_back({1, 4, 2, 3, 1, wennerK(5)});
+        f.r.push_back({100.0f, 50.0f, e, {0, 0, 0, 0}});
+    }
+    read("marks.001", f.bytes());
+    ASSERT_EQ(Vari.Status, 3.0f) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 10);
+    for (long k = 1; k <= 10; ++k) {
+        EXPECT_EQ(Vari.Data[k].er, stored[k - 1]) << "raw " << raw[k - 1];
+        if (stored[k - 1] == erBad) {
+            EXPECT_TRUE(IsBadValue(Vari.Data[k])) << "raw " << raw[k - 1];
+            tData1 deleted = Vari.Data[k];
+            deleted.er = toggleDelete(deleted.er);
+            EXPECT_TRUE(IsBadValue(deleted)) << "deleted, raw " << raw[k - 1];
+        }
+    }
+}
+
+TEST_F(SyscalBinary, OperatorAndCommentKeepRoomForTheirClosingZero)
+{
+    SyscalFile f = wennerData();
+    f.author = std::string(32, 'A');
+    f.comment = std::string(48, 'C');
+    read("long.001", f.bytes());
+    ASSERT_EQ(Vari.Status, 3.0f) << sp.last();
+    EXPECT_EQ(Vari.Sign.Author.str(), std::string(31, 'A'));
+    EXPECT_EQ(Vari.Sign.Comment.str(), std::string(47, 'C'));
+    // Shorter texts are kept whole.
+    f.author = std::string(31, 'a');
+    f.comment = "short";
+    read("short.001", f.bytes());
+    EXPECT_EQ(Vari.Sign.Author.str(), std::string(31, 'a'));
+    EXPECT_EQ(Vari.Sign.Comment.str(), "short");
 }
 
 } // namespace

@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        resetIPwindows();
         // Three windows of 20 ms after a delay of 20 ms: centres 30, 50, 70.
         IPwindow.fill(0);
         IPwindow[0] = 20;
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         Vari.reset();
-        resetIPwindows();
     }
 };
 

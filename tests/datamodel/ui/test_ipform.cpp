@@ -16,12 +16,10 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        resetIPwindows();
     }
     void TearDown() override
     {
         Vari.reset();
-        resetIPwindows();
     }
 };
 

@@ -42,14 +42,12 @@ class ChartWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Vari.reset();
-        resetIPwindows(); // 2 s arithmetic: delay 240, windows of 80
+        Vari.reset(); // IP windows: 2 s arithmetic, delay 240, windows of 80
         QApplication::clipboard()->clear();
     }
     void TearDown() override
     {
         Vari.reset();
-        resetIPwindows();
     }
 
     // n readings with nWin IP windows decaying as 30 exp(-t/500) + k.

@@ -1,0 +1,105 @@
+#include "import/Readers.h"
+
+#include <optional>
+
+#include "datamodel/Vari.h"
+#include "import/syscal_binary.h"
+#include "platform/Prompter.h"
+
+namespace {
+
+const std::array<tOpenEntry, nOpenEntries> kEntries = {{
+    {iSyscalData, "Syscal data", "*.0*; *.mod", nullptr, tReadPath::Syscal, ReadFile},
+    {iSyscalSeq, "Syscal sequences", "*.seq", nullptr, tReadPath::Syscal, ReadFile},
+    {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, nullptr},
+    {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, nullptr},
+    {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, nullptr},
+    {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, nullptr},
+    {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
+     nullptr},
+    {iSeqElectreII, "SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format",
+     tReadPath::Reader, nullptr},
+    {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
+     nullptr},
+    {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
+    {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, nullptr},
+    {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
+    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
+    {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, nullptr},
+    {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, nullptr},
+}};
+
+std::string trimmed(std::string s)
+{
+    Str_Real(s);
+    return s;
+}
+
+} // namespace
+
+const std::array<tOpenEntry, nOpenEntries> &openEntries() { return kEntries; }
+
+const tOpenEntry &openEntry(int index)
+{
+    return index >= 1 && index <= nOpenEntries ? kEntries[static_cast<std::size_t>(index - 1)] : kEntries[0];
+}
+
+std::string openEntryPattern(const tOpenEntry &e, const std::string &res2dInvExt)
+{
+    if (e.index == iRes2dInv)
+        return "*" + res2dInvExt + "; *.inv";
+    return e.pattern;
+}
+
+std::string openFilterText(const tOpenEntry &e, const std::string &res2dInvExt)
+{
+    const std::string pattern = openEntryPattern(e, res2dInvExt);
+    std::string parts;
+    std::size_t from = 0;
+    while (from <= pattern.size()) {
+        std::size_t to = pattern.find(';', from);
+        if (to == std::string::npos)
+            to = pattern.size();
+        const std::string p = trimmed(pattern.substr(from, to - from));
+        if (!p.empty())
+            parts += (parts.empty() ? "" : " ") + p;
+        from = to + 1;
+    }
+    return trimmed(e.text) + " (" + parts + ")";
+}
+
+std::string readerNotAvailableText(const tOpenEntry &e)
+{
+    return "Reading \"" + std::string(e.text) + "\" files is not available in this version";
+}
+
+void refuseRead(const std::string &message) { throw tReadRefused(message); }
+
+bool guardedRead(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &e) {
+        const std::string text = e.what();
+        if (!text.empty())
+            prompter().message(text, Prompter::Error);
+    }
+    Vari.Data.clear();
+    Vari.Ndata = 0;
+    Vari.Status = 0;
+    return false;
+}
+
+bool runReader(const tOpenEntry &e, const tReadRequest &req)
+{
+    if (!e.reader)
+        return false;
+    std::optional<PrompterScope> scope;
+    if (req.prompter)
+        scope.emplace(req.prompter);
+    bool ok = false;
+    if (!guardedRead([&] { ok = e.reader(req); }))
+        return false;
+    return ok;
+}
