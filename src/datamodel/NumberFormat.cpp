@@ -15,7 +15,7 @@ std::string fixedText(double v, int d)
     double r = std::round(v * scale) / scale;
     if (r == 0)
         r = 0; // no "-0.00" after rounding
-    char buf[400];
+    char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, d);
     return std::string(buf, res.ptr);
 }
@@ -123,9 +123,28 @@ std::string RealToFileStr(float x, int addFigures)
     if (specialText(x, st))
         return st;
     const int rank = rankOf(x);
+    if (rank > 4) {
+        // Six figures or more before the point: the whole number, in the
+        // shortest digits that read back as the same single value.
+        const float whole = static_cast<float>(std::round(static_cast<double>(x)));
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::scientific);
+        const std::string s(buf, res.ptr); // like -1.10328e+05
+        const std::size_t e = s.find('e');
+        std::string digits;
+        for (char c : s.substr(0, e))
+            if (c != '.')
+                digits.push_back(c);
+        const bool neg = !digits.empty() && digits[0] == '-';
+        const long nDigits = static_cast<long>(digits.size()) - (neg ? 1 : 0);
+        const long exponent = std::stol(s.substr(e + 1));
+        if (exponent + 1 > nDigits)
+            digits.append(static_cast<std::size_t>(exponent + 1 - nDigits), '0');
+        return digits;
+    }
     // Five significant figures need 4 - rank decimals (x lies in
     // (10^rank, 10^(rank+1)]); the display form may give more.
-    int d = std::max(0, 4 - rank);
+    int d = 4 - rank;
     if (rank >= -3 && rank <= 4)
         d = std::max(d, displayDecimals(rank, A));
     st = fixedText(x, d);
