@@ -11,6 +11,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Notify.h"
+#include "datamodel/NumberFormat.h"
 #include "platform/Prompter.h"
 
 bool KeyMultinodes = false;
@@ -805,8 +806,6 @@ void FillAltiText()
     const long n = Vari.nEl_all;
     Vari.AltiText.assign(static_cast<std::size_t>(n + 1), std::string());
     Vari.AltiText[0] = " Alt";
-    const std::uint8_t keepFigure = Vari.Add_figure;
-    Vari.Add_figure = 2;
     for (long i = 1; i <= n; ++i) {
         std::optional<float> z;
         if (Vari.nTopo > 0)
@@ -824,11 +823,10 @@ void FillAltiText()
             if (!st.empty() && st.back() == '.')
                 st.pop_back();
         } else {
-            st = RealToStr(Vari.Alti_all[i]);
+            st = RealToStrFig(Vari.Alti_all[i], 2);
         }
         Vari.AltiText[static_cast<std::size_t>(i)] = st;
     }
-    Vari.Add_figure = keepFigure;
 }
 
 // ------------------------------------------------------------ x/y exchange

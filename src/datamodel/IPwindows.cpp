@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "datamodel/NumberFormat.h"
 #include "platform/IniFile.h"
 
 const char *const IPTimeItems[NtimesSyscal + 1] = {"0.5", "1", "2", "4", "8", "User"};
@@ -208,11 +209,8 @@ void tIPOptions::SaveOption(IniFile &ini) const
     ini.writeInteger(IPOptionsSection, "TypeIndex", TypeIndex);
     if (TimeIndex == IPTimeUser) {
         // The most digits the display text has, so the windows read back as written.
-        const std::uint8_t keep = Vari.Add_figure;
-        Vari.Add_figure = 3;
         const tIPwindowSyscal &user = AllWindow[IPTimeUser][TypeIndex];
         for (long i = 0; i <= nWindowsSyscal; ++i)
-            ini.writeString(IPOptionsSection, windowKey(i), RealToStr(user[i]));
-        Vari.Add_figure = keep;
+            ini.writeString(IPOptionsSection, windowKey(i), RealToStrFig(user[i], 3));
     }
 }

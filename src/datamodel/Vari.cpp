@@ -4,6 +4,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
+#include "datamodel/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -90,91 +91,11 @@ float Power(float InNumber, float Exponent)
     return static_cast<float>(std::exp(static_cast<double>(Exponent) * std::log(static_cast<double>(InNumber))));
 }
 
-namespace {
-
-std::string fixedText(double v, int d)
-{
-    // Round half away from zero at d decimals, then print without a locale.
-    double scale = std::pow(10.0, d);
-    double r = std::round(v * scale) / scale;
-    if (r == 0)
-        r = 0; // no "-0.00" after rounding
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, d);
-    return std::string(buf, res.ptr);
-}
-
-std::string exponentText(double v, int digits)
-{
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits);
-    std::string s(buf, res.ptr); // like 1.2e+05
-    auto e = s.find('e');
-    std::string mant = s.substr(0, e);
-    char sign = s[e + 1];
-    std::string exp = s.substr(e + 2);
-    while (exp.size() < 4)
-        exp = "0" + exp;
-    std::string out = mant + "E" + sign + exp;
-    // Delete zero digits going left from the one before the exponent's last digit.
-    std::size_t i = out.size() - 2;
-    while (out[i] == '0') {
-        out.erase(i, 1);
-        --i;
-    }
-    return out;
-}
-
-} // namespace
-
 void RealStr5(float x, std::string &st)
 {
-    int A = Vari.Add_figure;
-    if (A > 3) {
-        A = 3;
+    if (Vari.Add_figure > 3)
         Vari.Add_figure = 3;
-    }
-    if (std::isnan(x)) {
-        st = "NAN";
-        return;
-    }
-    if (std::isinf(x)) {
-        st = x > 0 ? "INF" : "-INF";
-        return;
-    }
-    const double xd = x;
-    if (std::fabs(xd) <= 1e-8) {
-        st = x < 0 ? "-0" : "0";
-        return;
-    }
-    float L = Log10(std::fabs(x));
-    int rank = static_cast<int>(std::trunc(static_cast<double>(L) - 1e-10));
-    if (L < 0)
-        rank -= 1;
-    if (rank < -3 || rank > 4) {
-        st = exponentText(xd, A == 0 ? 1 : 2);
-        return;
-    }
-    int d = 0;
-    switch (rank) {
-    case -3:
-    case -2: d = A + 4; break;
-    case -1: d = A + 3; break;
-    case 0: d = A + 2; break;
-    case 1: d = A + 1; break;
-    case 2: d = A; break;
-    case 3: d = A > 1 ? A - 1 : 0; break;
-    default: d = 0; break;
-    }
-    st = fixedText(xd, d);
-    if (d > 0) {
-        while (!st.empty() && st.back() == '0')
-            st.pop_back();
-        if (!st.empty() && st.back() == '.')
-            st.pop_back();
-    }
-    std::size_t b = st.find_first_not_of(' ');
-    st.erase(0, b == std::string::npos ? st.size() : b);
+    st = RealToStrFig(x, Vari.Add_figure);
 }
 
 std::string RealToStr(float r)

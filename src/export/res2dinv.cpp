@@ -1,5 +1,6 @@
 #include "export/res2dinv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/NumberFormat.h"
+#include "datamodel/Subsets.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 
@@ -56,10 +59,8 @@ std::string altiCell(long i)
 {
     if (i >= 1 && static_cast<long>(Vari.AltiText.size()) > i)
         return Vari.AltiText[static_cast<std::size_t>(i)];
-    if (i >= 1 && i <= Vari.nEl_all) {
-        Restore<std::uint8_t> af(Vari.Add_figure, 2);
-        return RealToStr(Vari.Alti_all[i]);
-    }
+    if (i >= 1 && i <= Vari.nEl_all)
+        return RealToStrFig(Vari.Alti_all[i], 2); // as the electrode grid shows it
     return {};
 }
 
@@ -125,21 +126,6 @@ void trailer(TextWriter &w)
 }
 
 std::string titleOf(long code) { return code >= 1 && code <= nArraysMax ? Titres[code] : ""; }
-
-std::string GetName(long n)
-{
-    const auto &items = Vari.FileList;
-    if (n < 1 || n > static_cast<long>(items.size()))
-        return {};
-    const std::string &t = items[static_cast<std::size_t>(n - 1)];
-    std::size_t p = t.find('.');
-    if (p == std::string::npos)
-        p = t.find(' ');
-    std::string name = p == std::string::npos ? t : t.substr(0, p);
-    if (name.empty())
-        name = t.substr(0, 8);
-    return name;
-}
 
 std::string ipUnit()
 {
@@ -355,8 +341,31 @@ public:
         s += ipValues(r, IP);
         if (TL && Mode == tRes2dMode::TimeLapse)
             for (long t = 1; t < TL->nTimeFiles; ++t)
-                s += sp(Res2dR(value(D[n + t * TL->TimeLength], k, xC)));
+                s += sp(Res2dR(value(D[partner(n, t)], k, xC)));
         return s;
+    }
+
+    // The reading of time set t + 1 paired with reading n of the first set
+    // (0: none).
+    long partner(long n, long t) const
+    {
+        if (TL->Partners.empty())
+            return n + t * TL->TimeLength;
+        const auto &p = TL->Partners[static_cast<std::size_t>(t - 1)];
+        return n >= 1 && n <= static_cast<long>(p.size()) ? p[static_cast<std::size_t>(n - 1)] : 0;
+    }
+
+    // Reading n goes into the file: it is good and, in time-lapse mode, has
+    // a partner in every later time set.
+    bool written(long n) const
+    {
+        if (IsBadValue(D[n]))
+            return false;
+        if (TL && Mode == tRes2dMode::TimeLapse)
+            for (long t = 1; t < TL->nTimeFiles; ++t)
+                if (partner(n, t) < 1)
+                    return false;
+        return true;
     }
 
     float value(const tData1 &r, int k, float xC) const
@@ -389,7 +398,8 @@ public:
             if (MakePD) {
                 const double mid = (static_cast<double>(r.xM) + r.xN) / 2;
                 const float P = std::fabs(r.xB - mid) >= std::fabs(r.xA - mid) ? r.xA : r.xB;
-                return "3 " + XZ(P) + " " + XZ(r.xM) + " " + XZ(r.xN) + values(n, 3, P);
+                // A resistance is the one of the measured four electrodes.
+                return "3 " + XZ(P) + " " + XZ(r.xM) + " " + XZ(r.xN) + values(n, 4, r.xA);
             }
             return "4 " + XZ(r.xA) + " " + XZ(r.xB) + " " + XZ(r.xM) + " " + XZ(r.xN) + values(n, 4, r.xA);
         default:
@@ -437,7 +447,7 @@ public:
                     continue;
                 }
                 for (long n = s.first; n <= s.last; ++n)
-                    if (!IsBadValue(D[n])) {
+                    if (written(n)) {
                         w.line(generalLine(n, s.code));
                         ++count;
                     }
@@ -450,7 +460,7 @@ public:
                 if (s.code != 4 && s.code != 5)
                     continue;
                 for (long n = s.first; n <= s.last; ++n)
-                    if (!IsBadValue(D[n])) {
+                    if (written(n)) {
                         w.line(usualLine(n, s.code));
                         ++count;
                     }
@@ -458,7 +468,7 @@ public:
             return count;
         }
         for (long n = C.first; n <= C.last; ++n)
-            if (!IsBadValue(D[n])) {
+            if (written(n)) {
                 w.line(usualLine(n, code));
                 ++count;
             }
@@ -537,7 +547,6 @@ tRes2dResult write(const std::string &fileName, tRes2dMode mode, const tRes2dInp
         return res;
     Res2dApplyShift();
 
-    Restore<std::uint8_t> af(Vari.Add_figure, 2);
     // The time-set counts are set for the time of the export only.
     Restore<long> r1(Vari.nTime), r2(Vari.nTimeFiles), r3(Vari.TimeLength);
     if (tl) {
@@ -606,17 +615,9 @@ tRes2dResult write(const std::string &fileName, tRes2dMode mode, const tRes2dInp
 
 int Res2dKeys(long code) { return code >= 1 && code <= 11 ? KeysTable[code] : 0; }
 
-std::string Res2dR(float x)
-{
-    Restore<std::uint8_t> af(Vari.Add_figure, 2);
-    return RealToStr(x);
-}
+std::string Res2dR(float x) { return RealToFileStr(x, 2); }
 
-std::string Res2dN(float x)
-{
-    Restore<std::uint8_t> af(Vari.Add_figure, 5);
-    return RealToStr(x);
-}
+std::string Res2dN(float x) { return RealToFileStr(x, 3); }
 
 std::string Res2dF(float x, int decimals)
 {
@@ -716,6 +717,91 @@ tRes2dResult Res2d_Converter(const std::string &fileName, tRes2dMode mode, const
     return write(fileName, mode, in, extractSubset, tl);
 }
 
+namespace {
+
+bool sameQuadripole(const tData1 &a, const tData1 &b)
+{
+    return Equal(a.xA, b.xA) && Equal(a.xB, b.xB) && Equal(a.xM, b.xM) && Equal(a.xN, b.xN);
+}
+
+// Pairs every reading n of subset a (of the first time set) with a reading
+// of the same quadripole in subset b (of a later set), each reading of b
+// used once: partner[n - 1]. True when at least one pair was found.
+bool pairSubsets(const tDataList &a, const tDataList &b, std::vector<long> &partner)
+{
+    const long first = b.nData1, m = std::max<long>(b.NdataLst - b.nData1 + 1, 0);
+    std::vector<char> used(static_cast<std::size_t>(m), 0);
+    std::vector<long> byA; // b's readings by the x of A, built when the order differs
+    bool any = false;
+    auto take = [&](long n, long j) {
+        used[static_cast<std::size_t>(j - first)] = 1;
+        partner[static_cast<std::size_t>(n - 1)] = j;
+        any = true;
+    };
+    for (long n = a.nData1; n <= a.NdataLst; ++n) {
+        if (n < 1 || n > static_cast<long>(partner.size()))
+            continue;
+        const tData1 &r = Vari.Data[n];
+        const long same = first + (n - a.nData1);
+        if (same <= b.NdataLst && !used[static_cast<std::size_t>(same - first)] &&
+            sameQuadripole(r, Vari.Data[same])) {
+            take(n, same);
+            continue;
+        }
+        if (byA.empty() && m > 0) {
+            byA.resize(static_cast<std::size_t>(m));
+            for (long j = 0; j < m; ++j)
+                byA[static_cast<std::size_t>(j)] = first + j;
+            std::stable_sort(byA.begin(), byA.end(),
+                             [](long x, long y) { return Vari.Data[x].xA < Vari.Data[y].xA; });
+        }
+        const double lo = static_cast<double>(r.xA) - 0.001, hi = static_cast<double>(r.xA) + 0.001;
+        auto it = std::lower_bound(byA.begin(), byA.end(), lo,
+                                   [](long j, double v) { return static_cast<double>(Vari.Data[j].xA) < v; });
+        for (; it != byA.end() && static_cast<double>(Vari.Data[*it].xA) <= hi; ++it)
+            if (!used[static_cast<std::size_t>(*it - first)] && sameQuadripole(r, Vari.Data[*it])) {
+                take(n, *it);
+                break;
+            }
+    }
+    return any;
+}
+
+// Pairs the readings of every later time set with those of the first;
+// false (with a message naming the set) when a set shares no quadripole
+// with the first, or no quadripole is in every set.
+bool pairTimeSets(tTimeLapse &tl)
+{
+    const std::size_t len = static_cast<std::size_t>(tl.TimeLength);
+    tl.Partners.assign(static_cast<std::size_t>(tl.nTimeFiles - 1), std::vector<long>(len, 0));
+    for (long t = 2; t <= tl.nTimeFiles; ++t) {
+        bool any = false;
+        for (long i = 1; i <= tl.nTime; ++i) {
+            const long s = (t - 1) * tl.nTime + i;
+            any = pairSubsets(Vari.DataList[i], Vari.DataList[s], tl.Partners[static_cast<std::size_t>(t - 2)]) ||
+                  any;
+        }
+        if (!any) {
+            const std::string name = GetName((t - 1) * tl.nTime + 1);
+            prompter().message("Time set " + std::to_string(t) + (name.empty() ? "" : " (" + name + ")") +
+                                   " has no quadripoles in common with the first time set",
+                               Prompter::Error);
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < len; ++j) {
+        bool all = true;
+        for (const auto &p : tl.Partners)
+            all = all && p[j] > 0;
+        if (all)
+            return true;
+    }
+    prompter().message("No quadripole is measured in every time set", Prompter::Error);
+    return false;
+}
+
+} // namespace
+
 bool aTimeLapseCheck(tTimeLapse &tl)
 {
     if (Vari.nFiles <= 1 || Vari.Status < 3)
@@ -746,8 +832,7 @@ bool aTimeLapseCheck(tTimeLapse &tl)
                                    Prompter::Error);
                 return false;
             }
-            // Same count and the same place within its time set, so that
-            // reading n + t x TimeLength is the partner of reading n.
+            // Same count and the same place within its time set.
             if (count(s) != count(i) ||
                 Vari.DataList[s].nData1 != Vari.DataList[i].nData1 + (t - 1) * tl.TimeLength) {
                 prompter().message("The data for different files have to be the same length and type",
@@ -755,7 +840,7 @@ bool aTimeLapseCheck(tTimeLapse &tl)
                 return false;
             }
         }
-    return true;
+    return pairTimeSets(tl);
 }
 
 tRes2dResult aTimeLapseExecute(const std::string &fileName, const tRes2dInput &in)
@@ -848,7 +933,6 @@ bool SaveRes2d(const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tP
         prompter().message("Error 2.", Prompter::Error);
         return false;
     }
-    Restore<std::uint8_t> af(Vari.Add_figure, 2);
     TextWriter body;
     long count = 0;
     for (long j = 1; j <= nVESsec; ++j)
@@ -903,7 +987,6 @@ long SaveDoubledClick(const std::string &fileName, const tRes2dInput &in)
 {
     if (Vari.Status < 3)
         return -1;
-    Restore<std::uint8_t> af(Vari.Add_figure, 2);
     const IPForm ip = ipForm(Vari.KeyIP != 0, in);
     const bool saveRes = Vari.Options.SaveResistance;
     const tData &D = Vari.Data;

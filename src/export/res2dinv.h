@@ -50,14 +50,24 @@ struct tTimeLapse
     long nTime = 1;        // subsets per time set
     long TimeLength = 0;   // readings per time set
     long nTimeFiles = 0;   // time sets
+    // The readings of the later time sets paired with the readings of the
+    // first one by their quadripole (the positions of A, B, M and N):
+    // Partners[t - 1][n - 1] is the reading of time set t + 1 (t = 1 ..
+    // nTimeFiles - 1) that pairs with reading n of the first set, 0 for none.
+    // A reading of the first set without a partner in every set is not
+    // written. Empty: reading n + t x TimeLength is the partner.
+    std::vector<std::vector<long>> Partners;
 };
 
 // Res2dInv array type of each array code (index 1..11; others 0).
 int Res2dKeys(long code);
 
 // Number forms of the files.
-std::string Res2dR(float x);            // RealToStr with Add_figure 2
-std::string Res2dN(float x);            // RealToStr with Add_figure 5 (3 in effect)
+// R and N keep the display form of two and three extra figures
+// (RealToStrFig), but never fewer than five significant figures, in plain
+// decimals (RealToFileStr): 110327.5 is "110328", -0.00072847 "-0.00072847".
+std::string Res2dR(float x);            // R: two extra figures
+std::string Res2dN(float x);            // N: the n factor, three extra figures
 std::string Res2dF(float x, int decimals); // fixed decimals, no leading blanks
 std::string Res2dPad5(const std::string &s); // right-aligned in 5 characters
 
@@ -89,9 +99,11 @@ bool Res2dCheckArray(tRes2dMode mode, long extractSubset = 0);
 tRes2dResult Res2d_Converter(const std::string &fileName, tRes2dMode mode, const tRes2dInput &in,
                              long extractSubset = 0, const tTimeLapse *tl = nullptr);
 
-// Checks that the loaded subsets form a time-lapse series (messages on
-// failure; false: nothing is to be written). Only for Status >= 3 and more
-// than one subset (otherwise false without a message).
+// Checks that the loaded subsets form a time-lapse series and pairs the
+// readings of the time sets by quadripole (messages on failure; false:
+// nothing is to be written). A time set that shares no quadripole with the
+// first is refused. Only for Status >= 3 and more than one subset
+// (otherwise false without a message).
 bool aTimeLapseCheck(tTimeLapse &tl);
 // aTimeLapseCheck, then the main writer in time-lapse mode.
 tRes2dResult aTimeLapseExecute(const std::string &fileName, const tRes2dInput &in);

@@ -17,6 +17,8 @@
 #include <cstdlib>
 
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
+#include "datamodel/Subsets.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
@@ -137,10 +139,10 @@ void TMain::FormShow(QObject *Sender)
         QString lab = QString::fromLatin1(Arrays_r[code]);
         R_L->setText(QStringLiteral("R=") + lab);
         LengthL->setText(lab.left(4) + QStringLiteral(" length"));
-        Vari.Add_figure = 1;
         if (Vari.nAB >= 1)
             AB_L->setText(QStringLiteral("(") + num(Vari.nAB - Vari.nOverlap) + QStringLiteral(") from ") +
-                          qs(RealToStr(Vari.AB[1])) + QStringLiteral(" to ") + qs(RealToStr(Vari.AB[Vari.nAB])));
+                          qs(RealToStrFig(Vari.AB[1], 1)) + QStringLiteral(" to ") +
+                          qs(RealToStrFig(Vari.AB[Vari.nAB], 1)));
         else
             AB_L->clear();
         ShowPictures(code);
@@ -156,7 +158,6 @@ void TMain::FormShow(QObject *Sender)
     }
 
     // 9. writers and edits follow the write permission
-    Vari.Add_figure = 0;
     bool writable = !Vari.ReadOnly;
     enableIf(aSave, writable);
     enableIf(aABEM_org, writable);
@@ -285,7 +286,6 @@ std::vector<std::array<std::string, 3>> TMain::ElectrodeGridRows() const
 {
     std::vector<std::array<std::string, 3>> rows;
     rows.push_back({"  N", "  X", " Alt"});
-    Vari.Add_figure = 2;
     bool multi = KeyMultinodes;
     long seg = SegmLength > 0 ? SegmLength : 18;   // no zero division with "Off"
     for (long i = 1; i <= Vari.nEl_all; ++i) {
@@ -300,23 +300,21 @@ std::vector<std::array<std::string, 3>> TMain::ElectrodeGridRows() const
         } else {
             r[0] = std::to_string(i);
         }
-        r[1] = RealToStr(Vari.El_All[i] + Vari.ShiftX);
+        r[1] = RealToStrFig(Vari.El_All[i] + Vari.ShiftX, 2);
         if (static_cast<long>(Vari.AltiText.size()) > i)
             r[2] = Vari.AltiText[static_cast<std::size_t>(i)];
         else if (Vari.nTopo > 0)
             r[2] = fixed3(GetAltiTopo(Vari.El_All[i]).value_or(-1e15f));
         else
-            r[2] = RealToStr(Vari.Alti_all[i]);
+            r[2] = RealToStrFig(Vari.Alti_all[i], 2);
         rows.push_back(r);
     }
-    Vari.Add_figure = 0;
     return rows;
 }
 
 void TMain::MakeCells()
 {
     auto rows = ElectrodeGridRows();
-    Vari.Add_figure = 0;
     if (TableElectrodeGrid)
         TableElectrodeGrid(rows, Vari.Status >= 2);
 }
@@ -419,19 +417,7 @@ void TMain::ShowData(int n)
     ::ListBoxChange(item);
 }
 
-std::string TMain::GetName(int n) const
-{
-    const auto &items = Vari.FileList;
-    if (n < 1 || n > static_cast<int>(items.size()))
-        return {};
-    const std::string &t = items[static_cast<std::size_t>(n - 1)];
-    std::size_t p = t.find('.');
-    if (p == std::string::npos)
-        p = t.find(' ');
-    if (p == std::string::npos || p == 0)
-        return t.substr(0, 8);
-    return t.substr(0, p);
-}
+std::string TMain::GetName(int n) const { return ::GetName(n); }
 
 // -------------------------------------------------------- redraw, IP view
 

@@ -4,18 +4,14 @@
 #include <cmath>
 
 #include "datamodel/Clip.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/IPwindows.h"
 #include "table/ipfit.h"
 
 namespace {
 
-// Vari.Add_figure := 1 for the life of the object, then back.
-struct OneMoreFigure
-{
-    std::uint8_t keep = Vari.Add_figure;
-    OneMoreFigure() { Vari.Add_figure = 1; }
-    ~OneMoreFigure() { Vari.Add_figure = keep; }
-};
+// Copied numbers carry one extra figure.
+std::string figure1(float v) { return RealToStrFig(v, 1); }
 
 long windowCount(long n) { return std::clamp(n, 0L, static_cast<long>(nWindowsSyscal)); }
 
@@ -90,7 +86,6 @@ std::string ExpFitLabel(double Amp1, double T1, double Amp2, double T2)
 std::string IPchartCopyText(const std::vector<std::string> &headings, const std::vector<std::string> &cells,
                             const tTimeArray &times, const tTimeArray &values, long n)
 {
-    OneMoreFigure figure;
     std::string keep;
     keep.swap(pText);
     pText.clear();
@@ -103,7 +98,7 @@ std::string IPchartCopyText(const std::vector<std::string> &headings, const std:
         line += Tab + c;
     AddLineClp(line);
     for (long i = 1; i <= std::clamp(n, 0L, tTimeArray::high()); ++i)
-        AddLineClp(RealToStr(times[i]) + Tab + RealToStr(values[i]));
+        AddLineClp(figure1(times[i]) + Tab + figure1(values[i]));
     std::string out;
     out.swap(pText);
     pText.swap(keep);

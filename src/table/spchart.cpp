@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "datamodel/Clip.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
 
 namespace {
 
-struct OneMoreFigure
-{
-    std::uint8_t keep = Vari.Add_figure;
-    OneMoreFigure() { Vari.Add_figure = 1; }
-    ~OneMoreFigure() { Vari.Add_figure = keep; }
-};
+// Copied numbers carry one extra figure.
+std::string figure1(float v) { return RealToStrFig(v, 1); }
 
 struct tSPgroup
 {
@@ -69,7 +66,6 @@ std::vector<tSPline> BuildSPlines()
 
 std::string SPCopyText(const std::vector<tSPline> &lines, const std::vector<bool> &shown, std::size_t sel)
 {
-    OneMoreFigure figure;
     std::vector<tSPgroup> g = groupsOf(lines.at(sel));
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (k == sel || k >= shown.size() || !shown[k])
@@ -83,14 +79,13 @@ std::string SPCopyText(const std::vector<tSPline> &lines, const std::vector<bool
     }
     std::string t = "X\tSP" + std::to_string(sel + 1) + "\tSP_mean" + Eol;
     for (const auto &gr : g)
-        t += RealToStr(gr.x) + Tab + RealToStr(gr.first) + Tab +
-             RealToStr(static_cast<float>(gr.sum / static_cast<double>(gr.count))) + Eol;
+        t += figure1(gr.x) + Tab + figure1(gr.first) + Tab +
+             figure1(static_cast<float>(gr.sum / static_cast<double>(gr.count))) + Eol;
     return t;
 }
 
 std::optional<std::string> SPCopy1Text(const tSPline &line, std::size_t sel)
 {
-    OneMoreFigure figure;
     std::string t = "X\tSP" + std::to_string(sel + 1) + Eol;
     std::vector<tSPgroup> g = groupsOf(line);
     if (g.empty())
@@ -113,7 +108,7 @@ std::optional<std::string> SPCopy1Text(const tSPline &line, std::size_t sel)
             const double yb = b.sum / static_cast<double>(b.count);
             v = ya + (yb - ya) * (pos - a.x) / (static_cast<double>(b.x) - a.x);
         }
-        t += std::to_string(static_cast<long long>(pos)) + Tab + RealToStr(static_cast<float>(v)) + Eol;
+        t += std::to_string(static_cast<long long>(pos)) + Tab + figure1(static_cast<float>(v)) + Eol;
     }
     return t;
 }

@@ -5,21 +5,9 @@
 #include <cmath>
 
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
 
 namespace {
-
-// Sets Vari.Add_figure for the lifetime of the object.
-class FigureScope
-{
-public:
-    explicit FigureScope(std::uint8_t a) : saved_(Vari.Add_figure) { Vari.Add_figure = a; }
-    ~FigureScope() { Vari.Add_figure = saved_; }
-    FigureScope(const FigureScope &) = delete;
-    FigureScope &operator=(const FigureScope &) = delete;
-
-private:
-    std::uint8_t saved_;
-};
 
 bool validReading(long i) { return i >= 1 && i <= Vari.Ndata; }
 
@@ -93,45 +81,32 @@ tTableColumns TableColumns()
     return c;
 }
 
-void ShownRange(long k, long &n1, long &n2)
-{
-    if (Vari.nFiles >= 2 && k >= 0 && k < Vari.nFiles) {
-        n1 = Vari.DataList[k + 1].nData1;
-        n2 = Vari.DataList[k + 1].NdataLst;
-    } else {
-        n1 = 1;
-        n2 = Vari.Ndata;
-    }
-    // A range outside the readings would point at nothing.
-    n1 = std::max(n1, 1L);
-    n2 = std::min(n2, Vari.Ndata);
-}
-
 std::string CellText(const tTableColumns &c, long n1, long i, int col)
 {
     if (!validReading(i) || col < 0 || col >= c.count())
         return {};
-    FigureScope fig(1);
+    // One extra figure in the cells.
+    const auto num = [](float v) { return RealToStrFig(v, 1); };
     const tData1 &d = Vari.Data[i];
     switch (c.Kind[static_cast<std::size_t>(col)]) {
     case tTableCol::N: return std::to_string(i - n1 + 1);
-    case tTableCol::PsZ: return RealToStr(d.ri);
-    case tTableCol::X: return RealToStr(d.xi);
-    case tTableCol::MN: return RealToStr(d.MN_i);
-    case tTableCol::Karr: return RealToStr(d.Rho_A);
+    case tTableCol::PsZ: return num(d.ri);
+    case tTableCol::X: return num(d.xi);
+    case tTableCol::MN: return num(d.MN_i);
+    case tTableCol::Karr: return num(d.Rho_A);
     case tTableCol::AppRes:
         if (d.Rho_A <= 1e-7f || d.Rho_A >= 1e8f)
             return "-";
-        return RealToStr(d.Rho_A);
+        return num(d.Rho_A);
     case tTableCol::Q:
         if (Vari.Status == 3.5f)
-            return RealToStr(d.er_real);
+            return num(d.er_real);
         return std::to_string(static_cast<int>(d.er));
-    case tTableCol::V: return RealToStr(d.Vdata);
-    case tTableCol::I: return RealToStr(d.Idata);
-    case tTableCol::IP: return RealToStr(d.Eta_A);
+    case tTableCol::V: return num(d.Vdata);
+    case tTableCol::I: return num(d.Idata);
+    case tTableCol::IP: return num(d.Eta_A);
     case tTableCol::Ndata: return std::to_string(d.nDataPro);
-    case tTableCol::SP: return RealToStr(d.SPdata);
+    case tTableCol::SP: return num(d.SPdata);
     }
     return {};
 }
@@ -228,8 +203,7 @@ std::string LimitText(tLimit l)
     float v = LimitValue(l);
     if (l == tLimit::Min_IP || l == tLimit::Max_IP)   // the settings keep them as integers
         return std::to_string(static_cast<long>(std::lround(v)));
-    FigureScope fig(0);
-    return RealToStr(v);
+    return RealToStrFig(v, 0);
 }
 
 bool SetValueLimit(tLimit l, const std::string &text)
@@ -398,8 +372,7 @@ std::string SpacingTitle(long k, std::uint8_t addFigure)
 {
     if (k < 1 || k > Vari.nAB)
         return {};
-    FigureScope fig(addFigure);
-    return RealToStr(Vari.AB[k]) + "-" + RealToStr(Vari.MN[k]);
+    return RealToStrFig(Vari.AB[k], addFigure) + "-" + RealToStrFig(Vari.MN[k], addFigure);
 }
 
 std::string IPAxisTitle(const std::string &unitCaption)

@@ -37,12 +37,10 @@ struct tTableColumns
 };
 tTableColumns TableColumns();
 
-// The readings shown: the range of subset k + 1 when two or more subsets
-// are loaded and k (the chosen list item) is 0..nFiles-1, else 1..Ndata.
-void ShownRange(long k, long &n1, long &n2);
+// The readings shown: SubsetRange of the chosen list item (datamodel/Subsets.h).
 
 // Text of column col for reading i (row i - n1 + 1). Numbers by RealToStr
-// with one extra figure (Add_figure is restored afterwards). "App.Res."
+// with one extra figure (RealToStrFig; Add_figure is not touched). "App.Res."
 // shows "-" outside 1e-7 < Rho_A < 1e8; "q" is the mark as an integer, or
 // the real error with Status 3.5. Empty for a reading outside 1..Ndata.
 std::string CellText(const tTableColumns &c, long n1, long i, int col);

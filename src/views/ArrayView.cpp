@@ -8,6 +8,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "datamodel/Subsets.h"
 
 namespace {
 
@@ -174,20 +175,6 @@ void tArrayView::SelectScale(int w, int h, bool showNames)
 }
 
 // ---------------------------------------------------------------- painting
-
-bool tArrayView::CandidateRange(int k, long &first, long &last)
-{
-    if (Vari.nFiles >= 2 && k >= 0 && k < Vari.nFiles) {
-        first = Vari.DataList[k + 1].nData1;
-        last = Vari.DataList[k + 1].NdataLst;
-    } else {
-        first = 1;
-        last = Vari.Ndata;
-    }
-    first = std::max(first, 1L);
-    last = std::min(last, Vari.Ndata);
-    return first <= last;
-}
 
 long tArrayView::FindClosest(float x, float r, long first, long last) const
 {
@@ -547,10 +534,8 @@ void tArrayView::DrawMarks(tGraphImulation &G, const tArrayViewEnv &env, int k)
         }
 
     // The active subset, when no colour map is shown.
-    if ((Vari.Status <= 2 || !KeyIso) && Vari.nFiles > 1 && k >= 0 && k < Vari.nFiles) {
-        const long first = std::max<long>(Vari.DataList[k + 1].nData1, 1);
-        const long last = std::min<long>(Vari.DataList[k + 1].NdataLst, Vari.Ndata);
-        for (long i = first; i <= last; ++i) {
+    if (const tSubsetRange active = SubsetRange(k); (Vari.Status <= 2 || !KeyIso) && active.subset) {
+        for (long i = active.first; i <= active.last; ++i) {
             const tData1 &d = Vari.Data[i];
             if (!readingIndexesValid(d))
                 continue;

@@ -86,9 +86,7 @@ public:
     // grid, scales, map and legend when keyInit is set.
     void Paint(QImage &picture, int legendWidth, const tArrayViewEnv &env);
 
-    // Readings a pick searches: the active subset when several are loaded
-    // and list index k selects one, else every reading. False when none.
-    static bool CandidateRange(int k, long &first, long &last);
+    // The readings a pick searches: SubsetRange (datamodel/Subsets.h).
     // The reading of first..last nearest in pixels to (x, r); ties go to
     // the earliest. 0 when there is none.
     long FindClosest(float x, float r, long first, long last) const;

@@ -295,6 +295,42 @@ TEST_F(Res2dInvTest, GeneralFormOfOneArrayNamesItsTypeAndMakesPoleDipole)
                        SixZeros)));
 }
 
+TEST_F(Res2dInvTest, MakePoleDipoleWritesTheMeasuredResistance)
+{
+    // Dipole-dipole A 0, B 5, M 15, N 20: B is written as the current
+    // electrode; the resistance is Rho_A / K of the four electrodes,
+    // K = 2 pi / (1/15 - 1/20 - 1/10 + 1/15) = -376.99.
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 5, 15, 20, 80)}, 5));
+    Vari.Options.MakePoleDipole = true;
+    Vari.Options.SaveResistance = true;
+    Res2d_Converter(path("pdr.dat"), tRes2dMode::General, tRes2dInput{"pd", "", 0, 0, 0});
+    EXPECT_EQ(read(path("pdr.dat")),
+              crlf(cat({"pd", "2.500", "11", "3", "Type of measurement (0=app.resistivity,1=resistance)", "1", "1",
+                        "2", "0", "3 5.00 0 15.00 0 20.00 0 -0.21221"},
+                       SixZeros)));
+}
+
+TEST_F(Res2dInvTest, LargeAndSmallValuesKeepFiveFiguresInPlainDecimals)
+{
+    // A resistivity above 100,000 and, on a long dipole-dipole, a resistance
+    // below 0.001 (K = -125349.5).
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 15, 5, 10, 110327.5f), q4(5, 20, 10, 15, 123.4567f)}, 5));
+    Res2d_Converter(path("big.dat"), tRes2dMode::Usual, tRes2dInput{"big", "", 0, 0, 0});
+    const std::string text = read(path("big.dat"));
+    EXPECT_EQ(text, crlf(cat({"big", "2.500", "1", "2", "0", "0", "0 5 110328", "5 5 123.46"}, SixZeros)));
+    EXPECT_FLOAT_EQ(parse(text).rows[0][2], 110328);
+
+    SetUp();
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 5, 100, 105, 91.3122f)}, 5));
+    Vari.Options.SaveResistance = true;
+    Res2d_Converter(path("small.dat"), tRes2dMode::General, tRes2dInput{"small", "", 0, 0, 0});
+    const std::string small = read(path("small.dat"));
+    EXPECT_NE(small.find("\r\n4 0.00 0 5.00 0 100.00 0 105.00 0 -0.00072846\r\n"), std::string::npos) << small;
+    const Parsed p = parse(small);
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_NEAR(p.rows[0][9], 91.3122 / -125349.5469, 5e-5 * 0.00072847);
+}
+
 // ----------------------------------------------------------------- topography
 
 TEST_F(Res2dInvTest, TopographyBlockFromAltitudeTexts)
@@ -438,8 +474,20 @@ protected:
         ASSERT_TRUE(synth::loadMeasured(set(counts[0], 100), 5));
         for (std::size_t t = 1; t < counts.size(); ++t)
             ASSERT_TRUE(synth::appendMeasured(set(counts[t], 100 + 10.0f * static_cast<float>(t))));
+        nameFiles(counts.size());
+    }
+    // One file per time set, readings as given.
+    void loadSets(const std::vector<std::vector<Reading>> &sets)
+    {
+        ASSERT_TRUE(synth::loadMeasured(sets[0], 5));
+        for (std::size_t t = 1; t < sets.size(); ++t)
+            ASSERT_TRUE(synth::appendMeasured(sets[t]));
+        nameFiles(sets.size());
+    }
+    static void nameFiles(std::size_t n)
+    {
         Vari.FileList.clear();
-        for (std::size_t t = 0; t < counts.size(); ++t)
+        for (std::size_t t = 0; t < n; ++t)
             Vari.FileList.push_back("t" + std::to_string(t + 1) + ".dat - /d/");
     }
 };
@@ -484,6 +532,52 @@ TEST_F(Res2dInvTimeLapseTest, TwoArraysPerTimeSetInGeneralForm)
     EXPECT_EQ(p.timeSets, 3);
     ASSERT_EQ(p.rows.size(), 3u);
     EXPECT_EQ(p.rows[2], (std::vector<float>{4, 0, 0, 5, 0, 15, 0, 20, 0, 102, 202, 302}));
+}
+
+TEST_F(Res2dInvTimeLapseTest, ReadingsArePairedByQuadripole)
+{
+    // The second set was measured in the reverse order; the third has one
+    // quadripole that no other set has, so its partner in the first set is
+    // left out of every set.
+    loadSets({{q4(0, 15, 5, 10, 100), q4(5, 20, 10, 15, 101), q4(10, 25, 15, 20, 102), q4(0, 30, 10, 20, 103)},
+              {q4(0, 30, 10, 20, 113), q4(10, 25, 15, 20, 112), q4(5, 20, 10, 15, 111), q4(0, 15, 5, 10, 110)},
+              {q4(0, 15, 5, 10, 120), q4(5, 20, 10, 15, 121), q4(5, 35, 15, 25, 122), q4(0, 30, 10, 20, 123)}});
+    ASSERT_EQ(Vari.nFiles, 3);
+    const tRes2dResult r = aTimeLapseExecute(path("tlq.dat"), tRes2dInput{"tl", "", 0, 0, 0});
+    ASSERT_TRUE(r.Written);
+    EXPECT_EQ(r.nData, 3);
+    const std::string text = read(path("tlq.dat"));
+    EXPECT_EQ(text, crlf(cat({"tl", "2.500", "1", "3", "0", "0", "Time sequence data", "Number of time sections",
+                              "3", "Time unit", "Hours", "Second time section interval", "1.0",
+                              "Second time section interval", "2.0", "0 5 100 110 120", "5 5 101 111 121",
+                              "0 10 103 113 123"},
+                             SixZeros)));
+    EXPECT_EQ(parse(text).rows.size(), 3u);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Res2dInvTimeLapseTest, SetsWithoutCommonQuadripolesAreRefused)
+{
+    const std::vector<Reading> first = {q4(0, 15, 5, 10, 100), q4(5, 20, 10, 15, 101)};
+    struct Case { std::vector<std::vector<Reading>> later; std::string message; };
+    const Case cases[] = {
+        {{{q4(10, 25, 15, 20, 110), q4(0, 30, 10, 20, 111)}},
+         "Time set 2 (t2) has no quadripoles in common with the first time set"},
+        // Each later set shares one quadripole with the first, but not the same one.
+        {{{q4(0, 15, 5, 10, 110), q4(0, 30, 10, 20, 111)}, {q4(5, 20, 10, 15, 120), q4(0, 30, 10, 20, 121)}},
+         "No quadripole is measured in every time set"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        std::vector<std::vector<Reading>> sets = {first};
+        sets.insert(sets.end(), c.later.begin(), c.later.end());
+        loadSets(sets);
+        prompts.clear();
+        const tRes2dResult r = aTimeLapseExecute(path("nc.dat"), tRes2dInput());
+        EXPECT_FALSE(r.Written);
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(textfile::fileExists(path("nc.dat")));
+    }
 }
 
 TEST_F(Res2dInvTimeLapseTest, RefusedSeriesWriteNoFile)
@@ -647,6 +741,8 @@ TEST(Res2dInvNumbers, Forms)
     Vari.reset();
     EXPECT_EQ(Res2dR(12.3456f), "12.346");
     EXPECT_EQ(Res2dN(2.123456f), "2.12346");
+    EXPECT_EQ(Res2dR(110327.5f), "110328");
+    EXPECT_EQ(Res2dR(-0.00072847f), "-0.00072847");
     EXPECT_EQ(Vari.Add_figure, 0); // put back after each
     EXPECT_EQ(Res2dF(12.5f, 2), "12.50");
     EXPECT_EQ(Res2dF(-3, 2), "-3.00");

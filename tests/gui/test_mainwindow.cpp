@@ -695,6 +695,9 @@ TEST_F(MainWindowTest, GetNameOfListItems)
     EXPECT_EQ(w->GetName(4), "NoSepara");
     EXPECT_EQ(w->GetName(5), "");
     EXPECT_EQ(w->GetName(0), "");
+    // A loaded file's item: the "." of its folder is not the file's.
+    Vari.FileList = {"profile1 - C:\\my.dir\\"};
+    EXPECT_EQ(w->GetName(1), "profile1");
 }
 
 // -------------------------------------------------------------- closing

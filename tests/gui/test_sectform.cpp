@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
@@ -112,13 +113,16 @@ TEST_F(SectFormTest, MeasuredDataShowsTheMapAndAClickSelectsAReading)
     EXPECT_EQ(f->windowTitle(), "Data and quadripoles configuration");
     EXPECT_FALSE(f->keyInit);
     ASSERT_GT(f->nl_rok, 1);
+    const QImage legend = f->BackGroundColor.copy();
 
     const long n = 9;
     click(at(n));
     EXPECT_EQ(f->nD, n);
     EXPECT_EQ(f->nD_p->text(), "N=9");
-    EXPECT_EQ(f->Roa_P->text(), QString::fromLatin1(RealToStr(Vari.Data[n].Rho_A)) + " (q=0)");
-    EXPECT_TRUE(f->RX_P->text().startsWith("X=" + QString::fromLatin1(RealToStr(Vari.Pk[Vari.Data[n].nPKi]))));
+    // The pick's texts carry one extra figure.
+    EXPECT_EQ(f->Roa_P->text(), QString::fromLatin1(RealToStrFig(Vari.Data[n].Rho_A, 1)) + " (q=0)");
+    EXPECT_TRUE(f->RX_P->text().startsWith("X=" + QString::fromLatin1(RealToStrFig(Vari.Pk[Vari.Data[n].nPKi], 1))));
+    EXPECT_EQ(Vari.Add_figure, 0);
     EXPECT_TRUE(f->DeleteSb->isEnabled());
     ASSERT_TRUE(f->Shape->isVisible());
     EXPECT_EQ(f->Shape->geometry().center(), at(n) + QPoint(0, f->PaintBox->y()));
@@ -131,11 +135,14 @@ TEST_F(SectFormTest, MeasuredDataShowsTheMapAndAClickSelectsAReading)
     if (const char *dir = std::getenv("TOLVANE_SHOTS"))
         f->Screenshot().save(QString::fromLocal8Bit(dir) + "/sectform.png");
 
-    // A reset drops the selection.
+    // A reset drops the selection; the rebuilt legend keeps its labels.
     f->FormResize();
     EXPECT_EQ(f->nD, 0);
     EXPECT_FALSE(f->Shape->isVisible());
     EXPECT_TRUE(f->nD_p->text().isEmpty());
+    f->keyInit = true;
+    f->PaintBoxPaint();
+    EXPECT_TRUE(f->BackGroundColor == legend);
 }
 
 TEST_F(SectFormTest, DeleteTogglesTheReadingAndTheBadCountFollows)

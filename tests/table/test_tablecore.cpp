@@ -125,24 +125,6 @@ TEST_F(TableCoreTest, CellTextsShowDashOutsideTheRangeAndTheMarkOrTheRealError)
     EXPECT_EQ(CellText(c, 1, 3, c.indexOf(tTableCol::Q)), "0.35");
 }
 
-TEST_F(TableCoreTest, ShownRangeIsTheChosenSubsetWithSeveral)
-{
-    ASSERT_TRUE(synth::loadMeasured(synth::wenner(8, 1, 1)));
-    const long first = Vari.Ndata;
-    ASSERT_TRUE(synth::appendMeasured(synth::wenner(8, 1, 2)));
-    ASSERT_EQ(Vari.nFiles, 2);
-    long n1 = 0, n2 = 0;
-    ShownRange(1, n1, n2);
-    EXPECT_EQ(n1, Vari.DataList[2].nData1);
-    EXPECT_EQ(n2, Vari.DataList[2].NdataLst);
-    EXPECT_GT(n1, first - 1);
-    ShownRange(-1, n1, n2);
-    EXPECT_EQ(n1, 1);
-    EXPECT_EQ(n2, Vari.Ndata);
-    ShownRange(5, n1, n2);   // no such item
-    EXPECT_EQ(n2, Vari.Ndata);
-}
-
 // ------------------------------------------------------------- edits
 
 TEST_F(TableCoreTest, EditsTakeValidTextsRefuseOthersAndRecount)

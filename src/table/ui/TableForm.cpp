@@ -35,6 +35,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "table/ui/TableFormModels.h"
@@ -753,8 +754,8 @@ void TTableForm::FormShow(QObject *)
     // main window's list also brings the first page (leaving the list, which
     // shows all readings again, keeps the page).
     const long k = ListIndex();
-    long a = 1, b = 0;
-    ShownRange(k, a, b);
+    const tSubsetRange shown = SubsetRange(k);
+    const long a = shown.first, b = shown.last;
     const long key[4] = {k, a, b, Vari.Ndata};
     const bool rangeChanged = key[1] != shownKey_[1] || key[2] != shownKey_[2] || key[3] != shownKey_[3];
     if (!std::equal(key, key + 4, shownKey_)) {

@@ -30,6 +30,8 @@
 #include <string>
 
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
+#include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 
 TSectForm *SectForm = nullptr;
@@ -40,7 +42,8 @@ constexpr int PanelHeight = 22;
 constexpr int MarkSize = 11;
 
 QString qs(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
-QString num(float v) { return qs(RealToStr(v)); }
+// The pick's status texts: one extra figure.
+QString num(float v) { return qs(RealToStrFig(v, 1)); }
 
 const char *const ModeNames[9] = {"App. resistivity", "Chargeability",  "Voltage",        "Current",      "Accuracy",
                                   "Resist. misfit ",  "Synth. resist.", "Synth. charg.", "Charg. misfit"};
@@ -517,8 +520,9 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
             } else
                 Shape->hide();
         } else {
-            long first = 1, last = Vari.Ndata;
-            const bool subset = CandidateRange(k, first, last) && Vari.nFiles >= 2 && k >= 0 && k < Vari.nFiles;
+            const tSubsetRange range = SubsetRange(k);
+            const long first = range.first, last = range.last;
+            const bool subset = range.subset;
             long i = 0, p = 0;
             if (Sender == tPickSender::Table) {
                 nD = selectedData();
@@ -561,13 +565,12 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
                 Shape->move(GetXcoord(x) - MarkSize / 2 + shift, Getycoord(r) - MarkSize / 2 + shift + pbTop);
                 Shape->show();
                 Shape->raise();
-                Vari.Add_figure = 1;
                 RX_P->setText(QStringLiteral("X=") + num(x) + QStringLiteral(" Ps.Z=") + num(r));
 
                 if (Sender != tPickSender::Table && TableShowPick)
                     TableShowPick(nD);
 
-                const long shown = subset ? nD - Vari.DataList[k + 1].nData1 + 1 : nD;
+                const long shown = subset ? nD - first + 1 : nD;
                 nD_p->setText(QStringLiteral("N=") + QString::number(shown));
                 DeleteSb->setEnabled(true);
 

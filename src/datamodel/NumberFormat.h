@@ -1,0 +1,17 @@
+#pragma once
+// Number texts with their precision given explicitly.
+//
+// RealStr5/RealToStr (Vari.h) format with the extra figures of the global
+// Vari.Add_figure; the calls here take the extra figures as a parameter and
+// leave the global alone, so a caller never needs to set and restore it.
+
+#include <string>
+
+// The display text of RealStr5 with `addFigures` extra digits (cut to 0..3).
+std::string RealToStrFig(float x, int addFigures);
+
+// The number text of the files the program writes: the text of
+// RealToStrFig(x, addFigures), but never fewer than five significant figures,
+// and always in plain decimal form (no exponent), so that readers of plain
+// decimals read it and the value survives the round trip.
+std::string RealToFileStr(float x, int addFigures);
