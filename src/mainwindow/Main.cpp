@@ -119,6 +119,12 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
 
 TMain::~TMain()
 {
+    // The bound windows may be children that go after this object's members.
+    for (const auto &t : toggles_) {
+        t.second->removeEventFilter(this);
+        disconnect(t.second, &QObject::destroyed, this, nullptr);
+    }
+    toggles_.clear();
     if (prompter_ && &prompter() == prompter_.get())
         setPrompter(nullptr);
     if (Main == this)

@@ -290,7 +290,8 @@ std::vector<std::array<std::string, 3>> TMain::ElectrodeGridRows() const
     Vari.Add_figure = 2;
     bool multi = KeyMultinodes;
     long seg = SegmLength > 0 ? SegmLength : 18;   // no zero division with "Off"
-    for (long i = 1; i <= Vari.nEl_all; ++i) {
+    const long nEl = Vari.Status == 0 ? 0 : Vari.nEl_all;   // nothing loaded: no electrodes
+    for (long i = 1; i <= nEl; ++i) {
         std::array<std::string, 3> r;
         if (multi && Vari.Status != 5) {
             long nb = Vari.numbEl_All[i];
