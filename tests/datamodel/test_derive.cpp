@@ -17,14 +17,18 @@ using synth::pd;
 using synth::pp;
 using synth::q4;
 
-struct RecordingViews : DataSetViews
+struct RecordingViews : QObject
 {
     std::vector<std::string> calls;
-    void headerRefresh() override { calls.push_back("header"); }
-    void badCountChanged() override { calls.push_back("bad"); }
-    void activeSubsetChanged() override { calls.push_back("subset"); }
-    void arrayViewResize() override { calls.push_back("array"); }
-    void tableShow() override { calls.push_back("table"); }
+    RecordingViews()
+    {
+        DataSetViews *v = &views();
+        connect(v, &DataSetViews::headerRefresh, this, [this] { calls.push_back("header"); });
+        connect(v, &DataSetViews::badCountChanged, this, [this] { calls.push_back("bad"); });
+        connect(v, &DataSetViews::activeSubsetChanged, this, [this] { calls.push_back("subset"); });
+        connect(v, &DataSetViews::arrayViewResize, this, [this] { calls.push_back("array"); });
+        connect(v, &DataSetViews::tableShow, this, [this] { calls.push_back("table"); });
+    }
 };
 
 class DeriveTest : public ::testing::Test
@@ -34,9 +38,8 @@ protected:
     {
         Vari.reset();
         clearDataSet();
-        setViews(&rec);
+        rec.calls.clear();
     }
-    void TearDown() override { setViews(nullptr); }
 
     std::vector<long> order() const
     {

@@ -39,6 +39,7 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
+#include "views/Map2.h"
 #include "mainwindow/OKBottomDlg.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
@@ -291,8 +292,8 @@ TEST_F(MainWindowTest, ExchangeMenuStates)
 TEST_F(MainWindowTest, ContoursMenuCaptions)
 {
     allAvailable({w->Increase1, w->Decrease1});
-    int n = 51;
-    w->PaletteColourCount = [&] { return n; };
+    const int savedFill = nFillMax_;
+    int &n = nFillMax_;
     const struct { int n; const char *inc; bool incOn; const char *dec; bool decOn; } cases[] = {
         {11, "Increase (21 colors)", true, "Decrease (6 colors)", false},
         {21, "Increase (41 colors)", true, "Decrease (11 colors)", true},
@@ -311,11 +312,14 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
     EXPECT_FALSE(w->Max1->isVisible());
 
     // With a colour map the range items show the levels.
-    float kmin = 1, kmax = 2;
-    w->ArrayViewIsoOn = [] { return true; };
-    w->ArrayViewLevelRange = [](float &lo, float &hi) { lo = 10; hi = 2500; return true; };
-    w->ArrayViewKmin = [&]() -> float & { return kmin; };
-    w->ArrayViewKmax = [&]() -> float & { return kmax; };
+    n = savedFill;
+    float &kmin = views().Kmin, &kmax = views().Kmax;
+    kmin = 1;
+    kmax = 2;
+    views().MapOn = true;
+    views().LevelCount = 2;
+    views().LevelLow = 10;
+    views().LevelHigh = 2500;
     Vari.Status = 3.5f;
     w->Contours1Click();
     EXPECT_TRUE(w->Max1->isVisible());
@@ -329,7 +333,8 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
     EXPECT_FALSE(w->Default1->isVisible());
 
     int resets = 0;
-    w->ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
     w->Max1Click(21);
     EXPECT_FLOAT_EQ(kmax, std::sqrt(2.0f));
     w->Max1Click(22);
@@ -425,7 +430,7 @@ TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
     Vari.ReadOnly = false;
     w->ModifiedP->setText("Modified");
     QObject table;
-    w->setTableSender(&table);
+    TMain::setTag(&table, 102);          // the table window's mark
     w->FormShow(&table);                 // a refresh from the table window keeps the mark
     EXPECT_EQ(w->ModifiedP->text(), "Modified");
     EXPECT_TRUE(w->aSave->isEnabled());
@@ -458,7 +463,9 @@ TEST_F(MainWindowTest, RealChangeByTag)
     }
     // The shift reaches the electrode grid.
     std::vector<std::array<std::string, 3>> got;
-    w->TableElectrodeGrid = [&](const std::vector<std::array<std::string, 3>> &rows, bool) { got = rows; };
+    QObject receiver;
+    QObject::connect(&views(), &DataSetViews::electrodeGridChanged, &receiver,
+                     [&](const tElectrodeRows &rows, bool) { got = rows; });
     w->ShiftE->setText("2.5");
     w->RealChange(3);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(Vari.nEl_all + 1));
@@ -523,8 +530,9 @@ TEST_F(MainWindowTest, OptionItemsWriteTheOptions)
 {
     Vari.Status = 3.5f;
     int redraws = 0;
-    w->ArrayViewIsoOn = [] { return true; };
-    w->ArrayViewReset = [&] { ++redraws; };
+    views().MapOn = true;
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++redraws; });
 
     w->aKsp3->trigger();
     EXPECT_EQ(Vari.Options.Ksp, 3);
@@ -642,7 +650,8 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     w->SyncListBox();
     ASSERT_EQ(w->ListBox->count(), 2);
     int resets = 0;
-    w->ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
 
     w->ShowData(-1);                  // subset 1 in the IP view
     EXPECT_TRUE(Vari.IPMode);

@@ -188,6 +188,14 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(CheckMarks, &QCheckBox::toggled, this, [this](bool on) { Series1->setPointsVisible(on); });
     connect(ComboBoxFrom, &QComboBox::currentIndexChanged, this, [this] { fromChanged(); });
     connect(ComboBoxTo, &QComboBox::currentIndexChanged, this, [this] { toChanged(); });
+    // The chosen window range is the one the writers use.
+    for (QComboBox *c : {ComboBoxFrom, ComboBoxTo})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            views().IPWindowRange = {ComboBoxFrom->currentIndex() + 1, ComboBoxTo->currentIndex() + 1};
+        });
+    // Every load ends with a new data set: the reading shown and its edit
+    // state are dropped, the lists follow the new windows.
+    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] { FormShow(); });
     connect(CheckExp, &QCheckBox::toggled, this, [this] {
         exposeFit();
         guarded([this] { drawPoint(0); });

@@ -35,6 +35,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
@@ -156,7 +157,7 @@ QString limitText(tLimit l)
 
 // ------------------------------------------------------------- creation
 
-TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelectedData(views().SelectedReading)
 {
     if (!TableForm)
         TableForm = this;
@@ -194,7 +195,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setBackgroundRole(QPalette::Button);
     ShowLimits();
     LinksChanged();
-    InstallMainHooks();
+    ConnectNotifier();
     resize(520, 640);
 }
 
@@ -202,17 +203,6 @@ TTableForm::~TTableForm()
 {
     if (TableForm == this)
         TableForm = nullptr;
-    if (::Main) {
-        ::Main->TableShow = nullptr;
-        ::Main->TableElectrodeGrid = nullptr;
-        ::Main->TableSelectElectrode = nullptr;
-        ::Main->TableIPRedraw = nullptr;
-        ::Main->TableWindowToggle = nullptr;
-        ::Main->TableWindowVisible = nullptr;
-        ::Main->TableLimitsShow = nullptr;
-        ::Main->TablePlace = nullptr;
-        ::Main->setTableSender(nullptr);
-    }
     StringGrid->setModel(nullptr);
     Table2Grid->setModel(nullptr);
     delete DataModel;
@@ -563,33 +553,27 @@ void TTableForm::CreateProfPage()
     PageControl->addTab(ProfTabSheet, QStringLiteral("Profiling"));
 }
 
-void TTableForm::InstallMainHooks()
+void TTableForm::ConnectNotifier()
 {
-    TMain *m = ::Main;
-    if (!m)
-        return;
-    m->TableShow = [this] { guarded([this] { FormShow(nullptr); }); };
-    m->TableElectrodeGrid = [this](const std::vector<std::array<std::string, 3>> &rows, bool chart) {
+    DataSetViews *v = &views();
+    connect(v, &DataSetViews::tableShow, this, [this] { guarded([this] { FormShow(nullptr); }); });
+    connect(v, &DataSetViews::electrodeGridChanged, this, [this](const tElectrodeRows &rows, bool chart) {
         guarded([&] { SetElectrodeRows(rows, chart); });
-    };
-    m->TableSelectElectrode = [this](int n) { guarded([&] { SelectElectrodeRow(n); }); };
-    m->TableIPRedraw = [this] { guarded([this] { IPRedraw(); }); };
-    m->TableWindowToggle = [this] {
-        if (isVisible())
-            hide();
-        else
-            show();
-    };
-    m->TableWindowVisible = [this] { return isVisible(); };
-    m->TableLimitsShow = [this] { ShowLimits(); };
-    m->TablePlace = [this] {
+    });
+    connect(v, &DataSetViews::electrodeSelected, this, [this](long n) { guarded([&] { SelectElectrodeRow(n); }); });
+    connect(v, &DataSetViews::ipModeChanged, this, [this] { guarded([this] { IPRedraw(); }); });
+    connect(v, &DataSetViews::optionsChanged, this, [this] { guarded([this] { ShowLimits(); }); });
+    // Every load ends here, failed or not: the grids show the data set as it
+    // now is, the window takes its place beside the main window.
+    connect(v, &DataSetViews::dataSetReplaced, this, [this] {
         guarded([this] {
+            FormShow(nullptr);
             Place();
             AfterLoad();
         });
-    };
-    m->setTableSender(this);
-    m->aTable->setChecked(true);
+    });
+    if (::Main)
+        ::Main->bindWindowToggle(::Main->aTable, this);
 }
 
 void TTableForm::LinksChanged()
@@ -636,8 +620,6 @@ void TTableForm::showEvent(QShowEvent *e)
 void TTableForm::closeEvent(QCloseEvent *e)
 {
     QWidget::closeEvent(e);
-    if (::Main && ::Main->aTable)
-        ::Main->aTable->setChecked(false);
 }
 
 // ---------------------------------------------------------- placement
@@ -666,9 +648,6 @@ void TTableForm::AfterLoad()
     nSelectedData = 0;
     ProfSelected = 0;
     std::fill(shownKey_, shownKey_ + 4, -2L);
-    // Electrode grid of the new data set.
-    if (::Main)
-        ::Main->MakeCells();
     const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
     if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
         DecayBox->setChecked(false);
@@ -680,6 +659,7 @@ void TTableForm::AfterLoad()
         IPBar->setRange(0, ipWindows ? static_cast<int>(Vari.nIPtimes) : 0);
         IPBar->setValue(0);
     }
+    views().IPWindow = 0;
     OldIPbarPosition = 0;
     IPBarSelStart = ipWindows ? 1 : 0;
     IPBarSelEnd = ipWindows ? static_cast<int>(Vari.nIPtimes) : 0;
@@ -901,8 +881,8 @@ void TTableForm::DeleteReading(long n)
     nDelelted = 1;
     Deleted[1] = n;
     CalcBadPoints();
-    if (Vari.Status == 2 && Vari.nFiles == 1 && ::Main && ::Main->ModifiedP)
-        ::Main->ModifiedP->setText(QStringLiteral("Modified"));
+    if (Vari.Status == 2 && Vari.nFiles == 1)
+        views().setModified(true);
     RedrawActiveChart();
     RepaintGrid();
 }
@@ -1080,13 +1060,11 @@ void TTableForm::CheckListBoxSpClickCheck()
 
 void TTableForm::IPBarChange(int pos)
 {
+    views().IPWindow = pos;
     if (!Vari.KeyIP || Vari.nIPtimes == 0 || pos == OldIPbarPosition)
         return;
     if (Vari.IPMode) {
-        if (ArrayViewReset)
-            ArrayViewReset();
-        else if (::Main && ::Main->ArrayViewReset)
-            ::Main->ArrayViewReset();
+        emit views().arrayViewReset();
     } else if (::Main) {
         ::Main->acIPExecute();
     }
@@ -1341,8 +1319,7 @@ void TTableForm::VESChartMouseDown(const QPointF &viewPos)
         for (long k = 1; k <= nDelelted; ++k)
             Deleted[k] = set[static_cast<std::size_t>(k - 1)];
         DeleteSet(set);
-        if (ArrayViewReset)
-            ArrayViewReset();
+        emit views().arrayViewReset();
         if (PageControl->currentWidget() == ProfTabSheet)
             ProfTabSheetShow();
         else

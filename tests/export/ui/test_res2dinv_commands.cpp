@@ -13,6 +13,7 @@
 
 #include "datamodel/Derive.h"
 #include "export/ui/Res2dInvCommands.h"
+#include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         setRes2dInvSaveAsker({});
-        Res2dInvIPRange = {};
+        views().IPWindowRange = {0, 0};
         w.reset();
         scope_.reset();
         Vari.reset();

@@ -337,7 +337,8 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
     long filterItem = -5;
     f.DecayDrawPoint = [&](int n) { drawn.push_back(n); };
     f.DecayShow = [&](bool on) { shown.push_back(on); };
-    f.ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
     f.MultiIPfilter = [&](const std::string &name, long k, bool trackY) {
         filterName = name;
         filterItem = k;
@@ -415,7 +416,7 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
     auto main = std::make_unique<TMain>();
     {
         TTableForm f;
-        EXPECT_TRUE(main->aTable->isChecked());
+        EXPECT_FALSE(main->aTable->isChecked());   // the mark follows the window, hidden yet
         load();
         main->AfterAnyLoad(main.get(), false);
         EXPECT_EQ(f.DataModel->rowCount(), Vari.Ndata);
@@ -425,7 +426,7 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
 
         // Limits read from the settings reach the edits.
         Vari.Options.Max_Ro = 2500;
-        main->TableLimitsShow();
+        emit views().optionsChanged();
         EXPECT_EQ(f.Max_RoEdit->text(), "2500");
 
         // A typed altitude is what the main window's grid rows carry next.
@@ -433,12 +434,18 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
         EXPECT_EQ(main->ElectrodeGridRows()[1][2], "3.5");
 
         f.show();
-        main->TableWindowToggle();
-        EXPECT_FALSE(main->TableWindowVisible());
-        main->TableWindowToggle();
+        EXPECT_TRUE(main->aTable->isChecked());
+        main->TableBtClick();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(main->aTable->isChecked());
+        main->TableBtClick();
         EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(main->aTable->isChecked());
+        f.close();                   // its own close button
+        EXPECT_FALSE(main->aTable->isChecked());
     }
-    EXPECT_FALSE(main->TableShow);   // the hooks go with the window
+    main->TableBtClick();            // the binding goes with the window
+    EXPECT_FALSE(main->aTable->isChecked());
 }
 
 } // namespace
