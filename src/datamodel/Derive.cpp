@@ -618,11 +618,20 @@ std::uint64_t pairKey(std::int32_t a, std::uint32_t b)
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | b;
 }
 
-// Position of the current electrode nearer to the datum (A when equally near).
-float nearerCurrent(const tData1 &r)
+// The same electrode pair, in either order.
+bool samePair(float p1, float q1, float p2, float q2)
 {
-    return std::fabs(r.xA - r.xi) <= std::fabs(r.xB - r.xi) ? r.xA : r.xB;
+    return (Equal(p1, p2) && Equal(q1, q2)) || (Equal(p1, q2) && Equal(q1, p2));
 }
+
+// An asymmetric quadripole is not fixed by its datum and spacing: the same
+// current and potential electrodes are needed.
+bool sameElectrodes(const tData1 &a, const tData1 &b)
+{
+    return samePair(a.xA, a.xB, b.xA, b.xB) && samePair(a.xM, a.xN, b.xM, b.xN);
+}
+
+bool deletedEntry(const tData1 &r) { return r.er < 253; }
 
 } // namespace
 
@@ -638,7 +647,8 @@ void MarkEquailPoints()
             const tDataList &dl = Vari.DataList[j];
             for (long l = dl.nData1; l <= dl.NdataLst; ++l) {
                 const tData1 &r = Vari.Data[l];
-                v.push_back({pairKey(r.nABi, floatKey(r.xi)), l});
+                if (!deletedEntry(r)) // a deleted entry repeats nothing
+                    v.push_back({pairKey(r.nABi, floatKey(r.xi)), l});
             }
             std::sort(v.begin(), v.end());
         }
@@ -649,7 +659,7 @@ void MarkEquailPoints()
         const std::uint8_t ci = di.KeyArray1;
         for (long k = di.nData1; k <= di.NdataLst; ++k) {
             tData1 &rk = Vari.Data[k];
-            if (rk.er < 253)
+            if (deletedEntry(rk))
                 continue; // a deleted entry stays deleted
             const std::uint64_t key = pairKey(rk.nABi, floatKey(rk.xi));
             bool found = false;
@@ -659,7 +669,7 @@ void MarkEquailPoints()
                 const auto &v = indexOf(j);
                 auto it = std::lower_bound(v.begin(), v.end(), KeyedReading{key, 0});
                 for (; it != v.end() && it->key == key; ++it) {
-                    if (ci == 8 && nearerCurrent(Vari.Data[it->idx]) != nearerCurrent(rk))
+                    if (ci == 8 && !sameElectrodes(Vari.Data[it->idx], rk))
                         continue;
                     found = true;
                     break;

@@ -49,8 +49,10 @@ bool MakeAll();
 bool MakeGeneralArrays(std::uint8_t nFilesOld);
 
 // Sequences (Status 2) from several loads: later entries repeating a
-// quadripole of an earlier subset of the same code get er 254; nDouble
-// counts them. Deleted entries (er 2 or 3) stay deleted.
+// quadripole of an earlier subset of the same code (same spacing pair and
+// datum; for asymmetric arrays, code 8, also the same four electrodes, a
+// pair in either order) get er 254; nDouble counts them. Deleted entries
+// (er 2 or 3) stay deleted and make no later entry a repeat.
 void MarkEquailPoints();
 
 // Repeated readings of two subsets of one array code, merged for writing.

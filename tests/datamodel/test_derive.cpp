@@ -366,6 +366,45 @@ TEST_F(DeriveTest, MarkEquailPointsAsymmetricNeedsSameNearCurrent)
     EXPECT_EQ(Vari.Data[3].er, erRepeat);
 }
 
+TEST_F(DeriveTest, MarkEquailPointsAsymmetricComparesAllFourElectrodes)
+{
+    // A 0, M 10, N 12: same datum, spacing and near current electrode, but
+    // B at 30 and at 40 are two quadripoles; B and A exchanged is the same.
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 12)}, 2));
+    ASSERT_TRUE(synth::appendMeasured({q4(0, 40, 10, 12), q4(0, 30, 10, 12), q4(30, 0, 12, 10)}));
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        Vari.Data[i].er = erNoValue;
+    ASSERT_EQ(Vari.Data[2].KeyArr1, 8);
+    ASSERT_EQ(Vari.Data[2].nABi, Vari.Data[1].nABi);
+    ASSERT_EQ(Vari.Data[2].xi, Vari.Data[1].xi);
+    Vari.nDouble = 0;
+    MarkEquailPoints();
+    EXPECT_EQ(Vari.Data[2].er, erNoValue);
+    EXPECT_EQ(Vari.Data[3].er, erRepeat);
+    EXPECT_EQ(Vari.Data[4].er, erRepeat);
+    EXPECT_EQ(Vari.nDouble, 2);
+}
+
+TEST_F(DeriveTest, MarkEquailPointsSkipsDeletedEarlierEntries)
+{
+    // The first load's only entry was deleted: the later entry is no repeat.
+    for (const std::uint8_t code : {2, 8}) {
+        Vari.reset();
+        clearDataSet();
+        const synth::Reading q = code == 2 ? q4(0, 30, 14, 16) : q4(0, 30, 10, 12);
+        ASSERT_TRUE(synth::loadMeasured({q}, 2));
+        ASSERT_TRUE(synth::appendMeasured({q}));
+        ASSERT_EQ(Vari.Data[1].KeyArr1, code);
+        Vari.Data[1].er = toggleDelete(erNoValue);
+        Vari.Data[2].er = erNoValue;
+        Vari.nDouble = 0;
+        MarkEquailPoints();
+        EXPECT_EQ(Vari.Data[1].er, 2) << int(code);
+        EXPECT_EQ(Vari.Data[2].er, erNoValue) << int(code);
+        EXPECT_EQ(Vari.nDouble, 0);
+    }
+}
+
 TEST_F(DeriveTest, MarkEquailPointsOnlyForSeveralSequenceLoads)
 {
     ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20), q4(0, 30, 10, 20)}, 2));
