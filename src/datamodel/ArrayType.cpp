@@ -20,13 +20,6 @@ double roundAway(double x) { return std::round(x); }
 
 std::vector<long> badGeometry; // readings without a geometric factor, in order
 
-float roundMN(float x)
-{
-    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
-        return static_cast<float>(roundAway(x));
-    return RoundOff(x);
-}
-
 // Datum at the MN centre, spacing from A; A to the left of MN gives the
 // forward code, to the right the reverse one.
 void poleDipoleSide(tData1 &r, std::uint8_t forward, std::uint8_t reverse)
@@ -55,7 +48,7 @@ void finishClassification(tData1 &r)
 {
     r.xi = RoundOff(r.xi);
     r.ri = RoundOff(r.ri);
-    r.MN_i = roundMN(r.MN_i);
+    r.MN_i = RoundOffLength(r.MN_i);
     ArraysSet.set(r.KeyArr1);
 }
 
@@ -73,6 +66,13 @@ float RoundOff(float x)
     case tRounding::Centimeter: return static_cast<float>(roundAway(100 * v) / 100);
     }
     return x;
+}
+
+float RoundOffLength(float x)
+{
+    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
+        return static_cast<float>(roundAway(x));
+    return RoundOff(x);
 }
 
 bool GeometricFactor(float xa, float xb, float xm, float xn, std::uint8_t nEl, float &K)

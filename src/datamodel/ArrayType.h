@@ -31,6 +31,9 @@ extern std::bitset<256> ArraysSet;
 // x rounded by the rounding option ("None", "Meter", "Half-meter",
 // "+half-meter", "Decemeter", "Centimeter"); halves go away from zero.
 float RoundOff(float x);
+// A dipole length rounded: as RoundOff, except that "+half-meter" (which
+// puts positions on half metres) rounds lengths to whole metres.
+float RoundOffLength(float x);
 
 // Apparent resistivity (always >= 0) from resistance Resis (ohms) and the
 // electrode positions with nEl electrodes (2, 3 or 4).

@@ -326,7 +326,7 @@ bool MakeAll()
         const tData1 &r = Vari.Data[k];
         const float x = X[k] = RoundOff(r.xi);
         const float rr = R[k] = RoundOff(r.ri);
-        const float w = W[k] = RoundOff(r.MN_i);
+        const float w = W[k] = RoundOffLength(r.MN_i);
         if (k == 1) {
             Vari.Pk[1] = x;
             Vari.nVES = 1;

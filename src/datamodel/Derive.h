@@ -35,7 +35,8 @@ bool IsBadValue(const tData1 &r);
 void CalcBadPoints();
 
 // Derives Pk/nVES, AB/MN/nAB, nOverlap, El_All/nEl_all and every reading's
-// nPKi and nABi; then MakeMultinodes and FillAltiText. False on an overflow
+// nPKi and nABi (datum and spacing rounded by RoundOff, dipole lengths by
+// RoundOffLength); then MakeMultinodes and FillAltiText. False on an overflow
 // of datum positions (1000), spacing pairs (500) or electrode positions
 // (nElMax): message shown, data set empty.
 bool MakeAll();

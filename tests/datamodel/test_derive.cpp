@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -202,6 +203,24 @@ TEST_F(DeriveTest, RoundOffMergesSpacingsOfOneMetre)
     Vari.Options.Rounding = tRounding::Meter;
     ASSERT_TRUE(synth::loadMeasured(r));
     EXPECT_LE(Vari.nAB, 6);
+}
+
+TEST_F(DeriveTest, PlusHalfMeterKeepsWholeMetreDipoleLengths)
+{
+    // "+half-meter" puts positions on half metres; dipole lengths of 1 m
+    // and 2 m stay 1 and 2 in the spacing list (and in the readings).
+    Vari.Options.Rounding = tRounding::PlusHalfMeter;
+    ASSERT_TRUE(synth::loadMeasured({pd(0, 10, 11), pd(0, 10, 12), pd(0, 20, 21)}));
+    std::vector<float> mn;
+    for (long i = 1; i <= Vari.nAB; ++i)
+        mn.push_back(Vari.MN[i]);
+    std::sort(mn.begin(), mn.end());
+    mn.erase(std::unique(mn.begin(), mn.end()), mn.end());
+    EXPECT_EQ(mn, (std::vector<float>{1, 2}));
+    EXPECT_FLOAT_EQ(Vari.MN[Vari.Data[1].nABi], 1);
+    EXPECT_FLOAT_EQ(Vari.MN[Vari.Data[2].nABi], 2);
+    EXPECT_FLOAT_EQ(Vari.Data[2].MN_i, 2);
+    EXPECT_FLOAT_EQ(Vari.AB[Vari.Data[1].nABi], 10.5f); // spacing 10.5 kept on its half metre
 }
 
 TEST_F(DeriveTest, ElectrodeOverflowFailsTheLoadEmpty)
