@@ -174,40 +174,6 @@ void clearDataSet()
     forgetBadGeometry();
 }
 
-// ------------------------------------------------------------ bad readings
-
-bool IsBadValue(const tData1 &r)
-{
-    const float st = Vari.Status;
-    if (st < 2)
-        return false;
-    if (st == 2)
-        return r.er < 253;
-    const tOptions &o = Vari.Options;
-    if (static_cast<int>(r.er) > o.ErrE || !(r.Rho_A >= 1e-8f) || r.Rho_A < o.Min_Ro || r.Rho_A > o.Max_Ro)
-        return true;
-    if (std::trunc(st) == 3 && (std::fabs(r.Vdata) < o.MinDu || std::fabs(r.Idata) < o.Min_I))
-        return true;
-    if (Vari.KeyIP != 0 && (r.Eta_A < o.Min_IP || r.Eta_A > o.Max_IP))
-        return true;
-    return false;
-}
-
-bool IsBadValue(long n) { return IsBadValue(Vari.Data[n]); }
-
-void CalcBadPoints()
-{
-    if (Vari.Status < 2)
-        return;
-    long bad = 0;
-    for (long n = 1; n <= Vari.Ndata; ++n)
-        if (IsBadValue(Vari.Data[n]))
-            ++bad;
-    Vari.NBadData = bad;
-    views().badCountChanged();
-    views().arrayViewResize();
-}
-
 // ------------------------------------------------------------ derivation
 
 namespace {
@@ -446,16 +412,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     // Array-set rules: Wenner with Schlumberger -> Schlumberger (AB/2),
     // Wenner-beta with dipole-dipole -> dipole-dipole, and with "Gradient2"
     // Schlumberger with asymmetric -> asymmetric.
-    const bool wennerToSchl = ArraysSet.test(2) && ArraysSet.test(3);
-    if (wennerToSchl)
-        ArraysSet.reset(3);
-    const bool betaToDD = ArraysSet.test(6) && ArraysSet.test(7);
-    if (betaToDD)
-        ArraysSet.reset(7);
-    const bool schlToAsym =
-        Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && ArraysSet.test(2) && ArraysSet.test(8);
-    if (schlToAsym)
-        ArraysSet.reset(2);
+    const tArraySetRules rules = TakeArraySetRules(ArraysSet);
 
     // One pass: topography list from the second coordinates, the rules, and
     // the codes for the grouping.
@@ -495,14 +452,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
             insertAt(Vari.AltiTopo, 1, Vari.nTopo, pos, pts[q].second);
             ++Vari.nTopo;
         }
-        if (wennerToSchl && r.KeyArr1 == 3) {
-            r.KeyArr1 = 2;
-            r.ri = r.ri * 3 / 2;
-        }
-        if (betaToDD && r.KeyArr1 == 7)
-            r.KeyArr1 = 6;
-        if (schlToAsym && r.KeyArr1 == 2)
-            r.KeyArr1 = 8;
+        ApplyArraySetRules(rules, r);
         code[k] = r.KeyArr1;
         perm[k] = k;
         heaps[code[k]].push(k);
@@ -951,3 +901,10 @@ void ClearMemory(bool KeyNoData)
 void setTitre(const std::string &st) { Vari.Config.titre.set(st.substr(0, 10)); }
 
 bool SetKeyTopo() { return Vari.KeyTopo == 1; }
+
+long GetNel(float r)
+{
+    if (isAbsent(r))
+        return 0;
+    return FirstEqual(Vari.El_All.data(), Vari.nEl_all, r);
+}

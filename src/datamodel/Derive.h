@@ -13,26 +13,22 @@
 #include <optional>
 #include <string>
 
+#include "datamodel/BadReadings.h"
 #include "datamodel/Vari.h"
 
 // 1-based index of the first of the n ascending values sorted[0..n-1] that
 // is Equal to x, 0 when none (binary search, then the Equal test).
 long FirstEqual(const float *sorted, long n, float x);
 
+// 1-based index of the first El_All entry Equal to r; 0 when none or when
+// r is an absent coordinate.
+long GetNel(float r);
+
 // Empties the data set after a failed load: Ndata, Status, nFiles,
 // nLastFiles, nVES, nAB, nEl_all, nTopo, NBadData, nDouble 0; Data,
 // Quadro, viePP freed; DataList, ConfigList, SignList cleared; FileList
 // cleared, IndexList -1; ArraysSet and pending bad-geometry notes emptied.
 void clearDataSet();
-
-// Reading n is bad (by Status, quality limit ErrE and the value limits of
-// Vari.Options). The record form judges a copy (writers' merged data).
-bool IsBadValue(long n);
-bool IsBadValue(const tData1 &r);
-
-// Recounts NBadData (Status >= 2) and tells the views (bad count, array
-// view rebuild).
-void CalcBadPoints();
 
 // Derives Pk/nVES, AB/MN/nAB, nOverlap, El_All/nEl_all and every reading's
 // nPKi and nABi (datum and spacing rounded by RoundOff, dipole lengths by

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "datamodel/Derive.h"
+#include "datamodel/BadReadings.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
