@@ -696,6 +696,35 @@ MergedDataScope::~MergedDataScope()
     Vari.nDouble = savedDouble_;
 }
 
+// ------------------------------------------------------------ writers
+
+bool usualRes2dInvFormPossible()
+{
+    const long nf = Vari.nFiles;
+    if (nf < 1 || Vari.Ndata < 1)
+        return false;
+    auto poleDipole = [](int c) { return c == 4 || c == 5; };
+    const int first = Vari.DataList[1].KeyArray1;
+    bool sameCode = true, allPoleDipole = true;
+    for (long s = 1; s <= nf; ++s) {
+        const int c = Vari.DataList[s].KeyArray1;
+        sameCode = sameCode && c == first;
+        allPoleDipole = allPoleDipole && poleDipole(c);
+    }
+    if (!sameCode && !allPoleDipole)
+        return true; // the general form
+    for (long s = 1; s <= nf; ++s) {
+        const tDataList &dl = Vari.DataList[s];
+        if (dl.KeyArray1 < 1 || dl.KeyArray1 > 7)
+            return false;
+        const long last = std::min<long>(dl.NdataLst, Vari.Ndata);
+        for (long n = std::max<long>(dl.nData1, 1); n <= last; ++n)
+            if (Vari.Data[n].KeyArr1 != dl.KeyArray1)
+                return false;
+    }
+    return true;
+}
+
 // ------------------------------------------------------------ active subset
 
 long ListBoxChange(long k)

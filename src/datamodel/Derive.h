@@ -85,6 +85,16 @@ private:
     long savedBad_ = 0, savedDouble_ = 0, nMerged_ = 0;
 };
 
+// Whether the usual Res2dInv form can write the loaded data set (the
+// command "Res2dInv", Ctrl+R, is enabled by it). True when the subsets hold
+// different array codes that are not all pole-dipole (4, 5): the writer
+// then takes the general form. Otherwise true only when every subset's code
+// is one of the standard arrays 1..7 and every reading has its subset's
+// code. False without readings, for asymmetric arrays (8, 9, 10), and for
+// a subset whose readings are of several codes (a sequence file mixing
+// array types).
+bool usualRes2dInvFormPossible();
+
 // Model part of the main window's list selection: makes list item k the
 // active subset (Config, Sign, KeyArray from entry k + 1), IndexList := k,
 // then refreshes the header, the array view and the table through views()

@@ -512,6 +512,58 @@ TEST_F(RepeatMergeTest, ScopeSwapsMergedReadingsInAndRestores)
 
 // ---------------------------------------------------------------- active subset
 
+// Whether the usual Res2dInv form can write the data set, for the data a
+// user loads.
+TEST_F(DeriveTest, UsualRes2dInvFormPossibleByArrayCodes)
+{
+    auto measured = [](const std::vector<synth::Reading> &a, const std::vector<synth::Reading> &b = {}) {
+        Vari.reset();
+        clearDataSet();
+        EXPECT_TRUE(synth::loadMeasured(a));
+        if (!b.empty()) {
+            EXPECT_TRUE(synth::appendMeasured(b));
+        }
+        return usualRes2dInvFormPossible();
+    };
+    EXPECT_TRUE(measured(synth::wenner(12, 5, 2)));
+    EXPECT_TRUE(measured(synth::dipoleDipole(12, 5, 1, 3)));
+    EXPECT_TRUE(measured(synth::poleDipole(12, 5, 3, false), synth::poleDipole(12, 5, 3, true)));
+    EXPECT_TRUE(measured(synth::wenner(12, 5, 2), synth::dipoleDipole(12, 5, 1, 3))); // general form
+    EXPECT_FALSE(measured({q4(0, 40, 10, 12), q4(0, 50, 10, 12)}));                    // asymmetric, 8
+
+    // Asymmetric pole-dipoles (9, 10) as the "Force PD" reading gives them.
+    auto forcedPD = [](const std::vector<synth::Reading> &r) {
+        Vari.reset();
+        clearDataSet();
+        synth::fillMeasured(r);
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            FindTypeofArrayNW(i);
+        EXPECT_TRUE(MakeGeneralArrays(0));
+        EXPECT_TRUE(MakeAll());
+        return usualRes2dInvFormPossible();
+    };
+    EXPECT_FALSE(forcedPD({q4(0, 40, 10, 12), q4(0, 50, 10, 12)}));
+    EXPECT_EQ(Vari.DataList[1].KeyArray1, 9);
+    EXPECT_TRUE(forcedPD({q4(0, 40, 10, 12), q4(40, 0, 32, 30)})); // 9 and 10: general form
+    EXPECT_EQ(Vari.nFiles, 2);
+
+    // A sequence file mixing a Wenner and a dipole-dipole quadripole is one
+    // subset whose readings have two codes.
+    Vari.reset();
+    clearDataSet();
+    synth::fillSequence(10, 10, {tDispositif{1, 4, 2, 3, 1, 1}, tDispositif{1, 2, 4, 5, 1, 1}});
+    ASSERT_TRUE(Analyze(false));
+    Vari.nFiles = 1;
+    Vari.DataList[1] = tDataList{1, 2, Vari.KeyArray};
+    EXPECT_FALSE(usualRes2dInvFormPossible());
+    Vari.Data[2].KeyArr1 = 3;
+    EXPECT_TRUE(usualRes2dInvFormPossible());
+
+    Vari.reset();
+    clearDataSet();
+    EXPECT_FALSE(usualRes2dInvFormPossible());
+}
+
 TEST_F(DeriveTest, ListBoxChangeMakesSubsetActive)
 {
     ASSERT_TRUE(synth::loadMeasured({pd(0, 10, 12), pp(0, 5)}));
