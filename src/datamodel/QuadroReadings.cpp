@@ -107,20 +107,13 @@ bool MakeElectrodeFromTMPQaadro(float step)
         r = tData1();
         r.nDatai = static_cast<std::int32_t>(i);
         const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
-        if (q.eA != 0) {
-            r.xA = x(q.eA);
-            r.xB = q.eB != 0 ? x(q.eB) : AbsentCoord;
-        } else {
-            r.xA = q.eB != 0 ? x(q.eB) : AbsentCoord;
-            r.xB = AbsentCoord;
-        }
-        if (q.eM != 0) {
-            r.xM = x(q.eM);
-            r.xN = q.eN != 0 ? x(q.eN) : AbsentCoord;
-        } else {
-            r.xM = q.eN != 0 ? x(q.eN) : AbsentCoord;
-            r.xN = AbsentCoord;
-        }
+        // A pair of electrodes: the first used one first, an unused one absent.
+        auto place = [&x](int e1, int e2, float &x1, float &x2) {
+            x1 = e1 != 0 ? x(e1) : e2 != 0 ? x(e2) : AbsentCoord;
+            x2 = e1 != 0 && e2 != 0 ? x(e2) : AbsentCoord;
+        };
+        place(q.eA, q.eB, r.xA, r.xB);
+        place(q.eM, q.eN, r.xM, r.xN);
         if (ab && !mn) {
             // Current dipole and one potential electrode: stored in the
             // three-electrode form A, M, N of a pole-dipole reading (by
