@@ -227,6 +227,8 @@ void TMain::CreateActions()
     Switcher1 = act(this, "Switcher", {}, 200);
     // Save > DATA
     aRes2dInv = act(this, "Res2dInv", QKeySequence(Qt::CTRL | Qt::Key_R));
+    aRes2dInv->setToolTip(QStringLiteral("Output for Res2Dinv"));
+    aRes2dInv->setStatusTip(QStringLiteral("Output for Res2Dinv"));
     aRes2dInv_new = act(this, "Res2dInv (general)", QKeySequence(Qt::CTRL | Qt::Key_G));
     aSens = act(this, "SensInv2d");
     aGeoSoft = act(this, "GEOSOFT");
@@ -273,6 +275,7 @@ void TMain::CreateActions()
     Mirrorandshift1 = act(this, "Mirror and shift");
     Mirrorandshift1->setStatusTip(QStringLiteral("Mirror profile and shift to first elecrode"));
     Savedoubled1 = act(this, "Save doubled");
+    Savedoubled1->setStatusTip(QStringLiteral("Extract control readings from data"));
 
     // Options
     gInterpolation = new QActionGroup(this);
@@ -330,6 +333,8 @@ void TMain::CreateActions()
 
     // Tool bar actions
     aTimeLapse = act(this, "Time-Lapse");
+    aTimeLapse->setToolTip(QStringLiteral("Export time-lapse"));
+    aTimeLapse->setStatusTip(QStringLiteral("Export time-lapse"));
     aRedraw = act(this, "Redraw");
     aIso = check(this, "Map On/Off", true);
     aPano = check(this, "Section On/Off", false);
@@ -463,6 +468,7 @@ void TMain::CreateMenus()
     ReciprocalSEQ1->addAction(Electre1);
     ReciprocalSEQ1->addAction(ElecreII1);
     mIE2DP = mSave->addMenu(QStringLiteral("IE2DP"));
+    mIE2DP->menuAction()->setStatusTip(QStringLiteral("Convert SEQ in Res2dinv format"));
     mIE2DP->addAction(ie2dp1);
     mIE2DP->addAction(ie2dpIP1);
     mIE2DP->addAction(ie2dpNoIP1);

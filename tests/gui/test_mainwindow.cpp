@@ -42,6 +42,7 @@
 #include "mainwindow/OKBottomDlg.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
+#include "views/Map2.h"
 
 namespace {
 
@@ -296,9 +297,9 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
     const struct { int n; const char *inc; bool incOn; const char *dec; bool decOn; } cases[] = {
         {11, "Increase (21 colors)", true, "Decrease (6 colors)", false},
         {21, "Increase (41 colors)", true, "Decrease (11 colors)", true},
-        {20, "Increase (39 colors)", true, "Decrease (11 colors)", false},
+        {20, "Increase (39 colors)", true, "Decrease (10 colors)", false},
         {51, "Increase (101 colors)", true, "Decrease (26 colors)", true},
-        {52, "Increase (103 colors)", false, "Decrease (27 colors)", true},
+        {52, "Increase (103 colors)", false, "Decrease (26 colors)", true},
     };
     for (const auto &c : cases) {
         n = c.n;
@@ -307,7 +308,12 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
         EXPECT_EQ(w->Increase1->isEnabled(), c.incOn) << c.n;
         EXPECT_EQ(w->Decrease1->text(), c.dec);
         EXPECT_EQ(w->Decrease1->isEnabled(), c.decOn) << c.n;
+        // The caption counts the colours that "Decrease" leaves.
+        nFillMax_ = c.n;
+        RemoveColors(Pal);
+        EXPECT_EQ(w->Decrease1->text(), QStringLiteral("Decrease (%1 colors)").arg(nFillMax_)) << c.n;
     }
+    SetDefaultPalette(false);
     EXPECT_FALSE(w->Max1->isVisible());
 
     // With a colour map the range items show the levels.
@@ -772,6 +778,33 @@ TEST(NumberPicker, ModalOkAndCancel)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(n, c.want);
     }
+}
+
+TEST(NumberPicker, OkTakesWhatTheEditShowsHeldToTheRange)
+{
+    // What is typed and then confirmed is what the caller gets, held to
+    // 0..max, and the edit shows that value.
+    TOKBottomDlg d;
+    struct Case { const char *typed; int want; const char *shown; };
+    for (const Case &c : {Case{"12", 3, "3"}, Case{"99999999999999", 3, "3"}, Case{"-1", 0, "0"},
+                          Case{"x", 2, "2"}, Case{"", 2, "2"}, Case{"1", 1, "1"}}) {
+        QTimer::singleShot(0, &d, [&d, c] {
+            d.Edit1->setText(QString::fromLatin1(c.typed));
+            d.OKBtn->click();
+        });
+        int n = 2;
+        EXPECT_TRUE(d.Show(n, 3, 1, "Select", false));
+        EXPECT_EQ(n, c.want) << c.typed;
+        EXPECT_EQ(d.Edit1->text(), c.shown) << c.typed;
+    }
+    // Cancel still gives 0 whatever is typed.
+    QTimer::singleShot(0, &d, [&d] {
+        d.Edit1->setText(QStringLiteral("12"));
+        d.CancelBtn->click();
+    });
+    int n = 2;
+    EXPECT_FALSE(d.Show(n, 3, 1, "Select", false));
+    EXPECT_EQ(n, 0);
 }
 
 TEST(AboutBox, TextsLinksAndClickCloses)

@@ -142,14 +142,9 @@ void logRange(double lo, double hi, double &a, double &b)
     }
 }
 
-// Integral limits as integers ("0", "100000"), others as the number helper writes them.
-QString limitText(tLimit l)
-{
-    float v = LimitValue(l);
-    if (std::isfinite(v) && std::fabs(v) < 1e9f && v == std::trunc(v))
-        return QString::number(static_cast<long long>(v));
-    return qs(LimitText(l));
-}
+// The IP limits as integers, the others as the number helper writes them
+// ("0", "2500", "1.0E+6").
+QString limitText(tLimit l) { return qs(LimitText(l)); }
 
 } // namespace
 
