@@ -36,6 +36,8 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/MainInternal.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TMain *Main = nullptr;
 
@@ -78,6 +80,16 @@ private:
 
 const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
+
+// At the work area's top left, the designed client size where the table
+// window and the array view keep room beside and below; once more when the
+// window system has framed it.
+void placeMainWindow(QWidget *w)
+{
+    const QMargins m = FrameMargins(w);
+    PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+}
 
 } // namespace
 
@@ -135,9 +147,8 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     MarkPendingCommands();
     statusBar();
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
-    resize(1000, 560);
+    placeMainWindow(this);
+    PlaceWhenShown(this, [this] { placeMainWindow(this); });
 
     SetVisible(false);
     Vari.Quadro.clear();
