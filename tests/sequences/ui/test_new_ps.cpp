@@ -36,6 +36,7 @@
 #include "sequences/ui/New_PS.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
+#include "views/ui/SectForm.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,10 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
     shot(main_.get(), "main_after_show.png");
     if (TableForm)
         shot(TableForm, "table_after_show.png");
+    if (SectForm) {
+        SectForm->show();
+        shot(SectForm, "arrayview_after_show.png");
+    }
 
     // Hidden and shown again: the choices stay; the next change brings
     // Cancel and Show back.
@@ -242,6 +247,13 @@ TEST_F(NewPSTest, KindsShowTheirPanels)
     EXPECT_TRUE(w->PageControl->isVisibleTo(w));
     // With the switch box the line takes three sets of electrodes.
     w->ComboBox_Short->setCurrentIndex(2);
+    w->show();
+    shot(w, "designer_switcher_short.png");
+    w->PageControl->setCurrentWidget(w->OptionPage);
+    shot(w, "designer_option_page.png");
+    w->ArrayItems[akWennerBeta]->setChecked(true);
+    shot(w, "designer_wenner_beta.png");
+    w->ArrayItems[akSwitcherShort]->setChecked(true);
     EXPECT_EQ(w->UpDown->maximum(), nElMax / 3);
     w->ComboBox_Short->setCurrentIndex(0);
     EXPECT_EQ(w->UpDown->maximum(), nElMax);
