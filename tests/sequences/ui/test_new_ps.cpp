@@ -145,6 +145,12 @@ TEST_F(NewPSTest, StartState)
     EXPECT_EQ(w->CountLabel->text(), QString::fromStdString(countLabel(GetNquadro(w->choice()))));
     EXPECT_EQ(w->Heading->text(), "AM/MN  R=AO  (K_array/a)  Yes/No  N_reading");
     EXPECT_TRUE(w->ShowBtn->isEnabled());
+    // The second page marks the lines the first already covers.
+    w->PageControl->setCurrentIndex(1);
+    EXPECT_EQ(tokens(w->CheckListMN[2]->item(0)->text()),
+              (std::vector<std::string>{"15/15", "22.5", "(188)", "Yes"}));
+    EXPECT_EQ(tokens(w->CheckListMN[2]->item(5)->text()),
+              (std::vector<std::string>{"40/15", "47.5", "(922)"}));
     // Help.
     w->BitBtn3->click();
     EXPECT_EQ(sp.last(), "You could change forward pole-dipole Seq file on reverse one.\n\r\n\r"
@@ -284,6 +290,8 @@ TEST_F(NewPSTest, Multiplier)
     EXPECT_EQ(w->a, 2.5f);
     EXPECT_EQ(w->PageControl->tabText(1), "7.5");
     EXPECT_EQ(tokens(w->CheckListMN[1]->item(0)->text()).front(), "2.5/2.5");
+    for (int i = 0; i < nLinesMax; ++i)
+        EXPECT_EQ(w->CheckListMN[1]->item(i)->checkState(), i <= 7 ? Qt::Checked : Qt::Unchecked) << i;
     for (const char *bad : {"abc", "0", "-3", ""}) {
         w->ComboBox->setEditText(bad);
         EXPECT_EQ(w->a, 2.5f) << bad;
