@@ -149,25 +149,37 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
     // The bytes first: a refusal touches no file.
     // A sequence is written with the document type 768, which it keeps once
     // the file is written.
-    struct TypeDocKeep
+    // Its title (the name without extension, upper-cased) is in the file
+    // too; both stay only once the file is written.
+    struct HeaderKeep
     {
-        std::uint16_t kept = Vari.Sign.TypeDoc;
+        std::uint16_t typeDoc = Vari.Sign.TypeDoc;
+        tTitre titre = Vari.Config.titre;
         bool done = false;
-        ~TypeDocKeep()
+        ~HeaderKeep()
         {
-            if (!done)
-                Vari.Sign.TypeDoc = kept;
+            if (!done) {
+                Vari.Sign.TypeDoc = typeDoc;
+                Vari.Config.titre = titre;
+            }
         }
-    } typeDoc;
-    if (sequence)
+    } header;
+    if (sequence) {
         Vari.Sign.TypeDoc = syscal::TypeDocSequence;
+        std::string dir, base, ext;
+        FSplit(name, dir, base, ext);
+        const std::string full = base + ext;
+        const std::size_t cut = ext.empty() ? std::string::npos : full.find(ext);
+        res.Title = upper(full.substr(0, cut));
+        setTitre(res.Title);
+    }
     std::vector<std::uint8_t> bytes;
     std::string error;
     {
         XYExchangeScope xy(Vari.Key_XY_exch);
         if (!SyscalBytes(sender, xy.exchanged() ? 0.0f : Vari.ShiftX, bytes, error)) {
             prompter().message(error, Prompter::Error);
-            return res;
+            return {};
         }
     }
 
@@ -193,17 +205,10 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
     BinaryWriter w;
     w.bytes(bytes.data(), bytes.size());
     w.save(name);
-    typeDoc.done = true;
+    header.done = true;
 
     if (sequence) {
-        // The file name and the title of the saved sequence.
         Vari.FileName = name;
-        std::string dir, base, ext;
-        FSplit(name, dir, base, ext);
-        const std::string full = base + ext;
-        const std::size_t cut = ext.empty() ? std::string::npos : full.find(ext);
-        res.Title = upper(full.substr(0, cut));
-        setTitre(res.Title);
         if (withSender && !Vari.FileList.empty())
             Vari.FileList.back() = loadItemText(name);
     }
