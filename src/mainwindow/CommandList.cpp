@@ -2,6 +2,7 @@
 
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/SequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -9,4 +10,5 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    connectSequenceCommands(m);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
 #include "platform/TextFile.h"
 #include "sequences/SaveDialog.h"
@@ -113,6 +114,7 @@ tSeqWriteResult aElecreIIExecute(tSeqSender sender, bool deferShift)
     textfile::writeAll(*name, text);
     res.Written = true;
     res.FileName = *name;
+    views().setModified(false);
     if (!deferShift)
         res.ShiftApplied = commitShift();
     return res;

@@ -4,6 +4,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "sequences/electre_text_writer.h"
@@ -115,6 +116,7 @@ tSeqWriteResult MergeSEQClick(bool txt, const std::string &folder)
     if (res.Written)
         res.ShiftApplied = commitShift();
     res.Title.clear();
+    views().headerRefresh();
     return res;
 }
 

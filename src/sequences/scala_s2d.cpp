@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "sequences/SaveDialog.h"
@@ -124,6 +125,7 @@ tSeqWriteResult as2dExecute(tSeqSender sender)
     w.save(*name);
     res.Written = true;
     res.FileName = *name;
+    views().setModified(false);
     res.ShiftApplied = commitShift();
     return res;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Merge.h"
 #include "import/syscal_records.h"
 #include "platform/BinaryIO.h"
@@ -214,7 +215,9 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
     }
     res.Written = true;
     res.FileName = name;
+    views().setModified(false);
     if (!deferShift)
         res.ShiftApplied = commitShift();
+    views().headerRefresh();
     return res;
 }

@@ -13,6 +13,7 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
+#include "datamodel/QuadroReadings.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
