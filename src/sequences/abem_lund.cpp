@@ -3,6 +3,7 @@
 #include <set>
 
 #include "datamodel/Derive.h"
+#include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "sequences/SaveDialog.h"
 
@@ -93,6 +94,17 @@ tSeqWriteResult Abem_orgExecute()
 {
     tSeqWriteResult res;
     int code = AbemCode();
+    {
+        // Every reading of the last load must carry a loaded quadripole.
+        const long F = firstOfLastLoad(), L = Vari.nFiles;
+        bool ok = L >= 1 && F >= 1 && F <= L;
+        for (long n = ok ? Vari.DataList[F].nData1 : 1; ok && n <= Vari.DataList[L].NdataLst; ++n)
+            ok = Vari.Quadro.inRange(Vari.Data[n].nDatai);
+        if (!ok) {
+            prompter().message("The loaded data hold no quadripoles for a Lund protocol", Prompter::Error);
+            return res;
+        }
+    }
 
     SaveDialogKeep keep;
     SaveDialog3.Title = "Save Lund protocol";

@@ -172,3 +172,14 @@ TEST_F(AbemTest, CancelWritesNothingAndPutsTheDialogBack)
     EXPECT_EQ(SaveDialog3.FileName, "x.dat");
     EXPECT_EQ(shownChannel, -1);
 }
+
+TEST_F(AbemTest, DataWithoutQuadripolesAreRefusedBeforeTheDialog)
+{
+    ASSERT_TRUE(synth::loadMeasured(synth::wenner(8, 5, 2)));
+    ASSERT_TRUE(Vari.Quadro.size() == 0);
+    answer(dir.file("x.org"));
+    EXPECT_FALSE(Abem_orgExecute().Written);
+    EXPECT_EQ(texts(), std::vector<std::string>{"The loaded data hold no quadripoles for a Lund protocol"});
+    EXPECT_EQ(sp.files.size(), 1u) << "no dialog";
+    EXPECT_FALSE(fs::exists(dir.file("x.org")));
+}
