@@ -3,6 +3,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
+#include "sequences/ui/SequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -11,4 +12,5 @@ void connectCommandFamilies(TMain &m)
     connectRes2dInvCommands(m);
     connectSPCommands(m);
     connectNewSequenceCommands(m);
+    connectSequenceCommands(m);
 }

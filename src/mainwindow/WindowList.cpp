@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
 #include "sequences/ui/New_PS.h"
+#include "sequences/ui/ShortLongDlg.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
@@ -31,7 +32,7 @@ const tWindowEntry kWindows[] = {
     {"PseudoForm", {}},                                            // pseudo-section window
     {"PseudoMForm", {}},                                           // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
-    {"ShortLongDlg", {}},                                          // short/long spread dialog
+    {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
     {"SmallSectXform", {}},                                        // small sections window
     {"medianXform", {}},                                           // resistivity median filter
     {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart
