@@ -10,6 +10,7 @@
 // The shared state lives here (not in a window's widgets) so that no window
 // reads or writes another window's controls.
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 
@@ -64,6 +65,13 @@ public:
     // every load, failed or not): no selection, not modified, factors 1.
     void resetForNewData();
 
+    // Whether some window follows the signal (a window that may be missing).
+    template <class Signal>
+    bool followed(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
+
 signals:
     void headerRefresh();        // main window: header panel of the active subset
     void badCountChanged();      // the bad-reading count changed (header label, view marks)
@@ -99,6 +107,7 @@ signals:
     void ipViewToggleRequested();       // "Res/IP" is run (the main window's IP view)
     void subsetChosen(long item);       // list item becomes the chosen one (main window's list)
     void programCaption(const QString &text); // the main window's caption
+    void sectionModeRequested(int mode);      // the "Section mode" group chooses mode 0..8
     // The IP decay chart: shown (true) or hidden; reading n shown (0 redraws
     // the one shown); closed by the user; all readings recomputed over the
     // windows from..to.

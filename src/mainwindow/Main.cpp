@@ -144,6 +144,23 @@ void TMain::InstallViews()
     connect(v, &DataSetViews::modifiedChanged, this, [this](bool on) { ShowModified(on); });
     // The electrode grid of the new data set.
     connect(v, &DataSetViews::dataSetReplaced, this, [this] { guarded([this] { MakeCells(); }); });
+    // What other windows ask of this one.
+    connect(v, &DataSetViews::ipViewToggleRequested, this, [this] { guarded([this] { acIPExecute(); }); });
+    connect(v, &DataSetViews::subsetChosen, this, [this](long k) {
+        if (k >= 0 && k < ListBox->count())
+            ListBox->setCurrentRow(static_cast<int>(k));
+    });
+    connect(v, &DataSetViews::programCaption, this, [this](const QString &t) { setWindowTitle(t); });
+    connect(v, &DataSetViews::sectionModeRequested, this, [this](int m) {
+        if (m < 0 || m > 8 || !smItems[m]->isEnabled())
+            return;
+        smItems[m]->setChecked(true);
+        guarded([this, m] { smGroupClick(m); });
+    });
+    // The chosen list item is shared state.
+    auto chosen = [this] { views().ListItem = SelectedItem(); };
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, chosen);
+    connect(ListBox, &QListWidget::currentRowChanged, this, chosen);
     // Message boxes for the data set's messages, unless a prompter of its
     // own is in use already (tests install a scripted one).
     Prompter *current = &prompter();
@@ -780,10 +797,8 @@ void TMain::CreateHeader()
     smGroup = new QGroupBox(QStringLiteral("Section mode "), HeaderPanel);
     auto *sg = new QGridLayout(smGroup);
     smButtons = new QButtonGroup(this);
-    const char *smNames[9] = {"App. resistivity", "Chargeability", "Voltage", "Current", "Accuracy",
-                              "Resist. misfit ", "Synth. resist.", "Synth. charg.", "Charg. misfit"};
     for (int i = 0; i <= 8; ++i) {
-        auto *b = new QRadioButton(QString::fromLatin1(smNames[i]), smGroup);
+        auto *b = new QRadioButton(QString::fromLatin1(SectionModeNames[i]), smGroup);
         smItems[i] = b;
         smButtons->addButton(b, i);
         sg->addWidget(b, i / 5, i % 5);   // five columns

@@ -221,6 +221,7 @@ void TMain::OpenBtnClick(QObject *Sender)
     setWindowTitle(QStringLiteral("Input file reading ..."));
     repaintNow(this);
     MakeReopenMenu(OpenFileName);
+    views().OpenFileName = pathBytes(OpenFileName);
 
     // View state of the previous data (the model part is in merge.begin).
     acIP->setChecked(false);
@@ -383,7 +384,7 @@ void TMain::EnableCommands()
     const bool data = v.Status > 2;
     enableIf(aInfinity, data && someSubsetPoleDipole());
     enableIf(aGeoSoft, v.Status == 3.5f);
-    SetRes2dConverter(data && sameArrays(), data);
+    SetRes2dConverter(data && sameArrays() && usualRes2dInvFormPossible(), data);
     SetOrviConverter(data);
     enableIf(acIP, v.KeyIP != 0);
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);

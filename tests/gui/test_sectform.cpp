@@ -255,10 +255,11 @@ TEST_F(SectFormTest, TablePicksUseTheTableReadingAndDoNotCallBack)
     tableSel = 0;
     int callbacks = 0;
     long lastShown = 0;
-    f->TableShowPick = [&](long n) {
+    QObject receiver;
+    QObject::connect(&views(), &DataSetViews::readingPicked, &receiver, [&](long n) {
         ++callbacks;
         lastShown = n;
-    };
+    });
 
     click(at(12));
     EXPECT_EQ(f->nD, 12);
@@ -272,7 +273,7 @@ TEST_F(SectFormTest, TablePicksUseTheTableReadingAndDoNotCallBack)
     EXPECT_EQ(callbacks, 1);
 
     int steps = 0;
-    f->TableWheel = [&](int s) { steps += s; };
+    QObject::connect(&views(), &DataSetViews::wheelStep, &receiver, [&](int s) { steps += s; });
     QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.get(), &down);

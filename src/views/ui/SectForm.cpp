@@ -46,9 +46,6 @@ QString qs(const std::string &s) { return QString::fromLatin1(s.data(), static_c
 // The pick's status texts: one extra figure.
 QString num(float v) { return qs(RealToStrFig(v, 1)); }
 
-const char *const ModeNames[9] = {"App. resistivity", "Chargeability",  "Voltage",        "Current",      "Accuracy",
-                                  "Resist. misfit ",  "Synth. resist.", "Synth. charg.", "Charg. misfit"};
-
 QLabel *statusPanel(QWidget *parent, const char *hint, int width)
 {
     auto *l = new QLabel(parent);
@@ -143,6 +140,7 @@ private:
 TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     SectForm = this;
+    setObjectName(QStringLiteral("SectForm"));
     setWindowTitle(QString::fromLatin1(CaptionArray));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -252,13 +250,8 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(DeleteSb, &QToolButton::clicked, this, [this] { guarded([this] { DeleteMClick(); }); });
     connect(DoubleSB, &QToolButton::clicked, this, [this] { guarded([this] { DoubleClick(); }); });
 
-    ListIndex = [] { return Main ? Main->SelectedItem() : static_cast<int>(Vari.IndexList); };
-    ModeCaption = [] {
-        const int m = Vari.smMode <= 8 ? Vari.smMode : 0;
-        if (Main && Main->smItems[m])
-            return Main->smItems[m]->text().remove(QLatin1Char('&'));
-        return QString::fromLatin1(ModeNames[m]);
-    };
+    ListIndex = [] { return static_cast<int>(views().ListItem); };
+    ModeCaption = [] { return QString::fromLatin1(SectionModeNames[Vari.smMode <= 8 ? Vari.smMode : 0]); };
 
     // The shared palette: the 11 default colours become 21 pale ones.
     SetDefaultPalette(false);
@@ -283,6 +276,8 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
 TSectForm::~TSectForm()
 {
+    views().ArrayViewShown = false;
+    views().ArrayViewReading = 0;
     if (SectForm == this)
         SectForm = nullptr;
 }
@@ -300,6 +295,17 @@ void TSectForm::ConnectNotifier()
     on(&DataSetViews::activeSubsetChanged, [](TSectForm *s) { s->FormResize(); });
     on(&DataSetViews::dataSetReplaced, [](TSectForm *s) { s->FormResize(); });
     connect(v, &DataSetViews::coloursCommand, this, [this](int tag) { guarded([&] { ChangeColors(tag); }); });
+    // Picks and the delete toggle asked for by the table window.
+    connect(v, &DataSetViews::readingPickRequested, this, [this](long n) {
+        if (!isVisible() || n < 1 || n > Vari.Ndata)
+            return;
+        const tData1 &d = Vari.Data[n];
+        guarded([&] { PaintBoxMouseDown(tPickSender::Table, Qt::LeftButton, GetXcoord(d.xi), Getycoord(d.ri)); });
+    });
+    connect(v, &DataSetViews::electrodePickRequested, this, [this](float x) {
+        guarded([&] { PaintBoxMouseDown(tPickSender::MainWindow, Qt::LeftButton, GetXcoord(x), 0); });
+    });
+    connect(v, &DataSetViews::arrayViewDeleteRequested, this, [this] { guarded([this] { DeleteMClick(); }); });
     if (Main) {
         for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1, Main->aIso})
             if (a)
@@ -346,6 +352,7 @@ void TSectForm::FormResize()
     Roa_P->clear();
     HideMarks();
     nD = 0;
+    views().ArrayViewReading = 0;
     const bool doubles = Vari.Status == 2 && Vari.nFiles >= 2 && Vari.nDouble >= 1;
     RemoveDoubleM->setEnabled(doubles);
     DoubleSB->setEnabled(doubles);
@@ -369,6 +376,7 @@ void TSectForm::Repaint()
 void TSectForm::ClearSelection()
 {
     nD = 0;
+    views().ArrayViewReading = 0;
     HideMarks();
 }
 
@@ -393,6 +401,18 @@ void TSectForm::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TSectForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    views().ArrayViewShown = true;
+}
+
+void TSectForm::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    views().ArrayViewShown = false;
+}
+
 void TSectForm::FormClose()
 {
     // "Section On/Off" follows through the main window's binding.
@@ -401,8 +421,8 @@ void TSectForm::FormClose()
 void TSectForm::wheelEvent(QWheelEvent *e)
 {
     const int d = e->angleDelta().y();
-    if (d != 0 && TableWheel)
-        guarded([&] { TableWheel(d < 0 ? 1 : -1); });
+    if (d != 0)
+        guarded([&] { emit views().wheelStep(d < 0 ? 1 : -1); });
     e->accept();
 }
 
@@ -455,8 +475,8 @@ void TSectForm::PaintBoxPaint()
     }
     if (Vari.Status >= 2 && Vari.nAB > 0 && Vari.nEl_all > 0)
         setWindowTitle(QString::fromLatin1(Caption));
-    if (RNan && Main)
-        Main->setWindowTitle(QStringLiteral("r-NAN"));
+    if (RNan)
+        emit views().programCaption(QStringLiteral("r-NAN"));
     if (rebuilding)
         PaintBoxColor->update();
 }
@@ -551,8 +571,10 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
                 Shape->raise();
                 RX_P->setText(QStringLiteral("X=") + num(x) + QStringLiteral(" Ps.Z=") + num(r));
 
-                if (Sender != tPickSender::Table && TableShowPick)
-                    TableShowPick(nD);
+                if (Sender != tPickSender::Table) {
+                    views().ArrayViewReading = nD;
+                    emit views().readingPicked(nD);
+                }
 
                 const long shown = subset ? nD - first + 1 : nD;
                 nD_p->setText(QStringLiteral("N=") + QString::number(shown));
@@ -595,9 +617,8 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
         Shape->Pen = toQColor(IsBadValue(nD) ? clRed : clFuchsia);
         Shape->update();
         PaintBox->update();
-        if (TableUpdate)
-            TableUpdate();
     }
+    views().ArrayViewReading = nD;
 }
 
 void TSectForm::ShowElectrodeMarks(long n)
@@ -641,8 +662,7 @@ void TSectForm::DeleteMClick()
         return;
     tData1 &d = Vari.Data[nD];
     d.er = toggleDelete(d.er);
-    if (TableFillRow)
-        TableFillRow(nD);
+    emit views().readingChanged(nD);
     Shape->hide();
     // The recount asks the view to rebuild; the selection stays, so that a
     // second Delete restores the mark.
@@ -657,8 +677,7 @@ void TSectForm::DeleteMClick()
     keyInit = true;
     if (Vari.Status == 2 && Vari.nFiles == 1)
         views().setModified(true);
-    if (TableAfterDelete)
-        TableAfterDelete();
+    emit views().qualityMarksChanged();
     Repaint();
 }
 
@@ -671,8 +690,7 @@ void TSectForm::DoubleClick()
     for (long i = first; i <= last; ++i)
         if (Vari.Data[i].er == erRepeat) {
             Vari.Data[i].er = 3;
-            if (TableFillRow)
-                TableFillRow(i);
+            emit views().readingChanged(i);
         }
     Vari.nDouble = 0;
     // The entries just marked are bad now: the header's count follows.
@@ -685,8 +703,7 @@ void TSectForm::DoubleClick()
     }
     keepSelection_ = false;
     const int lastItem = Vari.nFiles - 1;
-    if (Main && Main->ListBox)
-        Main->ListBox->setCurrentRow(lastItem);
+    emit views().subsetChosen(lastItem);
     ::ListBoxChange(lastItem);
     keyInit = true;
     Repaint();
@@ -720,8 +737,7 @@ void TSectForm::Show1Click()
     const bool data3 = static_cast<int>(Vari.Status) == 3;
     Voltage1->setEnabled(data3);
     Current1->setEnabled(data3);
-    bool inv = false;
-    if (Main)
-        inv = QFileInfo(Main->OpenFileName).suffix().toUpper() == QLatin1String("INV");
+    const bool inv =
+        QFileInfo(QString::fromLocal8Bit(views().OpenFileName)).suffix().toUpper() == QLatin1String("INV");
     Accuracy1->setEnabled(data3 || (Vari.Status == 5 && inv));
 }
