@@ -151,11 +151,21 @@ void TMain::InstallViews()
             ListBox->setCurrentRow(static_cast<int>(k));
     });
     connect(v, &DataSetViews::programCaption, this, [this](const QString &t) { setWindowTitle(t); });
+    // A section mode chosen in a view (the array view's "Show" items): the
+    // IP view follows (chargeability only in it), the group shows the mode.
     connect(v, &DataSetViews::sectionModeRequested, this, [this](int m) {
-        if (m < 0 || m > 8 || !smItems[m]->isEnabled())
-            return;
-        smItems[m]->setChecked(true);
-        guarded([this, m] { smGroupClick(m); });
+        guarded([this, m] {
+            if (m < 0 || m > 8 || m == Vari.smMode)
+                return;
+            if ((m == smIP) != static_cast<bool>(Vari.IPMode)) {
+                if (!Vari.KeyIP)
+                    return;
+                acIPExecute();
+            }
+            Vari.smMode = static_cast<std::uint8_t>(m);
+            smItems[m]->setChecked(true);
+            emit views().arrayViewReset();
+        });
     });
     // The chosen list item is shared state.
     auto chosen = [this] { views().ListItem = SelectedItem(); };

@@ -232,10 +232,24 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     Voltage1 = Show1->addAction(QStringLiteral("Voltage"));
     Current1 = Show1->addAction(QStringLiteral("Current"));
     Accuracy1 = Show1->addAction(QStringLiteral("Accuracy"));
+    // The values drawn follow the section mode: the item chooses it in the
+    // main window's group (which resets this view).
+    const int modes[4] = {-1, smVoltage, smCurrent, smAccuracy};
+    int item = 0;
     for (QAction *a : {Observed1, Voltage1, Current1, Accuracy1}) {
         a->setCheckable(true);
         ShowGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this] { guarded([this] { FormResize(); }); });
+        const int mode = modes[item++];
+        connect(a, &QAction::triggered, this, [this, mode] {
+            guarded([this, mode] {
+                const int m = mode >= 0 ? mode : (Vari.IPMode ? smIP : smResist);
+                if (m != Vari.smMode && views().followed(&DataSetViews::sectionModeRequested))
+                    emit views().sectionModeRequested(m);
+                else
+                    Vari.smMode = static_cast<std::uint8_t>(m);
+                FormResize();
+            });
+        });
     }
     Observed1->setChecked(true);
     for (QAction *a : {RemoveDoubleM, DeleteM, CopyImage1}) {
@@ -306,6 +320,12 @@ void TSectForm::ConnectNotifier()
         guarded([&] { PaintBoxMouseDown(tPickSender::MainWindow, Qt::LeftButton, GetXcoord(x), 0); });
     });
     connect(v, &DataSetViews::arrayViewDeleteRequested, this, [this] { guarded([this] { DeleteMClick(); }); });
+    // The picked reading's values or mark changed (delete toggle, table
+    // edit): its status panels follow.
+    connect(v, &DataSetViews::readingChanged, this, [this](long n) {
+        if (n == nD && n >= 1)
+            guarded([this] { ShowPickTexts(); });
+    });
     if (Main) {
         for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1, Main->aIso})
             if (a)
@@ -526,7 +546,6 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
         } else {
             const tSubsetRange range = SubsetRange(k);
             const long first = range.first, last = range.last;
-            const bool subset = range.subset;
             long i = 0, p = 0;
             if (Sender == tPickSender::Table) {
                 nD = selectedData();
@@ -576,26 +595,7 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
                     emit views().readingPicked(nD);
                 }
 
-                const long shown = subset ? nD - first + 1 : nD;
-                nD_p->setText(QStringLiteral("N=") + QString::number(shown));
-                DeleteSb->setEnabled(true);
-
-                const tData1 &d = Vari.Data[nD];
-                const QString q = QStringLiteral(" (q=") + QString::number(d.er) + QStringLiteral(")");
-                if (Vari.nFiles == 1 && Vari.Status <= 3 && Vari.Quadro.inRange(nD)) {
-                    const tDispositif &Q = Vari.Quadro[nD];
-                    El_P->setText(QStringLiteral("nA=%1 nB=%2 nM=%3 nN=%4").arg(Q.eA).arg(Q.eB).arg(Q.eM).arg(Q.eN));
-                    if (Vari.Sign.TypeDoc == 256 && Vari.viePP.inRange(nD)) {
-                        const tViePP &v = Vari.viePP[nD];
-                        if (std::fabs(v.i) <= 1e-8f)
-                            Roa_P->setText(QStringLiteral("---"));
-                        else
-                            Roa_P->setText(num(v.V / v.i * Q.K) + q);
-                    }
-                } else {
-                    El_P->setText(QStringLiteral("- - - -"));
-                    Roa_P->setText(Vari.Status > 2 ? num(d.Rho_A) + q : QStringLiteral("---"));
-                }
+                ShowPickTexts();
                 ShowElectrodeMarks(nD);
             } else
                 Shape->hide();
@@ -619,6 +619,33 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
         PaintBox->update();
     }
     views().ArrayViewReading = nD;
+}
+
+void TSectForm::ShowPickTexts()
+{
+    if (nD < 1 || nD > Vari.Ndata)
+        return;
+    const tSubsetRange range = SubsetRange(ListIndex ? ListIndex() : -1);
+    const long shown = range.subset ? nD - range.first + 1 : nD;
+    nD_p->setText(QStringLiteral("N=") + QString::number(shown));
+    DeleteSb->setEnabled(true);
+
+    const tData1 &d = Vari.Data[nD];
+    const QString q = QStringLiteral(" (q=") + QString::number(d.er) + QStringLiteral(")");
+    if (Vari.nFiles == 1 && Vari.Status <= 3 && Vari.Quadro.inRange(nD)) {
+        const tDispositif &Q = Vari.Quadro[nD];
+        El_P->setText(QStringLiteral("nA=%1 nB=%2 nM=%3 nN=%4").arg(Q.eA).arg(Q.eB).arg(Q.eM).arg(Q.eN));
+        if (Vari.Sign.TypeDoc == 256 && Vari.viePP.inRange(nD)) {
+            const tViePP &v = Vari.viePP[nD];
+            if (std::fabs(v.i) <= 1e-8f)
+                Roa_P->setText(QStringLiteral("---"));
+            else
+                Roa_P->setText(num(v.V / v.i * Q.K) + q);
+        }
+    } else {
+        El_P->setText(QStringLiteral("- - - -"));
+        Roa_P->setText(Vari.Status > 2 ? num(d.Rho_A) + q : QStringLiteral("---"));
+    }
 }
 
 void TSectForm::ShowElectrodeMarks(long n)
@@ -734,6 +761,13 @@ void TSectForm::ChangeColors(int Key)
 
 void TSectForm::Show1Click()
 {
+    // The item of the section mode in use is checked.
+    switch (Vari.smMode) {
+    case smVoltage: Voltage1->setChecked(true); break;
+    case smCurrent: Current1->setChecked(true); break;
+    case smAccuracy: Accuracy1->setChecked(true); break;
+    default: Observed1->setChecked(true); break;
+    }
     const bool data3 = static_cast<int>(Vari.Status) == 3;
     Voltage1->setEnabled(data3);
     Current1->setEnabled(data3);

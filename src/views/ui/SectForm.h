@@ -114,6 +114,9 @@ private:
     void ConnectNotifier();
     void HideMarks();
     void ShowElectrodeMarks(long n);
+    // The status panels of the picked reading nD (number, electrodes, value
+    // with its quality mark).
+    void ShowPickTexts();
     void guarded(const std::function<void()> &f);
     long &selectedData();
     tArrayViewEnv env() const;
