@@ -36,6 +36,8 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/MainInternal.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TMain *Main = nullptr;
 
@@ -43,6 +45,16 @@ namespace {
 
 const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
+
+// At the work area's top left, the designed client size where the table
+// window and the array view keep room beside and below; once more when the
+// window system has framed it.
+void placeMainWindow(QWidget *w)
+{
+    const QMargins m = FrameMargins(w);
+    PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+}
 
 } // namespace
 
@@ -100,9 +112,8 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     MarkPendingCommands();
     statusBar();
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
-    resize(1000, 560);
+    placeMainWindow(this);
+    PlaceWhenShown(this, [this] { placeMainWindow(this); });
 
     SetVisible(false);
     Vari.Quadro.clear();
@@ -232,6 +243,8 @@ void TMain::CreateActions()
     Switcher1 = act(this, "Switcher", {}, 200);
     // Save > DATA
     aRes2dInv = act(this, "Res2dInv", QKeySequence(Qt::CTRL | Qt::Key_R));
+    aRes2dInv->setToolTip(QStringLiteral("Output for Res2Dinv"));
+    aRes2dInv->setStatusTip(QStringLiteral("Output for Res2Dinv"));
     aRes2dInv_new = act(this, "Res2dInv (general)", QKeySequence(Qt::CTRL | Qt::Key_G));
     aSens = act(this, "SensInv2d");
     aGeoSoft = act(this, "GEOSOFT");
@@ -278,6 +291,7 @@ void TMain::CreateActions()
     Mirrorandshift1 = act(this, "Mirror and shift");
     Mirrorandshift1->setStatusTip(QStringLiteral("Mirror profile and shift to first elecrode"));
     Savedoubled1 = act(this, "Save doubled");
+    Savedoubled1->setStatusTip(QStringLiteral("Extract control readings from data"));
 
     // Options
     gInterpolation = new QActionGroup(this);
@@ -335,6 +349,8 @@ void TMain::CreateActions()
 
     // Tool bar actions
     aTimeLapse = act(this, "Time-Lapse");
+    aTimeLapse->setToolTip(QStringLiteral("Export time-lapse"));
+    aTimeLapse->setStatusTip(QStringLiteral("Export time-lapse"));
     aRedraw = act(this, "Redraw");
     aIso = check(this, "Map On/Off", true);
     aPano = check(this, "Section On/Off", false);
@@ -472,6 +488,7 @@ void TMain::CreateMenus()
     ReciprocalSEQ1->addAction(Electre1);
     ReciprocalSEQ1->addAction(ElecreII1);
     mIE2DP = mSave->addMenu(QStringLiteral("IE2DP"));
+    mIE2DP->menuAction()->setStatusTip(QStringLiteral("Convert SEQ in Res2dinv format"));
     mIE2DP->addAction(ie2dp1);
     mIE2DP->addAction(ie2dpIP1);
     mIE2DP->addAction(ie2dpNoIP1);

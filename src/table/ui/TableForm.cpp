@@ -42,6 +42,8 @@
 #include "table/ui/TableFormModels.h"
 #include "views/Map2.h"
 #include "views/myGraph.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TTableForm *TableForm = nullptr;
 
@@ -144,14 +146,9 @@ void logRange(double lo, double hi, double &a, double &b)
     }
 }
 
-// Integral limits as integers ("0", "100000"), others as the number helper writes them.
-QString limitText(tLimit l)
-{
-    float v = LimitValue(l);
-    if (std::isfinite(v) && std::fabs(v) < 1e9f && v == std::trunc(v))
-        return QString::number(static_cast<long long>(v));
-    return qs(LimitText(l));
-}
+// The IP limits as integers, the others as the number helper writes them
+// ("0", "2500", "1.0E+6").
+QString limitText(tLimit l) { return qs(LimitText(l)); }
 
 } // namespace
 
@@ -646,17 +643,15 @@ void TTableForm::Place()
     TMain *m = ::Main;
     if (!m)
         return;
-    QRect mg = m->frameGeometry();
-    QScreen *sc = m->screen() ? m->screen() : QApplication::primaryScreen();
-    QRect wa = sc ? sc->availableGeometry() : QRect(0, 0, 1280, 1024);
-    int left = mg.x() + mg.width();
-    int w = wa.x() + wa.width() - left;
-    if (w < 320) {   // no room at the right: stay on the screen
-        w = 320;
-        left = std::max(wa.x(), wa.x() + wa.width() - w);
-    }
-    move(left, mg.y());
-    resize(w - (frameGeometry().width() - width()), std::max(200, m->height()));
+    // By the frames: right of the main window's frame, its top and height.
+    // The main window is narrowed where the table's least width needs it.
+    const QMargins own = FrameMargins(this, m), mm = FrameMargins(m);
+    const QRect mainFrame = FrameRect(m);
+    const auto r = placement::MainAndTable(AvailableArea(m), mainFrame, MinFrameSize(m, mm), MinFrameSize(this, own));
+    if (r.Main != mainFrame)
+        PlaceFrame(m, r.Main, mm);
+    PlaceFrame(this, r.Table, own);
+    PlaceAgainWhenFramed(this, own, [this] { Place(); });
 }
 
 void TTableForm::AfterLoad()

@@ -34,6 +34,8 @@
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TSectForm *SectForm = nullptr;
 
@@ -54,6 +56,19 @@ QLabel *statusPanel(QWidget *parent, const char *hint, int width)
     l->setToolTip(QString::fromLatin1(hint));
     l->setMinimumWidth(width);
     return l;
+}
+
+// Under the main window's frame, across the work area, down to its bottom
+// (the lower half of the work area without a main window).
+void placeBelowMain(QWidget *w)
+{
+    const QRect area = AvailableArea(Main ? static_cast<QWidget *>(Main) : w);
+    QRect above(area.left(), area.top(), area.width(), area.height() / 2);
+    if (Main)
+        above = FrameRect(Main);
+    const QMargins m = FrameMargins(w, Main);
+    PlaceFrame(w, placement::ArrayViewFrame(area, above, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeBelowMain(w); });
 }
 
 } // namespace
@@ -272,18 +287,8 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     DivideColors(Pal);
     LighterColors(Pal);
 
-    // Under the main window, across the work area, down to its bottom.
-    QScreen *scr = Main ? Main->screen() : QGuiApplication::primaryScreen();
-    if (scr) {
-        const QRect wa = scr->availableGeometry();
-        int top = wa.top() + wa.height() / 2;
-        if (Main) {
-            const QRect mf = Main->frameGeometry();
-            top = mf.top() + mf.height();
-        }
-        setGeometry(wa.left(), top, wa.width(), std::max(100, wa.bottom() - top + 1));
-    } else
-        resize(900, 400);
+    placeBelowMain(this);
+    PlaceWhenShown(this, [this] { placeBelowMain(this); });
 
     ConnectNotifier();
 }

@@ -163,6 +163,25 @@ TEST_F(TableFormTest, QualityLimitArrowsStepAndTheValueEditsRecount)
     EXPECT_EQ(f.MinEdit->text(), "0");
 }
 
+TEST_F(TableFormTest, LimitEditsShowTheNumberHelpersText)
+{
+    // A fresh start: the settings' defaults.
+    TTableForm f;
+    EXPECT_EQ(f.Max_RoEdit->text(), "1.0E+6");
+    EXPECT_EQ(f.Min_RoEdit->text(), "0");
+    EXPECT_EQ(f.Min_IPEdit->text(), "-100");
+    EXPECT_EQ(f.Max_IPEdit->text(), "100");
+    Vari.Options.Max_Ro = 100000;
+    Vari.Options.Min_Ro = 0.125f;
+    Vari.Options.Max_IP = 37.6f;
+    f.ShowLimits();
+    EXPECT_EQ(f.Max_RoEdit->text(), "100000");
+    EXPECT_EQ(f.Min_RoEdit->text(), "0.125");
+    EXPECT_EQ(f.Max_IPEdit->text(), "38");
+    // The shown text reads back as the same limit: nothing is recounted.
+    EXPECT_FLOAT_EQ(Vari.Options.Max_Ro, 100000);
+}
+
 TEST_F(TableFormTest, ElectrodeAltitudesAreTheStoreAndAreChecked)
 {
     load();
