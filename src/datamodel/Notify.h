@@ -12,6 +12,7 @@
 
 #include <QMetaMethod>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -112,6 +113,7 @@ signals:
     // the one shown); closed by the user; all readings recomputed over the
     // windows from..to.
     void decayChartRequested(bool on);
+    void arrayViewFrameRequested(const QRect &frame); // the array view moves its frame there
     void decayReadingRequested(long n);
     void decayChartClosed();
     void globalChargeabilityRecalculated(int from, int to);

@@ -221,8 +221,14 @@ void TMain::RealChange(int tag)
 
 void TMain::AbsValuesClick()
 {
-    if (Vari.Status != 0)
-        Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    if (Vari.Status == 0)
+        return;
+    // The header of the active subset holds the flag (writers and the
+    // recalculation of apparent resistivities read it from there).
+    Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    const long k = Vari.IndexList + 1;
+    if (k >= 1 && k <= Vari.nFiles && k <= nFilesMax)
+        Vari.SignList[k].Flag = Vari.Sign.Flag;
 }
 
 // -------------------------------------------------------------- visibility

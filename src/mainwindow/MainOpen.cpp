@@ -390,6 +390,7 @@ void TMain::EnableCommands()
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
     enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
     enableIf(aMedian, v.Status == 5);
+    enableIf(aSP, v.KeySP != 0);
 }
 
 void TMain::AfterFailedLoad()

@@ -291,7 +291,7 @@ void TIPchartForm::placeWindow()
         return;
     }
     const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(ArrayView), MinFrameSize(this, own));
-    PlaceFrame(ArrayView, b.View, vm);
+    emit views().arrayViewFrameRequested(b.View);   // the view makes room
     PlaceFrame(this, b.Chart, own);
 }
 

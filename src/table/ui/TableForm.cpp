@@ -565,6 +565,9 @@ void TTableForm::ConnectNotifier()
     connect(v, &DataSetViews::dataSetReplaced, this, [this] {
         guarded([this] {
             FormShow(nullptr);
+            // A new data set starts at its first rows.
+            StringGrid->scrollToTop();
+            Table2Grid->scrollToTop();
             Place();
             AfterLoad();
         });

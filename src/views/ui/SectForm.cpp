@@ -314,6 +314,9 @@ void TSectForm::ConnectNotifier()
     on(&DataSetViews::activeSubsetChanged, [](TSectForm *s) { s->FormResize(); });
     on(&DataSetViews::dataSetReplaced, [](TSectForm *s) { s->FormResize(); });
     connect(v, &DataSetViews::coloursCommand, this, [this](int tag) { guarded([&] { ChangeColors(tag); }); });
+    // Room for a window beside it (the IP decay chart).
+    connect(v, &DataSetViews::arrayViewFrameRequested, this,
+            [this](const QRect &frame) { PlaceFrame(this, frame, FrameMargins(this)); });
     // Picks and the delete toggle asked for by the table window.
     connect(v, &DataSetViews::readingPickRequested, this, [this](long n) {
         if (!isVisible() || n < 1 || n > Vari.Ndata)
