@@ -49,6 +49,7 @@
 #include "table/ui/TableFormModels.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/WindowPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -490,6 +491,27 @@ TEST_F(WindowsTest, FailedReadAfterTheHeaderLeavesEveryWindowEmpty)
         for (int x = 0; x < pic.width() && white; x += 3)
             white = pic.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(white);
+}
+
+TEST_F(WindowsTest, DecayChartOpensBesideTheArrayView)
+{
+    main_->show();
+    SectForm->show();
+    QApplication::processEvents();
+    const QRect before = SectForm->frameGeometry();
+    open({wennerFile("a.bin")});   // a load refreshes the hidden chart: the view keeps its room
+    EXPECT_EQ(SectForm->frameGeometry(), before);
+    IPchartForm->show();
+    QApplication::processEvents();
+    const QRect view = SectForm->frameGeometry(), chart = IPchartForm->frameGeometry();
+    const QRect area = AvailableArea(SectForm);
+    // The chart found the view and stands at its right end, on the screen;
+    // the view gave up room for it.
+    EXPECT_TRUE(area.contains(chart));
+    EXPECT_EQ(chart.right(), area.right());
+    EXPECT_EQ(chart.bottom(), view.bottom());
+    EXPECT_LT(view.width(), before.width());
+    EXPECT_EQ(view.left(), before.left());
 }
 
 } // namespace

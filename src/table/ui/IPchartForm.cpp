@@ -277,9 +277,10 @@ QWidget *programWindow(const char *name)
 
 void TIPchartForm::placeWindow()
 {
+    // A hidden chart takes no room from the view (a load refreshes it too).
     QWidget *ArrayView = programWindow("SectForm");
     QWidget *SmallSections = programWindow("SmallSectXform");
-    if (!ArrayView)
+    if (!ArrayView || !isVisible())
         return;
     // By the frames: the view's title and frame height plus 25.
     const QMargins vm = FrameMargins(ArrayView);
