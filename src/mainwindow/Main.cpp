@@ -863,7 +863,63 @@ void TMain::CreateHeader()
     connect(LineT, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(2); }); });
     connect(ShiftE, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(3); }); });
     connect(AbsValues, &QCheckBox::clicked, this, [this] { guarded([this] { AbsValuesClick(); }); });
+
+    // The header's controls carry their member names (tests find them so).
+    const std::pair<QObject *, const char *> named[] = {
+        {HeaderPanel, "HeaderPanel"},
+        {ProfP, "ProfP"},
+        {ModifiedP, "ModifiedP"},
+        {TypeDocP, "TypeDocP"},
+        {TypeVueP, "TypeVueP"},
+        {StatusP, "StatusP"},
+        {AlphaP, "AlphaP"},
+        {AbsValues, "AbsValues"},
+        {Memo1, "Memo1"},
+        {AuthorLabel, "AuthorLabel"},
+        {AuthorT, "AuthorT"},
+        {AreaLabel, "AreaLabel"},
+        {LineLabel, "LineLabel"},
+        {AreaT, "AreaT"},
+        {LineT, "LineT"},
+        {ShiftLabel, "ShiftLabel"},
+        {ShiftE, "ShiftE"},
+        {SeqCaption, "SeqCaption"},
+        {SequenceL, "SequenceL"},
+        {ElectrodesCaption, "ElectrodesCaption"},
+        {ElectrodesL, "ElectrodesL"},
+        {DistanceCaption, "DistanceCaption"},
+        {aL, "aL"},
+        {QuadripolesCaption, "QuadripolesCaption"},
+        {QuadripolesL, "QuadripolesL"},
+        {ArrayCaption, "ArrayCaption"},
+        {ArrayL, "ArrayL"},
+        {R_L, "R_L"},
+        {LengthL, "LengthL"},
+        {AB_L, "AB_L"},
+        {OverlappingCaption, "OverlappingCaption"},
+        {nOverlapL, "nOverlapL"},
+        {BadCaption, "BadCaption"},
+        {NbadL, "NbadL"},
+        {DataL, "DataL"},
+        {DeletePanel, "DeletePanel"},
+        {UpDown, "UpDown"},
+        {UpDown2, "UpDown2"},
+        {smGroup, "smGroup"},
+        {smButtons, "smButtons"},
+        {ListBox, "ListBox"}};
+    for (const auto &[o, n] : named)
+        o->setObjectName(QString::fromLatin1(n));
+    for (int k = 1; k <= 11; ++k)
+        Img[k]->setObjectName(QStringLiteral("Img%1").arg(k));
+    for (int k = 0; k <= 8; ++k)
+        smItems[k]->setObjectName(QStringLiteral("smItems%1").arg(k));
 }
+
+QString TMain::CommentText() const { return Memo1->toPlainText(); }
+
+void TMain::SetCommentText(const QString &t) { Memo1->setPlainText(t); }
+
+void TMain::ResetShiftText() { ShiftE->setText(QStringLiteral("0")); }
 
 // -------------------------------------------------------------- events
 

@@ -233,11 +233,10 @@ void TMain::AbsValuesClick()
 
 // -------------------------------------------------------------- visibility
 
-namespace {
-
 // The controls of the header (file row and panel), without pictures and the list.
-QList<QWidget *> headerControls(TMain *m)
+QList<QWidget *> TMain::HeaderControls()
 {
+    TMain *m = this;
     QList<QWidget *> out;
     auto add = [&](QWidget *parent) {
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -255,17 +254,16 @@ QList<QWidget *> headerControls(TMain *m)
     return out;
 }
 
-} // namespace
 
 void TMain::SetVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         w->setVisible(Key);
 }
 
 void TMain::SetSignVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) != 0)
             w->setVisible(Key);
     enableIf(aAdd, Key);
@@ -274,7 +272,7 @@ void TMain::SetSignVisible(bool Key)
 void TMain::SetBadVisible(bool Key)
 {
     bool show = Vari.KeyIP ? true : Key;
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) == 25)
             w->setVisible(show);
 }

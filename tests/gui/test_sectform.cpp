@@ -18,6 +18,7 @@
 #include "support/synthetic.h"
 #include "views/ui/SectForm.h"
 #include "datamodel/Notify.h"
+#include "support/main_ui.h"
 
 namespace {
 
@@ -160,14 +161,14 @@ TEST_F(SectFormTest, DeleteTogglesTheReadingAndTheBadCountFollows)
     f->DeleteMClick();
     EXPECT_EQ(Vari.Data[n].er, er0 ^ 253);
     EXPECT_EQ(Vari.NBadData, bad0 + 1);
-    EXPECT_EQ(main_->NbadL->text(), QString::number(bad0 + 1));
+    EXPECT_EQ(ui<QLabel>(*main_, "NbadL")->text(), QString::number(bad0 + 1));
     EXPECT_FALSE(f->Shape->isVisible());
     EXPECT_EQ(f->nD, n); // still selected: Delete again restores it
 
     f->DeleteMClick();
     EXPECT_EQ(Vari.Data[n].er, er0);
     EXPECT_EQ(Vari.NBadData, bad0);
-    EXPECT_EQ(main_->NbadL->text(), QString::number(bad0));
+    EXPECT_EQ(ui<QLabel>(*main_, "NbadL")->text(), QString::number(bad0));
 
     // The colour commands of the "Contours" menu reach the view.
     EXPECT_TRUE(TMain::isAvailable(main_->Increase1));

@@ -50,6 +50,7 @@
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/WindowPlace.h"
+#include "support/main_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -395,7 +396,7 @@ TEST_F(WindowsTest, ShowItemsDrawVoltageAndCurrent)
     ASSERT_TRUE(SectForm->Current1->isEnabled());
     SectForm->Current1->trigger();
     EXPECT_EQ(Vari.smMode, smCurrent);
-    EXPECT_TRUE(main_->smItems[smCurrent]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", smCurrent)->isChecked());
     EXPECT_EQ(SectForm->ModeCaption(), "Current");
     std::vector<float> c = cells();
     ASSERT_FALSE(c.empty());
@@ -413,7 +414,7 @@ TEST_F(WindowsTest, ShowItemsDrawVoltageAndCurrent)
 
     SectForm->Observed1->trigger();   // back to the apparent resistivities
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(main_->smItems[smResist]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", smResist)->isChecked());
     c = cells();
     ASSERT_FALSE(c.empty());
     EXPECT_GT(*std::max_element(c.begin(), c.end()), vHi * 1.5f);
@@ -453,13 +454,13 @@ TEST_F(WindowsTest, AbsValuesStaysWithItsSubset)
     ASSERT_EQ(Vari.nFiles, 2);
     ASSERT_EQ(Vari.IndexList, 1);
     ASSERT_EQ(Vari.Sign.Flag, 0);
-    main_->AbsValues->click();
+    ui<QCheckBox>(*main_, "AbsValues")->click();
     EXPECT_EQ(Vari.Sign.Flag, 1);
     ::ListBoxChange(0);
     EXPECT_EQ(Vari.Sign.Flag, 0);   // the other subset's header
     ::ListBoxChange(1);
     EXPECT_EQ(Vari.Sign.Flag, 1);   // the header the box set
-    EXPECT_TRUE(main_->AbsValues->isChecked());
+    EXPECT_TRUE(ui<QCheckBox>(*main_, "AbsValues")->isChecked());
 }
 
 TEST_F(WindowsTest, FailedReadAfterTheHeaderLeavesEveryWindowEmpty)
@@ -482,8 +483,8 @@ TEST_F(WindowsTest, FailedReadAfterTheHeaderLeavesEveryWindowEmpty)
     EXPECT_EQ(TableForm->DataModel->rowCount(), 0);
     EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
     EXPECT_EQ(IPchartForm->ComboBoxFrom->count(), 0);
-    EXPECT_TRUE(main_->ArrayL->isHidden());   // the header hidden
-    EXPECT_TRUE(main_->DataL->isHidden());
+    EXPECT_TRUE(ui<QLabel>(*main_, "ArrayL")->isHidden());   // the header hidden
+    EXPECT_TRUE(ui<QLabel>(*main_, "DataL")->isHidden());
     SectForm->PaintBoxPaint();
     const QImage &pic = SectForm->Picture;
     bool white = true;
