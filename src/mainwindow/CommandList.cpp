@@ -9,4 +9,6 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    // Nothing is loaded yet: the commands follow that state.
+    m.EnableCommands();
 }

@@ -398,6 +398,7 @@ void TMain::AfterFailedLoad()
     // The data set is empty (or holds nothing the windows can show).
     SetVisible(false);
     views().resetForNewData();
+    FormShow(this);   // nothing loaded: no array picture, the writers disabled
     EnableCommands();
     enableIf(aManySmall, false);
     smGroup->setVisible(false);

@@ -427,7 +427,10 @@ TEST_F(WindowsTest, ShowItemsDrawVoltageAndCurrent)
 
 TEST_F(WindowsTest, SpAndUsualRes2dInvFollowTheData)
 {
-    EXPECT_FALSE(main_->aSP->isEnabled());   // nothing loaded
+    // Nothing loaded at start: the commands that need data are disabled.
+    for (QAction *a : {main_->aSP, main_->aRes2dInv, main_->aRes2dInv_new, main_->aSens, main_->aOrvi, main_->acIP,
+                       main_->aTimeLapse})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     open({wennerFile("a.bin")});
     ASSERT_GT(Vari.Status, 2);
     EXPECT_FALSE(Vari.KeySP);
@@ -484,6 +487,8 @@ TEST_F(WindowsTest, FailedReadAfterTheHeaderLeavesEveryWindowEmpty)
     EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
     EXPECT_EQ(IPchartForm->ComboBoxFrom->count(), 0);
     EXPECT_TRUE(ui<QLabel>(*main_, "ArrayL")->isHidden());   // the header hidden
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_TRUE(ui<QLabel>(*main_, "Img", k)->isHidden()) << k;   // no array picture
     EXPECT_TRUE(ui<QLabel>(*main_, "DataL")->isHidden());
     SectForm->PaintBoxPaint();
     const QImage &pic = SectForm->Picture;
