@@ -423,6 +423,17 @@ TEST_F(WindowsTest, ShowItemsDrawVoltageAndCurrent)
     Vari.smMode = smCurrent;
     emit SectForm->Show1->aboutToShow();
     EXPECT_TRUE(SectForm->Current1->isChecked());
+
+    // "Accuracy" of an inversion result: by the open dialog's file name.
+    Vari.Status = 5;
+    views().OpenFileName = "/data/line1.inv";
+    emit SectForm->Show1->aboutToShow();
+    EXPECT_TRUE(SectForm->Accuracy1->isEnabled());
+    EXPECT_FALSE(SectForm->Voltage1->isEnabled());
+    views().OpenFileName = "/data/line1.dat";
+    emit SectForm->Show1->aboutToShow();
+    EXPECT_FALSE(SectForm->Accuracy1->isEnabled());
+    views().OpenFileName.clear();
 }
 
 TEST_F(WindowsTest, SpAndUsualRes2dInvFollowTheData)

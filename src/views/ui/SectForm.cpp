@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -780,6 +781,6 @@ void TSectForm::Show1Click()
     Voltage1->setEnabled(data3);
     Current1->setEnabled(data3);
     const bool inv =
-        QFileInfo(QString::fromLocal8Bit(views().OpenFileName)).suffix().toUpper() == QLatin1String("INV");
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(views().OpenFileName))).suffix().toUpper() == QLatin1String("INV");
     Accuracy1->setEnabled(data3 || (Vari.Status == 5 && inv));
 }
