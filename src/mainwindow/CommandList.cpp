@@ -2,6 +2,7 @@
 
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/NewSequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -9,6 +10,7 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    connectNewSequenceCommands(m);
     // Nothing is loaded yet: the commands follow that state.
     m.EnableCommands();
 }

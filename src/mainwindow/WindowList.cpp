@@ -5,6 +5,7 @@
 #include "datamodel/ui/IPform.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "sequences/ui/New_PS.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
@@ -21,7 +22,7 @@ struct tWindowEntry
 
 const tWindowEntry kWindows[] = {
     {"SectForm", [] { SectForm = new TSectForm(Main); }},        // array-configuration view
-    {"New_PS", {}},                                                // new-sequence designer
+    {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
     {"SectionOptionDlg", {}},                                      // section options
