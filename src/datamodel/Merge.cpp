@@ -41,6 +41,18 @@ struct tLoadMerge::Tables
     std::uint8_t KeyArray = 0;
 };
 
+void resetLoadViewState()
+{
+    tVariState &v = Vari;
+    v.KeyIP = 0;
+    v.nIPtimes = 0;
+    v.IPMode = false;
+    v.KeySP = false;
+    v.smMode = smResist;
+    // A loaded inversion model belongs to the readings it was read for.
+    v.KeyRo = false;
+}
+
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
 
 tLoadMerge::~tLoadMerge() = default;
@@ -104,14 +116,7 @@ void tLoadMerge::begin(bool append)
     v.IndexList = -1;  // the subset made active after the load is chosen anew
     if (Append)
         saveBefore();
-    // View state of the previous data.
-    v.KeyIP = 0;
-    v.nIPtimes = 0;
-    v.IPMode = false;
-    v.KeySP = false;
-    v.smMode = smResist;
-    // A loaded inversion model belongs to the readings it was read for.
-    v.KeyRo = false;
+    resetLoadViewState();
     if (Append) {
         nFilesOld = v.nFiles;
         v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
