@@ -115,6 +115,7 @@ void tLoadMerge::begin(bool append)
     v.smMode = smResist;
     // A loaded inversion model belongs to the readings it was read for.
     v.KeyRo = false;
+    v.KeyResponse = false;
     if (Append) {
         nFilesOld = v.nFiles;
         v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
@@ -127,6 +128,7 @@ void tLoadMerge::begin(bool append)
         v.Ndata = 0;
     } else {
         v.KeyBoreHoleData = false;
+        v.CommentText.clear();
         Items.clear();
         v.NOldData = 0;
         nFilesOld = 0;
@@ -155,6 +157,7 @@ void tLoadMerge::beginInMemory(bool newSequence)
     v.nTimeFiles = 0;
     v.IndexList = -1;
     v.KeyRo = false;
+    v.KeyResponse = false;
     if (newSequence)
         v.KeyBoreHoleData = false;
     v.NOldData = 0;

@@ -291,6 +291,9 @@ struct tLoadedSet
     // The iteration of an inversion result chosen last (0: none); a later
     // "Synthetic curves" takes the same one.
     long NumbIter = 0;
+    // The readings carry the response of a loaded model (Rho_A_Synth,
+    // Eta_A_Synth): the misfit and synthetic section modes have values.
+    bool KeyResponse = false;
 
     bool operator==(const tLoadedSet &) const = default;
 };
