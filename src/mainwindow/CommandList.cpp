@@ -1,6 +1,7 @@
 #include "mainwindow/CommandList.h"
 
 #include "export/ui/Res2dInvCommands.h"
+#include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
 #include "table/ui/SPCommands.h"
 
@@ -9,4 +10,5 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    connectInvCommands(m);
 }

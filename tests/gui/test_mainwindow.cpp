@@ -220,8 +220,7 @@ TEST_F(MainWindowTest, SaveAndLoadMenuStatesByDataState)
 TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
 {
     TMain::markAvailable(w->InvData);
-    long iter = 3;
-    w->NumbIter = [&] { return iter; };
+    Vari.NumbIter = 3;
     Vari.Status = 5;
     w->OpenFileName = "/data/line1.inv";
     w->FileItemClick();
@@ -230,7 +229,7 @@ TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
     w->OpenFileName = "/data/line1.INV";
-    iter = 0;
+    Vari.NumbIter = 0;
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
 }
