@@ -249,7 +249,13 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
         return Nothing;
     }
     auto &old = v.OldData.vec();
-    old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    if (old.empty()) {
+        // The first file's readings are taken over, not copied.
+        old = std::move(v.Data.vec());
+        old.resize(static_cast<std::size_t>(n));
+    } else {
+        old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    }
     Items.resize(static_cast<std::size_t>(nFilesOld + files));
     const std::string item = loadItemText(fileName);
     for (long k = nFilesOld + 1; k <= nFilesOld + files; ++k) {

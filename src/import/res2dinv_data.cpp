@@ -116,50 +116,66 @@ bool blank(std::string_view s) { return trimLeft(s).empty(); }
 
 // ------------------------------------------------------------ the file
 
-// The lines of the file with their numbers (1-based), read forward.
+// The lines of the file with their numbers (1-based), read forward. The
+// lines are views into the file's bytes (LF, CR LF and CR end a line).
 class Lines
 {
 public:
-    explicit Lines(std::vector<std::string> l) : lines_(std::move(l)) {}
+    explicit Lines(std::string bytes) : buf_(std::move(bytes))
+    {
+        const std::string_view b(buf_);
+        std::size_t from = 0;
+        while (from < b.size()) {
+            std::size_t e = b.find_first_of("\r\n", from);
+            if (e == std::string_view::npos) {
+                lines_.push_back(b.substr(from));
+                break;
+            }
+            lines_.push_back(b.substr(from, e - from));
+            from = e + (b[e] == '\r' && e + 1 < b.size() && b[e + 1] == '\n' ? 2 : 1);
+        }
+    }
+    Lines(const Lines &) = delete;
+    Lines &operator=(const Lines &) = delete;
     bool atEnd() const { return pos_ >= lines_.size(); }
     // The next line as it stands (line 1 may be empty: the title).
-    const std::string *next()
+    const std::string_view *next()
     {
         if (atEnd())
             return nullptr;
         return &lines_[pos_++];
     }
     // The next line that holds something; nullptr at the end of the file.
-    const std::string *nextFilled()
+    const std::string_view *nextFilled()
     {
         while (!atEnd()) {
-            const std::string &l = lines_[pos_++];
+            const std::string_view &l = lines_[pos_++];
             if (!blank(l))
                 return &l;
         }
         return nullptr;
     }
     // A header line that must exist: the file ending there is refused.
-    const std::string &need(const std::string &what)
+    std::string_view need(const std::string &what)
     {
-        const std::string *l = nextFilled();
+        const std::string_view *l = nextFilled();
         if (!l)
             refuseRead("The file ends before " + what + " (line " + std::to_string(lastNumber() + 1) + ")");
         return *l;
     }
-    void back() { --pos_; }
     long lastNumber() const { return static_cast<long>(pos_); } // number of the line last taken
     std::size_t count() const { return lines_.size(); }
 
 private:
-    std::vector<std::string> lines_;
+    std::string buf_;
+    std::vector<std::string_view> lines_;
     std::size_t pos_ = 0;
 };
 
 // One whole number from the first word of a header line.
 long headerInt(Lines &f, const std::string &what, bool trailing = false)
 {
-    const std::string &l = f.need(what);
+    std::string_view l = f.need(what);
     std::vector<std::string_view> w;
     splitWords(l, w);
     long v = 0;
@@ -202,8 +218,8 @@ void readTimeHeader(Lines &f, FileContents &c)
 {
     const std::string failed = "Error by reading Time-lapse parameters.1";
     std::vector<std::string_view> w;
-    auto lineOrFail = [&]() -> const std::string & {
-        const std::string *l = f.nextFilled();
+    auto lineOrFail = [&]() -> std::string_view {
+        const std::string_view *l = f.nextFilled();
         if (!l)
             refuseRead(failed);
         return *l;
@@ -238,12 +254,12 @@ bool isTimeHeader(std::string_view l)
 // the short number lines that follow them (options the file announces),
 // are passed over. Returns the first data line; minFields: the fields
 // every data line has.
-const std::string &firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
+std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
 {
     std::vector<std::string_view> w;
     bool afterText = false;
     for (;;) {
-        const std::string *l = f.nextFilled();
+        const std::string_view *l = f.nextFilled();
         if (!l)
             refuseRead("The file ends before data point 1 (line " + std::to_string(f.lastNumber() + 1) + ")");
         if (isTimeHeader(*l) && c.nTimeFiles == 0) {
@@ -263,11 +279,11 @@ const std::string &firstDataLine(Lines &f, FileContents &c, std::size_t minField
 }
 
 // A data line of reading n: the file ending before it is refused.
-const std::string &dataLine(Lines &f, FileContents &c, long n, std::size_t minFields)
+std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFields)
 {
     if (n == 1)
         return firstDataLine(f, c, minFields);
-    const std::string *l = f.nextFilled();
+    const std::string_view *l = f.nextFilled();
     if (!l)
         refuseRead("The file ends before data point " + std::to_string(n) + " of " + std::to_string(c.ndata) +
                    " (line " + std::to_string(f.lastNumber() + 1) + ")");
@@ -400,13 +416,45 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     const bool withN = c.type == 3 || c.type == 6 || c.type == 7;
     const std::size_t minFields = withN ? 4 : 3;
     std::vector<std::string_view> w;
+    // The data lines with their numbers in the file.
+    std::vector<std::pair<std::string_view, long>> lines;
+    lines.reserve(static_cast<std::size_t>(nRead));
     for (long n = 1; n <= nRead; ++n) {
-        const std::string &l = dataLine(f, c, n, minFields);
-        if (n == 1)
-            allocTimeValues(c);
-        const long line = f.lastNumber();
+        std::string_view l = dataLine(f, c, n, minFields);
+        lines.emplace_back(l, f.lastNumber());
+    }
+    allocTimeValues(c);
+    // Pole-dipole files: the forward readings (ri > 0) first, then the
+    // reverse ones, each in file order: a first look at a and n places each.
+    std::vector<long> slot(static_cast<std::size_t>(nRead));
+    long nForward = 0;
+    if (c.type == 6) {
+        std::vector<bool> forward(static_cast<std::size_t>(nRead));
+        tData1 probe;
+        for (long n = 0; n < nRead; ++n) {
+            splitWords(lines[static_cast<std::size_t>(n)].first, w);
+            float a = 0, nf = 0;
+            bool fw = false;
+            if (w.size() >= 3 && toFloat(w[1], a) && toFloat(w[2], nf) && nf != 0) {
+                standardGeometry(6, c.xloc, 0, a, nf, probe);
+                fw = probe.ri > 0;
+            }
+            forward[static_cast<std::size_t>(n)] = fw;
+            nForward += fw ? 1 : 0;
+        }
+        long fw = 0, rv = nForward;
+        for (long n = 0; n < nRead; ++n)
+            slot[static_cast<std::size_t>(n)] = forward[static_cast<std::size_t>(n)] ? fw++ : rv++;
+    } else {
+        for (long n = 0; n < nRead; ++n)
+            slot[static_cast<std::size_t>(n)] = n;
+    }
+    auto &out = c.data.vec();
+    out.assign(static_cast<std::size_t>(nRead), tData1());
+    for (long n = 1; n <= nRead; ++n) {
+        const auto &[l, line] = lines[static_cast<std::size_t>(n - 1)];
         splitWords(l, w);
-        tData1 &r = c.data[n];
+        tData1 &r = out[static_cast<std::size_t>(slot[static_cast<std::size_t>(n - 1)])];
         r.nDatai = static_cast<std::int32_t>(n);
         std::size_t k = 0;
         float x = 0, a = 0, nf = 1;
@@ -429,7 +477,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
 {
     std::vector<std::string_view> w;
     for (long n = 1; n <= nRead; ++n) {
-        const std::string &l = dataLine(f, c, n, 6);
+        std::string_view l = dataLine(f, c, n, 6);
         if (n == 1)
             allocTimeValues(c);
         const long line = f.lastNumber();
@@ -437,16 +485,17 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
         tData1 &r = c.data[n];
         r.nDatai = static_cast<std::int32_t>(n);
         std::size_t k = 0;
-        const std::string dn = ". Data N " + std::to_string(n);
         long e = 0;
         if (!(k < w.size() && toLong(w[k++], e)) || e < 2 || e > 4)
             refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
         r.nElectrodes = static_cast<std::uint8_t>(e);
         auto coord = [&](float &x, float &z, const char *name) {
             if (!(k < w.size() && toFloat(w[k++], x)))
-                refuseRead(std::string("Error by reading X location for ") + name + " electrode" + dn);
+                refuseRead(std::string("Error by reading X location for ") + name + " electrode. Data N " +
+                           std::to_string(n));
             if (!(k < w.size() && toFloat(w[k++], z)))
-                refuseRead(std::string("Error by reading Y location for ") + name + " electrode" + dn);
+                refuseRead(std::string("Error by reading Y location for ") + name + " electrode. Data N " +
+                           std::to_string(n));
         };
         coord(r.xA, r.ya, "A");
         r.xB = r.xN = AbsentCoord;
@@ -463,7 +512,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
 void readTopography(Lines &f, FileContents &c)
 {
     std::vector<std::string_view> w;
-    const std::string *l = f.nextFilled();
+    const std::string_view *l = f.nextFilled();
     if (!l)
         return;
     splitWords(*l, w);
@@ -478,7 +527,7 @@ void readTopography(Lines &f, FileContents &c)
             if (t.size() >= 18 && lower(t.substr(0, 18)) == "topographical data")
                 break;
         }
-        const std::string &k = f.need("the topography key after \"TOPOGRAPHICAL DATA\"");
+        std::string_view k = f.need("the topography key after \"TOPOGRAPHICAL DATA\"");
         splitWords(k, w);
         if (!toLong(w[0], key))
             refuseRead("Error by reading the topography key" + lineText(f.lastNumber()));
@@ -495,7 +544,7 @@ void readTopography(Lines &f, FileContents &c)
         nRead = nElMax;
     }
     for (long i = 1; i <= nRead; ++i) {
-        const std::string *p = f.nextFilled();
+        const std::string_view *p = f.nextFilled();
         float x = 0, z = 0;
         if (!p)
             refuseRead("Error by reading X coord. topography. N " + std::to_string(i) + CrLf +
@@ -513,12 +562,12 @@ void readTopography(Lines &f, FileContents &c)
 // The whole file into c; nothing of the data set changes.
 void readFile(const std::string &name, FileContents &c)
 {
-    Lines f(textfile::readLines(name));
+    Lines f(textfile::readAll(name));
     if (f.count() == 0)
         refuseRead("The file is empty");
-    c.title = *f.next();
+    c.title = std::string(*f.next());
     {
-        const std::string *l = f.next();
+        const std::string_view *l = f.next();
         std::vector<std::string_view> w;
         if (l)
             splitWords(*l, w);
@@ -526,7 +575,7 @@ void readFile(const std::string &name, FileContents &c)
             refuseRead("Bad file format. 2-nd line.");
     }
     {
-        const std::string &l = f.need("the array type");
+        std::string_view l = f.need("the array type");
         std::vector<std::string_view> w;
         splitWords(l, w);
         if (w.empty() || !toLong(w[0], c.type, true))
@@ -556,7 +605,7 @@ void readFile(const std::string &name, FileContents &c)
     if (c.ipFlag == 11) {
         f.need("the IP name");
         f.need("the IP unit");
-        const std::string &l = f.need("the IP times");
+        std::string_view l = f.need("the IP times");
         std::vector<std::string_view> w;
         splitWords(l, w);
         long n = 0;
@@ -579,8 +628,8 @@ void readFile(const std::string &name, FileContents &c)
         f.need("the IP unit");
         f.need("the IP time line");
     }
-    c.data.resize(nRead);
     if (c.type == 11) {
+        c.data.vec().assign(static_cast<std::size_t>(nRead), tData1());
         readGeneralLines(f, c, nRead);
         return;
     }
@@ -647,7 +696,7 @@ void standardSubsets(const FileContents &c, std::uint8_t nFilesOld)
             for (tData1 &r : d)
                 r.ri = -r.ri;
         } else {
-            std::stable_partition(d.begin(), d.end(), [](const tData1 &r) { return r.ri > 0; });
+            // The reader has put the forward readings first.
             for (long i = nForward + 1; i <= N; ++i)
                 v.Data[i].ri = -v.Data[i].ri;
             v.nFiles = 2;
@@ -717,6 +766,10 @@ void makeTimeData(const FileContents &c, std::uint8_t nFilesOld)
 bool OpenRes2dInvFile(const tReadRequest &req)
 {
     FileContents c;
+    // The readings array of the data set is empty while a file is read;
+    // its storage is reused for this file's readings.
+    if (Vari.Data.empty())
+        c.data.vec().swap(Vari.Data.vec());
     readFile(req.fileName, c);
 
     // The file has been read whole: now it goes into the data set.

@@ -46,6 +46,7 @@ TInvResultsPage::TInvResultsPage(QTabWidget *pages) : QWidget(pages), pages_(pag
 
     DepthesGroup = new QGroupBox(QStringLiteral("Depths from INV file"), this);
     grid_ = new QGridLayout(DepthesGroup);
+    grid_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     DepthButtons = new QButtonGroup(this);
     DepthButtons->setExclusive(true);
     connect(DepthButtons, &QButtonGroup::idClicked, this, [this](int) { DepthChosen(); });
