@@ -809,7 +809,6 @@ bool OpenRes2dInvFile(const tReadRequest &req)
             if (!ok)
                 refuseRead("");
         }
-        v.Sign.Etat = 256;
         v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(v.Ndata, 32767));
         if (!MakeGeneralArrays(nFilesOld))
             refuseRead("");

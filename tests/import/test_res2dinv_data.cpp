@@ -360,6 +360,37 @@ TEST_F(Res2dInvDataTest, GeneralArrayResistancesAndForcePD)
     EXPECT_TRUE(forced == 9 || forced == 10) << forced;
 }
 
+TEST_F(Res2dInvDataTest, GeneralArrayTimeSetsBecomeSubsetsToo)
+{
+    // Resistances: the later set is turned into apparent resistivity as well.
+    ASSERT_TRUE(open(cat({"g", "1", "11", "0", "Type of measurement (0=app.resistivity,1=resistance)", "1", "2", "1",
+                          "0", "Time sequence data", "N", "2", "u", "h", "S", "1", "3 0 0 1 0 2 0 1 2",
+                          "2 0 0 3 0 0.5 1"},
+                         Trailer)));
+    EXPECT_EQ(Vari.nTimeFiles, 2);
+    ASSERT_EQ(Vari.Ndata, 4);
+    const long half = Vari.Ndata / 2;
+    for (long i = 1; i <= half; ++i) {
+        const tData1 &a = Vari.Data[i], &b = Vari.Data[i + half];
+        EXPECT_EQ(a.nDatai, b.nDatai);
+        // The later set is twice the first in both lines.
+        EXPECT_NEAR(b.Rho_A / a.Rho_A, 2.0f, 1e-5) << i;
+    }
+    EXPECT_NEAR(Vari.Data[1].nDatai == 1 ? Vari.Data[1].Rho_A : Vari.Data[2].Rho_A, 4 * M_PI, 1e-4);
+    EXPECT_EQ(Vari.nFiles, 2 * Vari.nTime);
+    EXPECT_EQ(Vari.FileList.back().substr(Vari.FileList.back().size() - 11), " Time set 2");
+}
+
+TEST_F(Res2dInvDataTest, TopographyCutAtTheElectrodeMaximum)
+{
+    Lines f = {"w", "1", "1", "1", "0", "0", "0 1 100", "2", std::to_string(nElMax + 1)};
+    for (long i = 0; i <= nElMax; ++i)
+        f.push_back(std::to_string(i) + " 1");
+    ASSERT_TRUE(open(cat(f, Trailer)));
+    EXPECT_EQ(sp.texts().front(), "Too many topo data.\r\nMaximal number - " + std::to_string(nElMax));
+    EXPECT_EQ(Vari.nTopo, nElMax);
+}
+
 // ------------------------------------------------------------ real files
 
 TEST_F(Res2dInvDataTest, RealWorldVariantsGiveThePlainDataSet)
