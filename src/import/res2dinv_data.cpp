@@ -426,8 +426,8 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     allocTimeValues(c);
     // Pole-dipole files: the forward readings (ri > 0) first, then the
     // reverse ones, each in file order: a first look at a and n places each.
-    std::vector<long> slot(static_cast<std::size_t>(nRead));
-    long nForward = 0;
+    std::vector<long> order;   // the lines (0-based) in the order of the readings
+    order.reserve(static_cast<std::size_t>(nRead));
     if (c.type == 6) {
         std::vector<bool> forward(static_cast<std::size_t>(nRead));
         tData1 probe;
@@ -440,21 +440,23 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
                 fw = probe.ri > 0;
             }
             forward[static_cast<std::size_t>(n)] = fw;
-            nForward += fw ? 1 : 0;
         }
-        long fw = 0, rv = nForward;
-        for (long n = 0; n < nRead; ++n)
-            slot[static_cast<std::size_t>(n)] = forward[static_cast<std::size_t>(n)] ? fw++ : rv++;
+        for (bool pass : {true, false})
+            for (long n = 0; n < nRead; ++n)
+                if (forward[static_cast<std::size_t>(n)] == pass)
+                    order.push_back(n);
     } else {
         for (long n = 0; n < nRead; ++n)
-            slot[static_cast<std::size_t>(n)] = n;
+            order.push_back(n);
     }
     auto &out = c.data.vec();
-    out.assign(static_cast<std::size_t>(nRead), tData1());
-    for (long n = 1; n <= nRead; ++n) {
-        const auto &[l, line] = lines[static_cast<std::size_t>(n - 1)];
+    out.clear();
+    out.reserve(static_cast<std::size_t>(nRead));
+    for (long i : order) {
+        const long n = i + 1;
+        const auto &[l, line] = lines[static_cast<std::size_t>(i)];
         splitWords(l, w);
-        tData1 &r = out[static_cast<std::size_t>(slot[static_cast<std::size_t>(n - 1)])];
+        tData1 r;
         r.nDatai = static_cast<std::int32_t>(n);
         std::size_t k = 0;
         float x = 0, a = 0, nf = 1;
@@ -470,6 +472,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         }
         readValues(w, k, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
+        out.push_back(r);
     }
 }
 
@@ -482,7 +485,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
             allocTimeValues(c);
         const long line = f.lastNumber();
         splitWords(l, w);
-        tData1 &r = c.data[n];
+        tData1 r;
         r.nDatai = static_cast<std::int32_t>(n);
         std::size_t k = 0;
         long e = 0;
@@ -505,6 +508,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
         if (e >= 3)
             coord(r.xN, r.yn, "N");
         readValues(w, k, c, r, n, line);
+        c.data.vec().push_back(r);
     }
 }
 
@@ -629,7 +633,8 @@ void readFile(const std::string &name, FileContents &c)
         f.need("the IP time line");
     }
     if (c.type == 11) {
-        c.data.vec().assign(static_cast<std::size_t>(nRead), tData1());
+        c.data.vec().clear();
+        c.data.vec().reserve(static_cast<std::size_t>(nRead));
         readGeneralLines(f, c, nRead);
         return;
     }

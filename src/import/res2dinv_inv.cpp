@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "datamodel/BadReadings.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "platform/Prompter.h"
@@ -470,6 +471,11 @@ tInvResult OpenRes2dInv_Inv(const std::string &fileName, bool KeyNewInvFile, boo
         out.responseRead = true;
         out.synthetic = KeySyntetic;
         v.KeyResponse = !KeySyntetic;
+        if (KeySyntetic) {
+            // New values: the bad-reading count and the table follow.
+            CalcBadPoints();
+            emit views().tableShow();
+        }
     } catch (const InvRefused &) {
     }
     if (KeyNewInvFile)
