@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "datamodel/Derive.h"
@@ -120,9 +121,13 @@ Lines invFile()
     for (int it = 1; it <= 2; ++it) {
         f = cat(f, {"ITERATION " + std::to_string(it), "Model", "Blocks", "2 0.75", "8 100 3", "300 6", "", "2 2.5",
                     "6 150 4", "50 8", "", "1", "80 5", "", "CALCULATED APPARENT RESISTIVITY AND IP"});
+        // The response: the measured value -10, +0 or +10 in turn, chargeability it + 0.5.
         for (long i = 9; i < 9 + nWenner; ++i) {
-            const std::string &d = f[static_cast<std::size_t>(i)];
-            f.push_back(d.substr(0, d.rfind(' ')) + " " + std::to_string(it) + ".5");
+            std::istringstream d(f[static_cast<std::size_t>(i)]);
+            std::string x, a;
+            int rho = 0;
+            d >> x >> a >> rho;
+            f.push_back(x + " " + a + " " + std::to_string(rho + 10 * (i % 3 - 1)) + " " + std::to_string(it) + ".5");
         }
     }
     f.push_back("End");
@@ -161,7 +166,8 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     EXPECT_FALSE(page()->CopyRes2->isEnabled());
     for (int i = 5; i <= 8; ++i)
         EXPECT_TRUE(main_->smItems[i]->isEnabled()) << i;
-    EXPECT_FLOAT_EQ(Vari.Data[1].Rho_A_Synth, Vari.Data[1].Rho_A);
+    EXPECT_FLOAT_EQ(Vari.Data[1].Rho_A_Synth, Vari.Data[1].Rho_A - 10);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Rho_A_Synth, Vari.Data[2].Rho_A);
     EXPECT_FLOAT_EQ(Vari.Data[1].Eta_A_Synth, 1.5f);
 
     // The misfit mode shows in the array view's legend.
