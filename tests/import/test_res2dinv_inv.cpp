@@ -42,7 +42,7 @@ Lines wennerFile(bool ip)
 // 2.5 and 3 m from the line start, values 100, 400, 50; chargeability 2, 6,
 // 10), the second one block of 77 (chargeability 5); iteration 2 has 1000 in
 // place of 100. Response lines as given.
-struct InvSpec
+struct InvFixture
 {
     long type = 1;
     bool ip = false;
@@ -52,7 +52,7 @@ struct InvSpec
     std::string layer1 = "3 1.5";
 };
 
-Lines invFile(const InvSpec &s)
+Lines invFile(const InvFixture &s)
 {
     auto block = [&](const std::string &x, float ro, float eta) {
         std::string l = x.empty() ? "" : x + " ";
@@ -82,7 +82,7 @@ protected:
     void TearDown() override { Vari.reset(); }
 
     void loadData(const Lines &data) { ASSERT_TRUE(r2d::load(dir.write("w.dat", data))) << sp.last(); }
-    tInvResult read(const InvSpec &s, bool synthetic = false)
+    tInvResult read(const InvFixture &s, bool synthetic = false)
     {
         return OpenRes2dInv_Inv(dir.write("w.inv", invFile(s)), false, synthetic);
     }
@@ -101,7 +101,7 @@ TEST_F(Res2dInvInvTest, IterationChoiceModelAndResponse)
     int listed = 0;
     auto link = QObject::connect(&views(), &DataSetViews::inversionModelLoaded, [&] { ++listed; });
     sp.numbers = {1};
-    const tInvResult r = read(InvSpec{});
+    const tInvResult r = read(InvFixture{});
     QObject::disconnect(link);
     EXPECT_TRUE(r.modelRead);
     EXPECT_TRUE(r.responseRead);
@@ -133,11 +133,11 @@ TEST_F(Res2dInvInvTest, IterationChoiceModelAndResponse)
     // Iteration 2; then Cancel: nothing read, the model of before stays.
     sp.clear();
     sp.numbers = {2};
-    read(InvSpec{});
+    read(InvFixture{});
     EXPECT_FLOAT_EQ(Vari.Ro(1, 1), 1000);
     sp.clear();
     sp.numbers = {std::nullopt};
-    const tInvResult c = read(InvSpec{});
+    const tInvResult c = read(InvFixture{});
     EXPECT_FALSE(c.modelRead);
     EXPECT_EQ(Vari.NumbIter, 0);
     EXPECT_FLOAT_EQ(Vari.Ro(1, 1), 1000);
@@ -147,7 +147,7 @@ TEST_F(Res2dInvInvTest, IterationChoiceModelAndResponse)
 TEST_F(Res2dInvInvTest, WithoutTableThePickerHasNoMemo)
 {
     loadData(wennerFile(false));
-    InvSpec s;
+    InvFixture s;
     s.table = false;
     sp.numbers = {2};
     EXPECT_TRUE(read(s).modelRead);
@@ -162,7 +162,7 @@ TEST_F(Res2dInvInvTest, WithoutTableThePickerHasNoMemo)
 TEST_F(Res2dInvInvTest, ChargeabilityTakesTheArithmeticMean)
 {
     loadData(wennerFile(true));
-    InvSpec s;
+    InvFixture s;
     s.ip = true;
     s.response = {"10 1 101 1.5", "11 1 111 2.5", "12 1 121 3.5", "10 2 131 4.5"};
     sp.numbers = {1};
@@ -180,7 +180,7 @@ TEST_F(Res2dInvInvTest, ResponseFollowsTheReadingsAfterAPoleDipoleReorder)
     // Forward readings come first in the data set: file lines 2, 4, 1, 3.
     loadData(cat({"pd", "1", "6", "4", "0", "0", "10 1 -1 100", "15 1 1 101", "11 1 -2 102", "16 1 2 103"}, Trailer));
     ASSERT_FLOAT_EQ(Vari.Data[1].Rho_A, 101);
-    InvSpec s;
+    InvFixture s;
     s.type = 6;
     s.response = {"10 1 -1 1001", "15 1 1 1002", "11 1 -2 1003", "16 1 2 1004"};
     sp.numbers = {1};
@@ -200,7 +200,7 @@ TEST_F(Res2dInvInvTest, SyntheticDataAndNoise)
         response.push_back(l + std::to_string(50 + i % 7));
     }
     loadData(cat(data, Trailer));
-    InvSpec s;
+    InvFixture s;
     s.response = response;
     sp.numbers = {1};
     ASSERT_TRUE(read(s).responseRead);
@@ -236,7 +236,7 @@ TEST_F(Res2dInvInvTest, FailingResponseLeavesEveryReadingUnchanged)
 {
     loadData(wennerFile(false));
     const tData before = Vari.Data;
-    InvSpec s;
+    InvFixture s;
     s.response = {"10 1 101", "11 1 111", "12 1 x", "10 2 131"};
     sp.numbers = {1};
     const tInvResult r = read(s);
@@ -255,20 +255,20 @@ TEST_F(Res2dInvInvTest, FailingResponseLeavesEveryReadingUnchanged)
 
 TEST_F(Res2dInvInvTest, Refusals)
 {
-    struct Case { const char *what; InvSpec s; std::string text; bool model; };
-    auto spec = [](auto f) { InvSpec s; f(s); return s; };
+    struct Case { const char *what; InvFixture s; std::string text; bool model; };
+    auto fixture = [](auto f) { InvFixture s; f(s); return s; };
     const Case cases[] = {
-        {"layers 1", spec([](InvSpec &s) { s.nLayers = "1"; }), "Can not read\r\nNumber of layers", false},
-        {"layers 53", spec([](InvSpec &s) { s.nLayers = "53"; }), "Can not read\r\nNumber of layers", false},
-        {"blocks 801", spec([](InvSpec &s) { s.layer1 = "801 1.5"; }), "Can not read\r\nNumber of blocks for layer 1",
+        {"layers 1", fixture([](InvFixture &s) { s.nLayers = "1"; }), "Can not read\r\nNumber of layers", false},
+        {"layers 53", fixture([](InvFixture &s) { s.nLayers = "53"; }), "Can not read\r\nNumber of layers", false},
+        {"blocks 801", fixture([](InvFixture &s) { s.layer1 = "801 1.5"; }), "Can not read\r\nNumber of blocks for layer 1",
          false},
-        {"blocks 0", spec([](InvSpec &s) { s.layer1 = "0 1.5"; }), "Can not read\r\nNumber of blocks for layer 1",
+        {"blocks 0", fixture([](InvFixture &s) { s.layer1 = "0 1.5"; }), "Can not read\r\nNumber of blocks for layer 1",
          false},
-        {"depth", spec([](InvSpec &s) { s.layer1 = "3 -1"; }), "Can not read\r\nThe depth of  layer 1", false},
+        {"depth", fixture([](InvFixture &s) { s.layer1 = "3 -1"; }), "Can not read\r\nThe depth of  layer 1", false},
         // Four blocks: the third block line has its boundary but no value.
-        {"block ro", spec([](InvSpec &s) { s.layer1 = "4 1.5"; }), "Can not read\r\nRo of block 3 for layer 1", false},
-        {"array 5", spec([](InvSpec &s) { s.type = 5; }), "Can not read calculated data\r\nfor array N 5", true},
-        {"response header", spec([](InvSpec &s) { s.ip = true; }),
+        {"block ro", fixture([](InvFixture &s) { s.layer1 = "4 1.5"; }), "Can not read\r\nRo of block 3 for layer 1", false},
+        {"array 5", fixture([](InvFixture &s) { s.type = 5; }), "Can not read calculated data\r\nfor array N 5", true},
+        {"response header", fixture([](InvFixture &s) { s.ip = true; }),
          "Can not find\r\n\"CALCULATED APPARENT RESISTIVITY\"", true},
     };
     for (const Case &c : cases) {
@@ -286,7 +286,7 @@ TEST_F(Res2dInvInvTest, Refusals)
     loadData(wennerFile(true));
     sp.clear();
     sp.numbers = {1};
-    read(InvSpec{});
+    read(InvFixture{});
     EXPECT_EQ(sp.last(), "Can not read\r\nIP for block 1 for layer 1");
     EXPECT_FALSE(Vari.KeyRo);
 }
@@ -327,7 +327,7 @@ TEST_F(Res2dInvInvTest, TimeLapseResults)
 TEST_F(Res2dInvInvTest, NewFileIsChosenAndItsIterationForgotten)
 {
     loadData(wennerFile(false));
-    const std::string f = dir.write("w.inv", invFile(InvSpec{}));
+    const std::string f = dir.write("w.inv", invFile(InvFixture{}));
     sp.files = {std::nullopt};
     EXPECT_FALSE(OpenRes2dInv_Inv("", true, false).modelRead);
     sp.files = {f};
