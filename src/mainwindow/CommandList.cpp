@@ -3,6 +3,8 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/NewSequenceCommands.h"
+#include "sequences/ui/SequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -11,4 +13,8 @@ void connectCommandFamilies(TMain &m)
     connectRes2dInvCommands(m);
     connectSPCommands(m);
     connectInvCommands(m);
+    connectNewSequenceCommands(m);
+    connectSequenceCommands(m);
+    // Nothing is loaded yet: the commands follow that state.
+    m.EnableCommands();
 }

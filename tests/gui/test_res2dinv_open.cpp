@@ -29,6 +29,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
+#include "support/main_ui.h"
 #include "support/res2dinv_files.h"
 #include "table/ui/InvResultsPage.h"
 #include "table/ui/TableForm.h"
@@ -141,11 +142,11 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     open(dir.write("line7.dat", cat(wennerData("Wenner line 7"), {"1", "2", "0 10", "16 12", "0", "0", "0"})));
     ASSERT_EQ(Vari.Status, 5) << sp.last();
     EXPECT_EQ(main_->windowTitle(), "Read Res2Dinv format");
-    EXPECT_EQ(main_->Memo1->toPlainText(), "Wenner line 7");
+    EXPECT_EQ(main_->CommentText(), "Wenner line 7");
     EXPECT_EQ(Vari.Ndata, nWenner);
     EXPECT_TRUE(main_->TopoKey1->isChecked());
     EXPECT_FALSE(page()->pageVisible());
-    EXPECT_FALSE(main_->smItems[5]->isEnabled());
+    EXPECT_FALSE(ui<QRadioButton>(*main_, "smItems", 5)->isEnabled());
 
     // The result: its data, then the iteration picker with the table.
     sp.clear();
@@ -157,7 +158,7 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     EXPECT_EQ(sp.shown[0].text, "Select the number of iteration or 0\n"
                                 "Iteration  Time for this iteration  Total Time   RMS Error\n"
                                 "1  0.5  0.5  8.1\n2  0.4  0.9  3.2");
-    EXPECT_EQ(main_->Memo1->toPlainText(), "Wenner line 7 result\n2D Syntetic data from Res2Dinv ");
+    EXPECT_EQ(main_->CommentText(), "Wenner line 7 result\n2D Syntetic data from Res2Dinv ");
     EXPECT_TRUE(page()->pageVisible());
     EXPECT_EQ(depthItems(), (QStringList{"0-0.75", "0.75-2.5", "2.5-inf"}));
     EXPECT_FALSE(page()->CopyRes2->isEnabled());
@@ -165,13 +166,13 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     // The copies come with the table exports: still disabled.
     EXPECT_FALSE(page()->CopyRes2->isEnabled());
     for (int i = 5; i <= 8; ++i)
-        EXPECT_TRUE(main_->smItems[i]->isEnabled()) << i;
+        EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", i)->isEnabled()) << i;
     EXPECT_FLOAT_EQ(Vari.Data[1].Rho_A_Synth, Vari.Data[1].Rho_A - 10);
     EXPECT_FLOAT_EQ(Vari.Data[2].Rho_A_Synth, Vari.Data[2].Rho_A);
     EXPECT_FLOAT_EQ(Vari.Data[1].Eta_A_Synth, 1.5f);
 
     // The misfit mode shows in the array view's legend.
-    main_->smItems[5]->click();
+    ui<QRadioButton>(*main_, "smItems", 5)->click();
     EXPECT_EQ(Vari.smMode, smMisfitRo);
     screenshot(main_.get(), "tolvane_r2d_main.png");
     {
@@ -191,9 +192,9 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     EXPECT_EQ(sp.texts(), (std::vector<std::string>{"Select level of noice (%)"}));
     EXPECT_FLOAT_EQ(Vari.Data[3].Eta_A, 1.5f);
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(main_->smItems[0]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", 0)->isChecked());
     for (int i = 5; i <= 8; ++i)
-        EXPECT_FALSE(main_->smItems[i]->isEnabled()) << i;
+        EXPECT_FALSE(ui<QRadioButton>(*main_, "smItems", i)->isEnabled()) << i;
 
     // The "INV result" mode: a file chosen now, iteration 2; the iteration is forgotten after.
     sp.clear();
@@ -225,8 +226,8 @@ TEST_F(Res2dInvOpenTest, EachFormOpens)
         open(dir.write(std::string(c.what) + ".dat", c.lines));
         EXPECT_EQ(Vari.Status, 5) << c.what << ": " << sp.last();
         EXPECT_EQ(Vari.Ndata, c.n) << c.what;
-        EXPECT_EQ(main_->ListBox->count(), c.files) << c.what;
-        EXPECT_EQ(main_->Memo1->toPlainText().toStdString(), c.lines[0]) << c.what;
+        EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), c.files) << c.what;
+        EXPECT_EQ(main_->CommentText().toStdString(), c.lines[0]) << c.what;
     }
-    EXPECT_EQ(main_->ListBox->item(1)->text(), "Schlumberger (AMNB) Time set 2");
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->item(1)->text(), "Schlumberger (AMNB) Time set 2");
 }
