@@ -504,6 +504,21 @@ TEST_F(Res2dInvDataTest, CutAtMaximumLeavesTheRestOutOfTheTopography)
     EXPECT_FLOAT_EQ(Vari.AltiTopo[2], 6);
 }
 
+TEST_F(Res2dInvDataTest, TimeSetsBeyondTheMaximumAreDropped)
+{
+    const long n = nMax / 2 + 1;
+    Lines f = {"tl", "1", "2", std::to_string(n), "0", "0", "Time sequence data", "N", "2", "u", "h", "S", "1"};
+    for (long i = 0; i < n; ++i)
+        f.push_back(std::to_string(i % 100) + " 1 100 0");
+    ASSERT_TRUE(open(cat(f, Trailer)));
+    ASSERT_FALSE(sp.shown.empty());
+    EXPECT_EQ(sp.shown.back().text, "Too many data points\r\nMaximal data point number is " + std::to_string(nMax));
+    EXPECT_EQ(sp.shown.back().kind, Prompter::Warning);
+    EXPECT_EQ(Vari.nTimeFiles, 0);
+    EXPECT_EQ(Vari.Ndata, n);
+    EXPECT_EQ(Vari.nFiles, 1);
+}
+
 // ------------------------------------------------------------ round trips
 
 namespace {
