@@ -53,27 +53,6 @@ std::vector<std::string_view> splitLines(const std::string &text)
     return out;
 }
 
-bool parseReal(std::string_view f, float &out)
-{
-    if (f.empty())
-        return false;
-    const char *b = f.data(), *e = f.data() + f.size();
-    bool neg = false;
-    if (*b == '+' || *b == '-') {
-        neg = *b == '-';
-        ++b;
-        if (b == e || *b == '+' || *b == '-')
-            return false;
-    }
-    double v = 0;
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e)
-        return false;
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(neg ? -v : v);
-    return true;
-}
 
 bool parseInt(std::string_view f, long &out)
 {
@@ -240,7 +219,7 @@ bool ReadFile_AMP(const tReadRequest &req)
 
     std::string text;
     try {
-        text = textfile::readAll(req.fileName);
+        text = readFileBytes(req.fileName);
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
@@ -294,11 +273,11 @@ bool ReadFile_AMP(const tReadRequest &req)
     for (long p = 1; p <= nd; ++p) {
         const long lineNo = p + nHeader;
         Fields f(lines[static_cast<std::size_t>(lineNo - 1)]);
-        const std::string rowError = "IOerror in line " + std::to_string(lineNo) + ". Press Cancel to stop.";
+        auto rowError = [lineNo] { return "IOerror in line " + std::to_string(lineNo) + ". Press Cancel to stop."; };
         long number = 0;
         float unused = 0;
         if (!parseInt(f.next(), number) || !f.real(unused) || number == 0) {
-            ask(rowError);
+            ask(rowError());
             continue; // the row is dropped
         }
         // Electrodes A, B, M, N.
@@ -318,9 +297,10 @@ bool ReadFile_AMP(const tReadRequest &req)
             }
             x[e] = KeyXYZ == 2 ? val * Step : val;
         }
-        tData1 r;
+        // Filled in place: the slot of the next reading, all zero.
+        tData1 &r = v.Data[kept + 1];
         if (!placeReading(r, x[0], has[0], x[1], has[1], x[2], has[2], x[3], has[3])) {
-            ask(rowError);
+            ask(rowError());
             continue;
         }
         // Current (mA), voltage (V, kept in mV), resistivity.
@@ -362,7 +342,6 @@ bool ReadFile_AMP(const tReadRequest &req)
                 r.Eta_A = eta;
         }
         ++kept;
-        v.Data[kept] = r;
         FindTypeofArray(kept);
     }
     if (kept == 0)

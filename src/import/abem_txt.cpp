@@ -128,29 +128,6 @@ std::string_view trimmed(std::string_view f)
     return f;
 }
 
-// A number as StrToReal reads it, without copying the field.
-bool parseReal(std::string_view f, float &out)
-{
-    f = trimmed(f);
-    if (f.empty())
-        return false;
-    const char *b = f.data(), *e = f.data() + f.size();
-    bool neg = false;
-    if (*b == '+' || *b == '-') {
-        neg = *b == '-';
-        ++b;
-        if (b == e || *b == '+' || *b == '-')
-            return false;
-    }
-    double v = 0;
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e)
-        return false;
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(neg ? -v : v);
-    return true;
-}
 
 // "inf": an electrode at infinity (or a value without meaning).
 bool isInf(std::string_view f)
@@ -219,7 +196,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
 
     std::string text;
     try {
-        text = textfile::readAll(req.fileName);
+        text = readFileBytes(req.fileName);
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
