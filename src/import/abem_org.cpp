@@ -144,7 +144,7 @@ bool ReadFile_ORG(const tReadRequest &req)
             long m = 0, n = 0;
             if (!in.readInt(m) || !in.readInt(n))
                 break;
-            if (m > 0 || n > 0 || m < 0 || n < 0) {
+            if (m != 0 || n != 0) { // a pair "0 0" is a channel not used
                 if (static_cast<long>(quads.size()) >= protocolQuadMax())
                     refuseRead(tooManyQuadripolesText());
                 quads.push_back({a, b, m, n, "line " + std::to_string(lineA + 1)});

@@ -99,6 +99,38 @@ TEST_F(OrgReader, FourChannelsWithUnusedPairsAndLinesThatAreNoRecords)
     EXPECT_EQ(Vari.Status, 2.0f);
 }
 
+// A protocol as the ABEM Lund writer lays it out: line 1 the ABEM code and
+// the array name, line 2 the spread file, then one record per quadripole,
+// with several channels followed by (nChannel - 1) unused pairs "0 0".
+std::string writerLayout(const Quads &q, int nChannel)
+{
+    std::vector<std::string> l = {"15 Asymmetrical (AMN)", nChannel == 1 ? "4x21.adr" : "4X16.ADR"};
+    for (const auto &d : q) {
+        std::string r = rec({d[0], d[1], d[2], d[3]});
+        for (int c = 1; c < nChannel; ++c)
+            r += " 0 0";
+        l.push_back(r);
+    }
+    return AbemReaderTest::crlf(l);
+}
+
+TEST_F(OrgReader, ProtocolInTheWritersLayoutReadsBackToItsQuadripolesAndChannels)
+{
+    // Dipole-dipole, pole-dipole with its current electrode in the A
+    // column, and pole-pole; electrode numbers of two figures and more.
+    const Quads q = {{1, 2, 3, 4}, {10, 11, 13, 14}, {3, 0, 4, 5}, {21, 0, 19, 18}, {1, 0, 5, 0}, {2, 30, 12, 20},
+                     {100, 99, 98, 97}};
+    for (int nChannel : {1, 4, 8, 10, 12}) {
+        Vari.reset();
+        sp.clear();
+        ASSERT_TRUE(read(iSeqEra, write("w.org", writerLayout(q, nChannel)))) << nChannel << ": " << sp.last();
+        EXPECT_EQ(quadsOf(), q) << nChannel;
+        EXPECT_EQ(Vari.nChannel, nChannel);
+        EXPECT_EQ(Vari.Config.nElectrod, 100);
+        EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    }
+}
+
 TEST_F(OrgReader, CurrentDipoleWithOnePotentialElectrodeKeepsBothCurrentElectrodes)
 {
     // A at 0 m, B at 2 m, M at 3 m, N not used: K = 2 pi / (1/3 - 1/1).

@@ -16,15 +16,16 @@ namespace synth {
 
 class AbemReaderTest : public ::testing::Test
 {
+public:
+    // Lines joined with CR LF, one after the last line too.
+    static std::string crlf(const std::vector<std::string> &lines);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Writes text as it stands (line ends included) and gives its path.
     std::string write(const std::string &name, const std::string &text);
-    // Lines joined with CR LF, one after the last line too.
-    static std::string crlf(const std::vector<std::string> &lines);
-
     // Runs the reader of filter entry `index` on one file alone.
     bool read(int index, const std::string &path, std::uint8_t nFilesOld = 0);
     // Opens (append false) or appends one file as the dispatcher does:
