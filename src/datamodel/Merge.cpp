@@ -83,14 +83,11 @@ void tLoadMerge::putBack()
 void tLoadMerge::emptyDataSet()
 {
     tVariState &v = Vari;
+    // Nothing of an earlier data set stays: electrodes, spacings, headers
+    // and subset tables go with the readings.
+    v.loaded() = tLoadedSet{};
     v.OldData.clear();
-    v.Data.clear();
-    v.Ndata = 0;
     v.NOldData = 0;
-    v.Quadro.clear();
-    v.viePP.clear();
-    v.nFiles = 0;
-    v.Status = 0;
     nFilesOld = 0;
     Items.clear();
     KeyNoData = false;

@@ -2,6 +2,8 @@
 
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/NewSequenceCommands.h"
+#include "sequences/ui/SequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -9,4 +11,8 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    connectNewSequenceCommands(m);
+    connectSequenceCommands(m);
+    // Nothing is loaded yet: the commands follow that state.
+    m.EnableCommands();
 }

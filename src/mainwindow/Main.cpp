@@ -36,6 +36,8 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/MainInternal.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TMain *Main = nullptr;
 
@@ -43,6 +45,16 @@ namespace {
 
 const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
+
+// At the work area's top left, the designed client size where the table
+// window and the array view keep room beside and below; once more when the
+// window system has framed it.
+void placeMainWindow(QWidget *w)
+{
+    const QMargins m = FrameMargins(w);
+    PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+}
 
 } // namespace
 
@@ -100,9 +112,8 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     MarkPendingCommands();
     statusBar();
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
-    resize(1000, 560);
+    placeMainWindow(this);
+    PlaceWhenShown(this, [this] { placeMainWindow(this); });
 
     SetVisible(false);
     Vari.Quadro.clear();
@@ -144,6 +155,33 @@ void TMain::InstallViews()
     connect(v, &DataSetViews::modifiedChanged, this, [this](bool on) { ShowModified(on); });
     // The electrode grid of the new data set.
     connect(v, &DataSetViews::dataSetReplaced, this, [this] { guarded([this] { MakeCells(); }); });
+    // What other windows ask of this one.
+    connect(v, &DataSetViews::ipViewToggleRequested, this, [this] { guarded([this] { acIPExecute(); }); });
+    connect(v, &DataSetViews::subsetChosen, this, [this](long k) {
+        if (k >= 0 && k < ListBox->count())
+            ListBox->setCurrentRow(static_cast<int>(k));
+    });
+    connect(v, &DataSetViews::programCaption, this, [this](const QString &t) { setWindowTitle(t); });
+    // A section mode chosen in a view (the array view's "Show" items): the
+    // IP view follows (chargeability only in it), the group shows the mode.
+    connect(v, &DataSetViews::sectionModeRequested, this, [this](int m) {
+        guarded([this, m] {
+            if (m < 0 || m > 8 || m == Vari.smMode)
+                return;
+            if ((m == smIP) != static_cast<bool>(Vari.IPMode)) {
+                if (!Vari.KeyIP)
+                    return;
+                acIPExecute();
+            }
+            Vari.smMode = static_cast<std::uint8_t>(m);
+            smItems[m]->setChecked(true);
+            emit views().arrayViewReset();
+        });
+    });
+    // The chosen list item is shared state.
+    auto chosen = [this] { views().ListItem = SelectedItem(); };
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, chosen);
+    connect(ListBox, &QListWidget::currentRowChanged, this, chosen);
     // Message boxes for the data set's messages, unless a prompter of its
     // own is in use already (tests install a scripted one).
     Prompter *current = &prompter();
@@ -205,6 +243,8 @@ void TMain::CreateActions()
     Switcher1 = act(this, "Switcher", {}, 200);
     // Save > DATA
     aRes2dInv = act(this, "Res2dInv", QKeySequence(Qt::CTRL | Qt::Key_R));
+    aRes2dInv->setToolTip(QStringLiteral("Output for Res2Dinv"));
+    aRes2dInv->setStatusTip(QStringLiteral("Output for Res2Dinv"));
     aRes2dInv_new = act(this, "Res2dInv (general)", QKeySequence(Qt::CTRL | Qt::Key_G));
     aSens = act(this, "SensInv2d");
     aGeoSoft = act(this, "GEOSOFT");
@@ -251,6 +291,7 @@ void TMain::CreateActions()
     Mirrorandshift1 = act(this, "Mirror and shift");
     Mirrorandshift1->setStatusTip(QStringLiteral("Mirror profile and shift to first elecrode"));
     Savedoubled1 = act(this, "Save doubled");
+    Savedoubled1->setStatusTip(QStringLiteral("Extract control readings from data"));
 
     // Options
     gInterpolation = new QActionGroup(this);
@@ -308,6 +349,8 @@ void TMain::CreateActions()
 
     // Tool bar actions
     aTimeLapse = act(this, "Time-Lapse");
+    aTimeLapse->setToolTip(QStringLiteral("Export time-lapse"));
+    aTimeLapse->setStatusTip(QStringLiteral("Export time-lapse"));
     aRedraw = act(this, "Redraw");
     aIso = check(this, "Map On/Off", true);
     aPano = check(this, "Section On/Off", false);
@@ -445,6 +488,7 @@ void TMain::CreateMenus()
     ReciprocalSEQ1->addAction(Electre1);
     ReciprocalSEQ1->addAction(ElecreII1);
     mIE2DP = mSave->addMenu(QStringLiteral("IE2DP"));
+    mIE2DP->menuAction()->setStatusTip(QStringLiteral("Convert SEQ in Res2dinv format"));
     mIE2DP->addAction(ie2dp1);
     mIE2DP->addAction(ie2dpIP1);
     mIE2DP->addAction(ie2dpNoIP1);
@@ -780,10 +824,8 @@ void TMain::CreateHeader()
     smGroup = new QGroupBox(QStringLiteral("Section mode "), HeaderPanel);
     auto *sg = new QGridLayout(smGroup);
     smButtons = new QButtonGroup(this);
-    const char *smNames[9] = {"App. resistivity", "Chargeability", "Voltage", "Current", "Accuracy",
-                              "Resist. misfit ", "Synth. resist.", "Synth. charg.", "Charg. misfit"};
     for (int i = 0; i <= 8; ++i) {
-        auto *b = new QRadioButton(QString::fromLatin1(smNames[i]), smGroup);
+        auto *b = new QRadioButton(QString::fromLatin1(SectionModeNames[i]), smGroup);
         smItems[i] = b;
         smButtons->addButton(b, i);
         sg->addWidget(b, i / 5, i % 5);   // five columns
@@ -821,7 +863,63 @@ void TMain::CreateHeader()
     connect(LineT, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(2); }); });
     connect(ShiftE, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(3); }); });
     connect(AbsValues, &QCheckBox::clicked, this, [this] { guarded([this] { AbsValuesClick(); }); });
+
+    // The header's controls carry their member names (tests find them so).
+    const std::pair<QObject *, const char *> named[] = {
+        {HeaderPanel, "HeaderPanel"},
+        {ProfP, "ProfP"},
+        {ModifiedP, "ModifiedP"},
+        {TypeDocP, "TypeDocP"},
+        {TypeVueP, "TypeVueP"},
+        {StatusP, "StatusP"},
+        {AlphaP, "AlphaP"},
+        {AbsValues, "AbsValues"},
+        {Memo1, "Memo1"},
+        {AuthorLabel, "AuthorLabel"},
+        {AuthorT, "AuthorT"},
+        {AreaLabel, "AreaLabel"},
+        {LineLabel, "LineLabel"},
+        {AreaT, "AreaT"},
+        {LineT, "LineT"},
+        {ShiftLabel, "ShiftLabel"},
+        {ShiftE, "ShiftE"},
+        {SeqCaption, "SeqCaption"},
+        {SequenceL, "SequenceL"},
+        {ElectrodesCaption, "ElectrodesCaption"},
+        {ElectrodesL, "ElectrodesL"},
+        {DistanceCaption, "DistanceCaption"},
+        {aL, "aL"},
+        {QuadripolesCaption, "QuadripolesCaption"},
+        {QuadripolesL, "QuadripolesL"},
+        {ArrayCaption, "ArrayCaption"},
+        {ArrayL, "ArrayL"},
+        {R_L, "R_L"},
+        {LengthL, "LengthL"},
+        {AB_L, "AB_L"},
+        {OverlappingCaption, "OverlappingCaption"},
+        {nOverlapL, "nOverlapL"},
+        {BadCaption, "BadCaption"},
+        {NbadL, "NbadL"},
+        {DataL, "DataL"},
+        {DeletePanel, "DeletePanel"},
+        {UpDown, "UpDown"},
+        {UpDown2, "UpDown2"},
+        {smGroup, "smGroup"},
+        {smButtons, "smButtons"},
+        {ListBox, "ListBox"}};
+    for (const auto &[o, n] : named)
+        o->setObjectName(QString::fromLatin1(n));
+    for (int k = 1; k <= 11; ++k)
+        Img[k]->setObjectName(QStringLiteral("Img%1").arg(k));
+    for (int k = 0; k <= 8; ++k)
+        smItems[k]->setObjectName(QStringLiteral("smItems%1").arg(k));
 }
+
+QString TMain::CommentText() const { return Memo1->toPlainText(); }
+
+void TMain::SetCommentText(const QString &t) { Memo1->setPlainText(t); }
+
+void TMain::ResetShiftText() { ShiftE->setText(QStringLiteral("0")); }
 
 // -------------------------------------------------------------- events
 

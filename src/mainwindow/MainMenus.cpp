@@ -117,8 +117,10 @@ void TMain::Contours1Click()
     int n = nFillMax_;
     Increase1->setText(QStringLiteral("Increase (") + QString::number(2 * n - 1) + QStringLiteral(" colors)"));
     enableIf(Increase1, 2 * n - 1 <= 101);
-    Decrease1->setText(QStringLiteral("Decrease (") + QString::number(n / 2 + 1) + QStringLiteral(" colors)"));
-    enableIf(Decrease1, (n - 1) / 2 + 1 >= 11);
+    // The count that halving leaves: every second colour, the first and last kept.
+    const int halved = (n - 1) / 2 + 1;
+    Decrease1->setText(QStringLiteral("Decrease (") + QString::number(halved) + QStringLiteral(" colors)"));
+    enableIf(Decrease1, halved >= 11);
 }
 
 // ------------------------------------------------------- option handlers

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,10 @@
 #include "mainwindow/OKBottomDlg.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
+#include "views/Map2.h"
+#include "views/myGraph.h"
+#include "views/ui/SectForm.h"
+#include "support/main_ui.h"
 
 namespace {
 
@@ -297,9 +302,9 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
     const struct { int n; const char *inc; bool incOn; const char *dec; bool decOn; } cases[] = {
         {11, "Increase (21 colors)", true, "Decrease (6 colors)", false},
         {21, "Increase (41 colors)", true, "Decrease (11 colors)", true},
-        {20, "Increase (39 colors)", true, "Decrease (11 colors)", false},
+        {20, "Increase (39 colors)", true, "Decrease (10 colors)", false},
         {51, "Increase (101 colors)", true, "Decrease (26 colors)", true},
-        {52, "Increase (103 colors)", false, "Decrease (27 colors)", true},
+        {52, "Increase (103 colors)", false, "Decrease (26 colors)", true},
     };
     for (const auto &c : cases) {
         n = c.n;
@@ -308,7 +313,12 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
         EXPECT_EQ(w->Increase1->isEnabled(), c.incOn) << c.n;
         EXPECT_EQ(w->Decrease1->text(), c.dec);
         EXPECT_EQ(w->Decrease1->isEnabled(), c.decOn) << c.n;
+        // The caption counts the colours that "Decrease" leaves.
+        nFillMax_ = c.n;
+        RemoveColors(Pal);
+        EXPECT_EQ(w->Decrease1->text(), QStringLiteral("Decrease (%1 colors)").arg(nFillMax_)) << c.n;
     }
+    SetDefaultPalette(false);
     EXPECT_FALSE(w->Max1->isVisible());
 
     // With a colour map the range items show the levels.
@@ -358,35 +368,35 @@ TEST_F(MainWindowTest, HeaderShowsLoadedSchlumberger)
     Vari.Sign.AlphaK = -1000;
     w->FormShow(nullptr);
 
-    EXPECT_EQ(w->ArrayL->text(), "Schlumberger (AMNB)");
-    EXPECT_EQ(w->R_L->text(), "R=AB/2");
-    EXPECT_EQ(w->LengthL->text(), "AB/2 length");
-    EXPECT_EQ(w->ElectrodesL->text(), QString::number(Vari.nEl_all));
+    EXPECT_EQ(ui<QLabel>(*w, "ArrayL")->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(ui<QLabel>(*w, "R_L")->text(), "R=AB/2");
+    EXPECT_EQ(ui<QLabel>(*w, "LengthL")->text(), "AB/2 length");
+    EXPECT_EQ(ui<QLabel>(*w, "ElectrodesL")->text(), QString::number(Vari.nEl_all));
     EXPECT_EQ(Vari.nEl_all, 16);
-    EXPECT_EQ(w->aL->text(), "5, m");
+    EXPECT_EQ(ui<QLabel>(*w, "aL")->text(), "5, m");
     EXPECT_FLOAT_EQ(Vari.MinSpacing, 5);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Config.nQuadripole));
-    EXPECT_EQ(w->DataL->text(), "Data points - " + QString::number(Vari.Ndata));
-    EXPECT_EQ(w->AB_L->text(), QString("(%1) from %2 to %3").arg(Vari.nAB - Vari.nOverlap)
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.Config.nQuadripole));
+    EXPECT_EQ(ui<QLabel>(*w, "DataL")->text(), "Data points - " + QString::number(Vari.Ndata));
+    EXPECT_EQ(ui<QLabel>(*w, "AB_L")->text(), QString("(%1) from %2 to %3").arg(Vari.nAB - Vari.nOverlap)
                                     .arg(QString::fromStdString(RealToStr(Vari.AB[1])))
                                     .arg(QString::fromStdString(RealToStr(Vari.AB[Vari.nAB]))));
-    EXPECT_EQ(w->AlphaP->text(), "3");
-    EXPECT_EQ(w->nOverlapL->text(), QString::number(Vari.nOverlap));
-    EXPECT_TRUE(w->Img[2]->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->Img[3]->isVisibleTo(w.get()));
-    EXPECT_EQ(w->ListBox->count(), 1);
-    EXPECT_EQ(w->ListBox->item(0)->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(ui<QLabel>(*w, "AlphaP")->text(), "3");
+    EXPECT_EQ(ui<QLabel>(*w, "nOverlapL")->text(), QString::number(Vari.nOverlap));
+    EXPECT_TRUE(ui<QLabel>(*w, "Img", 2)->isVisibleTo(w.get()));
+    EXPECT_FALSE(ui<QLabel>(*w, "Img", 3)->isVisibleTo(w.get()));
+    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 1);
+    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->item(0)->text(), "Schlumberger (AMNB)");
     EXPECT_EQ(w->GetName(1), "Schlumberger");
     EXPECT_EQ(Vari.Add_figure, 0);
-    EXPECT_TRUE(w->AuthorT->isEnabled());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 
     // The core's refresh call reaches the header.
     Vari.Sign.Author.set("Bo");
     views().headerRefresh();
-    EXPECT_EQ(w->AuthorT->text(), "Bo");
+    EXPECT_EQ(ui<QLineEdit>(*w, "AuthorT")->text(), "Bo");
     Vari.NBadData = 7;
     views().badCountChanged();
-    EXPECT_EQ(w->NbadL->text(), "7");
+    EXPECT_EQ(ui<QLabel>(*w, "NbadL")->text(), "7");
 }
 
 TEST_F(MainWindowTest, HeaderWithNothingLoadedDisablesWriters)
@@ -397,9 +407,9 @@ TEST_F(MainWindowTest, HeaderWithNothingLoadedDisablesWriters)
     w->FormShow(nullptr);
     EXPECT_FALSE(w->aSave->isEnabled());
     EXPECT_FALSE(w->aElecreII->isEnabled());
-    EXPECT_FALSE(w->AuthorT->isEnabled());
-    EXPECT_FALSE(w->AreaT->isEnabled());
-    EXPECT_TRUE(w->ShiftE->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AreaT")->isEnabled());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "ShiftE")->isEnabled());
 }
 
 TEST_F(MainWindowTest, HeaderRefreshKeepsDataWithoutArrayCode)
@@ -410,7 +420,7 @@ TEST_F(MainWindowTest, HeaderRefreshKeepsDataWithoutArrayCode)
     w->FormShow(nullptr);
     EXPECT_FLOAT_EQ(Vari.Status, 3.5f);   // the display does not empty the data set
     EXPECT_EQ(Vari.Ndata, n);
-    EXPECT_TRUE(w->ArrayL->text().isEmpty());
+    EXPECT_TRUE(ui<QLabel>(*w, "ArrayL")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
@@ -422,20 +432,20 @@ TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
     Vari.nFiles = 1;
     Vari.ReadOnly = true;
     w->FormShow(nullptr);
-    EXPECT_EQ(w->ModifiedP->text(), "Read Only");
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Read Only");
     EXPECT_FALSE(w->aSave->isEnabled());
     EXPECT_FALSE(w->aABEM_org->isEnabled());
-    EXPECT_FALSE(w->AuthorT->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 
     Vari.ReadOnly = false;
-    w->ModifiedP->setText("Modified");
+    ui<QLabel>(*w, "ModifiedP")->setText("Modified");
     QObject table;
     TMain::setTag(&table, 102);          // the table window's mark
     w->FormShow(&table);                 // a refresh from the table window keeps the mark
-    EXPECT_EQ(w->ModifiedP->text(), "Modified");
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
     EXPECT_TRUE(w->aSave->isEnabled());
     w->FormShow(nullptr);
-    EXPECT_TRUE(w->ModifiedP->text().isEmpty());
+    EXPECT_TRUE(ui<QLabel>(*w, "ModifiedP")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, RealChangeByTag)
@@ -452,21 +462,21 @@ TEST_F(MainWindowTest, RealChangeByTag)
         {3, "", 2.5f, 12, 10},
     };
     for (const Case &c : cases) {
-        QLineEdit *e = c.tag == 1 ? w->AreaT : c.tag == 2 ? w->LineT : w->ShiftE;
-        w->ModifiedP->clear();
+        QLineEdit *e = c.tag == 1 ? ui<QLineEdit>(*w, "AreaT") : c.tag == 2 ? ui<QLineEdit>(*w, "LineT") : ui<QLineEdit>(*w, "ShiftE");
+        ui<QLabel>(*w, "ModifiedP")->clear();
         e->setText(c.text);
         w->RealChange(c.tag);
         EXPECT_FLOAT_EQ(Vari.Config.Line, c.line) << c.text;
         EXPECT_FLOAT_EQ(Vari.Config.Area, c.area) << c.text;
         EXPECT_FLOAT_EQ(Vari.ShiftX, c.shift) << c.text;
-        EXPECT_EQ(w->ModifiedP->text(), "Modified") << c.text;
+        EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified") << c.text;
     }
     // The shift reaches the electrode grid.
     std::vector<std::array<std::string, 3>> got;
     QObject receiver;
     QObject::connect(&views(), &DataSetViews::electrodeGridChanged, &receiver,
                      [&](const tElectrodeRows &rows, bool) { got = rows; });
-    w->ShiftE->setText("2.5");
+    ui<QLineEdit>(*w, "ShiftE")->setText("2.5");
     w->RealChange(3);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(Vari.nEl_all + 1));
     EXPECT_EQ(got[0], (std::array<std::string, 3>{"  N", "  X", " Alt"}));
@@ -479,20 +489,20 @@ TEST_F(MainWindowTest, RealChangeByTag)
 TEST_F(MainWindowTest, OperatorAndCommentFields)
 {
     loadSchlumberger();
-    EXPECT_EQ(w->AuthorT->maxLength(), 31);
-    w->AuthorT->setText(QString(40, 'a'));
+    EXPECT_EQ(ui<QLineEdit>(*w, "AuthorT")->maxLength(), 31);
+    ui<QLineEdit>(*w, "AuthorT")->setText(QString(40, 'a'));
     w->AuthorTChange();
     EXPECT_EQ(Vari.Sign.Author.str(), std::string(31, 'a'));
     EXPECT_EQ(Vari.Sign.Author.c[31], 0);
 
-    w->Memo1->setPlainText(QString(60, 'c'));   // typing runs Memo1Change
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString(60, 'c'));   // typing runs Memo1Change
     EXPECT_EQ(Vari.Sign.Comment.str(), std::string(47, 'c'));
     EXPECT_EQ(Vari.Sign.Comment.c[47], 0);
-    EXPECT_EQ(w->ModifiedP->text(), "Modified");
-    w->Memo1->setPlainText(QString(100, 'd'));
-    EXPECT_EQ(w->Memo1->toPlainText().size(), 80);
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString(100, 'd'));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText().size(), 80);
 
-    w->AbsValues->setChecked(true);
+    ui<QCheckBox>(*w, "AbsValues")->setChecked(true);
     w->AbsValuesClick();
     EXPECT_EQ(Vari.Sign.Flag, 1);
 }
@@ -501,21 +511,21 @@ TEST_F(MainWindowTest, VisibilityByTag)
 {
     w->show();
     w->SetVisible(true);
-    EXPECT_TRUE(w->AuthorT->isVisible());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "AuthorT")->isVisible());
     w->SetSignVisible(false);
-    EXPECT_FALSE(w->AuthorT->isVisible());    // tag 20
-    EXPECT_FALSE(w->AreaT->isVisible());      // tag 1
-    EXPECT_TRUE(w->ArrayL->isVisible());      // tag 0
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isVisible());    // tag 20
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AreaT")->isVisible());      // tag 1
+    EXPECT_TRUE(ui<QLabel>(*w, "ArrayL")->isVisible());      // tag 0
     EXPECT_FALSE(w->aAdd->isEnabled());
     w->SetSignVisible(true);
     w->SetBadVisible(false);
-    EXPECT_FALSE(w->NbadL->isVisible());
+    EXPECT_FALSE(ui<QLabel>(*w, "NbadL")->isVisible());
     Vari.KeyIP = 1;
     w->SetBadVisible(false);
-    EXPECT_TRUE(w->NbadL->isVisible());
+    EXPECT_TRUE(ui<QLabel>(*w, "NbadL")->isVisible());
     w->SetVisible(false);
-    EXPECT_FALSE(w->ArrayL->isVisible());
-    EXPECT_TRUE(w->ListBox->isVisibleTo(w->HeaderPanel));   // lists stay
+    EXPECT_FALSE(ui<QLabel>(*w, "ArrayL")->isVisible());
+    EXPECT_TRUE(ui<QListWidget>(*w, "ListBox")->isVisibleTo(ui<QWidget>(*w, "HeaderPanel")));   // lists stay
     allAvailable({w->aRes2dInv, w->aRes2dInv_new, w->aSens, w->aOrvi});
     w->SetRes2dConverter(true, false);
     EXPECT_TRUE(w->aRes2dInv->isEnabled());
@@ -648,7 +658,7 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     ASSERT_TRUE(synth::loadMeasured(r1, 3.5f));
     Vari.KeyIP = 1;
     w->SyncListBox();
-    ASSERT_EQ(w->ListBox->count(), 2);
+    ASSERT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 2);
     int resets = 0;
     QObject counter;
     QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
@@ -665,12 +675,12 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     EXPECT_TRUE(Vari.IPMode);
     EXPECT_EQ(Vari.IndexList, 1);
     EXPECT_EQ(Vari.KeyArray, Vari.DataList[2].KeyArray1);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.DataList[2].NdataLst - Vari.DataList[2].nData1 + 1));
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.DataList[2].NdataLst - Vari.DataList[2].nData1 + 1));
 
     w->smGroupClick(smVoltage);       // "Voltage" in IP view: back to resistivity
     EXPECT_FALSE(Vari.IPMode);
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(w->smItems[0]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*w, "smItems", 0)->isChecked());
 
     w->ShowData(2);                   // already active and resistivity view: nothing
     EXPECT_FALSE(Vari.IPMode);
@@ -680,7 +690,7 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     w->FormMouseDown();               // free area: selection cleared
     EXPECT_EQ(w->SelectedItem(), -1);
     w->FormShow(nullptr);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Ndata) + " (all)");
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.Ndata) + " (all)");
     EXPECT_GT(resets, 0);
 }
 
@@ -689,7 +699,7 @@ TEST_F(MainWindowTest, ChargeabilityModeNeedsChargeability)
     loadSchlumberger();
     w->smGroupClick(smIP);
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(w->smItems[0]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*w, "smItems", 0)->isChecked());
     EXPECT_FALSE(Vari.IPMode);
     w->smGroupClick(smCurrent);
     EXPECT_EQ(Vari.smMode, smCurrent);
@@ -733,14 +743,82 @@ TEST_F(MainWindowTest, CloseSavesSettingsOnceAndReleasesTheData)
 
 TEST_F(MainWindowTest, ScreenshotWithData)
 {
-    loadSchlumberger();
+    // A Wenner line whose left half reads 50 ohm.m and right half 200, with
+    // the main window and the array-configuration view around it.
+    auto r = synth::wenner(24, 5, 6);
+    for (auto &q : r)
+        q.rho = (q.xA + q.xB) / 2 < 57.5f ? 50 : 200;
+    ASSERT_TRUE(synth::loadMeasured(r, 3.5f));
+    w->SyncListBox();
+    w->SetVisible(true);
+    w->FormShow(nullptr);
     w->resize(1000, 560);
     w->show();
-    QImage img = w->grab().toImage();
-    ASSERT_FALSE(img.isNull());
+    auto view = std::make_unique<TSectForm>(w.get());
+    view->ListIndex = [] { return -1; };
+    view->resize(900, 360);
+    view->show();
+    view->FormResize();
+    QApplication::processEvents();
+    const QImage img = w->grab().toImage();
+    const QImage shot = view->Screenshot();
+    ASSERT_EQ(shot.size(), view->size());
+
+    // The colour bands: a cell of each half has the colour of its value's band.
+    ASSERT_GT(view->nl_rok, 1);
+    const QPoint plot = view->PaintBox->pos();
+    auto cellColour = [&](float x, long level) {
+        const QPoint p = plot + QPoint(view->GetXcoord(x) + 4, view->Getycoord(Vari.AB[level]) + 2);
+        return shot.pixelColor(p);
+    };
+    const QColor low = toQColor(SecColors[LevelBand(view->LevRo, 50)]);
+    const QColor high = toQColor(SecColors[LevelBand(view->LevRo, 200)]);
+    EXPECT_NE(low, high);
+    EXPECT_EQ(cellColour(20, 1), low);
+    EXPECT_EQ(cellColour(25, 2), low);
+    EXPECT_EQ(cellColour(95, 1), high);
+    EXPECT_EQ(cellColour(90, 2), high);
+
+    // The legend: the top bar has the highest colour, and the first label
+    // (on the boundary below the top bar) is the highest level's text.
+    const QPoint legend = view->PaintBoxColor->pos();
+    const QFontMetrics fm(view->Font);
+    const int th = fm.height() - 1;
+    const double dy = (view->Area.Bottom - view->Area.Top + 1) / static_cast<double>(view->nl_rok + 1);
+    ASSERT_GE(dy, 5);
+    const int xc = fm.horizontalAdvance(QStringLiteral("00000"));
+    EXPECT_EQ(shot.pixelColor(legend + QPoint(th / 2 + 4, view->Area.Top + 2)),
+              toQColor(SecColors[view->nl_rok + 1]));
+    const int y1 = view->Area.Top + static_cast<int>(std::lround(dy));
+    const QString label = QString::fromLatin1(RealToStr(view->LevRo[view->nl_rok]));
+    QImage want(view->PaintBoxColor->size(), QImage::Format_RGB32);
+    want.fill(Qt::white);
+    {
+        QPainter p(&want);
+        p.setFont(view->Font);
+        tGraphImulation g;
+        g.InitGraph(&p, &want, clWhite);
+        g.SetColor(clBlack);
+        g.SetTextJustify(LeftText, CenterText);
+        g.SetTextOpaque(true, clWhite);
+        g.OutTextXY(xc + 5, y1, label.toStdString());
+    }
+    const QRect box(xc + 5, y1 - fm.height() / 2, fm.horizontalAdvance(label), fm.height());
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ASSERT_EQ(shot.pixelColor(legend + QPoint(x, y)), want.pixelColor(x, y)) << x << "," << y;
+            dark += want.pixelColor(x, y).lightness() < 128;
+        }
+    EXPECT_GT(dark, 10);   // the label has ink
+
     QByteArray dir = qgetenv("TOLVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         img.save(QDir(QString::fromLocal8Bit(dir)).filePath("mainwindow.png"));
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("arrayview.png"));
+    }
+    view.reset();
+    ResetColorScale();
 }
 
 // ------------------------------------------------------------- dialogs
@@ -784,6 +862,33 @@ TEST(NumberPicker, ModalOkAndCancel)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(n, c.want);
     }
+}
+
+TEST(NumberPicker, OkTakesWhatTheEditShowsHeldToTheRange)
+{
+    // What is typed and then confirmed is what the caller gets, held to
+    // 0..max, and the edit shows that value.
+    TOKBottomDlg d;
+    struct Case { const char *typed; int want; const char *shown; };
+    for (const Case &c : {Case{"12", 3, "3"}, Case{"99999999999999", 3, "3"}, Case{"-1", 0, "0"},
+                          Case{"x", 2, "2"}, Case{"", 2, "2"}, Case{"1", 1, "1"}}) {
+        QTimer::singleShot(0, &d, [&d, c] {
+            d.Edit1->setText(QString::fromLatin1(c.typed));
+            d.OKBtn->click();
+        });
+        int n = 2;
+        EXPECT_TRUE(d.Show(n, 3, 1, "Select", false));
+        EXPECT_EQ(n, c.want) << c.typed;
+        EXPECT_EQ(d.Edit1->text(), c.shown) << c.typed;
+    }
+    // Cancel still gives 0 whatever is typed.
+    QTimer::singleShot(0, &d, [&d] {
+        d.Edit1->setText(QStringLiteral("12"));
+        d.CancelBtn->click();
+    });
+    int n = 2;
+    EXPECT_FALSE(d.Show(n, 3, 1, "Select", false));
+    EXPECT_EQ(n, 0);
 }
 
 TEST(AboutBox, TextsLinksAndClickCloses)
