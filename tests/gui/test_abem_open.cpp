@@ -25,6 +25,7 @@
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/main_ui.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
 #include "views/ui/SectForm.h"
@@ -121,7 +122,7 @@ protected:
         EXPECT_EQ(Vari.Status, status);
         EXPECT_EQ(main_->windowTitle().toStdString(), openEntry(index).caption);
         EXPECT_EQ(TableForm->DataModel->rowCount(), Vari.Ndata);
-        EXPECT_EQ(main_->ListBox->count(), Vari.nFiles);
+        EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), Vari.nFiles);
     }
 
     fs::path dir_;
@@ -142,7 +143,7 @@ TEST_F(AbemOpen, OrgProtocol)
     open(file("wenner.org", t), iSeqEra);
     expectShown(iSeqEra, 2.0f);
     EXPECT_GT(Vari.Ndata, 100);
-    EXPECT_EQ(main_->AuthorT->text().toStdString(), "0RG  1  4  2  3");
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "0RG  1  4  2  3");
     pictures("org");
 }
 
@@ -159,7 +160,7 @@ TEST_F(AbemOpen, XmlProtocol)
     t += "  </Sequence>\n</Protocol>\n";
     open(file("dd.xml", t), iProtocolABEM);
     expectShown(iProtocolABEM, 2.0f);
-    EXPECT_EQ(main_->AuthorT->text().toStdString(), "4x21");
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "4x21");
     pictures("xml");
 }
 
@@ -182,7 +183,7 @@ TEST_F(AbemOpen, TxtExport)
     expectShown(iDataABEM, 3.5f);
     EXPECT_EQ(Vari.KeyIP, 1);
     EXPECT_EQ(Vari.nIPtimes, 3);
-    EXPECT_EQ(main_->AuthorT->text().toStdString(), "ABEM");
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "ABEM");
     pictures("txt");
 }
 

@@ -1,8 +1,11 @@
-// ABEM protocol readers (ORG and XML) and the protocol finish they share.
+// ABEM protocol readers (ORG and XML) and the protocol finish they share;
+// an ORG protocol through the Lund writer and back.
 // Every fixture is written here line by line in the protocol layouts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/abem_org.h"
+#include "sequences/SaveDialog.h"
+#include "sequences/abem_lund.h"
 #include "support/abem_fixture.h"
 
 namespace {
@@ -23,7 +28,7 @@ using Quads = std::vector<std::array<int, 4>>;
 Quads quadsOf()
 {
     Quads out;
-    for (long i = 1; i <= Vari.Config.nQuadripole; ++i) {
+    for (long i = 1; i <= Vari.Quadro.high(); ++i) {
         const tDispositif &d = Vari.Quadro[i];
         out.push_back({d.eA, d.eB, d.eM, d.eN});
     }
@@ -333,6 +338,69 @@ TEST_F(XmlReader, TooManyQuadripolesIsRefused)
                                          "</Measure></Sequence></Protocol>")));
     EXPECT_EQ(sp.texts(), std::vector<std::string>{"Too many quadripoles in the protocol file\r\nMaximal number is 6000"});
     expectEmpty();
+}
+
+} // namespace
+
+// ------------------------------------------------ through the Lund writer
+
+namespace {
+
+class OrgRoundTrip : public AbemReaderTest
+{
+protected:
+    void SetUp() override
+    {
+        AbemReaderTest::SetUp();
+        SaveDialog3 = tSaveDialog();
+        ShortLongChoice = tShortLong();
+        setShortLongAsker([this](tShortLong &c) { c = choice; });
+    }
+    void TearDown() override
+    {
+        setShortLongAsker(nullptr);
+        AbemReaderTest::TearDown();
+    }
+    tShortLong choice;
+};
+
+TEST_F(OrgRoundTrip, AProtocolWrittenByTheLundWriterReadsBack)
+{
+    // Wenner, dipole-dipole and forward pole-dipole quadripoles on 24
+    // electrodes, read from a protocol, written and read again.
+    Quads q;
+    for (int e = 1; e + 3 <= 24; e += 2)
+        q.push_back({e, e + 3, e + 1, e + 2});
+    for (int e = 1; e + 5 <= 24; e += 3)
+        q.push_back({e, e + 1, e + 4, e + 5});
+    for (int e = 1; e + 4 <= 24; e += 4)
+        q.push_back({e, 0, e + 3, e + 4});
+    std::string text = "1 Wenner (AMNB)\r\n4x21.adr\r\n";
+    for (const auto &d : q)
+        text += rec({d[0], d[1], d[2], d[3]}) + "\r\n";
+    auto sorted = [](Quads x) {
+        std::sort(x.begin(), x.end());
+        return x;
+    };
+    for (int item : {0, 1, 4}) { // 1, 4 and 12 channels
+        Vari.reset();
+        sp.clear();
+        ASSERT_TRUE(load(iSeqEra, write("in.org", text))) << sp.last();
+        ASSERT_EQ(sorted(quadsOf()), sorted(q));
+        choice = tShortLong{3, item, false};
+        const std::string out = (dir_ / "out.org").string();
+        sp.files.push_back(out);
+        ASSERT_TRUE(Abem_orgExecute().Written) << sp.last();
+        const int written = Vari.nChannel;
+        EXPECT_EQ(written, (std::array<int, 5>{1, 4, 8, 10, 12})[static_cast<std::size_t>(item)]);
+
+        Vari.reset();
+        Vari.nChannel = 1;
+        ASSERT_TRUE(load(iSeqEra, out)) << item << ": " << sp.last();
+        EXPECT_EQ(sorted(quadsOf()), sorted(q)) << item;
+        EXPECT_EQ(Vari.nChannel, written);
+        EXPECT_EQ(Vari.Status, 2.0f);
+    }
 }
 
 } // namespace

@@ -68,7 +68,16 @@ bool AbemReaderTest::load(int index, const std::string &path, bool append)
     const tLoadMerge::Take t = m.takeReaderFile(path);
     m.endReader();
     if (Vari.Status != 0) {
+        // What the dispatcher does after a load (the model part).
         EXPECT_TRUE(MakeAll());
+        Vari.nDouble = 0;
+        if (Vari.Status == 2 && Vari.nFiles > 1) {
+            MarkEquailPoints();
+            Vari.ReadOnly = false;
+        }
+        Vari.IndexList = -1;
+        ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
+        CalcBadPoints();
     }
     return t == tLoadMerge::Taken;
 }
