@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "datamodel/Vari.h"
+#include "import/electre_text.h"
+#include "import/prosys_text.h"
 #include "import/syscal_binary.h"
 #include "platform/Prompter.h"
 
@@ -16,11 +18,11 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, nullptr},
     {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, nullptr},
     {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
+     ReadFile_Prosys},
     {iSeqElectreII, "SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format",
-     tReadPath::Reader, nullptr},
+     tReadPath::Reader, ReadFile_TXTSEQ},
     {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
+     ReadFile_SyscalPro},
     {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, nullptr},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},

@@ -13,14 +13,26 @@ std::string readAll(const std::string &path)
 {
     // A folder opens as a stream on Linux but reads nothing: refuse it here.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    if (known && S_ISDIR(st.st_mode))
         throw IoError("Cannot open file \"" + path + "\"");
     std::ifstream f(path, std::ios::binary);
     if (!f)
         throw IoError("Cannot open file \"" + path + "\"");
+    // Read in large blocks (a file may grow or shrink while it is read).
     std::string bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        constexpr std::size_t block = 1 << 20;
+        if (known && S_ISREG(st.st_mode) && st.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(st.st_size) + block);
+        for (;;) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + block);
+            f.read(bytes.data() + at, static_cast<std::streamsize>(block));
+            bytes.resize(at + static_cast<std::size_t>(f.gcount()));
+            if (!f)
+                break;
+        }
     } catch (const std::exception &) {
         throw IoError("Read error in file \"" + path + "\"");
     }
