@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/Derive.h"
+#include "datamodel/BadReadings.h"
 #include "platform/Prompter.h"
 
 tTmpQuadro TmpQuadro(nData_max);
@@ -19,13 +19,6 @@ constexpr double TwoPi = 6.283185307179586;
 double roundAway(double x) { return std::round(x); }
 
 std::vector<long> badGeometry; // readings without a geometric factor, in order
-
-float roundMN(float x)
-{
-    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
-        return static_cast<float>(roundAway(x));
-    return RoundOff(x);
-}
 
 // Datum at the MN centre, spacing from A; A to the left of MN gives the
 // forward code, to the right the reverse one.
@@ -55,7 +48,7 @@ void finishClassification(tData1 &r)
 {
     r.xi = RoundOff(r.xi);
     r.ri = RoundOff(r.ri);
-    r.MN_i = roundMN(r.MN_i);
+    r.MN_i = RoundOffLength(r.MN_i);
     ArraysSet.set(r.KeyArr1);
 }
 
@@ -73,6 +66,13 @@ float RoundOff(float x)
     case tRounding::Centimeter: return static_cast<float>(roundAway(100 * v) / 100);
     }
     return x;
+}
+
+float RoundOffLength(float x)
+{
+    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
+        return static_cast<float>(roundAway(x));
+    return RoundOff(x);
 }
 
 bool GeometricFactor(float xa, float xb, float xm, float xn, std::uint8_t nEl, float &K)
@@ -307,201 +307,76 @@ bool Check_Wenner_Beta()
     return true;
 }
 
-namespace {
-
-// Set test of a sequence: every reading is a Wenner alpha or a Wenner beta.
-// Tested on the positions as they stand (the A/B exchange of a Wenner-beta
-// reading does not change either test's outcome, so none is stored).
-bool wennerSet(long n)
+void ClassifyQuadripole(const tDispositif &q, tData1 &r)
 {
-    for (long i = 1; i <= n; ++i) {
-        const tData1 &r = Vari.Data[i];
-        if (Equal(r.xN - r.xA, 3 * (r.xM - r.xB)))
-            continue;
-        if (!Equal(2 * std::fabs(r.xN - r.xM), std::fabs(r.xN - r.xA)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool Analyze(bool KeyNoQuadro)
-{
-    const long nq = Vari.Config.nQuadripole;
-    Vari.Data.resize(nq);
-    if (!KeyNoQuadro)
-        Vari.Ndata = nq;
     auto x = [](int e) { return Vari.Electrode[e].x; };
-    for (long i = 1; i <= nq; ++i) {
-        const tDispositif &q = Vari.Quadro[i];
-        tData1 &r = Vari.Data[i];
-        r.xA = q.eA != 0 ? x(q.eA) : x(q.eB);
-        r.xB = q.eB != 0 ? x(q.eB) : r.xA;
-        r.xM = q.eM != 0 ? x(q.eM) : x(q.eN);
-        r.xN = q.eN != 0 ? x(q.eN) : r.xM;
-        r.er = erNoValue;
-        r.Rho_A = q.K;
-        r.nDatai = static_cast<std::int32_t>(i);
-        r.nElectrodes = static_cast<std::uint8_t>(((q.eA != 0 && q.eB != 0) ? 2 : 1) +
-                                                  ((q.eM != 0 && q.eN != 0) ? 2 : 1));
+    const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
+    r.xA = q.eA != 0 ? x(q.eA) : x(q.eB);
+    r.xB = q.eB != 0 ? x(q.eB) : r.xA;
+    r.xM = q.eM != 0 ? x(q.eM) : x(q.eN);
+    r.xN = q.eN != 0 ? x(q.eN) : r.xM;
+    r.nElectrodes = static_cast<std::uint8_t>((ab ? 2 : 1) + (mn ? 2 : 1));
+    if (ab && !mn) {
+        // Current dipole and one potential electrode: the pole-dipole form.
+        const float pole = r.xM;
+        r.xM = r.xA;
+        r.xN = r.xB;
+        r.xA = r.xB = pole;
     }
 
-    // One array code for the set, from quadripole 1.
+    float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
     std::uint8_t code = 1;
-    bool reciprocal = false;
-    if (nq >= 1) {
-        const tDispositif &q = Vari.Quadro[1];
-        const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
-        if (ab || mn) {
-            if (ab) {
-                if (mn && 2 * std::fabs(x(q.eA) - x(q.eB)) < std::fabs(x(q.eM) - x(q.eN)))
-                    reciprocal = true;
-                const tData1 &r = Vari.Data[1];
-                float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
-                if (reciprocal) {
-                    std::swap(a, m);
-                    std::swap(b, n);
-                }
-                const float dab = std::fabs(a - b);
-                if (std::fabs(a - m) <= dab && std::fabs(b - m) <= dab) {
-                    if (wennerSet(nq))
-                        code = 3;
-                    else
-                        code = Equal(std::fabs(a - m), std::fabs(n - b)) ? 2 : 8;
-                } else {
-                    if (wennerSet(nq))
-                        code = 7;
-                    else
-                        code = std::fabs(dab - std::fabs(m - n)) < 0.01f ? 6 : 8;
-                }
-            } else if (q.eB != 0) {
-                code = x(q.eB) > x(q.eM) ? 5 : 4;
-            } else {
-                code = x(q.eA) > x(q.eM) ? 5 : 4;
-            }
-        }
-    }
-    Vari.KeyArray = code;
-    ArraysSet.set(code);
-
-    for (long j = 1; j <= nq; ++j) {
-        tData1 &r = Vari.Data[j];
-        float a = r.xA, b = r.xB, m = r.xM, n = r.xN;
-        if (reciprocal) {
+    if (ab && mn) {
+        if (2 * std::fabs(a - b) < std::fabs(m - n)) { // reciprocal
             std::swap(a, m);
             std::swap(b, n);
         }
-        switch (code) {
-        case 1: r.ri = std::fabs(a - m); r.xi = (a + m) / 2; break;
-        case 2: r.ri = std::fabs(a - b) / 2; r.xi = (m + n) / 2; break;
-        case 3: r.ri = std::fabs(a - b) / 3; r.xi = (m + n) / 2; break;
-        case 4:
-        case 5: r.xi = (m + n) / 2; r.ri = std::fabs(a - r.xi); break;
-        case 6: r.ri = std::fabs(a + b - (m + n)) / 4; r.xi = (a + b + m + n) / 4; break;
-        case 7: r.ri = std::fabs(b - a); r.xi = (a + b + m + n) / 4; break;
-        default: r.xi = (m + n) / 2; r.ri = std::min(std::fabs(b - r.xi), std::fabs(a - r.xi)); break;
-        }
-        r.MN_i = code == 1 ? 0.0f : std::fabs(m - n);
-        r.KeyArr1 = code;
+        const bool wenner = Check_Wenner(r.xA, r.xB, r.xM, r.xN);
+        const float dab = std::fabs(a - b);
+        if (std::fabs(a - m) <= dab && std::fabs(b - m) <= dab)
+            code = wenner ? 3 : Equal(std::fabs(a - m), std::fabs(n - b)) ? 2 : 8;
+        else
+            code = wenner ? 7 : std::fabs(dab - std::fabs(m - n)) < 0.01f ? 6 : 8;
+    } else if (ab || mn) {
+        code = a > m ? 5 : 4; // the pole beyond the dipole's first electrode: reverse
     }
-    if (!MakeAll())
-        return false;
-    Vari.nLastFiles = 1;
-    return true;
+    switch (code) {
+    case 1: r.ri = std::fabs(a - m); r.xi = (a + m) / 2; break;
+    case 2: r.ri = std::fabs(a - b) / 2; r.xi = (m + n) / 2; break;
+    case 3: r.ri = std::fabs(a - b) / 3; r.xi = (m + n) / 2; break;
+    case 4:
+    case 5: r.xi = (m + n) / 2; r.ri = std::fabs(a - r.xi); break;
+    case 6: r.ri = std::fabs(a + b - (m + n)) / 4; r.xi = (a + b + m + n) / 4; break;
+    case 7: r.ri = std::fabs(b - a); r.xi = (a + b + m + n) / 4; break;
+    default: r.xi = (m + n) / 2; r.ri = std::min(std::fabs(b - r.xi), std::fabs(a - r.xi)); break;
+    }
+    r.MN_i = code == 1 ? 0.0f : std::fabs(m - n);
+    r.KeyArr1 = code;
 }
 
-bool MakeElectrodeFromTMPQaadro(float step)
+tArraySetRules TakeArraySetRules(std::bitset<256> &set)
 {
-    const long nd = Vari.Ndata;
-    if (nd < 0 || nd > nData_max) {
-        prompter().message("Too many data points\r\nMaximal data point number is " + std::to_string(nData_max),
-                           Prompter::Error);
-        clearDataSet();
-        return false;
-    }
-    long n = 0;
-    for (long i = 1; i <= nd; ++i) {
-        const tDispositif &q = TmpQuadro[i];
-        n = std::max<long>({n, q.eA, q.eB, q.eM, q.eN});
-        if (std::min({q.eA, q.eB, q.eM, q.eN}) < 0) {
-            prompter().message("Wrong electrode number in quadripole " + std::to_string(i), Prompter::Error);
-            clearDataSet();
-            return false;
-        }
-    }
-    if (n > nElMax) {
-        prompter().message("Too many electrodes in data.\r\nMaximal number - " + std::to_string(nElMax),
-                           Prompter::Error);
-        clearDataSet();
-        return false;
-    }
-    for (long i = 1; i <= n; ++i) {
-        tElectrode &e = Vari.Electrode[i];
-        e.x = static_cast<float>(i - 1) * step;
-        e.y = 0;
-        e.z = 0;
-        e.numb = static_cast<std::int16_t>(i);
-    }
-    Vari.Config.nElectrod = static_cast<std::int16_t>(n);
-    Vari.Config.nQuadripole = static_cast<std::int16_t>(nd);
-    Vari.Data.resize(nd);
-    Vari.Quadro.resize(nd);
-    auto x = [](int e) { return Vari.Electrode[e].x; };
-    for (long i = 1; i <= nd; ++i) {
-        tDispositif q = TmpQuadro[i];
-        q.KeyK = 1;
-        // 2 pi / (1/AM - 1/AN + 1/BN - 1/BM); a term is 0 when one of its
-        // electrodes is absent. Coincident electrodes give no factor.
-        bool ok = true;
-        auto term = [&](int p, int r) {
-            if (p == 0 || r == 0)
-                return 0.0;
-            double d = std::fabs(static_cast<double>(x(p)) - static_cast<double>(x(r)));
-            if (d == 0) {
-                ok = false;
-                return 0.0;
-            }
-            return 1.0 / d;
-        };
-        double g = term(q.eA, q.eM) - term(q.eA, q.eN) + term(q.eB, q.eN) - term(q.eB, q.eM);
-        bool good = ok && g != 0;
-        q.K = good ? static_cast<float>(TwoPi / g) : 0.0f;
-        Vari.Quadro[i] = q;
-
-        tData1 &r = Vari.Data[i];
-        r = tData1();
-        r.nDatai = static_cast<std::int32_t>(i);
-        const bool ab = q.eA != 0 && q.eB != 0, mn = q.eM != 0 && q.eN != 0;
-        if (q.eA != 0) {
-            r.xA = x(q.eA);
-            r.xB = q.eB != 0 ? x(q.eB) : AbsentCoord;
-        } else {
-            r.xA = q.eB != 0 ? x(q.eB) : AbsentCoord;
-            r.xB = AbsentCoord;
-        }
-        if (q.eM != 0) {
-            r.xM = x(q.eM);
-            r.xN = q.eN != 0 ? x(q.eN) : AbsentCoord;
-        } else {
-            r.xM = q.eN != 0 ? x(q.eN) : AbsentCoord;
-            r.xN = AbsentCoord;
-        }
-        r.nElectrodes = static_cast<std::uint8_t>(1 + (ab ? 1 : 0) + 1 + (mn ? 1 : 0));
-        r.er = erNoValue;
-        r.Rho_A = q.K;
-        FindTypeofArray(i);
-        r.ya = r.yb = r.ym = r.yn = 0;
-        if (!good)
-            noteBadGeometry(i);
-    }
-    flushBadGeometry();
-    return true;
+    tArraySetRules rules;
+    rules.wennerToSchl = set.test(2) && set.test(3);
+    if (rules.wennerToSchl)
+        set.reset(3);
+    rules.betaToDD = set.test(6) && set.test(7);
+    if (rules.betaToDD)
+        set.reset(7);
+    rules.schlToAsym = Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && set.test(2) && set.test(8);
+    if (rules.schlToAsym)
+        set.reset(2);
+    return rules;
 }
 
-long GetNel(float r)
+void ApplyArraySetRules(const tArraySetRules &rules, tData1 &r)
 {
-    if (isAbsent(r))
-        return 0;
-    return FirstEqual(Vari.El_All.data(), Vari.nEl_all, r);
+    if (rules.wennerToSchl && r.KeyArr1 == 3) {
+        r.KeyArr1 = 2;
+        r.ri = r.ri * 3 / 2;
+    }
+    if (rules.betaToDD && r.KeyArr1 == 7)
+        r.KeyArr1 = 6;
+    if (rules.schlToAsym && r.KeyArr1 == 2)
+        r.KeyArr1 = 8;
 }

@@ -1,17 +1,16 @@
 #pragma once
-// Array recognition and geometric factors: the array code, datum position
-// xi, spacing ri and dipole length MN_i of a reading from its electrode
-// positions, or of a whole sequence from its electrode numbers; apparent
-// resistivities from resistances; the electrode line of a protocol read as
-// bare electrode numbers.
+// Array recognition and geometric factors of ONE reading: the array code,
+// datum position xi, spacing ri and dipole length MN_i of a reading from
+// its electrode positions, or of a quadripole from its electrode numbers;
+// geometric factors and apparent resistivities; the array-set rules that
+// unify the codes of one load. The set-level steps built on these (a
+// sequence's readings and a protocol's electrode line) are in
+// QuadroReadings.h, the derived tables in Derive.h. This is the lower
+// layer: it calls only the bad-reading count (BadReadings.h), nothing of
+// Derive or QuadroReadings.
 //
 // Options read (Vari.Options): Rounding, PoleDipoleRef, Asymmetrical,
 // SymmetricAsPD. They act on the next load.
-//
-// Failure contract: the functions that return bool answer false when the
-// load cannot go on; the message has been shown through prompter() and the
-// caller ends its load with clearDataSet() (Derive.h), so the data set is
-// left empty (Ndata 0, Status 0, nFiles 0).
 
 #include <bitset>
 #include <cstdint>
@@ -31,6 +30,9 @@ extern std::bitset<256> ArraysSet;
 // x rounded by the rounding option ("None", "Meter", "Half-meter",
 // "+half-meter", "Decemeter", "Centimeter"); halves go away from zero.
 float RoundOff(float x);
+// A dipole length rounded: as RoundOff, except that "+half-meter" (which
+// puts positions on half metres) rounds lengths to whole metres.
+float RoundOffLength(float x);
 
 // Apparent resistivity (always >= 0) from resistance Resis (ohms) and the
 // electrode positions with nEl electrodes (2, 3 or 4).
@@ -77,18 +79,28 @@ bool Check_Wenner(long ni);
 // Wenner-beta test over readings 1..Config.nQuadripole.
 bool Check_Wenner_Beta();
 
-// Builds Data from Quadro and Electrode (a sequence by electrode numbers)
-// with one array code for the whole set, then MakeAll; nLastFiles := 1.
-// Unless KeyNoQuadro, Ndata := Config.nQuadripole. The tests on the set run
-// on copies: Quadro and the stored positions keep their electrode order.
-// False when MakeAll fails (data set left empty).
-bool Analyze(bool KeyNoQuadro);
+// Classifies the reading of quadripole q (electrode numbers into Electrode,
+// 0 = not used) by its own geometry, without rounding: positions (an unused
+// B or N takes the position of its partner), nElectrodes, KeyArr1, xi, ri
+// and MN_i (0 for pole-pole). A quadripole with both current electrodes and
+// one potential electrode is stored in the three-electrode form A, M, N of
+// a pole-dipole reading (by reciprocity the same factor and value): the
+// potential electrode as the pole xA (= xB), the current electrodes as M
+// and N. Reciprocal four-electrode quadripoles (2 |AB| < |MN|) are
+// classified with A<->M and B<->N exchanged; the stored positions keep the
+// quadripole's order.
+void ClassifyQuadripole(const tDispositif &q, tData1 &r);
 
-// Electrode line (step apart), Quadro and Data from the first Ndata entries
-// of TmpQuadro, each reading classified. False (data set empty, message
-// shown) for an electrode number above nElMax or Ndata outside 0..nData_max.
-bool MakeElectrodeFromTMPQaadro(float step);
-
-// 1-based index of the first El_All entry Equal to r; 0 when none or when
-// r is an absent coordinate.
-long GetNel(float r);
+// The rules that unify the array codes of one load: Wenner with
+// Schlumberger -> Schlumberger (code 3 -> 2, ri x 3/2), Wenner-beta with
+// dipole-dipole -> dipole-dipole (7 -> 6), and with "Gradient2"
+// Schlumberger with asymmetric -> asymmetric (2 -> 8).
+struct tArraySetRules
+{
+    bool wennerToSchl = false, betaToDD = false, schlToAsym = false;
+};
+// The rules that the codes in set call for; the codes they replace are
+// taken out of set.
+tArraySetRules TakeArraySetRules(std::bitset<256> &set);
+// Applies them to one reading.
+void ApplyArraySetRules(const tArraySetRules &rules, tData1 &r);

@@ -175,40 +175,6 @@ void clearDataSet()
     forgetBadGeometry();
 }
 
-// ------------------------------------------------------------ bad readings
-
-bool IsBadValue(const tData1 &r)
-{
-    const float st = Vari.Status;
-    if (st < 2)
-        return false;
-    if (st == 2)
-        return r.er < 253;
-    const tOptions &o = Vari.Options;
-    if (static_cast<int>(r.er) > o.ErrE || !(r.Rho_A >= 1e-8f) || r.Rho_A < o.Min_Ro || r.Rho_A > o.Max_Ro)
-        return true;
-    if (std::trunc(st) == 3 && (std::fabs(r.Vdata) < o.MinDu || std::fabs(r.Idata) < o.Min_I))
-        return true;
-    if (Vari.KeyIP != 0 && (r.Eta_A < o.Min_IP || r.Eta_A > o.Max_IP))
-        return true;
-    return false;
-}
-
-bool IsBadValue(long n) { return IsBadValue(Vari.Data[n]); }
-
-void CalcBadPoints()
-{
-    if (Vari.Status < 2)
-        return;
-    long bad = 0;
-    for (long n = 1; n <= Vari.Ndata; ++n)
-        if (IsBadValue(Vari.Data[n]))
-            ++bad;
-    Vari.NBadData = bad;
-    views().badCountChanged();
-    views().arrayViewResize();
-}
-
 // ------------------------------------------------------------ derivation
 
 namespace {
@@ -327,7 +293,7 @@ bool MakeAll()
         const tData1 &r = Vari.Data[k];
         const float x = X[k] = RoundOff(r.xi);
         const float rr = R[k] = RoundOff(r.ri);
-        const float w = W[k] = RoundOff(r.MN_i);
+        const float w = W[k] = RoundOffLength(r.MN_i);
         if (k == 1) {
             Vari.Pk[1] = x;
             Vari.nVES = 1;
@@ -447,16 +413,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     // Array-set rules: Wenner with Schlumberger -> Schlumberger (AB/2),
     // Wenner-beta with dipole-dipole -> dipole-dipole, and with "Gradient2"
     // Schlumberger with asymmetric -> asymmetric.
-    const bool wennerToSchl = ArraysSet.test(2) && ArraysSet.test(3);
-    if (wennerToSchl)
-        ArraysSet.reset(3);
-    const bool betaToDD = ArraysSet.test(6) && ArraysSet.test(7);
-    if (betaToDD)
-        ArraysSet.reset(7);
-    const bool schlToAsym =
-        Vari.Options.Asymmetrical == tAsymmetric::Gradient2 && ArraysSet.test(2) && ArraysSet.test(8);
-    if (schlToAsym)
-        ArraysSet.reset(2);
+    const tArraySetRules rules = TakeArraySetRules(ArraysSet);
 
     // One pass: topography list from the second coordinates, the rules, and
     // the codes for the grouping.
@@ -496,14 +453,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
             insertAt(Vari.AltiTopo, 1, Vari.nTopo, pos, pts[q].second);
             ++Vari.nTopo;
         }
-        if (wennerToSchl && r.KeyArr1 == 3) {
-            r.KeyArr1 = 2;
-            r.ri = r.ri * 3 / 2;
-        }
-        if (betaToDD && r.KeyArr1 == 7)
-            r.KeyArr1 = 6;
-        if (schlToAsym && r.KeyArr1 == 2)
-            r.KeyArr1 = 8;
+        ApplyArraySetRules(rules, r);
         code[k] = r.KeyArr1;
         perm[k] = k;
         heaps[code[k]].push(k);
@@ -619,11 +569,20 @@ std::uint64_t pairKey(std::int32_t a, std::uint32_t b)
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | b;
 }
 
-// Position of the current electrode nearer to the datum (A when equally near).
-float nearerCurrent(const tData1 &r)
+// The same electrode pair, in either order.
+bool samePair(float p1, float q1, float p2, float q2)
 {
-    return std::fabs(r.xA - r.xi) <= std::fabs(r.xB - r.xi) ? r.xA : r.xB;
+    return (Equal(p1, p2) && Equal(q1, q2)) || (Equal(p1, q2) && Equal(q1, p2));
 }
+
+// An asymmetric quadripole is not fixed by its datum and spacing: the same
+// current and potential electrodes are needed.
+bool sameElectrodes(const tData1 &a, const tData1 &b)
+{
+    return samePair(a.xA, a.xB, b.xA, b.xB) && samePair(a.xM, a.xN, b.xM, b.xN);
+}
+
+bool deletedEntry(const tData1 &r) { return r.er < 253; }
 
 } // namespace
 
@@ -639,7 +598,8 @@ void MarkEquailPoints()
             const tDataList &dl = Vari.DataList[j];
             for (long l = dl.nData1; l <= dl.NdataLst; ++l) {
                 const tData1 &r = Vari.Data[l];
-                v.push_back({pairKey(r.nABi, floatKey(r.xi)), l});
+                if (!deletedEntry(r)) // a deleted entry repeats nothing
+                    v.push_back({pairKey(r.nABi, floatKey(r.xi)), l});
             }
             std::sort(v.begin(), v.end());
         }
@@ -650,7 +610,7 @@ void MarkEquailPoints()
         const std::uint8_t ci = di.KeyArray1;
         for (long k = di.nData1; k <= di.NdataLst; ++k) {
             tData1 &rk = Vari.Data[k];
-            if (rk.er < 253)
+            if (deletedEntry(rk))
                 continue; // a deleted entry stays deleted
             const std::uint64_t key = pairKey(rk.nABi, floatKey(rk.xi));
             bool found = false;
@@ -660,7 +620,7 @@ void MarkEquailPoints()
                 const auto &v = indexOf(j);
                 auto it = std::lower_bound(v.begin(), v.end(), KeyedReading{key, 0});
                 for (; it != v.end() && it->key == key; ++it) {
-                    if (ci == 8 && nearerCurrent(Vari.Data[it->idx]) != nearerCurrent(rk))
+                    if (ci == 8 && !sameElectrodes(Vari.Data[it->idx], rk))
                         continue;
                     found = true;
                     break;
@@ -735,6 +695,35 @@ MergedDataScope::~MergedDataScope()
     Vari.Data = std::move(saved_);
     Vari.NBadData = savedBad_;
     Vari.nDouble = savedDouble_;
+}
+
+// ------------------------------------------------------------ writers
+
+bool usualRes2dInvFormPossible()
+{
+    const long nf = Vari.nFiles;
+    if (nf < 1 || Vari.Ndata < 1)
+        return false;
+    auto poleDipole = [](int c) { return c == 4 || c == 5; };
+    const int first = Vari.DataList[1].KeyArray1;
+    bool sameCode = true, allPoleDipole = true;
+    for (long s = 1; s <= nf; ++s) {
+        const int c = Vari.DataList[s].KeyArray1;
+        sameCode = sameCode && c == first;
+        allPoleDipole = allPoleDipole && poleDipole(c);
+    }
+    if (!sameCode && !allPoleDipole)
+        return true; // the general form
+    for (long s = 1; s <= nf; ++s) {
+        const tDataList &dl = Vari.DataList[s];
+        if (dl.KeyArray1 < 1 || dl.KeyArray1 > 7)
+            return false;
+        const long last = std::min<long>(dl.NdataLst, Vari.Ndata);
+        for (long n = std::max<long>(dl.nData1, 1); n <= last; ++n)
+            if (Vari.Data[n].KeyArr1 != dl.KeyArray1)
+                return false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------ active subset
@@ -939,3 +928,10 @@ void ClearMemory(bool KeyNoData)
 void setTitre(const std::string &st) { Vari.Config.titre.set(st.substr(0, 10)); }
 
 bool SetKeyTopo() { return Vari.KeyTopo == 1; }
+
+long GetNel(float r)
+{
+    if (isAbsent(r))
+        return 0;
+    return FirstEqual(Vari.El_All.data(), Vari.nEl_all, r);
+}

@@ -13,11 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "datamodel/BadReadings.h"
 #include "datamodel/Vari.h"
 
 // 1-based index of the first of the n ascending values sorted[0..n-1] that
 // is Equal to x, 0 when none (binary search, then the Equal test).
 long FirstEqual(const float *sorted, long n, float x);
+
+// 1-based index of the first El_All entry Equal to r; 0 when none or when
+// r is an absent coordinate.
+long GetNel(float r);
 
 // Empties the data set after a failed load: Ndata, Status, nFiles,
 // nLastFiles, nVES, nAB, nEl_all, nTopo, NBadData, nDouble 0; Data,
@@ -25,17 +30,9 @@ long FirstEqual(const float *sorted, long n, float x);
 // cleared, IndexList -1; ArraysSet and pending bad-geometry notes emptied.
 void clearDataSet();
 
-// Reading n is bad (by Status, quality limit ErrE and the value limits of
-// Vari.Options). The record form judges a copy (writers' merged data).
-bool IsBadValue(long n);
-bool IsBadValue(const tData1 &r);
-
-// Recounts NBadData (Status >= 2) and tells the views (bad count, array
-// view rebuild).
-void CalcBadPoints();
-
 // Derives Pk/nVES, AB/MN/nAB, nOverlap, El_All/nEl_all and every reading's
-// nPKi and nABi; then MakeMultinodes and FillAltiText. False on an overflow
+// nPKi and nABi (datum and spacing rounded by RoundOff, dipole lengths by
+// RoundOffLength); then MakeMultinodes and FillAltiText. False on an overflow
 // of datum positions (1000), spacing pairs (500) or electrode positions
 // (nElMax): message shown, data set empty.
 bool MakeAll();
@@ -49,8 +46,10 @@ bool MakeAll();
 bool MakeGeneralArrays(std::uint8_t nFilesOld);
 
 // Sequences (Status 2) from several loads: later entries repeating a
-// quadripole of an earlier subset of the same code get er 254; nDouble
-// counts them. Deleted entries (er 2 or 3) stay deleted.
+// quadripole of an earlier subset of the same code (same spacing pair and
+// datum; for asymmetric arrays, code 8, also the same four electrodes, a
+// pair in either order) get er 254; nDouble counts them. Deleted entries
+// (er 2 or 3) stay deleted and make no later entry a repeat.
 void MarkEquailPoints();
 
 // Repeated readings of two subsets of one array code, merged for writing.
@@ -85,6 +84,16 @@ private:
     tData saved_;
     long savedBad_ = 0, savedDouble_ = 0, nMerged_ = 0;
 };
+
+// Whether the usual Res2dInv form can write the loaded data set (the
+// command "Res2dInv", Ctrl+R, is enabled by it). True when the subsets hold
+// different array codes that are not all pole-dipole (4, 5): the writer
+// then takes the general form. Otherwise true only when every subset's code
+// is one of the standard arrays 1..7 and every reading has its subset's
+// code. False without readings, for asymmetric arrays (8, 9, 10), and for
+// a subset whose readings are of several codes (a sequence file mixing
+// array types).
+bool usualRes2dInvFormPossible();
 
 // Model part of the main window's list selection: makes list item k the
 // active subset (Config, Sign, KeyArray from entry k + 1), IndexList := k,

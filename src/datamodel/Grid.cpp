@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "datamodel/Derive.h"
+#include "datamodel/BadReadings.h"
 
 namespace {
 
@@ -75,6 +75,21 @@ void CreateOrvi_prof(tProf &Prof, tProf &Prof_Raw, int KeyArray, int ItemIndex, 
         map->fill(0);
     const bool geometric = !KeyIPdata && (KeyVoltage == smResist || KeyVoltage == smTeorRo);
     const long nVES = Vari.nVES, nAB = Vari.nAB;
+    // Every reading of a cell is collected first and the cell gets their
+    // mean at the end, so that repeated readings count alike whatever
+    // their order.
+    struct CellSum
+    {
+        double sum = 0, logSum = 0;
+        long count = 0;
+        bool positive = true;
+    };
+    std::vector<CellSum> sums;
+    auto sumOf = [&](long p, long s) -> CellSum & {
+        if (sums.empty())
+            sums.resize(static_cast<std::size_t>(nVES * nAB));
+        return sums[static_cast<std::size_t>((p - 1) * nAB + (s - 1))];
+    };
     for (long s = 1; s <= Vari.nFiles; ++s) {
         if (!subsetSelected(s, KeyArray, ItemIndex))
             continue;
@@ -88,13 +103,27 @@ void CreateOrvi_prof(tProf &Prof, tProf &Prof_Raw, int KeyArray, int ItemIndex, 
             float v = 0;
             if (!readingValue(r, KeyIPdata, nIPwindow, KeyVoltage, v))
                 continue;
-            float &c = Prof(r.nPKi, r.nABi);
-            if (isEmptyCell(c))
-                c = v;
-            else if (geometric && v > 0 && c > 0)
-                c = static_cast<float>(std::sqrt(static_cast<double>(v) * c));
+            CellSum &c = sumOf(r.nPKi, r.nABi);
+            c.sum += v;
+            if (v > 0)
+                c.logSum += std::log(static_cast<double>(v));
             else
-                c = (v + c) / 2;
+                c.positive = false;
+            ++c.count;
+        }
+    }
+    if (!sums.empty()) {
+        for (long p = 1; p <= nVES; ++p) {
+            for (long s = 1; s <= nAB; ++s) {
+                const CellSum &c = sumOf(p, s);
+                if (c.count == 0)
+                    continue;
+                const double n = static_cast<double>(c.count);
+                // Geometric mean of resistivities; a cell with a value of
+                // 0 or below has none and takes the arithmetic mean.
+                const double mean = geometric && c.positive ? std::exp(c.logSum / n) : c.sum / n;
+                Prof(p, s) = c.count == 1 ? static_cast<float>(c.sum) : static_cast<float>(mean);
+            }
         }
     }
     nABsec = nAB;

@@ -20,8 +20,9 @@
 //  KeyIPdata: chargeability, IP window nIPwindow (1-based; 0 or above
 //  nIPtimes: Eta_A, or the metal factor with Options.MFbox). Otherwise
 //  KeyVoltage (section mode 0..8, the sm* constants) chooses the value.
-//  Repeated readings in one cell: geometric mean for modes 0 and 6,
-//  arithmetic mean otherwise (IP too). The fill follows the value: linear
+//  Repeated readings in one cell: the mean of all of them at once,
+//  geometric for modes 0 and 6 (arithmetic when one of them is 0 or
+//  below), arithmetic otherwise (IP too). The fill follows the value: linear
 //  for chargeability and modes 4, 5, 7, 8, logarithmic otherwise.
 //  KeyMakeNumb: also fill the reading-number map (*DataNumb, or the scratch
 //  map Vari.DataNumb when DataNumb is null); the map is cleared first.

@@ -1,10 +1,21 @@
 #include "datamodel/Notify.h"
 
-namespace {
-DataSetViews none;
-DataSetViews *current = &none;
-} // namespace
+void DataSetViews::setModified(bool on)
+{
+    modified_ = on;
+    emit modifiedChanged(on);
+}
 
-DataSetViews &views() { return *current; }
+void DataSetViews::resetForNewData()
+{
+    SelectedReading = 0;
+    Kmin = Kmax = 1;
+    LevelCount = 0;
+    modified_ = false;
+}
 
-void setViews(DataSetViews *v) { current = v ? v : &none; }
+DataSetViews &views()
+{
+    static DataSetViews notifier;
+    return notifier;
+}

@@ -1,18 +1,94 @@
 #pragma once
-// The refresh calls that data-set operations make into the windows. The
-// core calls these through one installed observer, so it builds and is
-// tested without windows; the main window installs the real one.
-class DataSetViews
+// The data set's notifier and the state that several windows share.
+//
+// Operations on the data set (core and windows alike) announce what changed
+// by emitting one of the signals below on views(); each window connects the
+// signals it follows when it is created, so a window made later than the
+// notifier, or never made at all, needs nothing from the others. The core
+// builds and is tested without windows: nobody listens then.
+//
+// The shared state lives here (not in a window's widgets) so that no window
+// reads or writes another window's controls.
+
+#include <QObject>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Rows of the electrode grid: heading row first, then number, x and altitude.
+using tElectrodeRows = std::vector<std::array<std::string, 3>>;
+
+class DataSetViews : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~DataSetViews() = default;
-    virtual void headerRefresh() {}       // main window: refresh the header panel
-    virtual void badCountChanged() {}     // main window: bad-reading count changed
-    virtual void activeSubsetChanged() {} // main window: another subset is active
-    virtual void arrayViewResize() {}     // array-configuration view: rebuild and redraw
-    virtual void tableShow() {}           // table window: refill its grids
+    DataSetViews() = default;
+
+    // ---------------------------------------------------- shared state
+    // The "Modified" mark of the loaded data (header edits, deletions).
+    bool Modified() const { return modified_; }
+    void setModified(bool on);
+    // The reading selected in the table and the array view (1-based, 0 none).
+    long SelectedReading = 0;
+    // The IP window range the user chose in the IP decay chart (1-based
+    // From and To); {0, 0} while the chart has not chosen any, which means
+    // every window.
+    std::pair<long, long> IPWindowRange{0, 0};
+    // The IP window shown by the table window's IP window bar (0: the
+    // global chargeability).
+    long IPWindow = 0;
+    // The count of the header's "last lines" deletion counter.
+    int DeleteLastLines = 0;
+    // The array view's colour map is on ("Map On/Off").
+    bool MapOn = true;
+    // The array view's colour-range factors and the range of its levels
+    // (valid when LevelCount >= 1).
+    float Kmin = 1, Kmax = 1;
+    float LevelLow = 0, LevelHigh = 0;
+    long LevelCount = 0;
+
+    // Puts the state that belongs to one data set back to its start (after
+    // every load, failed or not): no selection, not modified, factors 1.
+    void resetForNewData();
+
+signals:
+    void headerRefresh();        // main window: header panel of the active subset
+    void badCountChanged();      // the bad-reading count changed (header label, view marks)
+    void activeSubsetChanged();  // another subset is active (views drop their pick)
+    void arrayViewResize();      // array view: rebuild its picture, keeping its pick
+    void arrayViewReset();       // array view: full reset (rebuild, no pick, panels empty)
+    void arrayViewRepaint();     // array view: repaint as it is
+    void arrayViewClearSelection(); // array view: no picked reading
+    void tableShow();            // table window: refill its grids
+    void readingChanged(long n); // reading n's values or marks changed (its table row)
+    // The data set was replaced: every load ends with it, failed or not
+    // (a failed load leaves the data set empty), after the main window has
+    // done its part; every window then shows the data set as it now is.
+    void dataSetReplaced();
+    void modifiedChanged(bool on);
+    void selectedReadingChanged(long n);
+    // A reading picked in the table (the array view marks it) and an
+    // electrode picked in the electrode grid (position x).
+    void readingPickRequested(long n);
+    void electrodePickRequested(float x);
+    // The array view picked reading n (the table shows its row).
+    void readingPicked(long n);
+    // Electrode grid rows made by the main window; chartShown: Status >= 2.
+    void electrodeGridChanged(const tElectrodeRows &rows, bool chartShown);
+    void electrodeSelected(long n);     // electrode row n picked in the array view
+    void ipModeChanged();               // "Res/IP": resistivity or chargeability shown
+    void optionsChanged();              // options or limits changed (settings read)
+    void coloursCommand(int tag);       // "Contours": 1 "11 colors", 2 increase, 3 decrease, 4 pale
+    void sectionsRedraw();              // "Redraw": the sections windows refresh
+    void qualityMarksChanged();         // delete marks toggled in a view (charts follow)
+    void wheelStep(int dir);            // the array view's wheel: next (+1) / previous (-1) row
+
+private:
+    bool modified_ = false;
 };
 
-// The observer in use (a do-nothing one until the GUI installs its own).
+// The one notifier of the program.
 DataSetViews &views();
-void setViews(DataSetViews *v);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "datamodel/ArrayType.h"
+#include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"

@@ -36,48 +36,25 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/MainInternal.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TMain *Main = nullptr;
 
 namespace {
 
-// Carries the core's refresh calls to the main window and, through its
-// hooks, to the array view and the table window.
-class MainViews : public DataSetViews
-{
-public:
-    explicit MainViews(TMain *m) : m_(m) {}
-    void headerRefresh() override
-    {
-        m_->SyncListBox();
-        m_->FormShow(nullptr);
-    }
-    void badCountChanged() override
-    {
-        m_->ShowBadCount();
-        if (m_->ArrayViewRepaint)
-            m_->ArrayViewRepaint();
-    }
-    void activeSubsetChanged() override { m_->ActiveSubsetChanged(); }
-    void arrayViewResize() override
-    {
-        if (m_->ArrayViewRebuild)
-            m_->ArrayViewRebuild();
-        else if (m_->ArrayViewReset)
-            m_->ArrayViewReset();
-    }
-    void tableShow() override
-    {
-        if (m_->TableShow)
-            m_->TableShow();
-    }
-
-private:
-    TMain *m_;
-};
-
 const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
+
+// At the work area's top left, the designed client size where the table
+// window and the array view keep room beside and below; once more when the
+// window system has framed it.
+void placeMainWindow(QWidget *w)
+{
+    const QMargins m = FrameMargins(w);
+    PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+}
 
 } // namespace
 
@@ -135,9 +112,8 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     MarkPendingCommands();
     statusBar();
 
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().topLeft());
-    resize(1000, 560);
+    placeMainWindow(this);
+    PlaceWhenShown(this, [this] { placeMainWindow(this); });
 
     SetVisible(false);
     Vari.Quadro.clear();
@@ -154,8 +130,12 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
 
 TMain::~TMain()
 {
-    if (views_ && &views() == views_.get())
-        setViews(nullptr);
+    // The bound windows may be children that go after this object's members.
+    for (const auto &t : toggles_) {
+        t.second->removeEventFilter(this);
+        disconnect(t.second, &QObject::destroyed, this, nullptr);
+    }
+    toggles_.clear();
     if (prompter_ && &prompter() == prompter_.get())
         setPrompter(nullptr);
     if (Main == this)
@@ -164,8 +144,17 @@ TMain::~TMain()
 
 void TMain::InstallViews()
 {
-    views_ = std::make_unique<MainViews>(this);
-    setViews(views_.get());
+    // The refreshes this window follows.
+    DataSetViews *v = &views();
+    connect(v, &DataSetViews::headerRefresh, this, [this] {
+        SyncListBox();
+        FormShow(nullptr);
+    });
+    connect(v, &DataSetViews::badCountChanged, this, [this] { ShowBadCount(); });
+    connect(v, &DataSetViews::activeSubsetChanged, this, [this] { ActiveSubsetChanged(); });
+    connect(v, &DataSetViews::modifiedChanged, this, [this](bool on) { ShowModified(on); });
+    // The electrode grid of the new data set.
+    connect(v, &DataSetViews::dataSetReplaced, this, [this] { guarded([this] { MakeCells(); }); });
     // Message boxes for the data set's messages, unless a prompter of its
     // own is in use already (tests install a scripted one).
     Prompter *current = &prompter();
@@ -227,6 +216,8 @@ void TMain::CreateActions()
     Switcher1 = act(this, "Switcher", {}, 200);
     // Save > DATA
     aRes2dInv = act(this, "Res2dInv", QKeySequence(Qt::CTRL | Qt::Key_R));
+    aRes2dInv->setToolTip(QStringLiteral("Output for Res2Dinv"));
+    aRes2dInv->setStatusTip(QStringLiteral("Output for Res2Dinv"));
     aRes2dInv_new = act(this, "Res2dInv (general)", QKeySequence(Qt::CTRL | Qt::Key_G));
     aSens = act(this, "SensInv2d");
     aGeoSoft = act(this, "GEOSOFT");
@@ -273,6 +264,7 @@ void TMain::CreateActions()
     Mirrorandshift1 = act(this, "Mirror and shift");
     Mirrorandshift1->setStatusTip(QStringLiteral("Mirror profile and shift to first elecrode"));
     Savedoubled1 = act(this, "Save doubled");
+    Savedoubled1->setStatusTip(QStringLiteral("Extract control readings from data"));
 
     // Options
     gInterpolation = new QActionGroup(this);
@@ -330,6 +322,8 @@ void TMain::CreateActions()
 
     // Tool bar actions
     aTimeLapse = act(this, "Time-Lapse");
+    aTimeLapse->setToolTip(QStringLiteral("Export time-lapse"));
+    aTimeLapse->setStatusTip(QStringLiteral("Export time-lapse"));
     aRedraw = act(this, "Redraw");
     aIso = check(this, "Map On/Off", true);
     aPano = check(this, "Section On/Off", false);
@@ -377,9 +371,13 @@ void TMain::CreateActions()
     on(aRedraw, [this] { RedrawBtClick(); });
     on(DatapointsOnOff1, [this] { DatapointsOnOff1Click(); });
     on(aPano, [this] { PanoBtnClick(); });
+    // "Map On/Off": the array view's colour map.
+    connect(aIso, &QAction::toggled, this, [](bool on) {
+        views().MapOn = on;
+        emit views().arrayViewReset();
+    });
     on(aTable, [this] { TableBtClick(); });
     on(acIP, [this] { acIPExecute(); });
-    on(aSP, [this] { SPClick(); });
     on(aAbout, [this] { AboutClick(); });
 
     // The data set's options follow the check marks, however they change.
@@ -463,6 +461,7 @@ void TMain::CreateMenus()
     ReciprocalSEQ1->addAction(Electre1);
     ReciprocalSEQ1->addAction(ElecreII1);
     mIE2DP = mSave->addMenu(QStringLiteral("IE2DP"));
+    mIE2DP->menuAction()->setStatusTip(QStringLiteral("Convert SEQ in Res2dinv format"));
     mIE2DP->addAction(ie2dp1);
     mIE2DP->addAction(ie2dpIP1);
     mIE2DP->addAction(ie2dpNoIP1);
@@ -787,6 +786,7 @@ void TMain::CreateHeader()
     UpDown2 = new QSpinBox(DeletePanel);
     UpDown2->setRange(0, 500);
     UpDown->setMaximumWidth(70);
+    connect(UpDown, &QSpinBox::valueChanged, this, [](int n) { views().DeleteLastLines = n; });
     UpDown2->setMaximumWidth(70);
     dl->addWidget(UpDown);
     dl->addWidget(new QLabel(QStringLiteral("last lines"), DeletePanel));
@@ -844,6 +844,11 @@ void TMain::CreateHeader()
 
 bool TMain::eventFilter(QObject *o, QEvent *e)
 {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous()) {
+        for (const auto &t : toggles_)
+            if (t.second == o)
+                t.first->setChecked(e->type() == QEvent::Show);
+    }
     if (o == ListBox || o == ListBox->viewport()) {
         if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) {
             // After the list has moved its selection.
@@ -872,6 +877,31 @@ void TMain::closeEvent(QCloseEvent *e)
 {
     FormClose();
     e->accept();
+    // Closing the main window ends the program: the other windows close
+    // with it.
+    if (quitting_)
+        return;
+    quitting_ = true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    QCoreApplication::quit();
+}
+
+void TMain::ShowModified(bool on) { ModifiedP->setText(on ? QStringLiteral("Modified") : QString()); }
+
+void TMain::bindWindowToggle(QAction *a, QWidget *w)
+{
+    if (!a || !w)
+        return;
+    toggles_.append({a, w});
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, w] {
+        for (qsizetype i = toggles_.size() - 1; i >= 0; --i)
+            if (toggles_[i].second == w)
+                toggles_.removeAt(i);
+    });
+    a->setChecked(w->isVisible());
 }
 
 void TMain::FormClose()

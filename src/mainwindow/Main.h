@@ -299,7 +299,6 @@ public:
     void ColorsClick(int tag);             // "11 colors", "Increase", "Decrease", "Pale"
     void PanoBtnClick();
     void TableBtClick();
-    void SPClick();
     void AboutClick();
     void InvDataExecute();
     void SetKeyTopo();
@@ -323,28 +322,13 @@ public:
     // Enables an action when cond holds and its command exists.
     static void enableIf(QAction *a, bool cond);
 
-    // Hooks into windows that live in other files (set by their owners).
-    std::function<void()> ArrayViewReset;   // array view: FormResize
-    std::function<void()> ArrayViewRebuild; // array view: rebuild the picture, keep the selection
-    std::function<void()> ArrayViewRepaint; // array view: repaint
-    std::function<void()> TableShow;        // table window: show all readings / refill
-    std::function<bool()> ArrayViewIsoOn;   // array view's colour map on (KeyIso)
-    std::function<void()> ArrayViewClearSelection; // array view: selected reading nD := 0
-    std::function<void(const std::vector<std::array<std::string, 3>> &, bool)>
-        TableElectrodeGrid;                 // table window: electrode grid rows; chart shown (Status >= 2)
-    std::function<void(int)> TableSelectElectrode; // table window: select electrode row n
-    std::function<void()> TableIPRedraw;           // table window: redraw the active chart sheet
-    std::function<void()> SmallSectionsRefresh;    // small sections window: close and refill
-    std::function<void()> SectionWindowToggle;     // "Section On/Off"
-    std::function<bool()> SectionWindowVisible;
-    std::function<void()> TableWindowToggle;       // "Table On/Off"
-    std::function<bool()> TableWindowVisible;
-    std::function<void()> SPWindowShow;            // "sp": the SP window, modal
-    std::function<void(int)> ArrayViewChangeColors;// "Contours" colour items, by tag
-    std::function<bool(float &, float &)> ArrayViewLevelRange; // smallest and largest level of LevRo
-    std::function<float &()> ArrayViewKmin;        // colour-range factors of the array view
-    std::function<float &()> ArrayViewKmax;
-    std::function<int()> PaletteColourCount;       // nFillMax_
+    // "Section On/Off", "Table On/Off" and the like: the action shows and
+    // hides the window, and its check mark follows the window's visibility
+    // however it is shown or closed. A window binds itself when created.
+    void bindWindowToggle(QAction *a, QWidget *w);
+
+    // Hooks that remain (see docs/ARCHITECTURE.md): the inversion-result
+    // reader to come fills them.
     std::function<long()> NumbIter;                // iterations of the loaded inversion result
     std::function<void()> OpenInvSynthetic;        // re-read the INV file with synthetic data
 
@@ -372,6 +356,11 @@ public:
     // The refreshes and enabling after a load (fromSelection: only the
     // selection of the last subset and what follows, as after a Cancel).
     void AfterAnyLoad(QObject *Sender, bool fromSelection);
+    // A load that ended without data: the header hidden, the commands
+    // disabled, every window shown the empty data set.
+    void AfterFailedLoad();
+    // Enabling of the commands by what the loaded data allow.
+    void EnableCommands();
     void MakeReopenMenu(const QString &Filename);
     void ReopenClick(QAction *item);
     void ChangeFilter(const std::string &ext);
@@ -396,11 +385,6 @@ public:
     // here until the table window shows it.
     int SegmLengthIndex = 0;
     int SegmLength = 16;
-    // Hooks of windows that later arrive (set by their owners): the table
-    // window's limit edits after the settings are read, the placement of the
-    // table window after a load.
-    std::function<void()> TableLimitsShow;
-    std::function<void()> TablePlace;
     // ---- end of start-up, settings and open dispatcher block
 
 protected:
@@ -415,19 +399,17 @@ private:
     void CreateHeader();
     void MarkPendingCommands();
     void InstallViews();
+    void ShowModified(bool on);
     void ShowPictures(int code);
     // Runs a handler; exceptions become a message box.
     void guarded(const std::function<void()> &f);
 
-    std::unique_ptr<DataSetViews> views_;
     std::unique_ptr<GuiPrompter> prompter_;  // installed when no other prompter is
     bool closed_ = false;
     bool fillingHeader_ = false;           // FormShow is writing the edits
     bool syncing_ = false;                 // OptionsToMenu is setting the check marks
-    QObject *tableSender_ = nullptr;
-public:
-    // The table window's identity, so its refresh calls keep "Modified".
-    void setTableSender(QObject *t) { tableSender_ = t; }
+    bool quitting_ = false;
+    QList<QPair<QAction *, QWidget *>> toggles_;
 };
 
 // The main window, created first at start-up.

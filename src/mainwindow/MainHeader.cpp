@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
 #include "datamodel/Vari.h"
@@ -30,7 +31,7 @@ namespace {
 
 QString num(long v) { return QString::number(v); }
 
-bool isoOn(const TMain *m) { return m->ArrayViewIsoOn ? m->ArrayViewIsoOn() : false; }
+bool isoOn(const TMain *) { return views().MapOn; }
 
 // The number with three decimals, trailing zeros and a trailing point removed.
 std::string fixed3(float v)
@@ -118,8 +119,10 @@ void TMain::FormShow(QObject *Sender)
     }
 
     // 6. read-only or writable
-    bool fromTable = Sender && Sender == tableSender_;
+    // A refresh from the table window (its changed sequence) keeps the mark.
+    bool fromTable = Sender && tagOf(Sender) == 102;
     if (Vari.ReadOnly) {
+        views().setModified(false);
         ModifiedP->setText(Vari.Status <= 2 ? QStringLiteral("Read Only") : QString());
         aABEM_org->setEnabled(false);
         aSave->setEnabled(false);
@@ -128,7 +131,7 @@ void TMain::FormShow(QObject *Sender)
         enableIf(aSave, true);
         enableIf(aElecreII, true);
         if (!fromTable)
-            ModifiedP->clear();
+            views().setModified(false);
     }
 
     // 7-8. array description. A subset without an array code shows no
@@ -181,14 +184,14 @@ void TMain::ShowBadCount()
 
 void TMain::AuthorTChange()
 {
-    ModifiedP->setText(QStringLiteral("Modified"));
+    views().setModified(true);
     // 31 characters and a closing zero byte in the 32-byte field.
     Vari.Sign.Author.set(ls(AuthorT->text().left(31)));
 }
 
 void TMain::Memo1Change()
 {
-    ModifiedP->setText(QStringLiteral("Modified"));
+    views().setModified(true);
     std::string t = ls(Memo1->toPlainText());
     if (t.size() > CommLength - 1)
         t.resize(CommLength - 1);
@@ -207,14 +210,13 @@ void TMain::RealChange(int tag)
         case 2: Vari.Config.Line = v; break;
         case 3:
             Vari.ShiftX = v;
-            if (ArrayViewReset)
-                ArrayViewReset();
+            emit views().arrayViewReset();
             MakeCells();
             FormShow(nullptr);
             break;
         }
     }
-    ModifiedP->setText(QStringLiteral("Modified"));
+    views().setModified(true);
 }
 
 void TMain::AbsValuesClick()
@@ -288,7 +290,8 @@ std::vector<std::array<std::string, 3>> TMain::ElectrodeGridRows() const
     rows.push_back({"  N", "  X", " Alt"});
     bool multi = KeyMultinodes;
     long seg = SegmLength > 0 ? SegmLength : 18;   // no zero division with "Off"
-    for (long i = 1; i <= Vari.nEl_all; ++i) {
+    const long nEl = Vari.Status == 0 ? 0 : Vari.nEl_all;   // nothing loaded: no electrodes
+    for (long i = 1; i <= nEl; ++i) {
         std::array<std::string, 3> r;
         if (multi && Vari.Status != 5) {
             long nb = Vari.numbEl_All[i];
@@ -315,15 +318,10 @@ std::vector<std::array<std::string, 3>> TMain::ElectrodeGridRows() const
 void TMain::MakeCells()
 {
     auto rows = ElectrodeGridRows();
-    if (TableElectrodeGrid)
-        TableElectrodeGrid(rows, Vari.Status >= 2);
+    emit views().electrodeGridChanged(rows, Vari.Status >= 2);
 }
 
-void TMain::SetSelected(int n)
-{
-    if (TableSelectElectrode)
-        TableSelectElectrode(n);
-}
+void TMain::SetSelected(int n) { emit views().electrodeSelected(n); }
 
 // ------------------------------------------------------ subset selection
 
@@ -355,8 +353,6 @@ void TMain::ActiveSubsetChanged()
     long k = Vari.IndexList;
     if (k >= 0 && k < ListBox->count() && SelectedItem() != k)
         ListBox->setCurrentRow(static_cast<int>(k));
-    if (ArrayViewClearSelection)
-        ArrayViewClearSelection();
 }
 
 void TMain::ListBoxClick()
@@ -373,29 +369,24 @@ void TMain::FormMouseDown()
         return;
     ListBox->clearSelection();
     ListBox->setCurrentRow(-1);
-    if (ArrayViewClearSelection)
-        ArrayViewClearSelection();
-    if (Vari.Status > 2 && isoOn(this)) {
-        if (ArrayViewReset)
-            ArrayViewReset();
-    } else if (ArrayViewRepaint) {
-        ArrayViewRepaint();
-    }
-    if (TableShow)
-        TableShow();
+    DataSetViews &v = views();
+    emit v.arrayViewClearSelection();
+    if (Vari.Status > 2 && isoOn(this))
+        emit v.arrayViewReset();
+    else
+        emit v.arrayViewRepaint();
+    emit v.tableShow();
 }
 
 void TMain::ListBoxExit()
 {
     ListBox->clearSelection();
-    if (Vari.Status > 2 && isoOn(this)) {
-        if (ArrayViewReset)
-            ArrayViewReset();
-    } else if (ArrayViewRepaint) {
-        ArrayViewRepaint();
-    }
-    if (TableShow)
-        TableShow();
+    DataSetViews &v = views();
+    if (Vari.Status > 2 && isoOn(this))
+        emit v.arrayViewReset();
+    else
+        emit v.arrayViewRepaint();
+    emit v.tableShow();
 }
 
 void TMain::ShowData(int n)
@@ -423,10 +414,10 @@ std::string TMain::GetName(int n) const { return ::GetName(n); }
 
 void TMain::RedrawBtClick()
 {
-    if (Vari.Status > 2 && isoOn(this) && ArrayViewReset)
-        ArrayViewReset();
-    if (Vari.Status > 2 && (Vari.nFiles > 1 || Vari.KeyIP) && SmallSectionsRefresh)
-        SmallSectionsRefresh();
+    if (Vari.Status > 2 && isoOn(this))
+        emit views().arrayViewReset();
+    if (Vari.Status > 2 && (Vari.nFiles > 1 || Vari.KeyIP))
+        emit views().sectionsRedraw();
 }
 
 void TMain::acIPExecute()
@@ -437,10 +428,8 @@ void TMain::acIPExecute()
     acIP->setChecked(Vari.IPMode);
     Vari.smMode = Vari.IPMode ? smIP : smResist;
     smItems[Vari.smMode]->setChecked(true);
-    if (ArrayViewReset)
-        ArrayViewReset();
-    if (TableIPRedraw)
-        TableIPRedraw();
+    emit views().arrayViewReset();
+    emit views().ipModeChanged();
 }
 
 void TMain::smGroupClick(int item)
@@ -458,7 +447,7 @@ void TMain::smGroupClick(int item)
             return;
         }
         acIPExecute();
-    } else if (ArrayViewReset) {
-        ArrayViewReset();
+    } else {
+        emit views().arrayViewReset();
     }
 }

@@ -19,17 +19,19 @@
 #include <cmath>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "views/Map2.h"
 
 using mainwindow::qs;
 using mainwindow::ls;
 
 namespace {
 
-bool isoOn(const TMain *m) { return m->ArrayViewIsoOn ? m->ArrayViewIsoOn() : false; }
+bool isoOn(const TMain *) { return views().MapOn; }
 
 QString plain(QString t) { return t.remove(QLatin1Char('&')); }
 
@@ -97,26 +99,28 @@ void TMain::Options1Click() { enableIf(ArrayAnimation1, Vari.Status == 2); }
 void TMain::Contours1Click()
 {
     float lo = 0, hi = 0;
-    if (Vari.Status >= 3 && isoOn(this) && ArrayViewLevelRange && ArrayViewLevelRange(lo, hi)) {
+    if (Vari.Status >= 3 && isoOn(this) && views().LevelCount >= 1) {
+        lo = views().LevelLow;
+        hi = views().LevelHigh;
         QString unit = Vari.IPMode ? QStringLiteral(" %") : QStringLiteral(" Ohm.m");
         Min1->setText(QStringLiteral("Decrease min (") + qs(RealToStr(lo)) + unit + QStringLiteral(")"));
         Max1->setText(QStringLiteral("Increase max (") + qs(RealToStr(hi)) + unit + QStringLiteral(")"));
         Min1->setVisible(true);
         Max1->setVisible(true);
-        bool atDefault = true;
-        if (ArrayViewKmin && ArrayViewKmax)
-            atDefault = ArrayViewKmin() <= 1.1f && ArrayViewKmax() <= 1.1f;
+        const bool atDefault = views().Kmin <= 1.1f && views().Kmax <= 1.1f;
         Default1->setVisible(!atDefault);
     } else {
         Min1->setVisible(false);
         Max1->setVisible(false);
         Default1->setVisible(false);
     }
-    int n = PaletteColourCount ? PaletteColourCount() : 11;
+    int n = nFillMax_;
     Increase1->setText(QStringLiteral("Increase (") + QString::number(2 * n - 1) + QStringLiteral(" colors)"));
     enableIf(Increase1, 2 * n - 1 <= 101);
-    Decrease1->setText(QStringLiteral("Decrease (") + QString::number(n / 2 + 1) + QStringLiteral(" colors)"));
-    enableIf(Decrease1, (n - 1) / 2 + 1 >= 11);
+    // The count that halving leaves: every second colour, the first and last kept.
+    const int halved = (n - 1) / 2 + 1;
+    Decrease1->setText(QStringLiteral("Decrease (") + QString::number(halved) + QStringLiteral(" colors)"));
+    enableIf(Decrease1, halved >= 11);
 }
 
 // ------------------------------------------------------- option handlers
@@ -367,45 +371,42 @@ void TMain::Luna1Click(QAction *item)
 void TMain::Max1Click(int tag)
 {
     const float r2 = std::sqrt(2.0f);
-    if (ArrayViewKmin && ArrayViewKmax) {
-        if (tag == 21)
-            ArrayViewKmax() *= r2;
-        else if (tag == 22)
-            ArrayViewKmin() *= r2;
-        else if (tag == 23)
-            ArrayViewKmin() = ArrayViewKmax() = 1;
-    }
-    if (Vari.Status > 2 && isoOn(this) && ArrayViewReset)
-        ArrayViewReset();
+    DataSetViews &v = views();
+    if (tag == 21)
+        v.Kmax *= r2;
+    else if (tag == 22)
+        v.Kmin *= r2;
+    else if (tag == 23)
+        v.Kmin = v.Kmax = 1;
+    if (Vari.Status > 2 && isoOn(this))
+        emit v.arrayViewReset();
 }
 
 void TMain::ColorsClick(int tag)
 {
-    if (ArrayViewChangeColors)
-        ArrayViewChangeColors(tag);
+    emit views().coloursCommand(tag);
 }
 
 // ------------------------------------------------------- window toggles
 
-void TMain::PanoBtnClick()
+namespace {
+
+void toggleBound(QAction *a, const QList<QPair<QAction *, QWidget *>> &toggles)
 {
-    if (SectionWindowToggle)
-        SectionWindowToggle();
-    aPano->setChecked(SectionWindowVisible ? SectionWindowVisible() : false);
+    for (const auto &t : toggles)
+        if (t.first == a) {
+            t.second->setVisible(!t.second->isVisible());
+            a->setChecked(t.second->isVisible());
+            return;
+        }
+    a->setChecked(false);   // no window behind the action
 }
 
-void TMain::TableBtClick()
-{
-    if (TableWindowToggle)
-        TableWindowToggle();
-    aTable->setChecked(TableWindowVisible ? TableWindowVisible() : false);
-}
+} // namespace
 
-void TMain::SPClick()
-{
-    if (Vari.KeySP && SPWindowShow)
-        SPWindowShow();
-}
+void TMain::PanoBtnClick() { toggleBound(aPano, toggles_); }
+
+void TMain::TableBtClick() { toggleBound(aTable, toggles_); }
 
 void TMain::AboutClick()
 {

@@ -26,6 +26,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "mainwindow/Main.h"
@@ -186,7 +187,7 @@ void TMain::OpenBtnClick(QObject *Sender)
         merge.endSyscal();
         SyncListBox();
         if (Vari.Status == 0) {
-            SetVisible(false);
+            AfterFailedLoad();
             return;
         }
         AfterAnyLoad(tag == 102 ? Sender : this, false);
@@ -274,7 +275,7 @@ void TMain::OpenBtnClick(QObject *Sender)
             ProfP->setText(OpenFileName);
             AfterAnyLoad(this, false);
         } else {
-            SetVisible(false);
+            AfterFailedLoad();
         }
         return;
     }
@@ -293,8 +294,8 @@ void TMain::OpenBtnClick(QObject *Sender)
             if (merge.failSyscal(toRead[i]) == tLoadMerge::Skipped)
                 continue;   // an append goes on without the refused file
             SyncListBox();
-            SetVisible(false);
             ListBox->setVisible(false);
+            AfterFailedLoad();
             return;
         }
         merge.takeSyscalFile(i + 1 == toRead.size());
@@ -306,7 +307,7 @@ void TMain::OpenBtnClick(QObject *Sender)
     if (merge.restored())
         setWindowTitle(captionBefore);
     if (Vari.Status == 0) {
-        SetVisible(false);
+        AfterFailedLoad();
         return;
     }
     AfterAnyLoad(this, false);
@@ -321,7 +322,7 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
         if (!MakeAll()) {
             // The derivation failed (message shown): the data set is empty.
             SyncListBox();
-            SetVisible(false);
+            AfterFailedLoad();
             return;
         }
         v.nDouble = 0;
@@ -329,29 +330,16 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
             MarkEquailPoints();
             v.ReadOnly = false;
         }
+        // A new data set: no pick, the colour range factors back to 1.
+        views().resetForNewData();
         FormShow(Sender);
-        // The array view's interpolation limits Kmin, Kmax := 1: to come with the array view.
-        if (ArrayViewReset)
-            ArrayViewReset();
-        // The table window's multinode and electrode sheets: to come with the table window.
-        if (TableShow)
-            TableShow();
+        // The array view is reset, the table window refilled and placed,
+        // the IP decay chart refreshed: every window follows the new data.
+        emit views().dataSetReplaced();
         SetVisible(true);
         ListBox->setVisible(true);
-        if (TablePlace)
-            TablePlace();
 
-        // Enabling by what the data allow.
-        const bool data = v.Status > 2;
-        enableIf(aInfinity, data && someSubsetPoleDipole());
-        enableIf(aGeoSoft, v.Status == 3.5f);
-        SetRes2dConverter(data && sameArrays(), data);
-        SetOrviConverter(data);
-        enableIf(acIP, v.KeyIP != 0);
-        enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
-        // The table window's copy buttons, decay box and IP window bar: to come with the table window.
-        enableIf(aSyscalPro, v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
-        enableIf(aMedian, v.Status == 5);
+        EnableCommands();
         SetSignVisible(true);
         SetBadVisible(static_cast<int>(v.Status) == 3 || v.KeyIP != 0);
         smGroup->setVisible(v.Status >= 3);
@@ -360,6 +348,7 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
             for (int i = 2; i <= 4; ++i)
                 smItems[i]->setEnabled(v.Status == 3.5f);
         }
+        const bool data = v.Status > 2;
         for (QWidget *w : {static_cast<QWidget *>(TypeDocP), static_cast<QWidget *>(TypeVueP),
                            static_cast<QWidget *>(StatusP), static_cast<QWidget *>(AlphaP)})
             if (data)
@@ -386,6 +375,31 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
     // The small sections window and the IP time sections window: to come with those windows.
     if (v.nTimeFiles > 0)
         aAdd->setEnabled(false);
+}
+
+void TMain::EnableCommands()
+{
+    const tVariState &v = Vari;
+    const bool data = v.Status > 2;
+    enableIf(aInfinity, data && someSubsetPoleDipole());
+    enableIf(aGeoSoft, v.Status == 3.5f);
+    SetRes2dConverter(data && sameArrays(), data);
+    SetOrviConverter(data);
+    enableIf(acIP, v.KeyIP != 0);
+    enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
+    enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
+    enableIf(aMedian, v.Status == 5);
+}
+
+void TMain::AfterFailedLoad()
+{
+    // The data set is empty (or holds nothing the windows can show).
+    SetVisible(false);
+    views().resetForNewData();
+    EnableCommands();
+    enableIf(aManySmall, false);
+    smGroup->setVisible(false);
+    emit views().dataSetReplaced();
 }
 
 // -------------------------------------------------------- recent folders

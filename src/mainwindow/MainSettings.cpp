@@ -2,8 +2,8 @@
 // start-up after every window exists, written when the main window closes.
 // The main window owns the sections "Version", "OpenDialog", "IP", "Ro",
 // "Options", "Geosoft", "HistoryList", "Res2dInv" and "MultiNode"; the
-// other windows read and write their own sections right after, in a fixed
-// order, each opening the file by itself.
+// other windows' sections follow in the file's order (the list of
+// datamodel/SettingsSections.h), each opening the file by itself.
 
 #include <QAction>
 #include <QFile>
@@ -15,8 +15,9 @@
 #include <limits>
 
 #include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "datamodel/SettingsSections.h"
 #include "datamodel/Vari.h"
-#include "datamodel/ui/IPform.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/IniFile.h"
@@ -99,26 +100,6 @@ bool isReadOnlyFile(const QString &path)
     return fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner);
 }
 
-// The other windows' own sections, in the order they are read and written.
-// Windows not built yet are listed where they come.
-void readOtherSections(const QString &path)
-{
-    IniFile ini(pathBytes(path));
-    // medianXform.ReadOption (section "Median"): to come with the resistivity median filter.
-    // medianIPform.ReadOption (section "MedianIP"): to come with the IP median filter.
-    // SectionOptionDlg.ReadOption (section "SectionOptions"): to come with the section options.
-    try {
-        if (IPform)
-            IPform->ReadOption(ini);
-        else
-            IPOptions.ReadOption(ini);
-    } catch (const std::exception &) {
-        // A section the window cannot take leaves its start values.
-        IPOptions = tIPOptions();
-        IPOptions.CalculateIPtimes();
-    }
-}
-
 bool isMainSection(const std::string &name)
 {
     for (const char *s : kMainSections)
@@ -152,20 +133,6 @@ void keepOtherSections(const std::string &path, IniFile &ini)
     }
 }
 
-void saveOtherSections(const QString &path)
-{
-    const std::string p = pathBytes(path);
-    // medianXform.SaveOption: to come with the resistivity median filter.
-    // medianIPform.SaveOption: to come with the IP median filter.
-    // SectionOptionDlg.SaveOption: to come with the section options.
-    IniFile ini(p);
-    if (IPform)
-        IPform->SaveOption(ini);
-    else
-        IPOptions.SaveOption(ini);
-    ini.save(p);
-}
-
 } // namespace
 
 QString TMain::IniFileName() { return pathText(Vari.PathToExe) + QStringLiteral("/tolvane.ini"); }
@@ -191,8 +158,7 @@ void TMain::ReadIniFile()
     opt.Max_IP = static_cast<float>(readInt32(ini, "IP", "Max_IP", 100));
     opt.Min_Ro = static_cast<float>(static_cast<double>(readInt32(ini, "Ro", "Min_Ro", 0)) / 1000.0);
     opt.Max_Ro = static_cast<float>(readInt32(ini, "Ro", "Max_Ro", 1000000));
-    if (TableLimitsShow)
-        TableLimitsShow();   // Min_IPEdit, Max_IPEdit, Min_RoEdit, Max_RoEdit
+    emit views().optionsChanged();   // the table window's Min_IPEdit, Max_IPEdit, Min_RoEdit, Max_RoEdit
 
     // Restored from the keys they are written under.
     Modelrefinement1->setChecked(readFlag(ini, "Options", "Model_refinement", true));
@@ -259,7 +225,8 @@ void TMain::ReadIniFile()
     SegmLengthIndex = (segm >= 0 && segm <= 4) ? static_cast<int>(segm) : 0;
     SegmLength = std::atoi(kSegmItems[SegmLengthIndex]);   // "Off" holds no number: multinodes off (0)
 
-    readOtherSections(path);
+    // The other windows' sections, in the file's order.
+    readSettingsSections(pathBytes(path));
 
     // Start-up clears a read-only attribute, so this run can write the file.
     QFileInfo info(path);
@@ -308,7 +275,12 @@ void TMain::SaveIniFile()
     ini.writeString("Res2dInv", "IPcaption", ls(cap));
     ini.writeInteger("MultiNode", "Index", SegmLengthIndex);
     keepOtherSections(p, ini);
-    ini.save(p);   // IoError: the close ignores it
-
-    saveOtherSections(path);
+    try {
+        ini.save(p);
+        saveSettingsSections(p);
+    } catch (const IoError &) {
+        // Said once; the close goes on all the same.
+        prompter().message("The settings could not be saved: the file " + p + " cannot be written",
+                           Prompter::Warning);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 TOKBottomDlg *OKBottomDlg = nullptr;
 
@@ -73,15 +74,47 @@ void TOKBottomDlg::StepUp() { setPosition(Position + Increment); }
 
 void TOKBottomDlg::StepDown() { setPosition(Position - Increment); }
 
+namespace {
+
+// The edit's text as a whole number (a number too large for an int counts
+// as that int's limit); false for any other text.
+bool wholeNumber(const QString &text, long long &v)
+{
+    const std::string t = text.trimmed().toStdString();
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        v = !t.empty() && t[0] == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        std::size_t digits = t[0] == '-' ? 1 : 0;
+        return t.size() > digits && t.find_first_not_of("0123456789", digits) == std::string::npos;
+    }
+    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+} // namespace
+
 void TOKBottomDlg::EditChange()
 {
-    std::string t = Edit1->text().toStdString();
-    int v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+    long long v = 0;
+    if (!wholeNumber(Edit1->text(), v))
         return;
     if (v >= 0 && v <= Max && v != Position)
-        Position = v;
+        Position = static_cast<int>(v);
+}
+
+void TOKBottomDlg::CommitEdit()
+{
+    long long v = 0;
+    if (wholeNumber(Edit1->text(), v))
+        Position = static_cast<int>(std::clamp<long long>(v, 0, std::max(Max, 0)));
+    const QString t = QString::number(Position);
+    if (Edit1->text() != t)
+        Edit1->setText(t);
+}
+
+void TOKBottomDlg::accept()
+{
+    CommitEdit();
+    QDialog::accept();
 }
 
 void TOKBottomDlg::Prepare(int n, int nMax, int Inc, const std::string &lb, bool KeyMemo)

@@ -30,6 +30,11 @@ public:
     // Typing in the edit: a whole number 0..Max different from the
     // position becomes the position; other texts change nothing.
     void EditChange();
+    // OK: a whole number in the edit is held to 0..Max, shown and taken as
+    // the position (out-of-range numbers included); other texts give way
+    // to the position.
+    void CommitEdit();
+    void accept() override;
     void StepUp();
     void StepDown();
 

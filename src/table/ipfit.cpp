@@ -1,7 +1,7 @@
 #include "table/ipfit.h"
 
+#include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -96,11 +96,10 @@ void analys_1(const tTimeArray &Times, const tTimeArray &IP, float Eta, int n, i
     Amp2 = 0;
     T1 = 1;
     T2 = 1;
-    if (n < 1 || n > tTimeArray::high() || n_st < 1 || n_st > n)
-        throw RangeError("Range check error (decay fit of windows " + std::to_string(n_st) + ".." +
-                         std::to_string(n) + ")");
-    if (Eta < 0)
-        return;
+    if (n < 1 || Eta < 0)
+        return; // no windows, or no chargeability to fit
+    n = std::min<int>(n, static_cast<int>(tTimeArray::high()));
+    n_st = std::clamp(n_st, 1, n);
 
     TReal1DArray X, Y;
     int N = 0;

@@ -37,6 +37,7 @@ bool Extract_init_times(const tTimeArray &Times, const tTimeArray &IP, int n_st,
 // belongs to the early part). Eta is the reading's global chargeability; a
 // negative one gives 0, 0, 1, 1. A component whose fitted slope is not
 // negative, or that has nothing left to fit, is "no component": amplitude
-// 0 and time 1. Raises RangeError unless 1 <= n_st <= n <= 100.
+// 0 and time 1. Window indexes out of range are clamped: n to at most 100,
+// n_st to 1..n; n below 1 (no windows) gives 0, 0, 1, 1.
 void analys_1(const tTimeArray &Times, const tTimeArray &IP, float Eta, int n, int n_st,
               double &Amp1, double &Amp2, double &T1, double &T2);

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "datamodel/Derive.h"
+#include "datamodel/BadReadings.h"
 #include "datamodel/NumberFormat.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "views/ArrayView.h"
 
+#include "datamodel/NumberFormat.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -19,12 +21,17 @@ int clampRound(double v)
     return static_cast<int>(RoundHalfEven(std::clamp(v, -3000.0, 3000.0)));
 }
 
+// Axis and legend labels: the number helper's text without extra figures,
+// whatever a pick or a table fill has left in the global before.
 QString text5(float v)
 {
-    std::string s;
-    RealStr5(v, s);
+    const std::string s = RealToStrFig(v, 0);
     return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
 }
+
+// Free rows kept between the deepest spacing level and the frame, so that
+// the marks of that level (half a mark below their row) stay inside it.
+constexpr int DeepestLevelMargin = 4;
 
 bool readingIndexesValid(const tData1 &d)
 {
@@ -143,22 +150,33 @@ void tArrayView::SelectScale(int w, int h, bool showNames)
     const int th = std::max(1, (fm.height() - 1) / 2);
     const int tw = std::max(1, fm.horizontalAdvance(QStringLiteral("00000")));
 
-    Area.Left = th - 1 + tw;
-    Area.Right = w - 2;
-    if (Area.Right <= Area.Left)
-        Area.Right = Area.Left + 2;
     Area.Top = 5 + (showNames ? 11 : 0);
     Area.Bottom = h - 2 * th - 1;
     if (Area.Bottom <= Area.Top)
         Area.Bottom = Area.Top + 2;
+    Select_Level_lin(Max + 0.01f, Min, nl_Y, (Area.Bottom - Area.Top - 1) / (2 * th) + 1, Lev_Y);
+
+    Area.Left = th - 1 + tw;
+    if (Vari.KeyArray >= 1 && Vari.KeyArray <= 10) {
+        // The vertical spacing label takes the first text height of columns;
+        // the depth labels, right-aligned two pixels left of the plot, start
+        // beyond it whatever the font's figures are like.
+        int widest = 0;
+        for (int i = 1; i <= nl_Y; ++i)
+            widest = std::max(widest, fm.horizontalAdvance(text5(std::fabs(Lev_Y[i]) < 0.01f ? 0.0f : Lev_Y[i])));
+        Area.Left = std::max(Area.Left, 1 + fm.height() + 2 + widest + 2);
+    }
+    Area.Right = w - 2;
+    if (Area.Right <= Area.Left)
+        Area.Right = Area.Left + 2;
 
     // A single electrode position or a zero spacing gives no span: one metre.
     const double spanX = Last_N != First_N ? static_cast<double>(Last_N) - First_N : 1.0;
     const double spanY = Max != Min ? static_cast<double>(Max) - Min : -1.0;
     ScaleX = static_cast<float>((Area.Right - Area.Left - 1) / spanX);
-    ScaleY = static_cast<float>((Area.Bottom - Area.Top - 1) / spanY);
+    const int rowsY = std::max(1, Area.Bottom - Area.Top - 1 - DeepestLevelMargin);
+    ScaleY = static_cast<float>(rowsY / spanY);
 
-    Select_Level_lin(Max + 0.01f, Min, nl_Y, (Area.Bottom - Area.Top - 1) / (2 * th) + 1, Lev_Y);
     Select_Level_lin(Last_N + Vari.ShiftX, First_N + Vari.ShiftX, nl_X, (Area.Right - Area.Left - 1) / tw + 1,
                      Lev_X);
     if (Vari.Status > 2) {

@@ -6,6 +6,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/QuadroReadings.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
 
@@ -321,6 +322,88 @@ TEST_F(ArrayTypeTest, AnalyzeOtherSets)
     // The reciprocal exchange is undone: stored positions as the quadripole.
     EXPECT_EQ(Vari.Data[1].xA, 20);
     EXPECT_EQ(Vari.Data[1].xM, 0);
+}
+
+TEST_F(ArrayTypeTest, AnalyzeClassifiesEveryQuadripoleByItsOwnGeometry)
+{
+    struct Want { int code; float xi, ri, mn; };
+    struct C { std::vector<tDispositif> q; int keyArray; std::vector<Want> want; };
+    const C cases[] = {
+        // Wenner A0 M10 N20 B30, then dipole-dipole A0 B10 M30 N40.
+        {{Q(1, 4, 2, 3), Q(1, 2, 4, 5)}, 3, {{3, 15, 10, 10}, {6, 20, 15, 10}}},
+        {{Q(1, 2, 4, 5), Q(1, 4, 2, 3)}, 6, {{6, 20, 15, 10}, {3, 15, 10, 10}}},
+        // Pole-dipole after Schlumberger A0 M20 N30 B50.
+        {{Q(1, 6, 3, 4), Q(1, 0, 3, 4)}, 2, {{2, 25, 25, 10}, {4, 25, 25, 10}}},
+        // Wenner with Schlumberger: one Schlumberger set, spacing AB/2.
+        {{Q(1, 6, 3, 4), Q(1, 4, 2, 3)}, 2, {{2, 25, 25, 10}, {2, 15, 15, 10}}},
+        // Wenner-beta with dipole-dipole (MN 20): dipole-dipole.
+        {{Q(1, 2, 3, 4), Q(1, 3, 6, 8)}, 6, {{6, 15, 10, 10}, {6, 35, 25, 20}}},
+    };
+    for (const C &c : cases) {
+        Vari.reset();
+        ArraysSet.reset();
+        synth::fillSequence(10, 10, c.q);
+        ASSERT_TRUE(Analyze(false));
+        EXPECT_EQ(Vari.KeyArray, c.keyArray);
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            const tData1 &r = Vari.Data[static_cast<long>(i) + 1];
+            SCOPED_TRACE("case of first code " + std::to_string(c.keyArray) + ", reading " + std::to_string(i + 1));
+            EXPECT_EQ(r.KeyArr1, c.want[i].code);
+            EXPECT_FLOAT_EQ(r.xi, c.want[i].xi);
+            EXPECT_FLOAT_EQ(r.ri, c.want[i].ri);
+            EXPECT_FLOAT_EQ(r.MN_i, c.want[i].mn);
+            EXPECT_TRUE(ArraysSet.test(c.want[i].code));
+        }
+    }
+}
+
+// A quadripole with both current electrodes and one potential electrode
+// (the other at infinity) is the reciprocal of a pole-dipole: datum at the
+// current dipole's centre, spacing from the potential electrode, dipole
+// length |AB|, the three-electrode factor of the quadripole.
+TEST_F(ArrayTypeTest, OnePotentialElectrodeIsPoleDipoleLike)
+{
+    const double K = TwoPi / (1.0 / 30 - 1.0 / 20); // A 0, B 10, M 30
+    for (const tDispositif &q : {Q(1, 2, 4, 0), Q(1, 2, 0, 4)}) {
+        // Protocol read as bare electrode numbers.
+        Vari.reset();
+        Vari.Ndata = 2;
+        TmpQuadro[1] = q;
+        TmpQuadro[2] = Q(4, 0, 1, 2); // the same geometry written as pole-dipole
+        ASSERT_TRUE(MakeElectrodeFromTMPQaadro(10));
+        const tData1 &r = Vari.Data[1];
+        EXPECT_EQ(r.nElectrodes, 3);
+        EXPECT_EQ(r.KeyArr1, 5);
+        EXPECT_FLOAT_EQ(r.xi, 5);
+        EXPECT_FLOAT_EQ(r.ri, 25);
+        EXPECT_FLOAT_EQ(r.MN_i, 10);
+        EXPECT_EQ(r.xA, 30);
+        EXPECT_EQ(r.xB, r.xA); // pole-dipole: B with A
+        EXPECT_EQ(r.xM, 0);
+        EXPECT_EQ(r.xN, 10);
+        EXPECT_NEAR(Vari.Quadro[1].K, q.eM != 0 ? K : -K, 1e-2); // N for M flips the sign
+        EXPECT_EQ(r.Rho_A, Vari.Quadro[1].K);
+        EXPECT_NEAR(CalcAppResistivity(1, r.xA, r.xB, r.xM, r.xN, r.nElectrodes), std::fabs(K), 1e-2);
+        EXPECT_EQ(Vari.Quadro[1].eA, q.eA); // the quadripole keeps its numbers
+        const tData1 &p = Vari.Data[2];
+        EXPECT_EQ(p.KeyArr1, r.KeyArr1);
+        EXPECT_EQ(p.xi, r.xi);
+        EXPECT_EQ(p.ri, r.ri);
+        EXPECT_EQ(p.MN_i, r.MN_i);
+        EXPECT_TRUE(prompts.shown.empty());
+
+        // Sequence by electrode numbers.
+        Vari.reset();
+        synth::fillSequence(10, 10, {q});
+        ASSERT_TRUE(Analyze(false));
+        EXPECT_EQ(Vari.Data[1].nElectrodes, 3);
+        EXPECT_EQ(Vari.Data[1].KeyArr1, 5);
+        EXPECT_FLOAT_EQ(Vari.Data[1].xi, 5);
+        EXPECT_FLOAT_EQ(Vari.Data[1].ri, 25);
+        EXPECT_FLOAT_EQ(Vari.Data[1].MN_i, 10);
+        EXPECT_EQ(Vari.nVES, 1);
+        EXPECT_FLOAT_EQ(Vari.Pk[1], 5);
+    }
 }
 
 TEST_F(ArrayTypeTest, ProtocolElectrodesAndFactors)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
@@ -17,14 +19,18 @@ using synth::pd;
 using synth::pp;
 using synth::q4;
 
-struct RecordingViews : DataSetViews
+struct RecordingViews : QObject
 {
     std::vector<std::string> calls;
-    void headerRefresh() override { calls.push_back("header"); }
-    void badCountChanged() override { calls.push_back("bad"); }
-    void activeSubsetChanged() override { calls.push_back("subset"); }
-    void arrayViewResize() override { calls.push_back("array"); }
-    void tableShow() override { calls.push_back("table"); }
+    RecordingViews()
+    {
+        DataSetViews *v = &views();
+        connect(v, &DataSetViews::headerRefresh, this, [this] { calls.push_back("header"); });
+        connect(v, &DataSetViews::badCountChanged, this, [this] { calls.push_back("bad"); });
+        connect(v, &DataSetViews::activeSubsetChanged, this, [this] { calls.push_back("subset"); });
+        connect(v, &DataSetViews::arrayViewResize, this, [this] { calls.push_back("array"); });
+        connect(v, &DataSetViews::tableShow, this, [this] { calls.push_back("table"); });
+    }
 };
 
 class DeriveTest : public ::testing::Test
@@ -34,9 +40,8 @@ protected:
     {
         Vari.reset();
         clearDataSet();
-        setViews(&rec);
+        rec.calls.clear();
     }
-    void TearDown() override { setViews(nullptr); }
 
     std::vector<long> order() const
     {
@@ -204,6 +209,24 @@ TEST_F(DeriveTest, RoundOffMergesSpacingsOfOneMetre)
     EXPECT_LE(Vari.nAB, 6);
 }
 
+TEST_F(DeriveTest, PlusHalfMeterKeepsWholeMetreDipoleLengths)
+{
+    // "+half-meter" puts positions on half metres; dipole lengths of 1 m
+    // and 2 m stay 1 and 2 in the spacing list (and in the readings).
+    Vari.Options.Rounding = tRounding::PlusHalfMeter;
+    ASSERT_TRUE(synth::loadMeasured({pd(0, 10, 11), pd(0, 10, 12), pd(0, 20, 21)}));
+    std::vector<float> mn;
+    for (long i = 1; i <= Vari.nAB; ++i)
+        mn.push_back(Vari.MN[i]);
+    std::sort(mn.begin(), mn.end());
+    mn.erase(std::unique(mn.begin(), mn.end()), mn.end());
+    EXPECT_EQ(mn, (std::vector<float>{1, 2}));
+    EXPECT_FLOAT_EQ(Vari.MN[Vari.Data[1].nABi], 1);
+    EXPECT_FLOAT_EQ(Vari.MN[Vari.Data[2].nABi], 2);
+    EXPECT_FLOAT_EQ(Vari.Data[2].MN_i, 2);
+    EXPECT_FLOAT_EQ(Vari.AB[Vari.Data[1].nABi], 10.5f); // spacing 10.5 kept on its half metre
+}
+
 TEST_F(DeriveTest, ElectrodeOverflowFailsTheLoadEmpty)
 {
     // 501 Wenner readings, each on four new electrodes: 2004 positions.
@@ -366,6 +389,45 @@ TEST_F(DeriveTest, MarkEquailPointsAsymmetricNeedsSameNearCurrent)
     EXPECT_EQ(Vari.Data[3].er, erRepeat);
 }
 
+TEST_F(DeriveTest, MarkEquailPointsAsymmetricComparesAllFourElectrodes)
+{
+    // A 0, M 10, N 12: same datum, spacing and near current electrode, but
+    // B at 30 and at 40 are two quadripoles; B and A exchanged is the same.
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 12)}, 2));
+    ASSERT_TRUE(synth::appendMeasured({q4(0, 40, 10, 12), q4(0, 30, 10, 12), q4(30, 0, 12, 10)}));
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        Vari.Data[i].er = erNoValue;
+    ASSERT_EQ(Vari.Data[2].KeyArr1, 8);
+    ASSERT_EQ(Vari.Data[2].nABi, Vari.Data[1].nABi);
+    ASSERT_EQ(Vari.Data[2].xi, Vari.Data[1].xi);
+    Vari.nDouble = 0;
+    MarkEquailPoints();
+    EXPECT_EQ(Vari.Data[2].er, erNoValue);
+    EXPECT_EQ(Vari.Data[3].er, erRepeat);
+    EXPECT_EQ(Vari.Data[4].er, erRepeat);
+    EXPECT_EQ(Vari.nDouble, 2);
+}
+
+TEST_F(DeriveTest, MarkEquailPointsSkipsDeletedEarlierEntries)
+{
+    // The first load's only entry was deleted: the later entry is no repeat.
+    for (const std::uint8_t code : {2, 8}) {
+        Vari.reset();
+        clearDataSet();
+        const synth::Reading q = code == 2 ? q4(0, 30, 14, 16) : q4(0, 30, 10, 12);
+        ASSERT_TRUE(synth::loadMeasured({q}, 2));
+        ASSERT_TRUE(synth::appendMeasured({q}));
+        ASSERT_EQ(Vari.Data[1].KeyArr1, code);
+        Vari.Data[1].er = toggleDelete(erNoValue);
+        Vari.Data[2].er = erNoValue;
+        Vari.nDouble = 0;
+        MarkEquailPoints();
+        EXPECT_EQ(Vari.Data[1].er, 2) << int(code);
+        EXPECT_EQ(Vari.Data[2].er, erNoValue) << int(code);
+        EXPECT_EQ(Vari.nDouble, 0);
+    }
+}
+
 TEST_F(DeriveTest, MarkEquailPointsOnlyForSeveralSequenceLoads)
 {
     ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20), q4(0, 30, 10, 20)}, 2));
@@ -452,6 +514,58 @@ TEST_F(RepeatMergeTest, ScopeSwapsMergedReadingsInAndRestores)
 }
 
 // ---------------------------------------------------------------- active subset
+
+// Whether the usual Res2dInv form can write the data set, for the data a
+// user loads.
+TEST_F(DeriveTest, UsualRes2dInvFormPossibleByArrayCodes)
+{
+    auto measured = [](const std::vector<synth::Reading> &a, const std::vector<synth::Reading> &b = {}) {
+        Vari.reset();
+        clearDataSet();
+        EXPECT_TRUE(synth::loadMeasured(a));
+        if (!b.empty()) {
+            EXPECT_TRUE(synth::appendMeasured(b));
+        }
+        return usualRes2dInvFormPossible();
+    };
+    EXPECT_TRUE(measured(synth::wenner(12, 5, 2)));
+    EXPECT_TRUE(measured(synth::dipoleDipole(12, 5, 1, 3)));
+    EXPECT_TRUE(measured(synth::poleDipole(12, 5, 3, false), synth::poleDipole(12, 5, 3, true)));
+    EXPECT_TRUE(measured(synth::wenner(12, 5, 2), synth::dipoleDipole(12, 5, 1, 3))); // general form
+    EXPECT_FALSE(measured({q4(0, 40, 10, 12), q4(0, 50, 10, 12)}));                    // asymmetric, 8
+
+    // Asymmetric pole-dipoles (9, 10) as the "Force PD" reading gives them.
+    auto forcedPD = [](const std::vector<synth::Reading> &r) {
+        Vari.reset();
+        clearDataSet();
+        synth::fillMeasured(r);
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            FindTypeofArrayNW(i);
+        EXPECT_TRUE(MakeGeneralArrays(0));
+        EXPECT_TRUE(MakeAll());
+        return usualRes2dInvFormPossible();
+    };
+    EXPECT_FALSE(forcedPD({q4(0, 40, 10, 12), q4(0, 50, 10, 12)}));
+    EXPECT_EQ(Vari.DataList[1].KeyArray1, 9);
+    EXPECT_TRUE(forcedPD({q4(0, 40, 10, 12), q4(40, 0, 32, 30)})); // 9 and 10: general form
+    EXPECT_EQ(Vari.nFiles, 2);
+
+    // A sequence file mixing a Wenner and a dipole-dipole quadripole is one
+    // subset whose readings have two codes.
+    Vari.reset();
+    clearDataSet();
+    synth::fillSequence(10, 10, {tDispositif{1, 4, 2, 3, 1, 1}, tDispositif{1, 2, 4, 5, 1, 1}});
+    ASSERT_TRUE(Analyze(false));
+    Vari.nFiles = 1;
+    Vari.DataList[1] = tDataList{1, 2, Vari.KeyArray};
+    EXPECT_FALSE(usualRes2dInvFormPossible());
+    Vari.Data[2].KeyArr1 = 3;
+    EXPECT_TRUE(usualRes2dInvFormPossible());
+
+    Vari.reset();
+    clearDataSet();
+    EXPECT_FALSE(usualRes2dInvFormPossible());
+}
 
 TEST_F(DeriveTest, ListBoxChangeMakesSubsetActive)
 {

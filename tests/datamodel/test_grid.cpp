@@ -99,6 +99,27 @@ TEST_F(GridTest, RepeatedReadingsGeometricMeanForResistivityArithmeticForIP)
     EXPECT_FLOAT_EQ(cell(2, 2), 15);
 }
 
+// Three or more readings of one cell are averaged all at once, so their
+// order does not matter: geometric mean of the resistivities, arithmetic
+// mean of the chargeabilities.
+TEST_F(GridTest, RepeatedReadingsAveragedAllAtOnceInAnyOrder)
+{
+    const std::vector<std::vector<std::pair<float, float>>> orders = {
+        {{100, 1}, {100, 2}, {400, 9}}, {{400, 9}, {100, 1}, {100, 2}}, {{100, 2}, {400, 9}, {100, 1}}};
+    for (const auto &order : orders) {
+        readings.clear();
+        subsetOf.clear();
+        tables({0, 1, 2}, {{1, 1}, {2, 1}, {3, 1}});
+        for (const auto &[rho, eta] : order)
+            add(2, 2, rho, eta);
+        build();
+        EXPECT_NEAR(cell(2, 2), 158.74f, 0.01f); // cube root of 100 x 100 x 400
+        EXPECT_NEAR(raw(2, 2), 158.74f, 0.01f);
+        build(true);
+        EXPECT_FLOAT_EQ(cell(2, 2), 4);
+    }
+}
+
 TEST_F(GridTest, EmptyCellMarkerAndBadReadings)
 {
     tables({0, 1, 2}, {{1, 1}, {2, 1}, {3, 1}});

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,9 +40,13 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
+#include "views/Map2.h"
 #include "mainwindow/OKBottomDlg.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
+#include "views/Map2.h"
+#include "views/myGraph.h"
+#include "views/ui/SectForm.h"
 
 namespace {
 
@@ -291,14 +296,14 @@ TEST_F(MainWindowTest, ExchangeMenuStates)
 TEST_F(MainWindowTest, ContoursMenuCaptions)
 {
     allAvailable({w->Increase1, w->Decrease1});
-    int n = 51;
-    w->PaletteColourCount = [&] { return n; };
+    const int savedFill = nFillMax_;
+    int &n = nFillMax_;
     const struct { int n; const char *inc; bool incOn; const char *dec; bool decOn; } cases[] = {
         {11, "Increase (21 colors)", true, "Decrease (6 colors)", false},
         {21, "Increase (41 colors)", true, "Decrease (11 colors)", true},
-        {20, "Increase (39 colors)", true, "Decrease (11 colors)", false},
+        {20, "Increase (39 colors)", true, "Decrease (10 colors)", false},
         {51, "Increase (101 colors)", true, "Decrease (26 colors)", true},
-        {52, "Increase (103 colors)", false, "Decrease (27 colors)", true},
+        {52, "Increase (103 colors)", false, "Decrease (26 colors)", true},
     };
     for (const auto &c : cases) {
         n = c.n;
@@ -307,15 +312,23 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
         EXPECT_EQ(w->Increase1->isEnabled(), c.incOn) << c.n;
         EXPECT_EQ(w->Decrease1->text(), c.dec);
         EXPECT_EQ(w->Decrease1->isEnabled(), c.decOn) << c.n;
+        // The caption counts the colours that "Decrease" leaves.
+        nFillMax_ = c.n;
+        RemoveColors(Pal);
+        EXPECT_EQ(w->Decrease1->text(), QStringLiteral("Decrease (%1 colors)").arg(nFillMax_)) << c.n;
     }
+    SetDefaultPalette(false);
     EXPECT_FALSE(w->Max1->isVisible());
 
     // With a colour map the range items show the levels.
-    float kmin = 1, kmax = 2;
-    w->ArrayViewIsoOn = [] { return true; };
-    w->ArrayViewLevelRange = [](float &lo, float &hi) { lo = 10; hi = 2500; return true; };
-    w->ArrayViewKmin = [&]() -> float & { return kmin; };
-    w->ArrayViewKmax = [&]() -> float & { return kmax; };
+    n = savedFill;
+    float &kmin = views().Kmin, &kmax = views().Kmax;
+    kmin = 1;
+    kmax = 2;
+    views().MapOn = true;
+    views().LevelCount = 2;
+    views().LevelLow = 10;
+    views().LevelHigh = 2500;
     Vari.Status = 3.5f;
     w->Contours1Click();
     EXPECT_TRUE(w->Max1->isVisible());
@@ -329,7 +342,8 @@ TEST_F(MainWindowTest, ContoursMenuCaptions)
     EXPECT_FALSE(w->Default1->isVisible());
 
     int resets = 0;
-    w->ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
     w->Max1Click(21);
     EXPECT_FLOAT_EQ(kmax, std::sqrt(2.0f));
     w->Max1Click(22);
@@ -425,7 +439,7 @@ TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
     Vari.ReadOnly = false;
     w->ModifiedP->setText("Modified");
     QObject table;
-    w->setTableSender(&table);
+    TMain::setTag(&table, 102);          // the table window's mark
     w->FormShow(&table);                 // a refresh from the table window keeps the mark
     EXPECT_EQ(w->ModifiedP->text(), "Modified");
     EXPECT_TRUE(w->aSave->isEnabled());
@@ -458,7 +472,9 @@ TEST_F(MainWindowTest, RealChangeByTag)
     }
     // The shift reaches the electrode grid.
     std::vector<std::array<std::string, 3>> got;
-    w->TableElectrodeGrid = [&](const std::vector<std::array<std::string, 3>> &rows, bool) { got = rows; };
+    QObject receiver;
+    QObject::connect(&views(), &DataSetViews::electrodeGridChanged, &receiver,
+                     [&](const tElectrodeRows &rows, bool) { got = rows; });
     w->ShiftE->setText("2.5");
     w->RealChange(3);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(Vari.nEl_all + 1));
@@ -523,8 +539,9 @@ TEST_F(MainWindowTest, OptionItemsWriteTheOptions)
 {
     Vari.Status = 3.5f;
     int redraws = 0;
-    w->ArrayViewIsoOn = [] { return true; };
-    w->ArrayViewReset = [&] { ++redraws; };
+    views().MapOn = true;
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++redraws; });
 
     w->aKsp3->trigger();
     EXPECT_EQ(Vari.Options.Ksp, 3);
@@ -642,7 +659,8 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     w->SyncListBox();
     ASSERT_EQ(w->ListBox->count(), 2);
     int resets = 0;
-    w->ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
 
     w->ShowData(-1);                  // subset 1 in the IP view
     EXPECT_TRUE(Vari.IPMode);
@@ -724,14 +742,82 @@ TEST_F(MainWindowTest, CloseSavesSettingsOnceAndReleasesTheData)
 
 TEST_F(MainWindowTest, ScreenshotWithData)
 {
-    loadSchlumberger();
+    // A Wenner line whose left half reads 50 ohm.m and right half 200, with
+    // the main window and the array-configuration view around it.
+    auto r = synth::wenner(24, 5, 6);
+    for (auto &q : r)
+        q.rho = (q.xA + q.xB) / 2 < 57.5f ? 50 : 200;
+    ASSERT_TRUE(synth::loadMeasured(r, 3.5f));
+    w->SyncListBox();
+    w->SetVisible(true);
+    w->FormShow(nullptr);
     w->resize(1000, 560);
     w->show();
-    QImage img = w->grab().toImage();
-    ASSERT_FALSE(img.isNull());
+    auto view = std::make_unique<TSectForm>(w.get());
+    view->ListIndex = [] { return -1; };
+    view->resize(900, 360);
+    view->show();
+    view->FormResize();
+    QApplication::processEvents();
+    const QImage img = w->grab().toImage();
+    const QImage shot = view->Screenshot();
+    ASSERT_EQ(shot.size(), view->size());
+
+    // The colour bands: a cell of each half has the colour of its value's band.
+    ASSERT_GT(view->nl_rok, 1);
+    const QPoint plot = view->PaintBox->pos();
+    auto cellColour = [&](float x, long level) {
+        const QPoint p = plot + QPoint(view->GetXcoord(x) + 4, view->Getycoord(Vari.AB[level]) + 2);
+        return shot.pixelColor(p);
+    };
+    const QColor low = toQColor(SecColors[LevelBand(view->LevRo, 50)]);
+    const QColor high = toQColor(SecColors[LevelBand(view->LevRo, 200)]);
+    EXPECT_NE(low, high);
+    EXPECT_EQ(cellColour(20, 1), low);
+    EXPECT_EQ(cellColour(25, 2), low);
+    EXPECT_EQ(cellColour(95, 1), high);
+    EXPECT_EQ(cellColour(90, 2), high);
+
+    // The legend: the top bar has the highest colour, and the first label
+    // (on the boundary below the top bar) is the highest level's text.
+    const QPoint legend = view->PaintBoxColor->pos();
+    const QFontMetrics fm(view->Font);
+    const int th = fm.height() - 1;
+    const double dy = (view->Area.Bottom - view->Area.Top + 1) / static_cast<double>(view->nl_rok + 1);
+    ASSERT_GE(dy, 5);
+    const int xc = fm.horizontalAdvance(QStringLiteral("00000"));
+    EXPECT_EQ(shot.pixelColor(legend + QPoint(th / 2 + 4, view->Area.Top + 2)),
+              toQColor(SecColors[view->nl_rok + 1]));
+    const int y1 = view->Area.Top + static_cast<int>(std::lround(dy));
+    const QString label = QString::fromLatin1(RealToStr(view->LevRo[view->nl_rok]));
+    QImage want(view->PaintBoxColor->size(), QImage::Format_RGB32);
+    want.fill(Qt::white);
+    {
+        QPainter p(&want);
+        p.setFont(view->Font);
+        tGraphImulation g;
+        g.InitGraph(&p, &want, clWhite);
+        g.SetColor(clBlack);
+        g.SetTextJustify(LeftText, CenterText);
+        g.SetTextOpaque(true, clWhite);
+        g.OutTextXY(xc + 5, y1, label.toStdString());
+    }
+    const QRect box(xc + 5, y1 - fm.height() / 2, fm.horizontalAdvance(label), fm.height());
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ASSERT_EQ(shot.pixelColor(legend + QPoint(x, y)), want.pixelColor(x, y)) << x << "," << y;
+            dark += want.pixelColor(x, y).lightness() < 128;
+        }
+    EXPECT_GT(dark, 10);   // the label has ink
+
     QByteArray dir = qgetenv("TOLVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         img.save(QDir(QString::fromLocal8Bit(dir)).filePath("mainwindow.png"));
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("arrayview.png"));
+    }
+    view.reset();
+    ResetColorScale();
 }
 
 // ------------------------------------------------------------- dialogs
@@ -775,6 +861,33 @@ TEST(NumberPicker, ModalOkAndCancel)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(n, c.want);
     }
+}
+
+TEST(NumberPicker, OkTakesWhatTheEditShowsHeldToTheRange)
+{
+    // What is typed and then confirmed is what the caller gets, held to
+    // 0..max, and the edit shows that value.
+    TOKBottomDlg d;
+    struct Case { const char *typed; int want; const char *shown; };
+    for (const Case &c : {Case{"12", 3, "3"}, Case{"99999999999999", 3, "3"}, Case{"-1", 0, "0"},
+                          Case{"x", 2, "2"}, Case{"", 2, "2"}, Case{"1", 1, "1"}}) {
+        QTimer::singleShot(0, &d, [&d, c] {
+            d.Edit1->setText(QString::fromLatin1(c.typed));
+            d.OKBtn->click();
+        });
+        int n = 2;
+        EXPECT_TRUE(d.Show(n, 3, 1, "Select", false));
+        EXPECT_EQ(n, c.want) << c.typed;
+        EXPECT_EQ(d.Edit1->text(), c.shown) << c.typed;
+    }
+    // Cancel still gives 0 whatever is typed.
+    QTimer::singleShot(0, &d, [&d] {
+        d.Edit1->setText(QStringLiteral("12"));
+        d.CancelBtn->click();
+    });
+    int n = 2;
+    EXPECT_FALSE(d.Show(n, 3, 1, "Select", false));
+    EXPECT_EQ(n, 0);
 }
 
 TEST(AboutBox, TextsLinksAndClickCloses)

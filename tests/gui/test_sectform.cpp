@@ -17,6 +17,7 @@
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
 #include "views/ui/SectForm.h"
+#include "datamodel/Notify.h"
 
 namespace {
 
@@ -170,12 +171,12 @@ TEST_F(SectFormTest, DeleteTogglesTheReadingAndTheBadCountFollows)
 
     // The colour commands of the "Contours" menu reach the view.
     EXPECT_TRUE(TMain::isAvailable(main_->Increase1));
-    ASSERT_TRUE(main_->ArrayViewChangeColors);
-    main_->ArrayViewChangeColors(3);
+    main_->ColorsClick(3);
     EXPECT_EQ(nFillMax_, 11);
-    ASSERT_TRUE(main_->ArrayViewKmax);
-    main_->ArrayViewKmax() = 2;
+    views().Kmax = 2;   // the shared colour-range factor, taken at the next paint
+    paint();
     EXPECT_EQ(f->Kmax, 2);
+    views().Kmax = 1;
 }
 
 TEST_F(SectFormTest, ClickInTheElectrodeStripPicksNoReading)
@@ -227,8 +228,9 @@ TEST_F(SectFormTest, CoincidentRowsDecideByTheSideOfTheClick)
             Vari.Data[i].nPKi = pickets[i - 1];
             Vari.Data[i].Rho_A = 50;
         }
-        f->KeyIso = false;
+        views().MapOn = false;
         paint();
+        views().MapOn = true;
         const int x = f->GetXcoord(10), y = f->Getycoord(4);
         const int top = f->PaintBox->y();
         const long earlier = laterFirst ? 2 : 1, later = laterFirst ? 1 : 2;
@@ -249,10 +251,10 @@ TEST_F(SectFormTest, TablePicksUseTheTableReadingAndDoNotCallBack)
     makeForm();
     loadWenner();
     paint();
-    long tableSel = 0;
+    long &tableSel = views().SelectedReading;   // the selection the table shares
+    tableSel = 0;
     int callbacks = 0;
     long lastShown = 0;
-    f->TableSelectedData = [&]() -> long & { return tableSel; };
     f->TableShowPick = [&](long n) {
         ++callbacks;
         lastShown = n;

@@ -119,11 +119,26 @@ TEST(analys_1, NeutralAndNoComponentCases)
     EXPECT_GT(T1, 0.0);
 }
 
-TEST(analys_1, WindowRangeIsChecked)
+// A window index out of range is clamped: the late part starts at 1..n and
+// ends at most at window 100; without windows the result is neutral.
+TEST(analys_1, WindowRangeIsClamped)
 {
     tTimeArray t{}, ip{};
-    double A1, A2, T1, T2;
-    EXPECT_THROW(analys_1(t, ip, 1.0f, 10, 11, A1, A2, T1, T2), RangeError);
-    EXPECT_THROW(analys_1(t, ip, 1.0f, 10, 0, A1, A2, T1, T2), RangeError);
-    EXPECT_THROW(analys_1(t, ip, 1.0f, 101, 3, A1, A2, T1, T2), RangeError);
+    sample(t, ip, 100, [](double s) { return 40 * std::exp(-s / 150) + 10 * std::exp(-s / 1500); });
+    struct Case { int n, n_st, nClamped, n_stClamped; };
+    for (const Case c : {Case{10, 11, 10, 10}, Case{10, 0, 10, 1}, Case{10, -5, 10, 1}, Case{101, 3, 100, 3},
+                         Case{500, 600, 100, 100}}) {
+        double A1, A2, T1, T2, B1, B2, U1, U2;
+        ASSERT_NO_THROW(analys_1(t, ip, 1.0f, c.n, c.n_st, A1, A2, T1, T2)) << c.n << " " << c.n_st;
+        analys_1(t, ip, 1.0f, c.nClamped, c.n_stClamped, B1, B2, U1, U2);
+        EXPECT_EQ(A1, B1) << c.n << " " << c.n_st;
+        EXPECT_EQ(A2, B2);
+        EXPECT_EQ(T1, U1);
+        EXPECT_EQ(T2, U2);
+    }
+    for (int n : {0, -3}) {
+        double A1 = 7, A2 = 7, T1 = 7, T2 = 7;
+        ASSERT_NO_THROW(analys_1(t, ip, 1.0f, n, 1, A1, A2, T1, T2));
+        EXPECT_EQ(A1, 0.0); EXPECT_EQ(A2, 0.0); EXPECT_EQ(T1, 1.0); EXPECT_EQ(T2, 1.0);
+    }
 }

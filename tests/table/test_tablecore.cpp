@@ -12,11 +12,14 @@
 
 namespace {
 
-struct CountingViews : DataSetViews
+struct CountingViews : QObject
 {
     int bad = 0, array = 0;
-    void badCountChanged() override { ++bad; }
-    void arrayViewResize() override { ++array; }
+    CountingViews()
+    {
+        connect(&views(), &DataSetViews::badCountChanged, this, [this] { ++bad; });
+        connect(&views(), &DataSetViews::arrayViewResize, this, [this] { ++array; });
+    }
 };
 
 // One reading for a data set built by hand.
@@ -58,11 +61,9 @@ protected:
     {
         Vari.reset();
         clearDataSet();
-        setViews(&views_);
     }
     void TearDown() override
     {
-        setViews(nullptr);
         Vari.reset();
     }
     CountingViews views_;

@@ -223,3 +223,121 @@ TEST_F(ArrayViewTest, LegendTicksSitOnTheirBoundaries)
     for (int i : {1, nl / 3, nl})
         EXPECT_NEAR(tArrayView::LegendTickY(Lev[i], nl, Lev, top, dy2, true), top + (nl - i + 1) * dy2, 0.05) << i;
 }
+
+namespace {
+
+// A plot height at which some depth-axis tick has more figures with one
+// extra digit than without (a tick step of 3.33 for a 30 m deep line);
+// 0 when there is none.
+int heightWithThirds(tArrayView &v, const tArrayViewEnv &env)
+{
+    for (int h = 150; h <= 420; h += 2) {
+        QImage pic(700, h, QImage::Format_RGB32);
+        v.keyInit = true;
+        v.Paint(pic, 120, env);
+        for (int i = 1; i <= v.nl_Y; ++i) {
+            Vari.Add_figure = 1;
+            const std::string one = RealToStr(v.Lev_Y[i]);
+            Vari.Add_figure = 0;
+            if (one != RealToStr(v.Lev_Y[i]))
+                return h;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ArrayViewTest, AxisAndLegendLabelsIgnoreTheFiguresAPickLeaves)
+{
+    loadWenner();
+    const int h = heightWithThirds(v, env);
+    ASSERT_GT(h, 0);
+    QImage before(700, h, QImage::Format_RGB32), after(700, h, QImage::Format_RGB32);
+    v.keyInit = true;
+    v.Paint(before, 120, env);
+    const QImage legendBefore = v.BackGroundColor;
+    // A pick shows its position with one extra figure and leaves the global so.
+    Vari.Add_figure = 1;
+    v.keyInit = true;
+    v.Paint(after, 120, env);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(v.BackGroundColor, legendBefore);
+    // Repaints without a rebuild too.
+    Vari.Add_figure = 1;
+    v.Paint(after, 120, env);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ArrayViewTest, DepthLabelsStayClearOfTheSpacingLabel)
+{
+    // Wide tick texts ("0.075", "3.33") and narrow ones, in a font of wide
+    // figures (the plot's face is replaced by whatever the platform has): a
+    // blank column always separates the vertical spacing label from the
+    // tick labels.
+    struct Case { float step; int h; };
+    for (const Case c : {Case{5, 0}, Case{0.125f, 300}, Case{0.01f, 260}, Case{0.002f, 300}, Case{40, 300}}) {
+        Vari.reset();
+        ASSERT_TRUE(synth::loadMeasured(synth::wenner(24, c.step, 6)));
+        tArrayView w;
+        w.Font = QFont(QStringLiteral("DejaVu Sans Mono"));   // wide figures
+        w.Font.setPixelSize(15);
+        w.Font.setBold(true);
+        const int h = c.h ? c.h : heightWithThirds(w, env);
+        ASSERT_GT(h, 0);
+        QImage pic(700, h, QImage::Format_RGB32);
+        w.keyInit = true;
+        w.Paint(pic, 120, env);
+        auto inkIn = [&](int x) {   // below the electrodes, above the picket axis labels
+            for (int y = w.Area.Top + 2; y < w.Area.Bottom; ++y)
+                if ((pic.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    return true;
+            return false;
+        };
+        int x = 0;
+        while (x < w.Area.Left && !inkIn(x))
+            ++x;   // left edge of the spacing label
+        ASSERT_LT(x, 8) << c.step;
+        while (x < w.Area.Left && inkIn(x))
+            ++x;   // across it
+        ASSERT_LT(x, w.Area.Left) << c.step;
+        EXPECT_FALSE(inkIn(x)) << c.step;
+        // Beyond the gap: the tick labels, ending two pixels left of the plot.
+        int right = w.Area.Left - 1;
+        while (right > x && !inkIn(right))
+            --right;
+        EXPECT_GT(right, x) << c.step;
+        EXPECT_LE(right, w.Area.Left - 2) << c.step;
+    }
+}
+
+TEST_F(ArrayViewTest, DeepestLevelIsDrawnInsideTheFrame)
+{
+    // The marks of the deepest readings stand fully inside the frame: the
+    // frame's bottom line is unbroken grey and no mark pixel lies on or
+    // below it.
+    for (bool map : {true, false}) {
+        Vari.reset();
+        loadWenner();
+        tArrayView w;
+        w.KeyIso = map;
+        QImage pic(700, 300, QImage::Format_RGB32);
+        w.Paint(pic, 120, env);
+        const int frameRow = w.Area.Bottom - 1;
+        for (int x = w.Area.Left; x <= w.Area.Right - 1; ++x)
+            ASSERT_EQ(pic.pixelColor(x, frameRow), toQColor(clGray)) << x;
+        int deepestMarks = 0;
+        for (long i = 1; i <= Vari.Ndata; ++i) {
+            const tData1 &d = Vari.Data[i];
+            if (d.nABi != Vari.nAB)
+                continue;
+            const int x = w.GetXcoord(Vari.Pk[d.nPKi]), y = w.Getycoord(Vari.AB[d.nABi]);
+            EXPECT_LE(y + 3, frameRow - 1) << i;
+            EXPECT_EQ(pic.pixelColor(x, y + 2), toQColor(clBlue)) << i;   // the cross's lower arm
+            ++deepestMarks;
+        }
+        EXPECT_GT(deepestMarks, 0);
+        // The level still maps back to the deepest spacing.
+        EXPECT_FLOAT_EQ(w.YtoR(w.Getycoord(Vari.AB[Vari.nAB])), Vari.AB[Vari.nAB]);
+    }
+}

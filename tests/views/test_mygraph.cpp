@@ -188,6 +188,79 @@ TEST(DrawingLayer, SubscriptIsSmallerAndLowered)
     EXPECT_EQ(a.done(), b.done());
 }
 
+namespace {
+
+// Draws one piece of extended text as the layer must: text in the font of
+// px pixels at (x, top + dy), returns its advance.
+int piece(QPainter &p, int x, int top, const QString &t, int px, int dy)
+{
+    const QFont f = testFont(px);
+    p.setFont(f);
+    p.drawText(x, top + dy + QFontMetrics(f).ascent(), t);
+    return QFontMetrics(f).horizontalAdvance(t);
+}
+
+} // namespace
+
+TEST(DrawingLayer, ExtendedTextSplitsIntoSymbolSubscriptAndPlainPieces)
+{
+    // "Rho_a, [OHm m]", right-aligned at 190: rho (17 px, raised 17/5), the
+    // subscript "a, " with its blank (11 px, lowered 11/3, the piece before
+    // it two pixels wider), " [" plain, omega, " m]" plain. Together they
+    // end at 190.
+    const QFont f = testFont(15), big = testFont(17), small = testFont(11);
+    const QString rho(QChar(0x03C1)), ohm(QChar(0x03A9));
+    const int tw = QFontMetrics(big).horizontalAdvance(rho) + 2 + QFontMetrics(small).horizontalAdvance("a, ") + 1 +
+                   QFontMetrics(f).horizontalAdvance(" [") + QFontMetrics(big).horizontalAdvance(ohm) +
+                   QFontMetrics(f).horizontalAdvance(" m]");
+    Canvas a(200, 40), b(200, 40);
+    a.g.SetTextJustify(RightText, TopText);
+    a.g.OutTextXYext(190, 5, std::string("Rho_a, [OHm m]"));
+    int x = 190 - tw;
+    x += piece(b.p, x, 5, rho, 17, -(17 / 5)) + 2;
+    x += piece(b.p, x, 5, "a, ", 11, 11 / 3) + 1;
+    x += piece(b.p, x, 5, " [", 15, 0);
+    x += piece(b.p, x, 5, ohm, 17, -(17 / 5));
+    x += piece(b.p, x, 5, " m]", 15, 0);
+    EXPECT_EQ(x, 190);
+    const QImage got = a.done(), want = b.done();
+    EXPECT_EQ(got, want);
+    // Plain text would have drawn the token names: the pictures differ.
+    Canvas plain(200, 40);
+    plain.g.SetTextJustify(RightText, TopText);
+    plain.g.OutTextXY(190, 5, std::string("Rho_a, [OHm m]"));
+    EXPECT_NE(plain.done(), got);
+    // The right edge of the ink is at the alignment point, not beyond it.
+    const QRect r = ink(got);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_LE(r.right(), 190);
+    EXPECT_GE(r.right(), 180);
+}
+
+TEST(DrawingLayer, LeadingUnderscoreStartsWithASubscript)
+{
+    // "_ab c": no piece before the subscript "ab " (nothing to widen), then
+    // " c" in the plain font right after it.
+    Canvas a(80, 40), b(80, 40);
+    a.g.OutTextXYext(4, 6, std::string("_ab c"));
+    int x = 4;
+    x += piece(b.p, x, 6, "ab ", 11, 11 / 3) + 1;
+    piece(b.p, x, 6, " c", 15, 0);
+    const QImage got = a.done();
+    EXPECT_EQ(got, b.done());
+    // No underscore is drawn: the lowest ink is that of the lowered "ab"
+    // and of the plain "c", not a stroke under the baseline at x = 4.
+    const QRect r = ink(got);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_GE(r.left(), 4);
+    // A subscript running to the end (no blank after it).
+    Canvas c(80, 40), d(80, 40);
+    c.g.OutTextXYext(4, 6, std::string("V_MN"));
+    int x2 = 4 + piece(d.p, 4, 6, "V", 15, 0) + 2;
+    piece(d.p, x2, 6, "MN", 11, 11 / 3);
+    EXPECT_EQ(c.done(), d.done());
+}
+
 TEST(DrawingLayer, ExtendedTextRestoresFontAndOffset)
 {
     Canvas c(200, 40);

@@ -1,5 +1,9 @@
 #include "datamodel/ui/IPform.h"
 
+#include <exception>
+
+#include "datamodel/SettingsSections.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,6 +86,29 @@ TIPform::TIPform(QWidget *parent) : QDialog(parent)
     syncFromModel();
     CalculateIPtimes();
     showValues();
+
+    // The settings section "IPProOptions" is read and written through the dialog.
+    tSettingsSection sec;
+    sec.name = IPOptionsSection;
+    sec.order = 40;
+    sec.read = [this](const IniFile &ini) {
+        try {
+            ReadOption(ini);
+        } catch (const std::exception &) {
+            // A section the window cannot take leaves its start values.
+            IPOptions = tIPOptions();
+            IPOptions.CalculateIPtimes();
+        }
+    };
+    sec.save = [this](IniFile &ini) { SaveOption(ini); };
+    registerSettingsSection(sec);
+}
+
+TIPform::~TIPform()
+{
+    restoreDefaultSettingsSection(IPOptionsSection);
+    if (IPform == this)
+        IPform = nullptr;
 }
 
 int TIPform::timeIndex() const { return TimeButtons->checkedId(); }

@@ -16,6 +16,7 @@ class TIPform : public QDialog
     Q_OBJECT
 public:
     explicit TIPform(QWidget *parent = nullptr);
+    ~TIPform() override;
 
     // IPwindow[0..20] := the preset of the two radio groups; IPtimes from it.
     void CalculateIPtimes();

@@ -1,7 +1,6 @@
 #include "export/ui/Res2dInvCommands.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,12 +8,10 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
-#include "table/ui/IPchartForm.h"
+#include "datamodel/Notify.h"
 
 using mainwindow::ls;
 using mainwindow::qs;
-
-std::function<std::pair<long, long>()> Res2dInvIPRange;
 
 namespace {
 
@@ -87,15 +84,9 @@ tRes2dInput res2dinvInput(TMain &m)
         in.Comment1 = line(0);
         in.Comment2 = line(1);
     }
-    if (Res2dInvIPRange) {
-        const auto r = Res2dInvIPRange();
-        in.IPFrom = r.first;
-        in.IPTo = r.second;
-    } else if (IPchartForm && IPchartForm->ComboBoxFrom && IPchartForm->ComboBoxTo) {
-        // The IP decay chart's lists "From" and "To" (item index + 1).
-        in.IPFrom = IPchartForm->ComboBoxFrom->currentIndex() + 1;
-        in.IPTo = IPchartForm->ComboBoxTo->currentIndex() + 1;
-    }
+    // The window range chosen in the IP decay chart.
+    in.IPFrom = views().IPWindowRange.first;
+    in.IPTo = views().IPWindowRange.second;
     return in;
 }
 

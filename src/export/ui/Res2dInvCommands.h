@@ -18,14 +18,10 @@
 class TMain;
 
 // The inputs taken from the windows: the comment box's first two lines and
-// the IP decay chart's window range.
+// the IP window range chosen in the IP decay chart (views().IPWindowRange).
 tRes2dInput res2dinvInput(TMain &m);
 // Puts a first line filled by a writer back into the comment box.
 void res2dinvSetComment1(TMain &m, const std::string &line1);
-
-// The chosen IP windows (From, To; 1-based). Unset: the IP decay chart's
-// lists "From" and "To" when the chart exists, else every window.
-extern std::function<std::pair<long, long>()> Res2dInvIPRange;
 
 // The save dialog. Tests replace it; answers the chosen file or nullopt.
 using tRes2dSaveAsker = std::function<std::optional<std::string>(

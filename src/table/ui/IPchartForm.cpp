@@ -1,6 +1,9 @@
 #include "views/ui/ClipboardPicture.h"
 #include "table/ui/IPchartForm.h"
 
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
+
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
@@ -188,6 +191,14 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(CheckMarks, &QCheckBox::toggled, this, [this](bool on) { Series1->setPointsVisible(on); });
     connect(ComboBoxFrom, &QComboBox::currentIndexChanged, this, [this] { fromChanged(); });
     connect(ComboBoxTo, &QComboBox::currentIndexChanged, this, [this] { toChanged(); });
+    // The chosen window range is the one the writers use.
+    for (QComboBox *c : {ComboBoxFrom, ComboBoxTo})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            views().IPWindowRange = {ComboBoxFrom->currentIndex() + 1, ComboBoxTo->currentIndex() + 1};
+        });
+    // Every load ends with a new data set: the reading shown and its edit
+    // state are dropped, the lists follow the new windows.
+    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] { FormShow(); });
     connect(CheckExp, &QCheckBox::toggled, this, [this] {
         exposeFit();
         guarded([this] { drawPoint(0); });
@@ -244,23 +255,18 @@ void TIPchartForm::placeWindow()
 {
     if (!ArrayView)
         return;
-    const int d = ArrayView->frameGeometry().height() - ArrayView->geometry().height() + 25;
+    // By the frames: the view's title and frame height plus 25.
+    const QMargins vm = FrameMargins(ArrayView);
+    const int d = vm.top() + vm.bottom() + 25;
+    const QRect area = AvailableArea(ArrayView);
+    const QMargins own = FrameMargins(this, ArrayView);
     if (SmallSections && SmallSections->isVisible()) {
-        const QRect g = SmallSections->frameGeometry();
-        move(g.left() + d, g.top() + d);
-        resize(std::max(200, g.width() - d), std::max(150, g.height() - d));
+        PlaceFrame(this, placement::DecayChartOver(area, FrameRect(SmallSections), d), own);
         return;
     }
-    QScreen *scr = ArrayView->screen() ? ArrayView->screen() : QGuiApplication::primaryScreen();
-    if (!scr)
-        return;
-    const QRect area = scr->availableGeometry();
-    const QRect av = ArrayView->frameGeometry();
-    const int w = area.width() / 3;
-    const int viewWidth = std::max(100, area.right() + 1 - av.left() - w);
-    ArrayView->resize(viewWidth - (av.width() - ArrayView->width()), ArrayView->height());
-    move(av.left() + viewWidth, av.top());
-    resize(w, ArrayView->height());
+    const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(ArrayView), MinFrameSize(this, own));
+    PlaceFrame(ArrayView, b.View, vm);
+    PlaceFrame(this, b.Chart, own);
 }
 
 void TIPchartForm::fillLists()

@@ -35,12 +35,15 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "table/ui/TableFormModels.h"
 #include "views/Map2.h"
 #include "views/myGraph.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TTableForm *TableForm = nullptr;
 
@@ -143,20 +146,15 @@ void logRange(double lo, double hi, double &a, double &b)
     }
 }
 
-// Integral limits as integers ("0", "100000"), others as the number helper writes them.
-QString limitText(tLimit l)
-{
-    float v = LimitValue(l);
-    if (std::isfinite(v) && std::fabs(v) < 1e9f && v == std::trunc(v))
-        return QString::number(static_cast<long long>(v));
-    return qs(LimitText(l));
-}
+// The IP limits as integers, the others as the number helper writes them
+// ("0", "2500", "1.0E+6").
+QString limitText(tLimit l) { return qs(LimitText(l)); }
 
 } // namespace
 
 // ------------------------------------------------------------- creation
 
-TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelectedData(views().SelectedReading)
 {
     if (!TableForm)
         TableForm = this;
@@ -194,7 +192,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setBackgroundRole(QPalette::Button);
     ShowLimits();
     LinksChanged();
-    InstallMainHooks();
+    ConnectNotifier();
     resize(520, 640);
 }
 
@@ -202,17 +200,6 @@ TTableForm::~TTableForm()
 {
     if (TableForm == this)
         TableForm = nullptr;
-    if (::Main) {
-        ::Main->TableShow = nullptr;
-        ::Main->TableElectrodeGrid = nullptr;
-        ::Main->TableSelectElectrode = nullptr;
-        ::Main->TableIPRedraw = nullptr;
-        ::Main->TableWindowToggle = nullptr;
-        ::Main->TableWindowVisible = nullptr;
-        ::Main->TableLimitsShow = nullptr;
-        ::Main->TablePlace = nullptr;
-        ::Main->setTableSender(nullptr);
-    }
     StringGrid->setModel(nullptr);
     Table2Grid->setModel(nullptr);
     delete DataModel;
@@ -563,33 +550,27 @@ void TTableForm::CreateProfPage()
     PageControl->addTab(ProfTabSheet, QStringLiteral("Profiling"));
 }
 
-void TTableForm::InstallMainHooks()
+void TTableForm::ConnectNotifier()
 {
-    TMain *m = ::Main;
-    if (!m)
-        return;
-    m->TableShow = [this] { guarded([this] { FormShow(nullptr); }); };
-    m->TableElectrodeGrid = [this](const std::vector<std::array<std::string, 3>> &rows, bool chart) {
+    DataSetViews *v = &views();
+    connect(v, &DataSetViews::tableShow, this, [this] { guarded([this] { FormShow(nullptr); }); });
+    connect(v, &DataSetViews::electrodeGridChanged, this, [this](const tElectrodeRows &rows, bool chart) {
         guarded([&] { SetElectrodeRows(rows, chart); });
-    };
-    m->TableSelectElectrode = [this](int n) { guarded([&] { SelectElectrodeRow(n); }); };
-    m->TableIPRedraw = [this] { guarded([this] { IPRedraw(); }); };
-    m->TableWindowToggle = [this] {
-        if (isVisible())
-            hide();
-        else
-            show();
-    };
-    m->TableWindowVisible = [this] { return isVisible(); };
-    m->TableLimitsShow = [this] { ShowLimits(); };
-    m->TablePlace = [this] {
+    });
+    connect(v, &DataSetViews::electrodeSelected, this, [this](long n) { guarded([&] { SelectElectrodeRow(n); }); });
+    connect(v, &DataSetViews::ipModeChanged, this, [this] { guarded([this] { IPRedraw(); }); });
+    connect(v, &DataSetViews::optionsChanged, this, [this] { guarded([this] { ShowLimits(); }); });
+    // Every load ends here, failed or not: the grids show the data set as it
+    // now is, the window takes its place beside the main window.
+    connect(v, &DataSetViews::dataSetReplaced, this, [this] {
         guarded([this] {
+            FormShow(nullptr);
             Place();
             AfterLoad();
         });
-    };
-    m->setTableSender(this);
-    m->aTable->setChecked(true);
+    });
+    if (::Main)
+        ::Main->bindWindowToggle(::Main->aTable, this);
 }
 
 void TTableForm::LinksChanged()
@@ -636,8 +617,6 @@ void TTableForm::showEvent(QShowEvent *e)
 void TTableForm::closeEvent(QCloseEvent *e)
 {
     QWidget::closeEvent(e);
-    if (::Main && ::Main->aTable)
-        ::Main->aTable->setChecked(false);
 }
 
 // ---------------------------------------------------------- placement
@@ -647,17 +626,15 @@ void TTableForm::Place()
     TMain *m = ::Main;
     if (!m)
         return;
-    QRect mg = m->frameGeometry();
-    QScreen *sc = m->screen() ? m->screen() : QApplication::primaryScreen();
-    QRect wa = sc ? sc->availableGeometry() : QRect(0, 0, 1280, 1024);
-    int left = mg.x() + mg.width();
-    int w = wa.x() + wa.width() - left;
-    if (w < 320) {   // no room at the right: stay on the screen
-        w = 320;
-        left = std::max(wa.x(), wa.x() + wa.width() - w);
-    }
-    move(left, mg.y());
-    resize(w - (frameGeometry().width() - width()), std::max(200, m->height()));
+    // By the frames: right of the main window's frame, its top and height.
+    // The main window is narrowed where the table's least width needs it.
+    const QMargins own = FrameMargins(this, m), mm = FrameMargins(m);
+    const QRect mainFrame = FrameRect(m);
+    const auto r = placement::MainAndTable(AvailableArea(m), mainFrame, MinFrameSize(m, mm), MinFrameSize(this, own));
+    if (r.Main != mainFrame)
+        PlaceFrame(m, r.Main, mm);
+    PlaceFrame(this, r.Table, own);
+    PlaceAgainWhenFramed(this, own, [this] { Place(); });
 }
 
 void TTableForm::AfterLoad()
@@ -666,9 +643,6 @@ void TTableForm::AfterLoad()
     nSelectedData = 0;
     ProfSelected = 0;
     std::fill(shownKey_, shownKey_ + 4, -2L);
-    // Electrode grid of the new data set.
-    if (::Main)
-        ::Main->MakeCells();
     const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
     if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
         DecayBox->setChecked(false);
@@ -680,6 +654,7 @@ void TTableForm::AfterLoad()
         IPBar->setRange(0, ipWindows ? static_cast<int>(Vari.nIPtimes) : 0);
         IPBar->setValue(0);
     }
+    views().IPWindow = 0;
     OldIPbarPosition = 0;
     IPBarSelStart = ipWindows ? 1 : 0;
     IPBarSelEnd = ipWindows ? static_cast<int>(Vari.nIPtimes) : 0;
@@ -901,8 +876,8 @@ void TTableForm::DeleteReading(long n)
     nDelelted = 1;
     Deleted[1] = n;
     CalcBadPoints();
-    if (Vari.Status == 2 && Vari.nFiles == 1 && ::Main && ::Main->ModifiedP)
-        ::Main->ModifiedP->setText(QStringLiteral("Modified"));
+    if (Vari.Status == 2 && Vari.nFiles == 1)
+        views().setModified(true);
     RedrawActiveChart();
     RepaintGrid();
 }
@@ -1080,13 +1055,11 @@ void TTableForm::CheckListBoxSpClickCheck()
 
 void TTableForm::IPBarChange(int pos)
 {
+    views().IPWindow = pos;
     if (!Vari.KeyIP || Vari.nIPtimes == 0 || pos == OldIPbarPosition)
         return;
     if (Vari.IPMode) {
-        if (ArrayViewReset)
-            ArrayViewReset();
-        else if (::Main && ::Main->ArrayViewReset)
-            ::Main->ArrayViewReset();
+        emit views().arrayViewReset();
     } else if (::Main) {
         ::Main->acIPExecute();
     }
@@ -1341,8 +1314,7 @@ void TTableForm::VESChartMouseDown(const QPointF &viewPos)
         for (long k = 1; k <= nDelelted; ++k)
             Deleted[k] = set[static_cast<std::size_t>(k - 1)];
         DeleteSet(set);
-        if (ArrayViewReset)
-            ArrayViewReset();
+        emit views().arrayViewReset();
         if (PageControl->currentWidget() == ProfTabSheet)
             ProfTabSheetShow();
         else

@@ -63,7 +63,7 @@ public:
     FArr<bool, 1, 500> KeySpacing{};   // check state of each spacing (1..nAB)
     long ProfSelected = 0;             // reading picked on the profiling chart, 0 none
     tVESMouseMode VESMouseMode = mmArrow;
-    long nSelectedData = 0;            // reading selected in the table, 0 none
+    long &nSelectedData;               // reading selected in the table, 0 none (shared with the views)
     long n1 = 1, n2 = 0;               // first and last reading shown in the data grid
     long nDelelted = 0;                // entries of Deleted
     FArr<long, 1, nDeletedMax> Deleted{}; // readings of the last removal set
@@ -190,7 +190,6 @@ public:
     std::function<void(long)> ArrayViewPickReading;     // pick reading n (the table's pick)
     std::function<void(float)> ArrayViewPickElectrode;  // pick the electrode at x
     std::function<void()> ArrayViewDelete;              // its delete toggle
-    std::function<void()> ArrayViewReset;               // its full reset
     // IP decay chart (LinkDecayChart).
     std::function<void(int)> DecayDrawPoint;
     std::function<void(bool)> DecayShow;
@@ -224,7 +223,7 @@ private:
     void CreateSpacingPage();
     void CreateVESPage();
     void CreateProfPage();
-    void InstallMainHooks();
+    void ConnectNotifier();
     void InitTableSize();
     void InitDataGridSize();
     void SetVESLeftAxis(bool log);

@@ -27,14 +27,11 @@ void LinkArrayView(TTableForm *t, TSectForm *s)
         s->PaintBoxMouseDown(tPickSender::MainWindow, Qt::LeftButton, s->GetXcoord(x), 0);
     };
     t->ArrayViewDelete = [s] { s->DeleteMClick(); };
-    t->ArrayViewReset = [s] { s->FormResize(); };
     // The view asks the table.
-    s->TableSelectedData = [t]() -> long & { return t->nSelectedData; };
     s->TableShowPick = [t](long nD) { t->ArrayViewPicked(nD); };
     s->TableFillRow = [t](long n) { t->FillRow(n); };
     s->TableAfterDelete = [t] { t->AfterArrayViewDelete(); };
     s->TableWheel = [t](int dir) { t->WheelRow(dir); };
-    s->TableIPWindow = [t] { return static_cast<long>(t->IPBar->value()); };
     s->TableUpdate = [t] { t->repaint(); };
     t->LinksChanged();
 }

@@ -30,9 +30,12 @@
 #include <string>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
+#include "views/Placement.h"
+#include "views/ui/WindowPlace.h"
 
 TSectForm *SectForm = nullptr;
 
@@ -56,6 +59,19 @@ QLabel *statusPanel(QWidget *parent, const char *hint, int width)
     l->setToolTip(QString::fromLatin1(hint));
     l->setMinimumWidth(width);
     return l;
+}
+
+// Under the main window's frame, across the work area, down to its bottom
+// (the lower half of the work area without a main window).
+void placeBelowMain(QWidget *w)
+{
+    const QRect area = AvailableArea(Main ? static_cast<QWidget *>(Main) : w);
+    QRect above(area.left(), area.top(), area.width(), area.height() / 2);
+    if (Main)
+        above = FrameRect(Main);
+    const QMargins m = FrameMargins(w, Main);
+    PlaceFrame(w, placement::ArrayViewFrame(area, above, MinFrameSize(w, m)), m);
+    PlaceAgainWhenFramed(w, m, [w] { placeBelowMain(w); });
 }
 
 } // namespace
@@ -252,7 +268,6 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(DoubleSB, &QToolButton::clicked, this, [this] { guarded([this] { DoubleClick(); }); });
 
     ListIndex = [] { return Main ? Main->SelectedItem() : static_cast<int>(Vari.IndexList); };
-    DeleteLastLines = [] { return Main && Main->UpDown ? Main->UpDown->value() : 0; };
     ModeCaption = [] {
         const int m = Vari.smMode <= 8 ? Vari.smMode : 0;
         if (Main && Main->smItems[m])
@@ -265,21 +280,10 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     DivideColors(Pal);
     LighterColors(Pal);
 
-    // Under the main window, across the work area, down to its bottom.
-    QScreen *scr = Main ? Main->screen() : QGuiApplication::primaryScreen();
-    if (scr) {
-        const QRect wa = scr->availableGeometry();
-        int top = wa.top() + wa.height() / 2;
-        if (Main) {
-            const QRect mf = Main->frameGeometry();
-            top = mf.top() + mf.height();
-        }
-        setGeometry(wa.left(), top, wa.width(), std::max(100, wa.bottom() - top + 1));
-    } else
-        resize(900, 400);
+    placeBelowMain(this);
+    PlaceWhenShown(this, [this] { placeBelowMain(this); });
 
-    if (Main)
-        InstallMainHooks();
+    ConnectNotifier();
 }
 
 TSectForm::~TSectForm()
@@ -288,49 +292,25 @@ TSectForm::~TSectForm()
         SectForm = nullptr;
 }
 
-void TSectForm::InstallMainHooks()
+void TSectForm::ConnectNotifier()
 {
-    QPointer<TSectForm> self(this);
-    static float dummy = 1;
-    Main->ArrayViewReset = [self] {
-        if (self)
-            self->FormResize();
-    };
-    Main->ArrayViewRepaint = [self] {
-        if (self)
-            self->Repaint();
-    };
-    Main->ArrayViewIsoOn = [self] { return self && self->KeyIso; };
-    Main->ArrayViewClearSelection = [self] {
-        if (self)
-            self->ClearSelection();
-    };
-    Main->ArrayViewChangeColors = [self](int tag) {
-        if (self)
-            self->ChangeColors(tag);
-    };
-    Main->ArrayViewLevelRange = [self](float &lo, float &hi) {
-        if (!self || self->nl_rok < 1)
-            return false;
-        lo = self->LevRo[1];
-        hi = self->LevRo[self->nl_rok];
-        return true;
-    };
-    Main->ArrayViewKmin = [self]() -> float & { return self ? self->Kmin : dummy; };
-    Main->ArrayViewKmax = [self]() -> float & { return self ? self->Kmax : dummy; };
-    Main->PaletteColourCount = [] { return nFillMax_; };
-    Main->SectionWindowToggle = [self] {
-        if (!self)
-            return;
-        if (self->isVisible())
-            self->close();
-        else
-            self->show();
-    };
-    Main->SectionWindowVisible = [self] { return self && self->isVisible(); };
-    for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1})
-        if (a)
-            TMain::markAvailable(a);
+    DataSetViews *v = &views();
+    auto on = [this, v](auto signal, auto f) { connect(v, signal, this, [this, f] { guarded([this, f] { f(this); }); }); };
+    on(&DataSetViews::arrayViewReset, [](TSectForm *s) { s->FormResize(); });
+    on(&DataSetViews::arrayViewResize, [](TSectForm *s) { s->Rebuild(); });
+    on(&DataSetViews::arrayViewRepaint, [](TSectForm *s) { s->Repaint(); });
+    on(&DataSetViews::badCountChanged, [](TSectForm *s) { s->Repaint(); });
+    on(&DataSetViews::arrayViewClearSelection, [](TSectForm *s) { s->ClearSelection(); });
+    // Another subset, or a new data set: nothing picked, panels empty.
+    on(&DataSetViews::activeSubsetChanged, [](TSectForm *s) { s->FormResize(); });
+    on(&DataSetViews::dataSetReplaced, [](TSectForm *s) { s->FormResize(); });
+    connect(v, &DataSetViews::coloursCommand, this, [this](int tag) { guarded([&] { ChangeColors(tag); }); });
+    if (Main) {
+        for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1, Main->aIso})
+            if (a)
+                TMain::markAvailable(a);
+        Main->bindWindowToggle(Main->aPano, this);
+    }
 }
 
 void TSectForm::guarded(const std::function<void()> &f)
@@ -342,16 +322,16 @@ void TSectForm::guarded(const std::function<void()> &f)
     }
 }
 
-long &TSectForm::selectedData() { return TableSelectedData ? TableSelectedData() : localSelected_; }
+long &TSectForm::selectedData() { return views().SelectedReading; }
 
 tArrayViewEnv TSectForm::env() const
 {
     tArrayViewEnv e;
     e.ListIndex = ListIndex ? ListIndex() : -1;
     e.DataPointsOn = Vari.Options.DataPointsOn;
-    e.DeleteLastLines = DeleteLastLines ? DeleteLastLines() : 0;
+    e.DeleteLastLines = views().DeleteLastLines;
     e.ModeCaption = ModeCaption ? ModeCaption() : QString();
-    e.IPWindow = TableIPWindow ? TableIPWindow() : 0;
+    e.IPWindow = views().IPWindow;
     e.ShowNames = Shownames1->isChecked();
     return e;
 }
@@ -420,8 +400,7 @@ void TSectForm::closeEvent(QCloseEvent *e)
 
 void TSectForm::FormClose()
 {
-    if (Main && Main->aPano)
-        Main->aPano->setChecked(false);
+    // "Section On/Off" follows through the main window's binding.
 }
 
 void TSectForm::wheelEvent(QWheelEvent *e)
@@ -456,7 +435,11 @@ void TSectForm::PaintBoxPaint()
             if (on)
                 QGuiApplication::restoreOverrideCursor();
         }
-    } wait(rebuilding && KeyIso && Vari.Status > 2);
+    } wait(rebuilding && views().MapOn && Vari.Status > 2);
+    // The shared choices: the colour map on or off and the colour-range factors.
+    KeyIso = views().MapOn;
+    Kmin = views().Kmin;
+    Kmax = views().Kmax;
     try {
         Paint(Picture, PaintBoxColor->width(), env());
     } catch (const std::exception &e) {
@@ -468,6 +451,12 @@ void TSectForm::PaintBoxPaint()
             if (self)
                 QMessageBox::critical(self, self->windowTitle(), msg);
         });
+    }
+    // The level range that the "Contours" menu shows.
+    views().LevelCount = nl_rok;
+    if (nl_rok >= 1) {
+        views().LevelLow = LevRo[1];
+        views().LevelHigh = LevRo[nl_rok];
     }
     if (Vari.Status >= 2 && Vari.nAB > 0 && Vari.nEl_all > 0)
         setWindowTitle(QString::fromLatin1(Caption));
@@ -511,8 +500,8 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
                     found = i;
             if (found) {
                 x = Vari.El_All[found];
-                if (Sender != tPickSender::MainWindow && Main)
-                    Main->SetSelected(static_cast<int>(found));
+                if (Sender != tPickSender::MainWindow)
+                    emit views().electrodeSelected(found);
                 Shape->Pen = toQColor(clFuchsia);
                 Shape->move(GetXcoord(x) - MarkSize / 2, Getycoord(0) - MarkSize / 2 + pbTop);
                 Shape->show();
@@ -671,8 +660,8 @@ void TSectForm::DeleteMClick()
     }
     keepSelection_ = false;
     keyInit = true;
-    if (Vari.Status == 2 && Vari.nFiles == 1 && Main && Main->ModifiedP)
-        Main->ModifiedP->setText(QStringLiteral("Modified"));
+    if (Vari.Status == 2 && Vari.nFiles == 1)
+        views().setModified(true);
     if (TableAfterDelete)
         TableAfterDelete();
     Repaint();
@@ -725,7 +714,7 @@ void TSectForm::ChangeColors(int Key)
     case 4: LighterColors(Pal); break;
     default: return;
     }
-    if (Vari.Status > 2 && KeyIso)
+    if (Vari.Status > 2 && views().MapOn)
         FormResize();
     else
         Repaint();

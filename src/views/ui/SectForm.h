@@ -91,7 +91,6 @@ public:
 
     // ---------------------------------------------- links to the table window
     // Set by the table window; without them the view works on its own.
-    std::function<long &()> TableSelectedData;  // TableForm.nSelectedData
     // A reading picked here: on the Soundings page the data-grid row
     // nD - n1 + 1 and ShowVES(nD); else, unless on the Profiling page,
     // SetSelected(nD).
@@ -99,13 +98,11 @@ public:
     std::function<void(long)> TableFillRow;      // refresh the row of reading n
     std::function<void()> TableAfterDelete;      // VESTabSheetShow / ProfTabSheetShow by page
     std::function<void(int)> TableWheel;         // +1 next data-grid row, -1 previous
-    std::function<long()> TableIPWindow;         // IP window chosen in the IP-window bar
     std::function<void()> TableUpdate;           // the table window repaints at once
 
     // What the view reads from the main window (defaults use Main when it
     // exists; tests may replace them).
     std::function<int()> ListIndex;
-    std::function<int()> DeleteLastLines;
     std::function<QString()> ModeCaption;
 
 protected:
@@ -117,14 +114,13 @@ protected:
 private:
     friend class TSectPaintBox;
     friend class TSectLegendBox;
-    void InstallMainHooks();
+    void ConnectNotifier();
     void HideMarks();
     void ShowElectrodeMarks(long n);
     void guarded(const std::function<void()> &f);
     long &selectedData();
     tArrayViewEnv env() const;
 
-    long localSelected_ = 0;
     bool keepSelection_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 
 #include "datamodel/Derive.h"
 #include "export/ui/Res2dInvCommands.h"
+#include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -42,7 +44,7 @@ protected:
     void TearDown() override
     {
         setRes2dInvSaveAsker({});
-        Res2dInvIPRange = {};
+        views().IPWindowRange = {0, 0};
         w.reset();
         scope_.reset();
         Vari.reset();
@@ -112,6 +114,22 @@ TEST_F(Res2dInvCommandsTest, RefusalsAskForNoFile)
     res2dinvSaveAction(*w, tRes2dMode::Usual);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(sp.texts(), std::vector<std::string>{"Unknow array type"});
+}
+
+TEST_F(Res2dInvCommandsTest, TheCommandsCarryTheirHints)
+{
+    // The status line (menus) and the tool tip (tool buttons) show the
+    // hint, also once the commands are connected.
+    for (bool connected : {false, true}) {
+        if (connected)
+            connectRes2dInvCommands(*w);
+        EXPECT_EQ(w->aRes2dInv->statusTip(), "Output for Res2Dinv");
+        EXPECT_EQ(w->aRes2dInv->toolTip(), "Output for Res2Dinv");
+        EXPECT_EQ(w->aTimeLapse->statusTip(), "Export time-lapse");
+        EXPECT_EQ(w->aTimeLapse->toolTip(), "Export time-lapse");
+        EXPECT_EQ(w->Savedoubled1->statusTip(), "Extract control readings from data");
+        EXPECT_EQ(w->mIE2DP->menuAction()->statusTip(), "Convert SEQ in Res2dinv format");
+    }
 }
 
 TEST_F(Res2dInvCommandsTest, ActionsRunTheCommands)

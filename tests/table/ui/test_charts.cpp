@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "views/ui/GraphForm.h"
@@ -232,8 +233,9 @@ TEST_F(ChartWindows, IPchartFitNeedsSixWindows)
     EXPECT_EQ(f.SerieExp->count(), 0);
     EXPECT_EQ(f.Series1->count(), 5);
 
-    // A shown reading is forgotten by FormShow (a new load): no write.
-    f.FormShow();
+    // A shown reading is forgotten when a load ends (the notifier's signal
+    // that every load sends, failed or not): no write.
+    emit views().dataSetReplaced();
     EXPECT_EQ(f.Series1->count(), 0);
     f.CopyBtn->click();
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());

@@ -157,6 +157,25 @@ TEST_F(TableFormTest, QualityLimitArrowsStepAndTheValueEditsRecount)
     EXPECT_EQ(f.MinEdit->text(), "0");
 }
 
+TEST_F(TableFormTest, LimitEditsShowTheNumberHelpersText)
+{
+    // A fresh start: the settings' defaults.
+    TTableForm f;
+    EXPECT_EQ(f.Max_RoEdit->text(), "1.0E+6");
+    EXPECT_EQ(f.Min_RoEdit->text(), "0");
+    EXPECT_EQ(f.Min_IPEdit->text(), "-100");
+    EXPECT_EQ(f.Max_IPEdit->text(), "100");
+    Vari.Options.Max_Ro = 100000;
+    Vari.Options.Min_Ro = 0.125f;
+    Vari.Options.Max_IP = 37.6f;
+    f.ShowLimits();
+    EXPECT_EQ(f.Max_RoEdit->text(), "100000");
+    EXPECT_EQ(f.Min_RoEdit->text(), "0.125");
+    EXPECT_EQ(f.Max_IPEdit->text(), "38");
+    // The shown text reads back as the same limit: nothing is recounted.
+    EXPECT_FLOAT_EQ(Vari.Options.Max_Ro, 100000);
+}
+
 TEST_F(TableFormTest, ElectrodeAltitudesAreTheStoreAndAreChecked)
 {
     load();
@@ -337,7 +356,8 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
     long filterItem = -5;
     f.DecayDrawPoint = [&](int n) { drawn.push_back(n); };
     f.DecayShow = [&](bool on) { shown.push_back(on); };
-    f.ArrayViewReset = [&] { ++resets; };
+    QObject counter;
+    QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
     f.MultiIPfilter = [&](const std::string &name, long k, bool trackY) {
         filterName = name;
         filterItem = k;
@@ -415,7 +435,7 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
     auto main = std::make_unique<TMain>();
     {
         TTableForm f;
-        EXPECT_TRUE(main->aTable->isChecked());
+        EXPECT_FALSE(main->aTable->isChecked());   // the mark follows the window, hidden yet
         load();
         main->AfterAnyLoad(main.get(), false);
         EXPECT_EQ(f.DataModel->rowCount(), Vari.Ndata);
@@ -425,7 +445,7 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
 
         // Limits read from the settings reach the edits.
         Vari.Options.Max_Ro = 2500;
-        main->TableLimitsShow();
+        emit views().optionsChanged();
         EXPECT_EQ(f.Max_RoEdit->text(), "2500");
 
         // A typed altitude is what the main window's grid rows carry next.
@@ -433,12 +453,18 @@ TEST_F(TableFormTest, TheMainWindowFillsItAfterALoad)
         EXPECT_EQ(main->ElectrodeGridRows()[1][2], "3.5");
 
         f.show();
-        main->TableWindowToggle();
-        EXPECT_FALSE(main->TableWindowVisible());
-        main->TableWindowToggle();
+        EXPECT_TRUE(main->aTable->isChecked());
+        main->TableBtClick();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(main->aTable->isChecked());
+        main->TableBtClick();
         EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(main->aTable->isChecked());
+        f.close();                   // its own close button
+        EXPECT_FALSE(main->aTable->isChecked());
     }
-    EXPECT_FALSE(main->TableShow);   // the hooks go with the window
+    main->TableBtClick();            // the binding goes with the window
+    EXPECT_FALSE(main->aTable->isChecked());
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The sections of the settings file that belong to windows other than the
+// main window, in the file's order. Start-up reads them after the main
+// window's own sections and the close writes them after those, walking this
+// list; each opens the settings file by itself.
+//
+// A window registers its read and save functions under its section's name
+// when it is created (replacing the default entry of that name) and puts
+// the default back when it goes. The default entries keep a section's keys
+// as the file has them and give the missing ones their start values, so the
+// file always carries every section, also of windows that are not built.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+struct tSettingsSection
+{
+    std::string name;                           // the section's name in the file
+    int order = 0;                              // its place in the file's order
+    std::function<void(const IniFile &)> read;
+    std::function<void(IniFile &)> save;
+};
+
+// Adds the section, or replaces the one of the same name.
+void registerSettingsSection(tSettingsSection s);
+// Puts the default entry of that name back (or drops a section without one).
+void restoreDefaultSettingsSection(const std::string &name);
+// The sections, in the file's order.
+std::vector<tSettingsSection> settingsSections();
+
+// Each section reads from the file at path (a missing file gives defaults);
+// a section that fails keeps its start values.
+void readSettingsSections(const std::string &path);
+// Each section in turn opens the file, writes itself and saves it. Throws
+// IoError when the file cannot be written.
+void saveSettingsSections(const std::string &path);

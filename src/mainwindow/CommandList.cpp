@@ -1,0 +1,12 @@
+#include "mainwindow/CommandList.h"
+
+#include "export/ui/Res2dInvCommands.h"
+#include "mainwindow/Main.h"
+#include "table/ui/SPCommands.h"
+
+void connectCommandFamilies(TMain &m)
+{
+    m.InitOpenDispatcher();   // "Open", "Append", the recent folders
+    connectRes2dInvCommands(m);
+    connectSPCommands(m);
+}

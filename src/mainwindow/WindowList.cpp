@@ -1,0 +1,57 @@
+#include "mainwindow/WindowList.h"
+
+#include <functional>
+
+#include "datamodel/ui/IPform.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/OKBottomDlg.h"
+#include "table/ui/IPchartForm.h"
+#include "table/ui/SPform.h"
+#include "table/ui/TableForm.h"
+#include "views/ui/GraphForm.h"
+#include "views/ui/SectForm.h"
+
+namespace {
+
+struct tWindowEntry
+{
+    const char *name;
+    std::function<void()> create;   // empty: the window is not built yet
+};
+
+const tWindowEntry kWindows[] = {
+    {"SectForm", [] { SectForm = new TSectForm(Main); }},        // array-configuration view
+    {"New_PS", {}},                                                // new-sequence designer
+    {"TableForm", [] { TableForm = new TTableForm; }},            // table window
+    {"SectXform", {}},                                             // pseudo-sections window
+    {"SectionOptionDlg", {}},                                      // section options
+    {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
+    {"medianIPform", {}},                                          // IP median filter
+    {"PseudoForm", {}},                                            // pseudo-section window
+    {"PseudoMForm", {}},                                           // its filter variant
+    {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
+    {"ShortLongDlg", {}},                                          // short/long spread dialog
+    {"SmallSectXform", {}},                                        // small sections window
+    {"medianXform", {}},                                           // resistivity median filter
+    {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart
+    {"IPform", [] { IPform = new TIPform(Main); }},               // IP parameters
+    {"IPchartForm", [] { IPchartForm = new TIPchartForm(Main); }}, // IP decay chart
+    {"InfinityDlg", {}},                                           // remote-electrode dialog
+    {"SmallSectX_IPform", {}},                                     // IP time sections window
+    {"medianMultiIPform", {}},                                     // multi-time IP filter
+    {"LevelsForm", {}},                                            // levels dialog
+    {"XboreholeDlg", {}},                                          // borehole dialog
+    {"ChooseForm", {}},                                            // difference chooser
+};
+
+} // namespace
+
+void createWindows()
+{
+    for (const tWindowEntry &w : kWindows)
+        if (w.create)
+            w.create();
+    // The table window's links to the array view and the decay chart.
+    LinkArrayView(TableForm, SectForm);
+    LinkDecayChart(TableForm, IPchartForm);
+}

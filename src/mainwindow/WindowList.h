@@ -1,0 +1,8 @@
+#pragma once
+// The windows that start-up creates, each once, in the specified order (the
+// main window first). A new window is one entry in WindowList.cpp; it
+// connects itself to the data set's notifier and registers its settings
+// section in its own constructor.
+
+// Creates every window of the list (the main window must exist).
+void createWindows();

@@ -1,0 +1,21 @@
+#include "table/ui/SPCommands.h"
+
+#include <QAction>
+
+#include "datamodel/Vari.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainInternal.h"
+#include "table/ui/SPform.h"
+
+void connectSPCommands(TMain &m)
+{
+    if (!m.aSP)
+        return;
+    TMain *pm = &m;
+    QObject::connect(m.aSP, &QAction::triggered, pm, [pm] {
+        mainwindow::runGuarded(pm, [] {
+            if (Vari.KeySP && SPform)
+                SPform->exec();
+        });
+    });
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The main window's "sp" tool button: the SP chart, modal, when the data
+// carry self-potential values.
+
+class TMain;
+
+void connectSPCommands(TMain &m);

@@ -1,0 +1,152 @@
+#include "views/ui/WindowPlace.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <utility>
+
+#include "views/Placement.h"
+
+namespace {
+
+QMargins knownMargins(const QWidget *w)
+{
+    if (!w || !w->isWindow())
+        return {};
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+bool framed(const QMargins &m) { return !m.isNull(); }
+
+bool platformWithoutFrames()
+{
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+// Watches one window until the window system has framed it.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *w, const QMargins &used, std::function<void()> place)
+        : QObject(w), w_(w), used_(used), place_(std::move(place)), placedAt_(w->geometry())
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == w_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+            const QMargins m = knownMargins(w_);
+            if (framed(m) && m != used_) {
+                // Where the frame came from the window system, not the user.
+                const QRect g = w_->geometry();
+                const bool untouched = g.size() == placedAt_.size() &&
+                                       (g.topLeft() - placedAt_.topLeft()).manhattanLength() <=
+                                           m.top() + m.left() + used_.top() + used_.left();
+                auto place = std::move(place_);
+                deleteLater();
+                w_->removeEventFilter(this);
+                if (untouched && place)
+                    place();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *w_;
+    QMargins used_;
+    std::function<void()> place_;
+    QRect placedAt_;
+};
+
+// Runs its function at the first show of a window.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget *w, std::function<void()> place) : QObject(w), w_(w), place_(std::move(place))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == w_ && e->type() == QEvent::Show) {
+            w_->removeEventFilter(this);
+            auto place = std::move(place_);
+            deleteLater();
+            if (place)
+                place();
+        }
+        return false;
+    }
+
+private:
+    QWidget *w_;
+    std::function<void()> place_;
+};
+
+} // namespace
+
+QRect AvailableArea(const QWidget *w)
+{
+    QScreen *s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+}
+
+QMargins FrameMargins(const QWidget *w, const QWidget *like)
+{
+    const QMargins own = knownMargins(w);
+    if (framed(own) || platformWithoutFrames())
+        return own;
+    const QMargins other = knownMargins(like);
+    if (framed(other))
+        return other;
+    const QStyle *st = w ? w->style() : QApplication::style();
+    const int border = 1;
+    const int title = st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 24;
+    return {border, title + border, border, border};
+}
+
+QRect FrameRect(const QWidget *w, const QWidget *like)
+{
+    return w ? w->geometry().marginsAdded(FrameMargins(w, like)) : QRect();
+}
+
+QSize MinFrameSize(const QWidget *w, const QMargins &m)
+{
+    if (!w)
+        return {};
+    const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    return least + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m)
+{
+    if (w)
+        w->setGeometry(placement::clientOf(frame, m));
+}
+
+void PlaceAgainWhenFramed(QWidget *w, const QMargins &used, std::function<void()> place)
+{
+    if (!w || platformWithoutFrames() || framed(knownMargins(w)))
+        return;
+    if (w->findChild<QObject *>(QStringLiteral("frameWatch"), Qt::FindDirectChildrenOnly))
+        return;
+    auto *watch = new FrameWatch(w, used, std::move(place));
+    watch->setObjectName(QStringLiteral("frameWatch"));
+}
+
+void PlaceWhenShown(QWidget *w, std::function<void()> place)
+{
+    if (w)
+        new ShowWatch(w, std::move(place));
+}

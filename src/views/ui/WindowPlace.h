@@ -1,0 +1,36 @@
+#pragma once
+// Placing top-level windows by their frames (views/Placement.h computes the
+// frames): the frame margins a window has or will have, and putting a
+// window's frame on a rectangle.
+
+#include <QMargins>
+#include <QRect>
+
+#include <functional>
+
+class QWidget;
+
+// The screen's available area (without task bars and docks) of w's screen.
+QRect AvailableArea(const QWidget *w);
+
+// The frame margins of top-level window w: its own once the window system
+// has framed it, else those of the framed window like, else a usual title
+// bar and border (none on platforms without window frames).
+QMargins FrameMargins(const QWidget *w, const QWidget *like = nullptr);
+
+// w's frame: its client area grown by FrameMargins(w, like).
+QRect FrameRect(const QWidget *w, const QWidget *like = nullptr);
+
+// The least frame size of w: its least client size plus the margins m.
+QSize MinFrameSize(const QWidget *w, const QMargins &m);
+
+// Puts w's frame on frame, its client area inside by the margins m.
+void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m);
+
+// Runs place again once, when the window system has given w a frame other
+// than the margins it was placed with, unless w was moved meanwhile.
+void PlaceAgainWhenFramed(QWidget *w, const QMargins &used, std::function<void()> place);
+
+// Runs place once more when w is first shown (its least size is final only
+// then).
+void PlaceWhenShown(QWidget *w, std::function<void()> place);

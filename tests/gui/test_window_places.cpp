@@ -1,0 +1,125 @@
+// The windows placed at start and the decay chart beside the array view:
+// their frames lie within the screen's available area and none covers
+// another. The virtual screen of the tests is smaller than the windows'
+// least sizes, so the checks run in a child run of this program on virtual
+// screens of common sizes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "datamodel/Vari.h"
+#include "mainwindow/Main.h"
+#include "platform/Prompter.h"
+#include "table/ui/IPchartForm.h"
+#include "table/ui/TableForm.h"
+#include "views/ui/SectForm.h"
+#include "views/ui/WindowPlace.h"
+
+namespace {
+
+constexpr const char *ChildKey = "TOLVANE_PLACEMENT_CHILD";
+
+QString rect(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The checks, on the screen this run has.
+void checkPlaces()
+{
+    Vari.reset();
+    ScriptedPrompter sp;
+    PrompterScope scope(&sp);
+    auto main = std::make_unique<TMain>();
+    auto view = std::make_unique<TSectForm>(main.get());
+    auto table = std::make_unique<TTableForm>();
+    // As at start: the main window, the view, the table.
+    main->show();
+    view->show();
+    table->show();
+    QApplication::processEvents();
+
+    const QRect area = AvailableArea(main.get());
+    const QRect m = main->frameGeometry(), v = view->frameGeometry(), t = table->frameGeometry();
+    for (const QRect &r : {m, v, t})
+        EXPECT_TRUE(area.contains(r)) << rect(r).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_FALSE(m.intersects(v)) << rect(m).toStdString() << " " << rect(v).toStdString();
+    EXPECT_FALSE(m.intersects(t)) << rect(m).toStdString() << " " << rect(t).toStdString();
+    EXPECT_FALSE(t.intersects(v)) << rect(t).toStdString() << " " << rect(v).toStdString();
+    EXPECT_EQ(m.topLeft(), area.topLeft());
+    EXPECT_EQ(t.left(), m.right() + 1);
+    EXPECT_EQ(t.right(), area.right());
+    EXPECT_EQ(v.top(), m.bottom() + 1);
+    EXPECT_EQ(v.bottom(), area.bottom());
+
+    // The decay chart beside the view, which gives it room.
+    auto chart = std::make_unique<TIPchartForm>(main.get());
+    chart->ArrayView = view.get();
+    chart->show();
+    chart->FormShow();
+    QApplication::processEvents();
+    const QRect c = chart->frameGeometry(), v2 = view->frameGeometry();
+    EXPECT_TRUE(area.contains(c)) << rect(c).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_FALSE(c.intersects(v2)) << rect(c).toStdString() << " " << rect(v2).toStdString();
+    EXPECT_EQ(c.right(), area.right());
+    // Over the main window only where the chart's least height exceeds the
+    // view's (raised to stay on the screen).
+    const int chartLeast = chart->minimumSize().expandedTo(chart->minimumSizeHint()).height();
+    if (chartLeast <= v.height()) {
+        EXPECT_FALSE(c.intersects(m));
+        EXPECT_FALSE(c.intersects(t));
+        EXPECT_EQ(c.top(), v.top());
+    } else {
+        EXPECT_EQ(c.bottom(), area.bottom());
+    }
+
+    chart.reset();
+    table.reset();
+    view.reset();
+    main.reset();
+    Vari.reset();
+}
+
+} // namespace
+
+TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
+{
+    if (qEnvironmentVariableIsSet(ChildKey)) {
+        checkPlaces();
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (QSize screen : {QSize(1920, 1080), QSize(1600, 900), QSize(1366, 768)}) {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
+                               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    .arg(screen.width())
+                    .arg(screen.height())
+                    .toUtf8());
+        f.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        // The child really had the screen asked for.
+        EXPECT_FALSE(out.contains(QStringLiteral("800x800"))) << out.toStdString();
+    }
+}

@@ -1,0 +1,289 @@
+// The windows together, as start-up makes them from the window list: the
+// notifier reaching windows, every load end (failed or not) reaching every
+// window, the shared state that a load resets, the settings sections of the
+// windows to come, and closing the main window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QLineSeries>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/CommandList.h"
+#include "mainwindow/WindowList.h"
+#include "platform/BinaryIO.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+#include "support/syscal_files.h"
+#include "table/ui/IPchartForm.h"
+#include "table/ui/TableForm.h"
+#include "table/ui/TableFormModels.h"
+#include "views/ui/GraphForm.h"
+#include "views/ui/SectForm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        IPOptions = tIPOptions();
+        views().resetForNewData();
+        views().MapOn = true;
+        dir_ = fs::temp_directory_path() /
+               ("tolvane_windows_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Vari.PathToExe = dir_.string();
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        main_ = std::make_unique<TMain>();
+        createWindows();
+        connectCommandFamilies(*main_);
+    }
+    void TearDown() override
+    {
+        delete TableForm;
+        delete GraphForm;
+        main_.reset();   // the other windows are its children
+        scope_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Vari.reset();
+        views().resetForNewData();
+    }
+
+    std::string file(const std::string &name, const std::vector<std::uint8_t> &bytes)
+    {
+        BinaryWriter w;
+        w.bytes(bytes.data(), bytes.size());
+        const std::string p = (dir_ / name).string();
+        w.save(p);
+        return p;
+    }
+    // Opens (or appends) the files through the dispatcher, filter "Syscal data".
+    void open(const std::vector<std::string> &files, bool append = false)
+    {
+        main_->OpenDialogRunner = [this, files] {
+            main_->OpenFiles.clear();
+            for (const auto &f : files)
+                main_->OpenFiles << QString::fromStdString(f);
+            main_->OpenFileName = main_->OpenFiles.value(0);
+            main_->OpenFilterIndex = 1;
+            return true;
+        };
+        (append ? main_->aAdd : main_->aOpen)->trigger();
+    }
+    std::string wennerFile(const std::string &name, int nEl = 16)
+    {
+        return file(name, synth::syscalBytes(nEl, synth::syscalWenner(nEl, 3), true));
+    }
+
+    fs::path dir_;
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> main_;
+};
+
+TEST_F(WindowsTest, NotifierReachesAWindowCreatedAfterIt)
+{
+    // The notifier has existed (and emitted) since before this window.
+    emit views().optionsChanged();
+    TTableForm late;
+    Vari.Options.Max_Ro = 2500;
+    Vari.Options.Min_IP = -7;
+    emit views().optionsChanged();
+    EXPECT_EQ(late.Max_RoEdit->text(), "2500");
+    EXPECT_EQ(late.Min_IPEdit->text(), "-7");
+
+    // Electrode rows from the main window reach it too.
+    Vari.nEl_all = 1;
+    emit views().electrodeGridChanged({{"  N", "  X", " Alt"}, {"1", "0", "12"}}, true);
+    ASSERT_EQ(late.ElectrodeModel->rowCount(), 1);
+    EXPECT_EQ(late.ElectrodeModel->data(late.ElectrodeModel->index(0, 2)).toString(), "12");
+}
+
+TEST_F(WindowsTest, FailedOpenShowsTheEmptyDataSetEverywhere)
+{
+    open({wennerFile("good.bin")});
+    ASSERT_GT(Vari.Status, 2);
+    ASSERT_GT(TableForm->DataModel->rowCount(), 0);
+    EXPECT_TRUE(main_->aRes2dInv->isEnabled());
+    EXPECT_TRUE(main_->aRes2dInv_new->isEnabled());
+
+    // A file cut inside its header: refused.
+    std::vector<std::uint8_t> bytes = synth::syscalBytes(16, synth::syscalWenner(16, 3), true);
+    bytes.resize(40);
+    open({file("cut.bin", bytes)});
+    ASSERT_EQ(Vari.Status, 0);
+    ASSERT_EQ(Vari.Ndata, 0);
+    EXPECT_EQ(TableForm->DataModel->rowCount(), 0);
+    EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
+    EXPECT_EQ(SectForm->nD, 0);
+    EXPECT_FALSE(SectForm->DeleteSb->isEnabled());
+    // The commands follow the state.
+    EXPECT_FALSE(main_->aRes2dInv->isEnabled());
+    EXPECT_FALSE(main_->aRes2dInv_new->isEnabled());
+    EXPECT_FALSE(main_->aSens->isEnabled());
+    EXPECT_FALSE(main_->aOrvi->isEnabled());
+    EXPECT_FALSE(main_->acIP->isEnabled());
+}
+
+TEST_F(WindowsTest, ALoadPutsTheColourRangeFactorsBack)
+{
+    open({wennerFile("a.bin")});
+    main_->Max1Click(21);   // "Contours" > "Max": the range widened
+    main_->Max1Click(22);
+    EXPECT_GT(views().Kmax, 1.1f);
+    EXPECT_GT(views().Kmin, 1.1f);
+    open({wennerFile("b.bin")});
+    EXPECT_FLOAT_EQ(views().Kmin, 1);
+    EXPECT_FLOAT_EQ(views().Kmax, 1);
+    SectForm->PaintBoxPaint();
+    EXPECT_FLOAT_EQ(SectForm->Kmin, 1);
+    EXPECT_FLOAT_EQ(SectForm->Kmax, 1);
+}
+
+TEST_F(WindowsTest, DecayChartForgetsItsEditAcrossARealLoad)
+{
+    // IP data with a reading shown in the chart and an edit pending.
+    Vari.nIPtimes = 8;
+    Vari.KeyIP = 1;
+    Vari.Status = 3;
+    Vari.Ndata = 2;
+    Vari.Data.resize(2);
+    for (long k = 1; k <= 2; ++k) {
+        for (long i = 1; i <= 8; ++i)
+            Vari.Data[k].IPtime[i] = 30.0f - static_cast<float>(i);
+        Vari.Data[k].Eta_A = 5;
+    }
+    IPchartForm->show();
+    IPchartForm->DrawPoint(1);
+    ASSERT_EQ(IPchartForm->Series1->count(), 8);
+    IPchartForm->State.fModified = true;
+    ASSERT_TRUE(IPchartForm->Modified());
+
+    // A new file without IP is opened through the dispatcher.
+    open({wennerFile("new.bin")});
+    ASSERT_GT(Vari.Status, 2);
+    EXPECT_FALSE(IPchartForm->Modified());
+    EXPECT_EQ(IPchartForm->Series1->count(), 0);
+    const tData1 before = Vari.Data[1];
+    IPchartForm->DrawPoint(0);   // the next redraw writes nothing into the new data
+    EXPECT_FLOAT_EQ(Vari.Data[1].Eta_A, before.Eta_A);
+    for (long i = 1; i <= 8; ++i)
+        EXPECT_FLOAT_EQ(Vari.Data[1].IPtime[i], before.IPtime[i]) << i;
+    EXPECT_EQ(IPchartForm->ComboBoxFrom->count(), 0);   // the lists follow the new windows
+}
+
+TEST_F(WindowsTest, SubsetChangeDropsTheArrayViewPick)
+{
+    open({wennerFile("one.bin"), wennerFile("two.bin")});
+    ASSERT_EQ(Vari.nFiles, 2);
+    SectForm->show();
+    SectForm->resize(900, 400);
+    QCoreApplication::processEvents();
+    SectForm->PaintBoxPaint();
+    const long n = Vari.DataList[2].nData1 + 2;
+    const tData1 &d = Vari.Data[n];
+    SectForm->PaintBoxMouseDown(tPickSender::PaintBox, Qt::LeftButton, SectForm->GetXcoord(d.xi),
+                                SectForm->Getycoord(d.ri));
+    ASSERT_GT(SectForm->nD, 0);
+    ASSERT_TRUE(SectForm->DeleteSb->isEnabled());
+    ASSERT_FALSE(SectForm->RX_P->text().isEmpty());
+
+    ::ListBoxChange(0);   // the first subset becomes the active one
+    EXPECT_EQ(SectForm->nD, 0);
+    EXPECT_FALSE(SectForm->DeleteSb->isEnabled());
+    EXPECT_TRUE(SectForm->RX_P->text().isEmpty());
+    EXPECT_TRUE(SectForm->Roa_P->text().isEmpty());
+    EXPECT_FALSE(SectForm->Shape->isVisible());
+}
+
+TEST_F(WindowsTest, SettingsFileCarriesTheSectionsOfWindowsToCome)
+{
+    main_->ReadIniFile();
+    main_->SaveIniFile();
+    const std::string text = textfile::readAll((dir_ / "tolvane.ini").string());
+    const std::size_t med = text.find("[Median]"), medIP = text.find("[MedianIP]"),
+                      sect = text.find("[SectionOptions]"), ip = text.find("[IPProOptions]"),
+                      multi = text.find("[MultiNode]");
+    ASSERT_NE(med, std::string::npos);
+    ASSERT_NE(medIP, std::string::npos);
+    ASSERT_NE(sect, std::string::npos);
+    ASSERT_NE(ip, std::string::npos);
+    EXPECT_LT(multi, med);
+    EXPECT_LT(med, medIP);
+    EXPECT_LT(medIP, sect);
+    EXPECT_LT(sect, ip);
+    const std::string median = text.substr(med, medIP - med);
+    for (const char *line : {"TypeWindow1d=0", "Window1d=15", "WindowC=7", "WindowP=5", "WindowX=5", "WindowY=1"})
+        EXPECT_NE(median.find(line), std::string::npos) << line;
+    const std::string medianIP = text.substr(medIP, sect - medIP);
+    EXPECT_NE(medianIP.find("WindowY=3"), std::string::npos);
+    const std::string options = text.substr(sect, ip - sect);
+    for (const char *line : {"LeftAxis=1", "RightAxis=0", "AB_2=R, m", "Pseudo=Pseudo cross-section",
+                             "RokStr=Rho_a, [OHm m]", "IPname=Etta_a, [mV/V]", "Level file name=No file",
+                             "ScaleIndex=0", "PositiveIP=1"})
+        EXPECT_NE(options.find(line), std::string::npos) << line;
+
+    // Values the file carries are kept, missing ones get their defaults.
+    textfile::writeAll((dir_ / "tolvane.ini").string(), "[Median]\r\nWindowC=9\r\n[SectionOptions]\r\nAB_2=Depth\r\n");
+    main_->ReadIniFile();
+    main_->SaveIniFile();
+    const std::string again = textfile::readAll((dir_ / "tolvane.ini").string());
+    EXPECT_NE(again.find("WindowC=9"), std::string::npos);
+    EXPECT_NE(again.find("Window1d=15"), std::string::npos);
+    EXPECT_NE(again.find("AB_2=Depth"), std::string::npos);
+    EXPECT_TRUE(sp.texts().empty());
+}
+
+TEST_F(WindowsTest, SettingsFileThatCannotBeWrittenIsNamedOnce)
+{
+    Vari.PathToExe = (dir_ / "no such folder").string();
+    main_->SaveIniFile();
+    ASSERT_EQ(sp.texts().size(), 1u);
+    EXPECT_NE(sp.texts()[0].find("no such folder/tolvane.ini"), std::string::npos) << sp.texts()[0];
+    EXPECT_NE(sp.texts()[0].find("cannot be written"), std::string::npos);
+}
+
+TEST_F(WindowsTest, ClosingTheMainWindowEndsTheProgram)
+{
+    main_->show();
+    SectForm->show();
+    TableForm->show();
+    ASSERT_TRUE(main_->aPano->isChecked());
+    int rc = -1;
+    QTimer::singleShot(0, main_.get(), [this] { main_->aExit->trigger(); });   // "E&xit"
+    // Should the close not end the loop, this ends it with a failing code.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    rc = QApplication::exec();
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_FALSE(SectForm->isVisible());
+    EXPECT_FALSE(TableForm->isVisible());
+    EXPECT_TRUE(fs::exists(dir_ / "tolvane.ini"));   // the settings were saved first
+}
+
+} // namespace
