@@ -5,6 +5,13 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "import/ReadMessages.h"
@@ -43,6 +50,43 @@ bool slowNumber(const char *b, const char *e, bool decimalComma, float &v)
     return StrToReal(s, v);
 }
 
+// A trimmed number text (see prosysNumber).
+inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &value)
+{
+    const char *p = b;
+    bool neg = false;
+    if (p < e && (*p == '-' || *p == '+')) {
+        neg = *p == '-';
+        ++p;
+    }
+    std::uint64_t m = 0;
+    int digits = 0, frac = 0;
+    while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+        ++digits;
+        ++p;
+    }
+    if (p < e && (*p == '.' || (decimalComma && *p == ','))) {
+        ++p;
+        const char *f = p;
+        while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
+        }
+        frac = static_cast<int>(p - f);
+        digits += frac;
+    }
+    // Up to 15 digits the mantissa and the power of ten are exact doubles,
+    // so one division gives the correctly rounded double, as the general
+    // conversion does.
+    if (p == e && digits > 0 && digits <= 15) {
+        const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
+        value = static_cast<float>(neg ? -d : d);
+        return true;
+    }
+    return slowNumber(b, e, decimalComma, value);
+}
+
 std::string_view trim(const char *b, const char *e)
 {
     while (b < e && isWs(*b))
@@ -50,6 +94,62 @@ std::string_view trim(const char *b, const char *e)
     while (e > b && isWs(e[-1]))
         --e;
     return {b, static_cast<std::size_t>(e - b)};
+}
+
+// The bytes of a file: mapped from the page cache where the system allows
+// it (no copy), else read whole.
+class FileBytes
+{
+public:
+    explicit FileBytes(const std::string &path)
+    {
+#if defined(__linux__)
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                                 fd, 0);
+                if (p != MAP_FAILED) {
+                    map_ = p;
+                    size_ = static_cast<std::size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+#endif
+        if (!map_)
+            text_ = textfile::readAll(path); // throws IoError
+    }
+    ~FileBytes()
+    {
+#if defined(__linux__)
+        if (map_)
+            ::munmap(map_, size_);
+#endif
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    const char *data() const { return map_ ? static_cast<const char *>(map_) : text_.data(); }
+    std::size_t size() const { return map_ ? size_ : text_.size(); }
+
+private:
+    void *map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string text_;
+};
+
+// Asks for large pages for a big block about to be filled (fewer page
+// faults); nothing where the system has no such request.
+void adviseLargePages([[maybe_unused]] void *p, [[maybe_unused]] std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t page = 2u << 20;
+    const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+    if (e > b)
+        ::madvise(reinterpret_cast<void *>(b), e - b, MADV_HUGEPAGE);
+#endif
 }
 
 enum class tSplit { Tab, Comma, Blank };
@@ -90,6 +190,25 @@ struct Fields
         p = q + (more ? 1 : 0);
         return true;
     }
+    // Passes over one field; false when the line has ended.
+    bool skip()
+    {
+        if (mode == tSplit::Blank) {
+            std::string_view w;
+            return next(w);
+        }
+        if (!more)
+            return false;
+        const char sep = mode == tSplit::Tab ? '\t' : ',';
+        const char *q = static_cast<const char *>(std::memchr(p, sep, static_cast<std::size_t>(e - p)));
+        if (!q) {
+            more = false;
+            p = e;
+        } else {
+            p = q + 1;
+        }
+        return true;
+    }
 };
 
 bool blankLine(const char *b, const char *e)
@@ -108,13 +227,13 @@ struct Line
 
 // The lines of the text: LF (with or without CR) ends a line; a text
 // without LF is split at CR.
-std::vector<Line> splitLines(const std::string &text)
+std::vector<Line> splitLines(const char *p, std::size_t size)
 {
     std::vector<Line> out;
-    const char *p = text.data(), *end = p + text.size();
-    const bool lf = std::memchr(p, '\n', text.size()) != nullptr;
+    const char *end = p + size;
+    const bool lf = std::memchr(p, '\n', size) != nullptr;
     const char eol = lf ? '\n' : '\r';
-    out.reserve(text.size() / 64 + 1);
+    out.reserve(size / 64 + 1);
     long n = 0;
     while (p < end) {
         const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
@@ -196,18 +315,19 @@ void parseLine(const Line &l, const Columns &c, tData1 &r)
             save = f.p;
         f.p = save;
     }
+    const int *target = c.target.data();
     for (int i = 0; i <= c.last; ++i) {
-        const int t = c.target[static_cast<std::size_t>(i)];
-        if (!f.next(w)) {
+        const int t = target[i];
+        if (t < 0 ? !f.skip() : !f.next(w)) {
             int k = i;
-            while (c.target[static_cast<std::size_t>(k)] < 0)
+            while (target[k] < 0)
                 ++k;
-            badData(l, c.target[static_cast<std::size_t>(k)], {});
+            badData(l, target[k], {});
         }
         if (t < 0)
             continue;
         float v;
-        if (!prosysNumber(w, c.decimalComma, v))
+        if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
             badData(l, t, w);
         switch (t) {
         case cSpa1: r.xA = v; break;
@@ -225,7 +345,7 @@ void parseLine(const Line &l, const Columns &c, tData1 &r)
         case cVp: r.Vdata = v; break;
         case cIn: r.Idata = v; break;
         case cSp: r.SPdata = v; break;
-        default: r.IPtime[t - cM1 + 1] = v; break;
+        default: r.IPtime.data()[t - cM1] = v; break; // "M1".."M20": windows 1..20
         }
     }
 }
@@ -333,37 +453,7 @@ void Reciprocity(tDispositif &d)
 bool prosysNumber(std::string_view text, bool decimalComma, float &value)
 {
     const std::string_view t = trim(text.data(), text.data() + text.size());
-    const char *b = t.data(), *e = b + t.size(), *p = b;
-    bool neg = false;
-    if (p < e && (*p == '-' || *p == '+')) {
-        neg = *p == '-';
-        ++p;
-    }
-    std::uint64_t m = 0;
-    int digits = 0, frac = 0;
-    while (p < e && static_cast<unsigned>(*p - '0') < 10) {
-        m = m * 10 + static_cast<unsigned>(*p - '0');
-        ++digits;
-        ++p;
-    }
-    if (p < e && (*p == '.' || (decimalComma && *p == ','))) {
-        ++p;
-        while (p < e && static_cast<unsigned>(*p - '0') < 10) {
-            m = m * 10 + static_cast<unsigned>(*p - '0');
-            ++digits;
-            ++frac;
-            ++p;
-        }
-    }
-    // Up to 15 digits the mantissa and the power of ten are exact doubles,
-    // so one division gives the correctly rounded double, as the general
-    // conversion does.
-    if (p == e && digits > 0 && digits <= 15 && frac <= 22) {
-        const double d = static_cast<double>(m) / Pow10[frac];
-        value = static_cast<float>(neg ? -d : d);
-        return true;
-    }
-    return slowNumber(b, e, decimalComma, value);
+    return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
 }
 
 // ------------------------------------------------------------ FindQuadro
@@ -538,13 +628,13 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     v.Status = 0;
     v.Ndata = 0;
 
-    std::string text;
+    std::optional<FileBytes> text;
     try {
-        text = textfile::readAll(req.fileName);
+        text.emplace(req.fileName);
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
-    std::vector<Line> lines = splitLines(text);
+    std::vector<Line> lines = splitLines(text->data(), text->size());
     std::size_t first = 0;
     while (first < lines.size() && blankLine(lines[first].b, lines[first].e))
         ++first;
@@ -575,7 +665,12 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (nData == 0)
         refuseRead(NoData);
 
-    v.Data.resize(pro ? nQ : nData);
+    {
+        const long n = pro ? nQ : nData;
+        v.Data.vec().reserve(static_cast<std::size_t>(n));
+        adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
+        v.Data.resize(n);
+    }
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
     if (pro)
@@ -601,6 +696,10 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         v.Data[q] = r;
         classify(q);
     }
+
+    // The text is no longer needed.
+    text.reset();
+    std::vector<Line>().swap(lines);
 
     if (pro) {
         // Quadripoles without a reading become readings without values.

@@ -1,6 +1,7 @@
 #include "mainwindow/GuiPrompter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -95,16 +96,37 @@ int GuiPrompter::question(const std::string &text, int buttons, Kind kind)
     return ours;
 }
 
+QString GuiPrompter::qtFilter(const std::string &filter)
+{
+    // "Text|*.a;*.b|Other|*.c" -> "Text (*.a *.b);;Other (*.c)"; a filter
+    // without "|" is taken as Qt's own.
+    const QString f = q(filter);
+    if (!f.contains(QLatin1Char('|')))
+        return f;
+    const QStringList parts = f.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
 std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &filter, bool save,
                                                    const std::string &initial)
 {
-    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+    // File names are the file system's bytes in the core.
+    const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
+    const QString filters = qtFilter(filter);
+    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, nullptr,
                                                     QFileDialog::DontUseNativeDialog)
-                     : QFileDialog::getOpenFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+                     : QFileDialog::getOpenFileName(parentWidget(), q(t), start, filters, nullptr,
                                                     QFileDialog::DontUseNativeDialog);
     if (f.isEmpty())
         return std::nullopt;
-    return f.toLatin1().toStdString();
+    return QFile::encodeName(f).toStdString();
 }
 
 bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)
