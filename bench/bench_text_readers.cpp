@@ -103,13 +103,13 @@ const std::string &plainFile()
     static const std::string path = [] {
         std::mt19937 rng(1);
         std::uniform_real_distribution<double> u(0, 1);
-        std::string t = "El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,Sp,Vp,In,Stack\r\n";
+        std::string t = "El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,Sp,Vp,In,Stack,Name\r\n";
         for (const Geo &g : readings(nReadings)) {
             const double rho = 50 + 150 * u(rng), in = 20 + 480 * u(rng);
             t += std::string(arrayName(g)) + "," + fmt("%.2f", g.a) + "," + fmt("%.2f", g.b) + "," +
-                 fmt("%.2f", g.m) + "," + fmt("%.2f", g.n) + "," + fmt("%.3f", rho) + "," +
+                 fmt("%.2f", g.m) + "," + fmt("%.2f", g.n) + "," + fmt("%.4f", rho) + "," +
                  fmt("%.2f", 5 * u(rng)) + "," + fmt("%.2f", 40 * u(rng) - 20) + "," +
-                 fmt("%.3f", rho * in / 100) + "," + fmt("%.3f", in) + ",4\r\n";
+                 fmt("%.4f", rho * in / 100) + "," + fmt("%.3f", in) + ",4,PDF10_63_1\r\n";
         }
         const std::string p = (folder() / "plain.txt").string();
         textfile::writeAll(p, t);
@@ -129,18 +129,19 @@ const std::string &ipFile()
             t += "\tM" + std::to_string(k);
         for (int k = 1; k <= 20; ++k)
             t += "\tTM" + std::to_string(k);
-        t += "\tStack\tName\tDate\r\n";
+        t += "\tVab\tRab\tStack\tTx-Bat\tName\tDate\r\n";
         for (const Geo &g : readings(nReadings)) {
             const double rho = 50 + 150 * u(rng), in = 20 + 480 * u(rng), m = 5 + 20 * u(rng);
             std::string l = std::string(arrayName(g)) + "\t" + fmt("%.2f", g.a) + "\t" + fmt("%.2f", g.b) + "\t" +
-                            fmt("%.2f", g.m) + "\t" + fmt("%.2f", g.n) + "\t" + fmt("%.3f", rho) + "\t" +
-                            fmt("%.2f", 5 * u(rng)) + "\t" + fmt("%.3f", m) + "\t" + fmt("%.2f", 40 * u(rng) - 20) +
-                            "\t" + fmt("%.3f", rho * in / 100) + "\t" + fmt("%.3f", in);
+                            fmt("%.2f", g.m) + "\t" + fmt("%.2f", g.n) + "\t" + fmt("%.4f", rho) + "\t" +
+                            fmt("%.3f", 5 * u(rng)) + "\t" + fmt("%.3f", m) + "\t" + fmt("%.3f", 40 * u(rng) - 20) +
+                            "\t" + fmt("%.4f", rho * in / 100) + "\t" + fmt("%.3f", in);
             for (int k = 1; k <= 20; ++k)
-                l += "\t" + fmt("%.3f", m * 2 * std::exp(-0.1 * k) * (0.95 + 0.1 * u(rng)));
+                l += "\t" + fmt("%.4f", m * 2 * std::exp(-0.1 * k) * (0.95 + 0.1 * u(rng)));
             for (int k = 1; k <= 20; ++k)
                 l += "\t" + fmt("%.2f", 20.0 * k);
-            t += l + "\t4\tPDF10_63_1\t16.08.2011\r\n";
+            l += "\t" + fmt("%.3f", 50 + 400 * u(rng)) + "\t" + fmt("%.3f", 100 + 900 * u(rng));
+            t += l + "\t4\t12.1\tPDF10_63_1\t16.08.2011\r\n";
         }
         const std::string p = (folder() / "ip.txt").string();
         textfile::writeAll(p, t);
@@ -227,6 +228,9 @@ std::vector<Quad> proQuads()
     for (int k = 1; k <= 40 && static_cast<long>(q.size()) < nPro; ++k)
         for (int i = 1; i + 2 * k + 1 <= nEl && static_cast<long>(q.size()) < nPro; ++i)
             q.push_back({i + k, i + k + 1, i, i + 2 * k + 1});
+    for (int i = 1; i < nEl && static_cast<long>(q.size()) < nPro; ++i)
+        for (int j = i + 1; j <= nEl && static_cast<long>(q.size()) < nPro; ++j)
+            q.push_back({i, 0, j, 0});
     q.resize(static_cast<std::size_t>(std::min<long>(nPro, static_cast<long>(q.size()))));
     return q;
 }

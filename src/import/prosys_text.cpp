@@ -673,6 +673,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     }
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
+    bool sp = false, ip = false; // some reading with a self-potential, a chargeability
     if (pro)
         finder.emplace(v.Quadro, v.Electrode, nEl);
     for (long w = 1; w <= nData; ++w) {
@@ -683,6 +684,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
             parseLine(l, c, r);
             finishReading(r, c, req.absValues);
             classify(w);
+            sp = sp || r.SPdata != 0;
+            ip = ip || r.Eta_A != 0;
             continue;
         }
         tData1 r;
@@ -695,6 +698,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         r.nDatai = static_cast<std::int32_t>(q);
         v.Data[q] = r;
         classify(q);
+        sp = sp || r.SPdata != 0;
+        ip = ip || r.Eta_A != 0;
     }
 
     // The text is no longer needed.
@@ -730,12 +735,6 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     }
     v.Ndata = pro ? nQ : nData;
 
-    bool sp = false, ip = false;
-    for (long i = 1; i <= v.Ndata; ++i) {
-        const tData1 &r = v.Data[i];
-        sp = sp || r.SPdata != 0;
-        ip = ip || r.Eta_A != 0;
-    }
     // IP and self-potential: the columns, and some reading with a value.
     v.KeySP = c.found[cSp] && sp;
     v.KeyIP = c.found[cM] && ip ? 1 : 0;
