@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <bitset>
 #include <unistd.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
 #include "datamodel/Vari.h"
@@ -200,6 +202,41 @@ BENCHMARK(BM_ProsysPlain_ReadDeriveGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProsysIP_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProsysIP_ReadDerive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProsysIP_ReadDeriveGrid)->Unit(benchmark::kMillisecond);
+
+// The grouping into subsets alone (part of the read), on the readings of
+// the export in file order, as the reader hands them over.
+void BM_ProsysPlain_GroupingOnly(benchmark::State &state)
+{
+    ScriptedPrompter sp;
+    tReadRequest req;
+    req.fileName = plainFile();
+    req.prompter = &sp;
+    Vari.reset();
+    Vari.PathToExe = folder().string();
+    runReader(openEntry(iDataProsys), req);
+    std::vector<tData1> byLine(static_cast<std::size_t>(Vari.Ndata));
+    std::bitset<256> codes;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        byLine[static_cast<std::size_t>(Vari.Data[i].nDataPro - 1)] = Vari.Data[i];
+        codes.set(Vari.Data[i].KeyArr1);
+    }
+    tData fileOrder;
+    fileOrder.resize(Vari.Ndata);
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        fileOrder[i] = byLine[static_cast<std::size_t>(i - 1)];
+    const long n = Vari.Ndata;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vari.Data = fileOrder;
+        Vari.Ndata = n;
+        ArraysSet = codes;
+        state.ResumeTiming();
+        MakeGeneralArrays(0);
+        benchmark::DoNotOptimize(Vari.nFiles);
+    }
+    state.counters["subsets"] = Vari.nFiles;
+}
+BENCHMARK(BM_ProsysPlain_GroupingOnly)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ Syscal-Pro
 

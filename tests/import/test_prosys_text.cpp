@@ -109,6 +109,11 @@ std::vector<Variant> variants()
         for (const Row &r : kRows)
             t += "  " + join(values(r), "    ") + "\n";
         out.push_back({"blanks", t});
+        std::string cr = t;
+        for (char &ch : cr)
+            if (ch == '\n')
+                ch = '\r';
+        out.push_back({"blanks, CR only", cr});
     }
     {
         // Commas with a leading separator, text columns after the known
@@ -662,8 +667,8 @@ TEST_F(SyscalProTest, CutAndGarbledFilesGiveAMessageNeverACrash)
     std::string exportText;
     for (const std::string &l : exportLines)
         exportText += l + "\r\n";
-    const std::vector<Src> sources = {{iDataProsys, vs[0].text}, {iDataProsys, vs[2].text},
-                                      {iDataProsys, vs[4].text}, {iSeqElectreII, seqText},
+    const std::vector<Src> sources = {{iDataProsys, vs[0].text}, {iDataProsys, vs[3].text},
+                                      {iDataProsys, vs[5].text}, {iSeqElectreII, seqText},
                                       {iDataSyscalPro, exportText}};
     std::mt19937 rng(5);
     const char junk[] = {'\0', '\t', ',', ';', ' ', '-', '.', 'e', '9', '#', '\r', '\n', 'x', '\xff'};
