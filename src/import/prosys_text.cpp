@@ -667,9 +667,10 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
 
     {
         const long n = pro ? nQ : nData;
+        v.Data.clear();
         v.Data.vec().reserve(static_cast<std::size_t>(n));
         adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
-        v.Data.resize(n);
+        v.Data.vec().resize(static_cast<std::size_t>(n));
     }
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;

@@ -285,6 +285,37 @@ TEST_F(TextOpenTest, ElectreSequenceAndSyscalProExportOpen)
     shot(TableForm, "syscalpro_table");
 }
 
+TEST_F(TextOpenTest, OpenDialogKeepsTheSyscalProEntry)
+{
+    // The entry's text holds two blanks in a row, which the dialog shows
+    // as one: the entry is still the one selected and the one read with.
+    const std::string seq = write("seq.txt", "# X Y Z\r\n1 0 0 0\r\n2 2 0 0\r\n3 4 0 0\r\n4 6 0 0\r\n"
+                                             "# A B M N\r\n1 1 4 2 3\r\n2 1 2 3 4\r\n");
+    const std::string data = write("pro.txt", "Spa.1 Spa.2 Spa.3 Spa.4 Rho\r\n0 2 4 6 120\r\n0 6 2 4 110\r\n");
+    sp.files.push_back(seq);
+    main_->OpenDialogRunner = nullptr;
+    main_->OpenFilterIndex = iDataSyscalPro;
+    main_->OpenInitialDir = QString::fromStdString(dir_.string());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                shown = d->selectedNameFilter();
+                d->selectFile(QString::fromStdString(data));
+                QMetaObject::invokeMethod(d, "accept");
+            }
+    });
+    main_->aOpen->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, "Data from Syscal-Pro (Prosys) (*.txt)");
+    EXPECT_EQ(main_->OpenFilterIndex, iDataSyscalPro);
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 2);
+    EXPECT_EQ(Vari.Status, 5.0f); // no "Vp" and "In" columns
+    for (long i = 1; i <= 2; ++i)
+        EXPECT_FLOAT_EQ(Vari.Data[i].Rho_A, Vari.Data[i].nDatai == 1 ? 110 : 120);
+}
+
 TEST_F(TextOpenTest, RefusedExportSaysWhatIsWrong)
 {
     open(write("units.txt", "xA (m) xB (m) xM (m) xN (m) Rho (Ohm.m) Dev. Rho (%) M (mV/V)\r\n0 6 2 4 100 0.1 3\r\n"), iDataProsys);
