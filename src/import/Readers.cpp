@@ -8,6 +8,8 @@
 #include "import/abem_txt.h"
 #include "import/abem_xml.h"
 #include "import/res2dinv_data.h"
+#include "import/electre_text.h"
+#include "import/prosys_text.h"
 #include "import/syscal_binary.h"
 #include "platform/Prompter.h"
 
@@ -21,11 +23,11 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, ReadFile_AMP},
     {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, ReadFile_ORG},
     {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
+     ReadFile_Prosys},
     {iSeqElectreII, "SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format",
-     tReadPath::Reader, nullptr},
+     tReadPath::Reader, ReadFile_TXTSEQ},
     {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
+     ReadFile_SyscalPro},
     {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, ReadFile_TXTABEM},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader,
