@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "datamodel/Vari.h"
+#include "import/geosoft_data.h"
+#include "import/sens2dinv_data.h"
 #include "import/syscal_binary.h"
 #include "platform/Prompter.h"
 
@@ -11,7 +13,7 @@ namespace {
 const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iSyscalData, "Syscal data", "*.0*; *.mod", nullptr, tReadPath::Syscal, ReadFile},
     {iSyscalSeq, "Syscal sequences", "*.seq", nullptr, tReadPath::Syscal, ReadFile},
-    {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, nullptr},
+    {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, OpenSens2dInvFile},
     {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, nullptr},
     {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, nullptr},
     {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, nullptr},
@@ -21,7 +23,7 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
      tReadPath::Reader, nullptr},
     {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
      nullptr},
-    {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
+    {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, ReadFile_Geosoft},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, nullptr},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
     {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
