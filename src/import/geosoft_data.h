@@ -17,7 +17,3 @@ struct tReadRequest;
 
 bool ReadFile_Geosoft(const tReadRequest &req);
 
-// The column-name table: entries 1 to 10 fixed ("T1X", "2X", "R1X",
-// "R2X", "~", "~", "~", "VP", "I", "SP"), 11 to 30 the IP windows "[0]" to
-// "[19]". Entry p (1..30).
-const std::string &GeosoftParameterName(int p);
