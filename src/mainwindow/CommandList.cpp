@@ -1,6 +1,7 @@
 #include "mainwindow/CommandList.h"
 
 #include "export/ui/Res2dInvCommands.h"
+#include "export/ui/SensGeosoftCommands.h"
 #include "mainwindow/Main.h"
 #include "table/ui/SPCommands.h"
 
@@ -8,5 +9,6 @@ void connectCommandFamilies(TMain &m)
 {
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
+    connectSensGeosoftCommands(m);
     connectSPCommands(m);
 }
