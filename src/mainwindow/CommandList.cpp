@@ -3,6 +3,8 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/NewSequenceCommands.h"
+#include "sequences/ui/SequenceCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -11,4 +13,6 @@ void connectCommandFamilies(TMain &m)
     connectRes2dInvCommands(m);
     connectSensGeosoftCommands(m);
     connectSPCommands(m);
+    connectNewSequenceCommands(m);
+    connectSequenceCommands(m);
 }

@@ -5,6 +5,8 @@
 #include "datamodel/ui/IPform.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "sequences/ui/New_PS.h"
+#include "sequences/ui/ShortLongDlg.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
@@ -21,7 +23,7 @@ struct tWindowEntry
 
 const tWindowEntry kWindows[] = {
     {"SectForm", [] { SectForm = new TSectForm(Main); }},        // array-configuration view
-    {"New_PS", {}},                                                // new-sequence designer
+    {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
     {"SectionOptionDlg", {}},                                      // section options
@@ -30,7 +32,7 @@ const tWindowEntry kWindows[] = {
     {"PseudoForm", {}},                                            // pseudo-section window
     {"PseudoMForm", {}},                                           // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
-    {"ShortLongDlg", {}},                                          // short/long spread dialog
+    {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
     {"SmallSectXform", {}},                                        // small sections window
     {"medianXform", {}},                                           // resistivity median filter
     {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart

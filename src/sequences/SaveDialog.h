@@ -1,0 +1,47 @@
+#pragma once
+// The main window's shared save dialog as the sequence writers see it: its
+// title, filter ("text|pattern"), default extension and proposed name,
+// kept between uses. It is shown through the file chooser of prompter(),
+// so tests answer it from a script; the window behind it is the GUI's.
+
+#include <optional>
+#include <string>
+
+struct tSaveDialog
+{
+    std::string Title;
+    std::string Filter;     // "SysCal Sequence files|*.seq"
+    std::string DefaultExt; // without the dot: "SEQ"
+    std::string FileName;   // proposed name; the chosen one after a choice
+};
+
+// The dialog's settings between uses.
+extern tSaveDialog SaveDialog3;
+
+// Keeps the dialog's filter, default extension and file name (and title)
+// and puts them back when it ends, on every path.
+class SaveDialogKeep
+{
+public:
+    SaveDialogKeep() : kept_(SaveDialog3) {}
+    ~SaveDialogKeep() { SaveDialog3 = kept_; }
+    SaveDialogKeep(const SaveDialogKeep &) = delete;
+    SaveDialogKeep &operator=(const SaveDialogKeep &) = delete;
+
+private:
+    tSaveDialog kept_;
+};
+
+// "text|pattern" as the file chooser takes it: "text (pattern)".
+std::string chooserFilter(const std::string &filter);
+
+// Shows the dialog with its settings. The chosen name gets the default
+// extension when it has none and becomes SaveDialog3.FileName; nullopt on
+// Cancel.
+std::optional<std::string> executeSaveDialog3();
+
+// The name with the extension of its last component replaced by ext
+// (".txt"), or ext appended when it has none.
+std::string ChangeFileExt(const std::string &name, const std::string &ext);
+// The extension of the last component, with its dot ("" when none).
+std::string ExtractFileExt(const std::string &name);

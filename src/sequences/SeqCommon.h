@@ -1,0 +1,52 @@
+#pragma once
+// What the sequence writers share: the map from quadripole number to
+// reading of the last load, who called a writer, the result a writer hands
+// back, making the last subset active, and the pending x shift.
+
+#include <cstdint>
+#include <string>
+
+#include "datamodel/Vari.h"
+
+// DataNumbers[q] is the reading (index into Data) that carries quadripole q
+// of the last load, 0 when none; nQuadroAll the number of readings of the
+// last load. Held in 32 bits: a load may hold more than 65535 readings.
+extern Arr1<std::int32_t> DataNumbers; // 1..nMax
+extern std::int32_t nQuadroAll;
+
+// Fills DataNumbers and nQuadroAll; "Error in Quadro Numbers." (one error
+// box for each quadripole number without a reading).
+void GetDataNumbers();
+
+// Who runs a writer. Code: called from code without a sender (the sort, the
+// merge, the switch-box export): all quadripoles, no list change. Every
+// other value is a menu item, action or tool button.
+enum class tSeqSender
+{
+    Code,
+    Action,       // the writer's own action ("Elecre", "Elecre II", ...)
+    LongProtocol, // "Make Long protocol"
+    Worksheet,    // "Worksheet"
+    Extract,      // the extract command
+    Reciprocal,   // "Reciprocal SEQ" > "Electre (seq)" / "ElecreII (txt)"
+    MainWindow,   // the main window itself (pole-dipole conversion)
+};
+
+// What a writer tells its caller.
+struct tSeqWriteResult
+{
+    bool Written = false;       // a file was written
+    std::string FileName;       // its name
+    bool ShiftApplied = false;  // the pending shift went into the data set (shift edit to "0")
+    std::string Title;          // a sequence title set by the writer (empty: unchanged)
+};
+
+// The first subset of the last load (F) and the last subset (L).
+long firstOfLastLoad();
+// Makes the last subset the active one when another is (ListBoxChange).
+void selectLastSubset();
+
+// After a file is written: the pending shift goes into the whole data set
+// (electrodes, pickets, positions, topography, readings) and ShiftX := 0.
+// True when there was one.
+bool commitShift();

@@ -1,0 +1,170 @@
+#include "sequences/ui/SequenceCommands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <optional>
+
+#include "mainwindow/GuiPrompter.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainInternal.h"
+#include "platform/Prompter.h"
+#include "sequences/SaveDialog.h"
+#include "sequences/abem_lund.h"
+#include "sequences/electre_text_writer.h"
+#include "sequences/merge_seq.h"
+#include "sequences/scala_s2d.h"
+#include "sequences/syscal_writer.h"
+#include "sequences/ui/ShortLongDlg.h"
+
+using mainwindow::ls;
+using mainwindow::qs;
+
+namespace {
+
+// The window's prompter with the save chooser of SaveDialog3.
+class SaveDialogPrompter : public Prompter
+{
+public:
+    SaveDialogPrompter(Prompter &inner, QFileDialog &dlg) : inner_(inner), dlg_(dlg) {}
+    void message(const std::string &text, Kind kind) override { inner_.message(text, kind); }
+    int question(const std::string &text, int buttons, Kind kind) override
+    {
+        return inner_.question(text, buttons, kind);
+    }
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override
+    {
+        return inner_.pickNumber(caption, n, lo, hi);
+    }
+    std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
+                                          const std::string &initial) override
+    {
+        if (!save)
+            return inner_.chooseFile(title, filter, save, initial);
+        dlg_.setWindowTitle(qs(title));
+        dlg_.setNameFilters(qs(filter).split(QStringLiteral(";;")));
+        dlg_.setDefaultSuffix(qs(SaveDialog3.DefaultExt));
+        if (!initial.empty())
+            dlg_.selectFile(qs(initial));
+        if (dlg_.exec() != QDialog::Accepted || dlg_.selectedFiles().isEmpty())
+            return std::nullopt;
+        return ls(dlg_.selectedFiles().first());
+    }
+
+private:
+    Prompter &inner_;
+    QFileDialog &dlg_;
+};
+
+QPointer<QToolButton> ToolABEMButton;
+
+void setToolAction(TMain &m, QAction *a)
+{
+    if (QToolButton *b = toolABEM(m))
+        b->setDefaultAction(a);
+}
+
+} // namespace
+
+QFileDialog *saveDialog3(TMain &m)
+{
+    auto *dlg = m.findChild<QFileDialog *>(QStringLiteral("SaveDialog3"));
+    if (!dlg) {
+        dlg = new QFileDialog(&m);
+        dlg->setObjectName(QStringLiteral("SaveDialog3"));
+        dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
+    }
+    return dlg;
+}
+
+QToolButton *toolABEM(TMain &m)
+{
+    if (!ToolABEMButton || ToolABEMButton->window() != &m)
+        ToolABEMButton = m.findChild<QToolButton *>(QStringLiteral("ToolABEM"));
+    return ToolABEMButton;
+}
+
+void runSequenceWriter(TMain &m, const std::function<tSeqWriteResult()> &writer)
+{
+    mainwindow::runGuarded(&m, [&] {
+        // The window's own prompter gets the shared save dialog; a prompter
+        // that a test installed answers by itself.
+        std::optional<SaveDialogPrompter> wrap;
+        std::optional<PrompterScope> scope;
+        if (dynamic_cast<GuiPrompter *>(&prompter())) {
+            wrap.emplace(prompter(), *saveDialog3(m));
+            scope.emplace(&*wrap);
+        }
+        const tSeqWriteResult r = writer();
+        if (r.ShiftApplied && m.ShiftE)
+            m.ShiftE->setText(QStringLiteral("0"));
+        if (r.Written) {
+            m.SyncListBox();
+            m.FormShow();
+        }
+    });
+}
+
+void connectSequenceCommands(TMain &m)
+{
+    TMain *pm = &m;
+    auto hook = [pm](QAction *a, std::function<tSeqWriteResult()> f) {
+        if (!a)
+            return;
+        QObject::connect(a, &QAction::triggered, pm, [pm, f = std::move(f)] { runSequenceWriter(*pm, f); });
+        TMain::markAvailable(a);
+    };
+    hook(m.aSave, [] { return SaveSBClick(tSeqSender::Action); });
+    hook(m.aElecreII, [] { return aElecreIIExecute(tSeqSender::Action); });
+    hook(m.MakeLongProtocol1, [] { return aElecreIIExecute(tSeqSender::LongProtocol); });
+    hook(m.Worksheet1, [] { return aElecreIIExecute(tSeqSender::Worksheet); });
+    hook(m.aABEM_org, [pm] {
+        setToolAction(*pm, pm->aABEM_org);
+        return Abem_orgExecute();
+    });
+    hook(m.as2d, [pm] {
+        setToolAction(*pm, pm->as2d);
+        return as2dExecute(tSeqSender::Action);
+    });
+    auto merge = [pm](bool txt) {
+        if (Vari.nFiles > 1 && pm->SelectedItem() >= 0)
+            pm->FormMouseDown();
+        return MergeSEQClick(txt, ls(pm->OpenInitialDir));
+    };
+    hook(m.MergeSEQ1, [merge] { return merge(false); });
+    hook(m.MergeTXT1, [merge] { return merge(true); });
+    hook(m.Electre1, [] { return Electre1Click(); });
+    hook(m.ElecreII1, [] { return ElecreIIClick(); });
+
+    // "Reciprocal SEQ": its items by the writers' state when it opens.
+    if (m.ReciprocalSEQ1)
+        QObject::connect(m.ReciprocalSEQ1, &QMenu::aboutToShow, pm, [pm] {
+            TMain::enableIf(pm->Electre1, Electre1Enabled(pm->aSave->isEnabled()));
+            TMain::enableIf(pm->ElecreII1, pm->aElecreII->isEnabled());
+        });
+
+    // ToolABEM in the tool bar where "Lund protocol (ABEM)" stood.
+    if (m.ToolBar1 && m.aABEM_org && !toolABEM(m)) {
+        auto *b = new QToolButton(m.ToolBar1);
+        b->setObjectName(QStringLiteral("ToolABEM"));
+        b->setDefaultAction(m.aABEM_org);
+        b->setToolButtonStyle(m.ToolBar1->toolButtonStyle());
+        b->setIconSize(m.ToolBar1->iconSize());
+        m.ToolBar1->insertWidget(m.aABEM_org, b);
+        m.ToolBar1->removeAction(m.aABEM_org);
+        ToolABEMButton = b;
+    }
+
+    // The "Long or short" dialog of the ABEM writer.
+    setShortLongAsker([](tShortLong &c) {
+        if (ShortLongDlg)
+            ShortLongDlg->Ask(c);
+    });
+}

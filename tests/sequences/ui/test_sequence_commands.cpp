@@ -1,0 +1,240 @@
+// The "Long or short" dialog and the sequence commands of the main window:
+// the dialog's groups, defaults and kept choices (and its picture), the
+// Save > SEQ actions writing through the scripted save dialog, the header
+// after a write, ToolABEM following the protocol writer used last, and the
+// enabling of "Reciprocal SEQ".
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "mainwindow/CommandList.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/WindowList.h"
+#include "platform/BinaryIO.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+#include "sequences/abem_lund.h"
+#include "sequences/ui/SequenceCommands.h"
+#include "sequences/ui/ShortLongDlg.h"
+#include "support/syscal_files.h"
+#include "table/ui/TableForm.h"
+#include "views/ui/GraphForm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList buttonTexts(const QButtonGroup *g)
+{
+    QStringList out;
+    for (QAbstractButton *b : g->buttons())
+        out << b->text();
+    return out;
+}
+
+TEST(ShortLongDialog, GroupsDefaultsAndPicture)
+{
+    TShortLongDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Long or short");
+    EXPECT_EQ(dlg.ShortLongGroup->title(), "Type of cable spread");
+    EXPECT_EQ(buttonTexts(dlg.ShortLongButtons),
+              (QStringList{"Short32", "Long32", "2x21", "4x21", "2x21RemoteC2", "4x21RemoteC2", "2x32", "4x16"}));
+    EXPECT_EQ(dlg.ShortLongButtons->checkedButton()->text(), "4x21");
+    EXPECT_EQ(dlg.ChannelGroup->title(), "Number of channels");
+    EXPECT_EQ(buttonTexts(dlg.ChannelButtons), (QStringList{"1", "4", "8", "10", "12"}));
+    EXPECT_EQ(dlg.ChannelButtons->checkedButton()->text(), "1");
+    // The doubled ampersand is shown as one and makes no shortcut.
+    EXPECT_EQ(dlg.SaveUpDwn->text(), "Save UP && DWN");
+    EXPECT_FALSE(dlg.SaveUpDwn->isChecked());
+    EXPECT_EQ(dlg.OKBtn->text(), "OK");
+
+    dlg.adjustSize();
+    const QImage img = dlg.grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GE(img.width(), dlg.ShortLongGroup->width() + dlg.ChannelGroup->width());
+    if (const char *out = std::getenv("TOLVANE_SCREENSHOT_DIR"))
+        img.save(QString::fromLocal8Bit(out) + "/ShortLongDlg.png");
+}
+
+TEST(ShortLongDialog, AskKeepsTheChoicesAndTakesTheChannelFromTheWriter)
+{
+    TShortLongDlg dlg;
+    tShortLong c;
+    c.Channel = 2; // nChannel 8
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        EXPECT_EQ(dlg.ChannelButtons->checkedButton()->text(), "8");
+        dlg.ShortLongButtons->button(0)->click();
+        dlg.SaveUpDwn->click();
+        dlg.OKBtn->click();
+    });
+    dlg.Ask(c);
+    EXPECT_EQ(c.Spread, 0);
+    EXPECT_EQ(c.Channel, 2);
+    EXPECT_TRUE(c.SaveUpDwn);
+
+    // Next use: the spread and the box stay, the channel follows the writer.
+    tShortLong next;
+    next.Channel = 0;
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.OKBtn->click(); });
+    dlg.Ask(next);
+    EXPECT_EQ(next.Spread, 0);
+    EXPECT_EQ(next.Channel, 0);
+    EXPECT_TRUE(next.SaveUpDwn);
+}
+
+class SequenceCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        views().resetForNewData();
+        dir_ = fs::temp_directory_path() /
+               ("tolvane_seqcmd_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Vari.PathToExe = dir_.string();
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        main_ = std::make_unique<TMain>();
+        createWindows();
+        connectCommandFamilies(*main_);
+    }
+    void TearDown() override
+    {
+        setShortLongAsker(nullptr);
+        delete TableForm;
+        delete GraphForm;
+        main_.reset();
+        scope_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Vari.reset();
+        views().resetForNewData();
+    }
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+
+    // Opens a Syscal sequence through the dispatcher.
+    void openSequence(const std::string &name, int nEl = 16)
+    {
+        BinaryWriter w;
+        const auto b = synth::syscalBytes(nEl, synth::syscalWenner(nEl, 3), false);
+        w.bytes(b.data(), b.size());
+        w.save(path(name));
+        main_->OpenDialogRunner = [this, name] {
+            main_->OpenFiles = QStringList{QString::fromStdString(path(name))};
+            main_->OpenFileName = main_->OpenFiles.value(0);
+            main_->OpenFilterIndex = 2;
+            return true;
+        };
+        main_->aOpen->trigger();
+        ASSERT_EQ(Vari.Status, 2) << sp.last();
+    }
+
+    fs::path dir_;
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> main_;
+};
+
+} // namespace
+
+TEST_F(SequenceCommandsTest, SaveSeqActionsWriteAndRefreshTheHeader)
+{
+    openSequence("line.seq");
+    for (QAction *a : {main_->aSave, main_->aElecreII, main_->aABEM_org, main_->as2d, main_->MakeLongProtocol1,
+                       main_->Worksheet1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    Vari.ShiftX = 10;
+    main_->ShiftE->setText("10");
+    sp.files.push_back(path("new.seq"));
+    main_->aSave->trigger();
+    ASSERT_TRUE(fs::exists(path("new.seq"))) << sp.last();
+    EXPECT_EQ(main_->SequenceL->text(), "NEW");
+    EXPECT_EQ(main_->ShiftE->text(), "0");
+    EXPECT_EQ(main_->ListBox->item(0)->text().toStdString(), "new.seq - " + (dir_.string() + "/"));
+    EXPECT_TRUE(main_->ModifiedP->text().isEmpty());
+
+    sp.files.push_back(path("new.txt"));
+    main_->aElecreII->trigger();
+    const auto lines = textfile::readLines(path("new.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "1\t10.00 0 0") << "shifted once, by the first write";
+}
+
+TEST_F(SequenceCommandsTest, ToolABEMCarriesTheProtocolWriterUsedLast)
+{
+    openSequence("p.seq");
+    QToolButton *tool = toolABEM(*main_);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->defaultAction(), main_->aABEM_org);
+
+    Vari.MinSpacing = 5;
+    sp.files.push_back(path("p.s2d"));
+    main_->as2d->trigger();
+    EXPECT_TRUE(fs::exists(path("p.s2d"))) << sp.last();
+    EXPECT_EQ(tool->defaultAction(), main_->as2d);
+
+    tShortLong asked;
+    setShortLongAsker([&asked](tShortLong &c) { asked = c; });
+    Vari.nChannel = 4;
+    sp.files.push_back(path("p2.s2d"));
+    sp.files.push_back(path("p.org"));
+    tool->click(); // s2d again: ToolABEM runs its action
+    EXPECT_TRUE(fs::exists(path("p2.s2d")));
+    EXPECT_EQ(tool->defaultAction(), main_->as2d);
+    main_->aABEM_org->trigger();
+    EXPECT_EQ(tool->defaultAction(), main_->aABEM_org);
+    EXPECT_EQ(asked.Channel, 1) << "the dialog was offered nChannel 4";
+}
+
+TEST_F(SequenceCommandsTest, ReciprocalItemsEnabledWhenTheirMenuOpens)
+{
+    openSequence("r.seq");
+    emit main_->ReciprocalSEQ1->aboutToShow();
+    EXPECT_TRUE(main_->Electre1->isEnabled());
+    EXPECT_TRUE(main_->ElecreII1->isEnabled());
+
+    Vari.ReadOnly = true;
+    main_->FormShow();
+    emit main_->ReciprocalSEQ1->aboutToShow();
+    EXPECT_FALSE(main_->Electre1->isEnabled());
+    EXPECT_FALSE(main_->aSave->isEnabled());
+
+    Vari.ReadOnly = false;
+    main_->FormShow();
+    emit main_->ReciprocalSEQ1->aboutToShow();
+    sp.files.push_back(path("rec.txt"));
+    main_->ElecreII1->trigger();
+    const auto lines = textfile::readLines(path("rec.txt"));
+    const auto head = std::find(lines.begin(), lines.end(), "# A B M N");
+    ASSERT_NE(head, lines.end());
+    ASSERT_NE(head + 1, lines.end());
+    const tDispositif &q = Vari.Quadro[1];
+    EXPECT_EQ(*(head + 1), "1\t" + std::to_string(q.eM) + "\t" + std::to_string(q.eN) + "\t" +
+                               std::to_string(q.eA) + "\t" + std::to_string(q.eB));
+    EXPECT_FALSE(Vari.KeySaveReciprocal);
+}
