@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QInputDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -262,4 +264,32 @@ TEST_F(SensGeosoftCommandsTest, WrittenFilesOpenAgainThroughLoadOpen)
     const QByteArray shots = qgetenv("TOLVANE_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         img.save(QDir(QString::fromLocal8Bit(shots)).filePath("geosoft_open.png"));
+}
+
+TEST_F(SensGeosoftCommandsTest, GeosoftLineNameFromTheOptionsMenu)
+{
+    // "GEOSOFT LINE": the input box's answer, cut to 60 characters, names
+    // the first block; Cancel keeps the name.
+    auto answerBox = [](const QString &text, bool ok) {
+        QTimer::singleShot(0, [text, ok] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QInputDialog *>(top); d && d->isVisible()) {
+                    EXPECT_EQ(d->windowTitle(), QStringLiteral("GEOSOFT output"));
+                    EXPECT_EQ(d->labelText(), QStringLiteral("Line:"));
+                    d->setTextValue(text);
+                    ok ? d->accept() : d->reject();
+                }
+        });
+    };
+    answerBox(QString(70, QLatin1Char('L')), true);
+    w->GEOSOFTLINE1->trigger();
+    EXPECT_EQ(Vari.GSline, std::string(60, 'L'));
+    answerBox(QStringLiteral("L7N"), true);
+    w->GEOSOFTLINE1->trigger();
+    answerBox(QStringLiteral("other"), false);
+    w->GEOSOFTLINE1->trigger();
+    EXPECT_EQ(Vari.GSline, "L7N");
+    answer("line");
+    geosoftSaveAction(*w);
+    EXPECT_EQ(textfile::readLines(file("line.dat"))[1], "LINE:L7N ARRAY:DPDP DIPOLE:5 UNITS:M");
 }
