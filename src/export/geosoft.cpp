@@ -35,7 +35,7 @@ long presetWindow(long j)
     return static_cast<long>(std::trunc(v));
 }
 
-std::string headerLine(long k, int kind, float dipole)
+std::string WriteLineGS(long k, int kind, float dipole)
 {
     std::string s = "LINE:" + (k == 1 ? Vari.GSline : std::to_string(k - 1)) + " ARRAY:" + nameOf(kind) +
                     " DIPOLE:" + R(dipole) + " UNITS:M";
@@ -138,7 +138,7 @@ tGeosoftResult aGeoSoftExecute(const std::string &fileName, const tGeosoftInput 
         MergedDataScope merged;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             if (b == 0 || !oneName) {
-                w.line(headerLine(static_cast<long>(b) + 1, blocks[b].kind, dipole));
+                w.line(WriteLineGS(static_cast<long>(b) + 1, blocks[b].kind, dipole));
                 w.line(columnLine());
                 ++res.nBlocks;
             }

@@ -81,8 +81,8 @@ std::string rowText(long row) { return std::string(CrLf) + "Row - " + num(row); 
 struct Block
 {
     int electrodes = 0;
-    std::array<int, nParameters + 1> column{}; // NumbOfParameter: column of entry p, 0 = absent
-    std::vector<int> entryOf;                  // entry of column k (0: ignored column)
+    std::array<int, nParameters + 1> NumbOfParameter{}; // column of entry p, 0 = absent
+    std::vector<int> entryOf; // entry of column k (0: ignored column)
     int nParam = 4;
 };
 
@@ -126,9 +126,9 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
     }
 
     // The column-name row.
-    b.column.fill(0);
+    b.NumbOfParameter.fill(0);
     for (int p = 1; p <= 4; ++p)
-        b.column[static_cast<std::size_t>(p)] = p;
+        b.NumbOfParameter[static_cast<std::size_t>(p)] = p;
     b.nParam = 4;
     const std::vector<std::string> names = row + 1 < static_cast<long>(rows.size())
                                                ? wordsOf(rows[static_cast<std::size_t>(row + 1)])
@@ -147,23 +147,23 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
                 found = pIP0 + static_cast<int>(n);
         }
         if (found) {
-            b.column[static_cast<std::size_t>(found)] = k;
+            b.NumbOfParameter[static_cast<std::size_t>(found)] = k;
             ++b.nParam;
         }
     }
     b.entryOf.assign(names.size() + 1, 0);
     for (int p = 1; p <= nParameters; ++p)
-        if (b.column[static_cast<std::size_t>(p)] > 0)
-            b.entryOf[static_cast<std::size_t>(b.column[static_cast<std::size_t>(p)])] = p;
+        if (b.NumbOfParameter[static_cast<std::size_t>(p)] > 0)
+            b.entryOf[static_cast<std::size_t>(b.NumbOfParameter[static_cast<std::size_t>(p)])] = p;
 
-    if (b.column[pSP] > 0)
+    if (b.NumbOfParameter[pSP] > 0)
         Vari.KeySP = true;
-    if (b.column[pVP] == 0)
+    if (b.NumbOfParameter[pVP] == 0)
         fail("Voltage column (Vp) is not found");
-    if (b.column[pI] == 0)
+    if (b.NumbOfParameter[pI] == 0)
         fail("Current column (I) is not found");
     for (long w = 1; w <= Vari.nIPtimes; ++w)
-        if (b.column[static_cast<std::size_t>(10 + w)] == 0)
+        if (b.NumbOfParameter[static_cast<std::size_t>(10 + w)] == 0)
             fail("IP reading error" + rowText(row + 1) + ", Nwindow - " + num(w));
 }
 
@@ -225,7 +225,7 @@ void readRow(const std::string &text, long row, const Block &b, tData1 &d)
             fail("Voltage reading error" + rowText(row));
         if (!seen[pI])
             fail("Current reading error" + rowText(row));
-        if (b.column[pSP] > 0 && !seen[pSP])
+        if (b.NumbOfParameter[pSP] > 0 && !seen[pSP])
             fail("SP reading error" + rowText(row));
         for (long w = 1; w <= Vari.nIPtimes; ++w)
             if (!seen[static_cast<std::size_t>(10 + w)])
@@ -357,7 +357,7 @@ bool ReadFile_Geosoft(const tReadRequest &req)
 
     v.Status = 3.5f;
     v.KeySP = false;
-    if (b.column[pSP] > 0)
+    if (b.NumbOfParameter[pSP] > 0)
         for (long n = 1; n <= v.Ndata && !v.KeySP; ++n)
             v.KeySP = v.Data[n].SPdata != 0;
     if (!MakeGeneralArrays(req.nFilesOld))
