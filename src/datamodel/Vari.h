@@ -171,6 +171,8 @@ enum : std::uint8_t {
     smResist = 0, smIP = 1, smVoltage = 2, smCurrent = 3, smAccuracy = 4,
     smMisfitRo = 5, smTeorRo = 6, smTeorIP = 7, smMisfitIP = 8
 };
+// Captions of the section modes 0..8 ("Section mode" group, legend titles).
+extern const char *const SectionModeNames[9];
 
 // ------------------------------------------------------ array-code tables
 extern const char *const Arrays[nArraysMax + 1];     // [1..10] names

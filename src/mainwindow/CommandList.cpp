@@ -15,4 +15,6 @@ void connectCommandFamilies(TMain &m)
     connectSPCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
+    // Nothing is loaded yet: the commands follow that state.
+    m.EnableCommands();
 }

@@ -221,17 +221,22 @@ void TMain::RealChange(int tag)
 
 void TMain::AbsValuesClick()
 {
-    if (Vari.Status != 0)
-        Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    if (Vari.Status == 0)
+        return;
+    // The header of the active subset holds the flag (writers and the
+    // recalculation of apparent resistivities read it from there).
+    Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    const long k = Vari.IndexList + 1;
+    if (k >= 1 && k <= Vari.nFiles && k <= nFilesMax)
+        Vari.SignList[k].Flag = Vari.Sign.Flag;
 }
 
 // -------------------------------------------------------------- visibility
 
-namespace {
-
 // The controls of the header (file row and panel), without pictures and the list.
-QList<QWidget *> headerControls(TMain *m)
+QList<QWidget *> TMain::HeaderControls()
 {
+    TMain *m = this;
     QList<QWidget *> out;
     auto add = [&](QWidget *parent) {
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -249,17 +254,16 @@ QList<QWidget *> headerControls(TMain *m)
     return out;
 }
 
-} // namespace
 
 void TMain::SetVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         w->setVisible(Key);
 }
 
 void TMain::SetSignVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) != 0)
             w->setVisible(Key);
     enableIf(aAdd, Key);
@@ -268,7 +272,7 @@ void TMain::SetSignVisible(bool Key)
 void TMain::SetBadVisible(bool Key)
 {
     bool show = Vari.KeyIP ? true : Key;
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) == 25)
             w->setVisible(show);
 }

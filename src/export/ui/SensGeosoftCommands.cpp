@@ -1,7 +1,6 @@
 #include "export/ui/SensGeosoftCommands.h"
 
 #include <QAction>
-#include <QLineEdit>
 
 #include "export/geosoft.h"
 #include "export/sensinv2d.h"
@@ -76,8 +75,8 @@ void geosoftSaveAction(TMain &m)
         const tGeosoftResult r = aGeoSoftExecute(*fn, in);
         if (r.Comment1 != in.Comment1)
             res2dinvSetComment1(m, r.Comment1);
-        if (r.Shifted && m.ShiftE)
-            m.ShiftE->setText(QStringLiteral("0"));
+        if (r.Shifted)
+            m.ResetShiftText();
     });
 }
 

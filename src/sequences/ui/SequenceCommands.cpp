@@ -103,8 +103,8 @@ void runSequenceWriter(TMain &m, const std::function<tSeqWriteResult()> &writer)
             scope.emplace(&*wrap);
         }
         const tSeqWriteResult r = writer();
-        if (r.ShiftApplied && m.ShiftE)
-            m.ShiftE->setText(QStringLiteral("0"));
+        if (r.ShiftApplied)
+            m.ResetShiftText();
         if (r.Written) {
             m.SyncListBox();
             m.FormShow();

@@ -25,6 +25,7 @@
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/main_ui.h"
 #include "support/synthetic.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(SensGeosoftCommandsTest, SensInv2DSetUnderTheChosenName)
 
 TEST_F(SensGeosoftCommandsTest, Res2dModTemplateTakesTheCommentLines)
 {
-    w->Memo1->setPlainText(QStringLiteral("Model\nsecond line"));
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QStringLiteral("Model\nsecond line"));
     answer("t");
     res2dModSaveAction(*w);
     ASSERT_EQ(sp.asked.size(), 1u);
@@ -122,9 +123,9 @@ TEST_F(SensGeosoftCommandsTest, Res2dModTemplateTakesTheCommentLines)
 
 TEST_F(SensGeosoftCommandsTest, GeosoftShiftAndCommentOnlyWhenAFileIsWritten)
 {
-    w->Memo1->setPlainText(QString());
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString());
     Vari.ShiftX = 2;
-    w->ShiftE->setText(QStringLiteral("2"));
+    ui<QLineEdit>(*w, "ShiftE")->setText(QStringLiteral("2"));
     Vari.ShiftX = 2;
     cancel();
     geosoftSaveAction(*w);
@@ -134,15 +135,15 @@ TEST_F(SensGeosoftCommandsTest, GeosoftShiftAndCommentOnlyWhenAFileIsWritten)
     EXPECT_EQ(sp.asked[0].initial, "/field/gsline7.dat");
     // Cancel: nothing changes.
     EXPECT_EQ(Vari.ShiftX, 2.0f);
-    EXPECT_EQ(w->ShiftE->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->Memo1->toPlainText(), QString());
+    EXPECT_EQ(ui<QLineEdit>(*w, "ShiftE")->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString());
 
     answer("gs");
     geosoftSaveAction(*w);
     EXPECT_EQ(Vari.ShiftX, 0.0f);
-    EXPECT_EQ(w->ShiftE->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui<QLineEdit>(*w, "ShiftE")->text(), QStringLiteral("0"));
     EXPECT_FLOAT_EQ(Vari.El_All[1], 2);
-    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("/field/line7.amp"));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QStringLiteral("/field/line7.amp"));
     const auto lines = textfile::readLines(file("gs.dat"));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "/field/line7.amp");
@@ -215,7 +216,7 @@ TEST_F(SensGeosoftCommandsTest, ActionsHintsAndEnabling)
 
 TEST_F(SensGeosoftCommandsTest, WrittenFilesOpenAgainThroughLoadOpen)
 {
-    w->Memo1->setPlainText(QStringLiteral("Profile 7"));
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QStringLiteral("Profile 7"));
     answer("set");
     w->aSens->trigger();
     answer("gsline7");
@@ -236,8 +237,8 @@ TEST_F(SensGeosoftCommandsTest, WrittenFilesOpenAgainThroughLoadOpen)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Read SensInv2D format"));
     ASSERT_EQ(Vari.Ndata, 3);
     EXPECT_EQ(Vari.Status, 5.0f);
-    ASSERT_EQ(w->ListBox->count(), 1);
-    EXPECT_TRUE(w->ListBox->item(0)->text().startsWith(QStringLiteral("set.imp - ")));
+    ASSERT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 1);
+    EXPECT_TRUE(ui<QListWidget>(*w, "ListBox")->item(0)->text().startsWith(QStringLiteral("set.imp - ")));
     for (long n = 1; n <= 3; ++n) {
         EXPECT_FLOAT_EQ(Vari.Data[n].xA, before[n].xA) << n;
         EXPECT_FLOAT_EQ(Vari.Data[n].xN, before[n].xN) << n;
@@ -249,7 +250,7 @@ TEST_F(SensGeosoftCommandsTest, WrittenFilesOpenAgainThroughLoadOpen)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Read Geosoft IP data"));
     ASSERT_EQ(Vari.Ndata, 3);
     EXPECT_EQ(Vari.Status, 3.5f);
-    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("Profile 7"));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QStringLiteral("Profile 7"));
     EXPECT_TRUE(w->aGeoSoft->isEnabled());
     for (long n = 1; n <= 3; ++n) {
         EXPECT_FLOAT_EQ(Vari.Data[n].Vdata, before[n].Vdata) << n;
