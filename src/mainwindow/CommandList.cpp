@@ -15,6 +15,8 @@ void connectCommandFamilies(TMain &m)
     connectSPCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
-    // Nothing is loaded yet: the commands follow that state.
+    // Nothing is loaded yet: the commands and the header's writers follow
+    // that state.
     m.EnableCommands();
+    m.FormShow();
 }
