@@ -311,7 +311,7 @@ bool ReadFile_Geosoft(const tReadRequest &req)
     const long nRows = static_cast<long>(rows.size());
 
     const std::string comment = nRows > 0 ? rows[0] : std::string();
-    // HEADER-COMMENT: comment
+    v.CommentText = comment; // the header comment
     v.Sign.Comment.set(comment.substr(0, CommLength - 1));
     v.Sign.Author.set("GeoSoft");
 

@@ -85,7 +85,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
 
     if (!textfile::fileExists(gemName))
         refuseRead(std::string("File is not found") + "\n\r" + gemName);
-    // HEADER-COMMENT: fileName
+    v.CommentText = fileName; // the header comment
 
     // Electrode geometry; `listed` marks the electrodes the file gives.
     const std::vector<std::string> gem = loadLines(gemName);

@@ -2,6 +2,7 @@
 
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
+#include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
@@ -13,6 +14,7 @@ void connectCommandFamilies(TMain &m)
     connectRes2dInvCommands(m);
     connectSensGeosoftCommands(m);
     connectSPCommands(m);
+    connectInvCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow

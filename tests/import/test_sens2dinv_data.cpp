@@ -65,6 +65,7 @@ TEST_F(SensReaderTest, ConfigurationLinesWithEachKindOfValueFile)
         EXPECT_TRUE(Vari.ReadOnly);
         EXPECT_EQ(Vari.Sign.Author.str(), "Sen2dInv");
         EXPECT_EQ(Vari.Sign.Comment.str(), "");
+        EXPECT_EQ(Vari.CommentText, name); // the header comment
         EXPECT_EQ(Vari.nFiles, 3); // one subset per array code
         const bool ars = std::string(k.ext) == ".ARS";
         const double resistance[3] = {2.4, 3, 2};

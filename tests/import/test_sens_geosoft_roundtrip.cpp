@@ -116,14 +116,15 @@ TEST_F(SensGeosoftRoundTrip, GeosoftFileReadsBackToTheSameReadings)
     }
     const Loaded before = snapshot();
     tGeosoftInput in;
-    in.Comment1 = "Profile 4 north, IP and SP";
+    in.Comment1 = "Profile 4 north, IP and SP, the second survey of the year 2026";
     ASSERT_TRUE(aGeoSoftExecute(path("gs.dat"), in).Written);
 
     Vari.reset();
     resetIPwindows();
     ASSERT_TRUE(read(iDataGeosoft, path("gs.dat"))) << sp.last();
     EXPECT_TRUE(sp.shown.empty()) << sp.last();
-    EXPECT_EQ(Vari.Sign.Comment.str(), "Profile 4 north, IP and SP");
+    EXPECT_EQ(Vari.CommentText, in.Comment1); // the header comment
+    EXPECT_EQ(Vari.Sign.Comment.str(), in.Comment1.substr(0, 47));
     EXPECT_EQ(Vari.Status, 3.5f);
     EXPECT_EQ(Vari.nIPtimes, 3);
     EXPECT_TRUE(Vari.KeySP);

@@ -239,6 +239,7 @@ TEST_F(SensGeosoftCommandsTest, WrittenFilesOpenAgainThroughLoadOpen)
     EXPECT_EQ(Vari.Status, 5.0f);
     ASSERT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 1);
     EXPECT_TRUE(ui<QListWidget>(*w, "ListBox")->item(0)->text().startsWith(QStringLiteral("set.imp - ")));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString::fromStdString(file("set.imp")));
     for (long n = 1; n <= 3; ++n) {
         EXPECT_FLOAT_EQ(Vari.Data[n].xA, before[n].xA) << n;
         EXPECT_FLOAT_EQ(Vari.Data[n].xN, before[n].xN) << n;
