@@ -392,7 +392,7 @@ void TMain::EnableCommands()
     const tVariState &v = Vari;
     const bool data = v.Status > 2;
     enableIf(aInfinity, data && someSubsetPoleDipole());
-    enableIf(aGeoSoft, v.Status == 3.5f);
+    enableIf(aGeoSoft, static_cast<int>(v.Status) == 3); // Syscal binary data carry V and I too
     SetRes2dConverter(data && sameArrays() && usualRes2dInvFormPossible(), data);
     SetOrviConverter(data);
     enableIf(acIP, v.KeyIP != 0);

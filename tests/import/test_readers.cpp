@@ -51,7 +51,8 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         EXPECT_EQ(e.path == tReadPath::Syscal, r.syscal) << "entry " << i;
         // The entries whose reader is part of the program so far.
         const std::set<int> withReader = {iSyscalData, iSyscalSeq, iRes2dInv,      iDataEra,       iSeqEra,
-                                          iDataABEM,   iProtocolABEM, iDataProsys, iSeqElectreII, iDataSyscalPro};
+                                          iDataABEM,   iProtocolABEM, iDataProsys, iSeqElectreII, iDataSyscalPro,
+                                          iSens2DInv,  iDataGeosoft};
         EXPECT_EQ(e.reader != nullptr, withReader.count(i) == 1) << "entry " << i;
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.
