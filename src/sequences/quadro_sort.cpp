@@ -73,18 +73,18 @@ inline bool forSwitcher(const tDispositif &x, const tDispositif &y)
 
 // The exchange sort over p[first..last]; the entry carried along a pass
 // stays in a register.
-template <class Rule>
-void exchangeSort(const tDispositif **p, long first, long last, Rule rule)
+template <class T, class Rule>
+void exchangeSort(T *p, long first, long last, Rule rule)
 {
     for (long i = first; i <= last; ++i) {
         const long end = last - (i - first) - 1; // last j of this pass
         if (end < first)
             break;
         bool exchanged = false;
-        const tDispositif *carried = p[first];
+        T carried = p[first];
         for (long j = first; j <= end; ++j) {
-            const tDispositif *next = p[j + 1];
-            if (rule(*carried, *next)) {
+            const T next = p[j + 1];
+            if (rule(carried, next)) {
                 p[j] = next;
                 exchanged = true;
             } else {
@@ -96,6 +96,62 @@ void exchangeSort(const tDispositif **p, long first, long last, Rule rule)
         if (!exchanged)
             break;
     }
+}
+
+// Each rule, given the orientation of x (A < B or not) for the first one,
+// answers by the lexicographic order of a few electrode figures of y and
+// x. The sort keeps those figures packed into keys beside the pointer, so
+// that a pass runs over one contiguous array and one comparison of two
+// numbers answers the rule exactly:
+//  - CompareCurrent: x.A < x.B ? key1(y) < key1(x) : key2(y) < key2(x),
+//    key1 = (AB length descending, B, A, midpoint descending), key2 the
+//    same with A and B exchanged;
+//  - CompareCurrentRe: key(y) < key(x), key = (AB length descending,
+//    B descending, A descending, midpoint);
+//  - CompareForSwitcher: (hi, lo)(y) < (hi, lo)(x), hi = (A, B),
+//    lo = (B before the midpoint, M + N, MN length ascending when B is
+//    before the midpoint, else descending).
+// Without the AB lengths the length figure is 0 for all.
+struct Item
+{
+    std::uint64_t k1, k2;
+    const tDispositif *p;
+    bool fwd; // x.A < x.B: CompareCurrent reads k1
+};
+
+inline std::uint64_t up16(int v) { return static_cast<std::uint64_t>(v + 32768) & 0xFFFFu; }
+inline std::uint64_t down16(int v) { return 0xFFFFu - up16(v); }
+
+Item itemFor(const tDispositif *p, tCompareRule rule, bool keyAB)
+{
+    const tDispositif &q = *p;
+    Item it{0, 0, p, q.eA < q.eB};
+    const std::uint64_t len = keyAB ? 0xFFFFu - static_cast<std::uint64_t>(std::abs(q.eA - q.eB)) : 0;
+    if (rule == CompareCurrent) {
+        it.k1 = len << 48 | up16(q.eB) << 32 | up16(q.eA) << 16 | down16(mid(q));
+        it.k2 = len << 48 | up16(q.eA) << 32 | up16(q.eB) << 16 | down16(mid(q));
+    } else if (rule == CompareCurrentRe) {
+        it.k1 = it.k2 = len << 48 | down16(q.eB) << 32 | down16(q.eA) << 16 | up16(mid(q));
+    } else {
+        const int sum = q.eM + q.eN, mn = std::abs(q.eM - q.eN);
+        const bool before = 2 * q.eB < sum;
+        it.k1 = up16(q.eA) << 16 | up16(q.eB);
+        it.k2 = static_cast<std::uint64_t>(before) << 40 | static_cast<std::uint64_t>(sum + 65536) << 16 |
+                static_cast<std::uint64_t>(before ? mn : 0xFFFF - mn);
+    }
+    return it;
+}
+
+template <class Less>
+void sortItems(const tDispositif **p, long first, long last, tCompareRule rule, bool keyAB, Less less)
+{
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(last - first + 1));
+    for (long k = first; k <= last; ++k)
+        items.push_back(itemFor(p[k], rule, keyAB));
+    exchangeSort(items.data(), 0, static_cast<long>(items.size()) - 1, less);
+    for (long k = first; k <= last; ++k)
+        p[k] = items[static_cast<std::size_t>(k - first)].p;
 }
 
 } // namespace
@@ -125,18 +181,17 @@ void Sorting(long first, long last, tCompareRule rule, bool keyABlengths, tDataP
                          " outside 1.." + std::to_string(high) + ")");
     const tDispositif **p = DataPointer.data();
     if (rule == CompareCurrent)
-        exchangeSort(p, first, last, [keyABlengths](const tDispositif &x, const tDispositif &y) {
-            return current(x, y, keyABlengths);
-        });
+        sortItems(p, first, last, rule, keyABlengths,
+                  [](const Item &x, const Item &y) { return x.fwd ? y.k1 < x.k1 : y.k2 < x.k2; });
     else if (rule == CompareCurrentRe)
-        exchangeSort(p, first, last, [keyABlengths](const tDispositif &x, const tDispositif &y) {
-            return currentRe(x, y, keyABlengths);
-        });
+        sortItems(p, first, last, rule, keyABlengths, [](const Item &x, const Item &y) { return y.k1 < x.k1; });
     else if (rule == CompareForSwitcher)
-        exchangeSort(p, first, last, [](const tDispositif &x, const tDispositif &y) { return forSwitcher(x, y); });
+        sortItems(p, first, last, rule, keyABlengths, [](const Item &x, const Item &y) {
+            return y.k1 < x.k1 || (y.k1 == x.k1 && y.k2 < x.k2);
+        });
     else
-        exchangeSort(p, first, last, [rule, keyABlengths](const tDispositif &x, const tDispositif &y) {
-            return rule(x, y, keyABlengths);
+        exchangeSort(p, first, last, [rule, keyABlengths](const tDispositif *x, const tDispositif *y) {
+            return rule(*x, *y, keyABlengths);
         });
 }
 

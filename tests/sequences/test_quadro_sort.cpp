@@ -4,6 +4,7 @@
 // (one subset per array, several subsets, appended loads, deleted readings,
 // Cancel, the in-memory mode, sorting a sorted sequence again).
 
+#include <random>
 #include <sstream>
 
 #include "datamodel/BadReadings.h"
@@ -198,6 +199,34 @@ TEST(QuadroSortRules, QuadripolesTheRuleDoesNotSeparateKeepTheirOrder)
             if (d.eB == 2 && d.eM + d.eN == 7)
                 ks.push_back(d.K);
         EXPECT_EQ(ks, (std::vector<float>{1, 3, 4})) << ruleName(rule);
+    }
+}
+
+TEST(QuadroSortRules, SortingGivesWhatTheRuleGivesPairByPair)
+{
+    // The sort answers the three rules through packed keys; the same
+    // exchange sort asking the rule itself for every pair must give the
+    // same list. Random lists on a few electrodes (many ties), both
+    // orientations of the current dipole, absent electrodes, both settings
+    // of the AB lengths.
+    tCompareRule plain[] = {
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareCurrent(x, y, ab); },
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareCurrentRe(x, y, ab); },
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareForSwitcher(x, y, ab); },
+    };
+    tCompareRule keyed[] = {CompareCurrent, CompareCurrentRe, CompareForSwitcher};
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> el(0, 9);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<tDispositif> list;
+        const int n = 2 + round % 40;
+        for (int k = 0; k < n; ++k)
+            list.push_back(Q(el(rng), el(rng), el(rng), el(rng), static_cast<float>(k)));
+        for (int r = 0; r < 3; ++r)
+            for (bool ab : {false, true}) {
+                const auto a = sortList(list, keyed[r], ab), b = sortList(list, plain[r], ab);
+                ASSERT_EQ(a, b) << ruleName(keyed[r]) << (ab ? " +AB" : "") << ", round " << round;
+            }
     }
 }
 
