@@ -41,6 +41,19 @@ struct tLoadMerge::Tables
     std::uint8_t KeyArray = 0;
 };
 
+void resetLoadViewState()
+{
+    tVariState &v = Vari;
+    v.KeyIP = 0;
+    v.nIPtimes = 0;
+    v.IPMode = false;
+    v.KeySP = false;
+    v.smMode = smResist;
+    // A loaded inversion model belongs to the readings it was read for.
+    v.KeyRo = false;
+    v.KeyResponse = false;
+}
+
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
 
 tLoadMerge::~tLoadMerge() = default;
@@ -83,14 +96,11 @@ void tLoadMerge::putBack()
 void tLoadMerge::emptyDataSet()
 {
     tVariState &v = Vari;
+    // Nothing of an earlier data set stays: electrodes, spacings, headers
+    // and subset tables go with the readings.
+    v.loaded() = tLoadedSet{};
     v.OldData.clear();
-    v.Data.clear();
-    v.Ndata = 0;
     v.NOldData = 0;
-    v.Quadro.clear();
-    v.viePP.clear();
-    v.nFiles = 0;
-    v.Status = 0;
     nFilesOld = 0;
     Items.clear();
     KeyNoData = false;
@@ -107,14 +117,7 @@ void tLoadMerge::begin(bool append)
     v.IndexList = -1;  // the subset made active after the load is chosen anew
     if (Append)
         saveBefore();
-    // View state of the previous data.
-    v.KeyIP = 0;
-    v.nIPtimes = 0;
-    v.IPMode = false;
-    v.KeySP = false;
-    v.smMode = smResist;
-    // A loaded inversion model belongs to the readings it was read for.
-    v.KeyRo = false;
+    resetLoadViewState();
     if (Append) {
         nFilesOld = v.nFiles;
         v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
@@ -127,6 +130,7 @@ void tLoadMerge::begin(bool append)
         v.Ndata = 0;
     } else {
         v.KeyBoreHoleData = false;
+        v.CommentText.clear();
         Items.clear();
         v.NOldData = 0;
         nFilesOld = 0;
@@ -155,6 +159,7 @@ void tLoadMerge::beginInMemory(bool newSequence)
     v.nTimeFiles = 0;
     v.IndexList = -1;
     v.KeyRo = false;
+    v.KeyResponse = false;
     if (newSequence)
         v.KeyBoreHoleData = false;
     v.NOldData = 0;
@@ -246,7 +251,13 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
         return Nothing;
     }
     auto &old = v.OldData.vec();
-    old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    if (old.empty()) {
+        // The first file's readings are taken over, not copied.
+        old = std::move(v.Data.vec());
+        old.resize(static_cast<std::size_t>(n));
+    } else {
+        old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    }
     Items.resize(static_cast<std::size_t>(nFilesOld + files));
     const std::string item = loadItemText(fileName);
     for (long k = nFilesOld + 1; k <= nFilesOld + files; ++k) {

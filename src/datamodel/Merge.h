@@ -29,6 +29,10 @@
 // trailing separator ("a.seq - /data/site/").
 std::string loadItemText(const std::string &fileName);
 
+// The view state of the previous data that every load resets: IP and SP
+// flags, IP mode, section mode 0 and the inversion model's mark.
+void resetLoadViewState();
+
 class tLoadMerge
 {
 public:

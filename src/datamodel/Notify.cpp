@@ -11,6 +11,7 @@ void DataSetViews::resetForNewData()
     SelectedReading = 0;
     Kmin = Kmax = 1;
     LevelCount = 0;
+    ArrayViewReading = 0;
     modified_ = false;
 }
 

@@ -10,7 +10,10 @@
 // The shared state lives here (not in a window's widgets) so that no window
 // reads or writes another window's controls.
 
+#include <QMetaMethod>
 #include <QObject>
+#include <QRect>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -49,10 +52,26 @@ public:
     float Kmin = 1, Kmax = 1;
     float LevelLow = 0, LevelHigh = 0;
     long LevelCount = 0;
+    // The main window's chosen list item (0-based; -1 when none is chosen,
+    // which shows all readings).
+    long ListItem = -1;
+    // The array view: shown on the screen, and the reading it has picked
+    // (1-based, 0 none).
+    bool ArrayViewShown = false;
+    long ArrayViewReading = 0;
+    // The open dialog's file name (the file loaded last).
+    std::string OpenFileName;
 
     // Puts the state that belongs to one data set back to its start (after
     // every load, failed or not): no selection, not modified, factors 1.
     void resetForNewData();
+
+    // Whether some window follows the signal (a window that may be missing).
+    template <class Signal>
+    bool followed(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
 
 signals:
     void headerRefresh();        // main window: header panel of the active subset
@@ -83,8 +102,22 @@ signals:
     void optionsChanged();              // options or limits changed (settings read)
     void coloursCommand(int tag);       // "Contours": 1 "11 colors", 2 increase, 3 decrease, 4 pale
     void sectionsRedraw();              // "Redraw": the sections windows refresh
+    void inversionModelLoaded();        // an inversion model was read (its depths are listed)
     void qualityMarksChanged();         // delete marks toggled in a view (charts follow)
     void wheelStep(int dir);            // the array view's wheel: next (+1) / previous (-1) row
+    void arrayViewDeleteRequested();    // the array view toggles the delete mark of its pick
+    void ipViewToggleRequested();       // "Res/IP" is run (the main window's IP view)
+    void subsetChosen(long item);       // list item becomes the chosen one (main window's list)
+    void programCaption(const QString &text); // the main window's caption
+    void sectionModeRequested(int mode);      // the "Section mode" group chooses mode 0..8
+    // The IP decay chart: shown (true) or hidden; reading n shown (0 redraws
+    // the one shown); closed by the user; all readings recomputed over the
+    // windows from..to.
+    void decayChartRequested(bool on);
+    void arrayViewFrameRequested(const QRect &frame); // the array view moves its frame there
+    void decayReadingRequested(long n);
+    void decayChartClosed();
+    void globalChargeabilityRecalculated(int from, int to);
 
 private:
     bool modified_ = false;

@@ -24,6 +24,9 @@ const char *const Arrays[nArraysMax + 1] = {
     "Asymmetrical (MNB)",
 };
 const char *const Arrays_r[nArraysMax + 1] = {"", "AM", "AB/2", "AB/3", "AO", "OB", "OO'/2", "a", "AO", "AO", "AO"};
+const char *const SectionModeNames[9] = {"App. resistivity", "Chargeability", "Voltage",
+                                         "Current",          "Accuracy",      "Resist. misfit ",
+                                         "Synth. resist.",   "Synth. charg.", "Charg. misfit"};
 const char *const Titres[nArraysMax + 1] = {"",         "AM",       "AMNB",     "WennerA", "AMN",   "MNB",
                                             "ABMN",     "WennerB",  "Asymmetr", "AMN__B",  "A__MNB"};
 const char Kust[nArraysMax + 1] = {' ', 'U', 'S', 'W', 'S', 'S', 'D', 'N', 'S', 'S', 'S'};

@@ -155,6 +155,33 @@ void TMain::InstallViews()
     connect(v, &DataSetViews::modifiedChanged, this, [this](bool on) { ShowModified(on); });
     // The electrode grid of the new data set.
     connect(v, &DataSetViews::dataSetReplaced, this, [this] { guarded([this] { MakeCells(); }); });
+    // What other windows ask of this one.
+    connect(v, &DataSetViews::ipViewToggleRequested, this, [this] { guarded([this] { acIPExecute(); }); });
+    connect(v, &DataSetViews::subsetChosen, this, [this](long k) {
+        if (k >= 0 && k < ListBox->count())
+            ListBox->setCurrentRow(static_cast<int>(k));
+    });
+    connect(v, &DataSetViews::programCaption, this, [this](const QString &t) { setWindowTitle(t); });
+    // A section mode chosen in a view (the array view's "Show" items): the
+    // IP view follows (chargeability only in it), the group shows the mode.
+    connect(v, &DataSetViews::sectionModeRequested, this, [this](int m) {
+        guarded([this, m] {
+            if (m < 0 || m > 8 || m == Vari.smMode)
+                return;
+            if ((m == smIP) != static_cast<bool>(Vari.IPMode)) {
+                if (!Vari.KeyIP)
+                    return;
+                acIPExecute();
+            }
+            Vari.smMode = static_cast<std::uint8_t>(m);
+            smItems[m]->setChecked(true);
+            emit views().arrayViewReset();
+        });
+    });
+    // The chosen list item is shared state.
+    auto chosen = [this] { views().ListItem = SelectedItem(); };
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, chosen);
+    connect(ListBox, &QListWidget::currentRowChanged, this, chosen);
     // Message boxes for the data set's messages, unless a prompter of its
     // own is in use already (tests install a scripted one).
     Prompter *current = &prompter();
@@ -797,10 +824,8 @@ void TMain::CreateHeader()
     smGroup = new QGroupBox(QStringLiteral("Section mode "), HeaderPanel);
     auto *sg = new QGridLayout(smGroup);
     smButtons = new QButtonGroup(this);
-    const char *smNames[9] = {"App. resistivity", "Chargeability", "Voltage", "Current", "Accuracy",
-                              "Resist. misfit ", "Synth. resist.", "Synth. charg.", "Charg. misfit"};
     for (int i = 0; i <= 8; ++i) {
-        auto *b = new QRadioButton(QString::fromLatin1(smNames[i]), smGroup);
+        auto *b = new QRadioButton(QString::fromLatin1(SectionModeNames[i]), smGroup);
         smItems[i] = b;
         smButtons->addButton(b, i);
         sg->addWidget(b, i / 5, i % 5);   // five columns
@@ -838,7 +863,63 @@ void TMain::CreateHeader()
     connect(LineT, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(2); }); });
     connect(ShiftE, &QLineEdit::textEdited, this, [this] { guarded([this] { RealChange(3); }); });
     connect(AbsValues, &QCheckBox::clicked, this, [this] { guarded([this] { AbsValuesClick(); }); });
+
+    // The header's controls carry their member names (tests find them so).
+    const std::pair<QObject *, const char *> named[] = {
+        {HeaderPanel, "HeaderPanel"},
+        {ProfP, "ProfP"},
+        {ModifiedP, "ModifiedP"},
+        {TypeDocP, "TypeDocP"},
+        {TypeVueP, "TypeVueP"},
+        {StatusP, "StatusP"},
+        {AlphaP, "AlphaP"},
+        {AbsValues, "AbsValues"},
+        {Memo1, "Memo1"},
+        {AuthorLabel, "AuthorLabel"},
+        {AuthorT, "AuthorT"},
+        {AreaLabel, "AreaLabel"},
+        {LineLabel, "LineLabel"},
+        {AreaT, "AreaT"},
+        {LineT, "LineT"},
+        {ShiftLabel, "ShiftLabel"},
+        {ShiftE, "ShiftE"},
+        {SeqCaption, "SeqCaption"},
+        {SequenceL, "SequenceL"},
+        {ElectrodesCaption, "ElectrodesCaption"},
+        {ElectrodesL, "ElectrodesL"},
+        {DistanceCaption, "DistanceCaption"},
+        {aL, "aL"},
+        {QuadripolesCaption, "QuadripolesCaption"},
+        {QuadripolesL, "QuadripolesL"},
+        {ArrayCaption, "ArrayCaption"},
+        {ArrayL, "ArrayL"},
+        {R_L, "R_L"},
+        {LengthL, "LengthL"},
+        {AB_L, "AB_L"},
+        {OverlappingCaption, "OverlappingCaption"},
+        {nOverlapL, "nOverlapL"},
+        {BadCaption, "BadCaption"},
+        {NbadL, "NbadL"},
+        {DataL, "DataL"},
+        {DeletePanel, "DeletePanel"},
+        {UpDown, "UpDown"},
+        {UpDown2, "UpDown2"},
+        {smGroup, "smGroup"},
+        {smButtons, "smButtons"},
+        {ListBox, "ListBox"}};
+    for (const auto &[o, n] : named)
+        o->setObjectName(QString::fromLatin1(n));
+    for (int k = 1; k <= 11; ++k)
+        Img[k]->setObjectName(QStringLiteral("Img%1").arg(k));
+    for (int k = 0; k <= 8; ++k)
+        smItems[k]->setObjectName(QStringLiteral("smItems%1").arg(k));
 }
+
+QString TMain::CommentText() const { return Memo1->toPlainText(); }
+
+void TMain::SetCommentText(const QString &t) { Memo1->setPlainText(t); }
+
+void TMain::ResetShiftText() { ShiftE->setText(QStringLiteral("0")); }
 
 // -------------------------------------------------------------- events
 

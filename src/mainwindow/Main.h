@@ -201,44 +201,13 @@ public:
     QAction *aSP = nullptr;                // "sp"
     QToolButton *OpenToolButton = nullptr;
 
-    // ---------------------------------------------------- header panel
-    QWidget *HeaderPanel = nullptr;
-    QLabel *ProfP = nullptr;               // input file
-    QLabel *ModifiedP = nullptr;           // "Modified" / "Read Only" / empty
-    QLabel *TypeDocP = nullptr, *TypeVueP = nullptr, *StatusP = nullptr, *AlphaP = nullptr; // tag 20
-    QCheckBox *AbsValues = nullptr;        // "Abs. values" tag 20
-    QPlainTextEdit *Memo1 = nullptr;       // comment (first 47 characters stored)
-    QLabel *AuthorLabel = nullptr;         // "Operator" tag 20
-    QLineEdit *AuthorT = nullptr;          // operator, tag 20
-    QLabel *AreaLabel = nullptr, *LineLabel = nullptr; // tag 20
-    QLineEdit *AreaT = nullptr;            // tag 1
-    QLineEdit *LineT = nullptr;            // tag 2
-    QLabel *ShiftLabel = nullptr;          // "Shift (m)"
-    QLineEdit *ShiftE = nullptr;           // tag 3
-    QLabel *SeqCaption = nullptr;          // "SEQ - "
-    QLabel *SequenceL = nullptr;
-    QLabel *ElectrodesCaption = nullptr;   // "Electrodes - " tag 20
-    QLabel *ElectrodesL = nullptr;         // tag 20
-    QLabel *DistanceCaption = nullptr;     // "Distance" tag 20
-    QLabel *aL = nullptr;                  // tag 20
-    QLabel *QuadripolesCaption = nullptr;  // "Quadripoles " tag 20
-    QLabel *QuadripolesL = nullptr;        // tag 20
-    QLabel *ArrayCaption = nullptr;        // "Type of array  - "
-    QLabel *ArrayL = nullptr;
-    QLabel *R_L = nullptr, *LengthL = nullptr, *AB_L = nullptr;
-    QLabel *OverlappingCaption = nullptr;  // "Overlapping"
-    QLabel *nOverlapL = nullptr;
-    QLabel *BadCaption = nullptr;          // "Bad points" tag 25
-    QLabel *NbadL = nullptr;               // tag 25
-    QLabel *DataL = nullptr;               // "Data points - " ...
-    QGroupBox *DeletePanel = nullptr;      // "Delete"
-    QSpinBox *UpDown = nullptr;            // "last lines"
-    QSpinBox *UpDown2 = nullptr;           // "first lines"
-    FArr<QLabel *, 1, 11> Img{};           // array-type pictures
-    QGroupBox *smGroup = nullptr;          // "Section mode "
-    QButtonGroup *smButtons = nullptr;     // ids 0..8 = smMode
-    FArr<QRadioButton *, 0, 8> smItems{};
-    QListWidget *ListBox = nullptr;        // one item per subset
+
+    // What other files read or set of the header (its widgets are private;
+    // tests find them by their object names, which are the member names,
+    // "Img1".."Img11" and "smItems0".."smItems8" for the two rows).
+    QString CommentText() const;            // the comment memo's text
+    void SetCommentText(const QString &t);
+    void ResetShiftText();                  // "Shift (m)" back to "0"
 
     // ------------------------------------------------------ fields
     long &IndexList;                       // list index of the active subset (Vari.IndexList), -1 none
@@ -327,10 +296,17 @@ public:
     // however it is shown or closed. A window binds itself when created.
     void bindWindowToggle(QAction *a, QWidget *w);
 
-    // Hooks that remain (see docs/ARCHITECTURE.md): the inversion-result
-    // reader to come fills them.
-    std::function<long()> NumbIter;                // iterations of the loaded inversion result
-    std::function<void()> OpenInvSynthetic;        // re-read the INV file with synthetic data
+    // Inversion result of Res2dInv for the loaded data (MainInv.cpp): the
+    // model and response of the open dialog's file, or of a file chosen
+    // now (KeyNewInvFile, the "INV result" mode), or synthetic data
+    // (KeySyntetic); the comment memo, the section modes 5 to 8 and the
+    // table's "INV results" page follow.
+    void OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic);
+    // "INV result": a result file chosen with the filter "Inversion result|*.inv".
+    void InvResultClick();
+    // Section modes 5 to 8 ("Resist. misfit " .. "Charg. misfit") available
+    // when the readings carry a model response (7 and 8 with IP).
+    void EnableResponseModes();
 
     // ------------------------------------------------ closing
     void FormClose();
@@ -393,6 +369,47 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // ---------------------------------------------------- header panel
+    QWidget *HeaderPanel = nullptr;
+    QLabel *ProfP = nullptr;               // input file
+    QLabel *ModifiedP = nullptr;           // "Modified" / "Read Only" / empty
+    QLabel *TypeDocP = nullptr, *TypeVueP = nullptr, *StatusP = nullptr, *AlphaP = nullptr; // tag 20
+    QCheckBox *AbsValues = nullptr;        // "Abs. values" tag 20
+    QPlainTextEdit *Memo1 = nullptr;       // comment (first 47 characters stored)
+    QLabel *AuthorLabel = nullptr;         // "Operator" tag 20
+    QLineEdit *AuthorT = nullptr;          // operator, tag 20
+    QLabel *AreaLabel = nullptr, *LineLabel = nullptr; // tag 20
+    QLineEdit *AreaT = nullptr;            // tag 1
+    QLineEdit *LineT = nullptr;            // tag 2
+    QLabel *ShiftLabel = nullptr;          // "Shift (m)"
+    QLineEdit *ShiftE = nullptr;           // tag 3
+    QLabel *SeqCaption = nullptr;          // "SEQ - "
+    QLabel *SequenceL = nullptr;
+    QLabel *ElectrodesCaption = nullptr;   // "Electrodes - " tag 20
+    QLabel *ElectrodesL = nullptr;         // tag 20
+    QLabel *DistanceCaption = nullptr;     // "Distance" tag 20
+    QLabel *aL = nullptr;                  // tag 20
+    QLabel *QuadripolesCaption = nullptr;  // "Quadripoles " tag 20
+    QLabel *QuadripolesL = nullptr;        // tag 20
+    QLabel *ArrayCaption = nullptr;        // "Type of array  - "
+    QLabel *ArrayL = nullptr;
+    QLabel *R_L = nullptr, *LengthL = nullptr, *AB_L = nullptr;
+    QLabel *OverlappingCaption = nullptr;  // "Overlapping"
+    QLabel *nOverlapL = nullptr;
+    QLabel *BadCaption = nullptr;          // "Bad points" tag 25
+    QLabel *NbadL = nullptr;               // tag 25
+    QLabel *DataL = nullptr;               // "Data points - " ...
+    QGroupBox *DeletePanel = nullptr;      // "Delete"
+    QSpinBox *UpDown = nullptr;            // "last lines"
+    QSpinBox *UpDown2 = nullptr;           // "first lines"
+    FArr<QLabel *, 1, 11> Img{};           // array-type pictures
+    QGroupBox *smGroup = nullptr;          // "Section mode "
+    QButtonGroup *smButtons = nullptr;     // ids 0..8 = smMode
+    FArr<QRadioButton *, 0, 8> smItems{};
+    QListWidget *ListBox = nullptr;        // one item per subset
+
+    // The controls of the header (file row and panel), without pictures and the list.
+    QList<QWidget *> HeaderControls();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

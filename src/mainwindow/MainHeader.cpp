@@ -86,6 +86,8 @@ void TMain::FormShow(QObject *Sender)
     AuthorT->setText(qs(Vari.Sign.Author.str()).left(AuthorT->maxLength()));
     if (Vari.Status != 5)
         Memo1->setPlainText(qs(Vari.Sign.Comment.str()));
+    else if (!Vari.CommentText.empty())
+        Memo1->setPlainText(qs(Vari.CommentText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     TypeDocP->setText(num(Vari.Sign.TypeDoc));
     TypeVueP->setText(num(Vari.Sign.TypeVue));
     StatusP->setText(num(Vari.Sign.Etat));
@@ -221,17 +223,22 @@ void TMain::RealChange(int tag)
 
 void TMain::AbsValuesClick()
 {
-    if (Vari.Status != 0)
-        Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    if (Vari.Status == 0)
+        return;
+    // The header of the active subset holds the flag (writers and the
+    // recalculation of apparent resistivities read it from there).
+    Vari.Sign.Flag = AbsValues->isChecked() ? 1 : 0;
+    const long k = Vari.IndexList + 1;
+    if (k >= 1 && k <= Vari.nFiles && k <= nFilesMax)
+        Vari.SignList[k].Flag = Vari.Sign.Flag;
 }
 
 // -------------------------------------------------------------- visibility
 
-namespace {
-
 // The controls of the header (file row and panel), without pictures and the list.
-QList<QWidget *> headerControls(TMain *m)
+QList<QWidget *> TMain::HeaderControls()
 {
+    TMain *m = this;
     QList<QWidget *> out;
     auto add = [&](QWidget *parent) {
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -249,17 +256,16 @@ QList<QWidget *> headerControls(TMain *m)
     return out;
 }
 
-} // namespace
 
 void TMain::SetVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         w->setVisible(Key);
 }
 
 void TMain::SetSignVisible(bool Key)
 {
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) != 0)
             w->setVisible(Key);
     enableIf(aAdd, Key);
@@ -268,7 +274,7 @@ void TMain::SetSignVisible(bool Key)
 void TMain::SetBadVisible(bool Key)
 {
     bool show = Vari.KeyIP ? true : Key;
-    for (QWidget *w : headerControls(this))
+    for (QWidget *w : HeaderControls())
         if (tagOf(w) == 25)
             w->setVisible(show);
 }

@@ -221,6 +221,7 @@ void TMain::OpenBtnClick(QObject *Sender)
     setWindowTitle(QStringLiteral("Input file reading ..."));
     repaintNow(this);
     MakeReopenMenu(OpenFileName);
+    views().OpenFileName = pathBytes(OpenFileName);
 
     // View state of the previous data (the model part is in merge.begin).
     acIP->setChecked(false);
@@ -359,7 +360,11 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
                            static_cast<QWidget *>(LineLabel), static_cast<QWidget *>(LineT)})
             if (hideSite)
                 w->setVisible(false);
-        // Inversion results of a Res2dInv file (Status 5, ".inv"): to come with that reader.
+        SetKeyTopo();
+        // An inversion result of Res2dInv: its data were read, now its model and response.
+        if (v.Status == 5 && OpenFilterIndex == iRes2dInv &&
+            QFileInfo(OpenFileName).suffix().startsWith(QLatin1Char('i'), Qt::CaseInsensitive))
+            OpenRes2dInv_Inv(false, false);
     }
 
     // The last subset becomes the active one.
@@ -383,12 +388,13 @@ void TMain::EnableCommands()
     const bool data = v.Status > 2;
     enableIf(aInfinity, data && someSubsetPoleDipole());
     enableIf(aGeoSoft, v.Status == 3.5f);
-    SetRes2dConverter(data && sameArrays(), data);
+    SetRes2dConverter(data && sameArrays() && usualRes2dInvFormPossible(), data);
     SetOrviConverter(data);
     enableIf(acIP, v.KeyIP != 0);
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
     enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
     enableIf(aMedian, v.Status == 5);
+    enableIf(aSP, v.KeySP != 0);
 }
 
 void TMain::AfterFailedLoad()
@@ -396,6 +402,7 @@ void TMain::AfterFailedLoad()
     // The data set is empty (or holds nothing the windows can show).
     SetVisible(false);
     views().resetForNewData();
+    FormShow(this);   // nothing loaded: no array picture, the writers disabled
     EnableCommands();
     enableIf(aManySmall, false);
     smGroup->setVisible(false);

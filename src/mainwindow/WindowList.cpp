@@ -53,7 +53,4 @@ void createWindows()
     for (const tWindowEntry &w : kWindows)
         if (w.create)
             w.create();
-    // The table window's links to the array view and the decay chart.
-    LinkArrayView(TableForm, SectForm);
-    LinkDecayChart(TableForm, IPchartForm);
 }

@@ -68,3 +68,13 @@ std::optional<std::string> executeSaveDialog3()
     SaveDialog3.FileName = name;
     return name;
 }
+
+std::optional<std::string> executeSaveDialog3(const std::string &title, const std::string &fileName,
+                                              const std::string &defaultExt, const std::string &filter)
+{
+    SaveDialog3.Title = title;
+    SaveDialog3.FileName = fileName;
+    SaveDialog3.DefaultExt = defaultExt;
+    SaveDialog3.Filter = filter;
+    return executeSaveDialog3();
+}

@@ -39,6 +39,10 @@ std::string chooserFilter(const std::string &filter);
 // extension when it has none and becomes SaveDialog3.FileName; nullopt on
 // Cancel.
 std::optional<std::string> executeSaveDialog3();
+// Sets the dialog's title, proposed name, default extension and filter,
+// then shows it (a SaveDialogKeep of the caller puts them back).
+std::optional<std::string> executeSaveDialog3(const std::string &title, const std::string &fileName,
+                                              const std::string &defaultExt, const std::string &filter);
 
 // The name with the extension of its last component replaced by ext
 // (".txt"), or ext appended when it has none.

@@ -36,4 +36,15 @@ void selectLastSubset()
         ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
 }
 
+bool startSequenceWriter(tSeqSender sender)
+{
+    if (sender == tSeqSender::Code)
+        return true;
+    if (Vari.Status != 2)
+        return false;
+    if (Vari.nFiles > Vari.nLastFiles)
+        selectLastSubset();
+    return true;
+}
+
 bool commitShift() { return Res2dApplyShift(); }

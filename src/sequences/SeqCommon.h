@@ -45,6 +45,10 @@ struct tSeqWriteResult
 long firstOfLastLoad();
 // Makes the last subset the active one when another is (ListBoxChange).
 void selectLastSubset();
+// The start of a sequence writer: a menu command (any sender but Code)
+// writes only a sequence (Status 2), made of the last subset when a later
+// load added subsets. False: nothing is written.
+bool startSequenceWriter(tSeqSender sender);
 
 // After a file is written: the pending shift goes into the whole data set
 // (electrodes, pickets, positions, topography, readings) and ShiftX := 0.

@@ -107,11 +107,8 @@ tSeqWriteResult Abem_orgExecute()
     }
 
     SaveDialogKeep keep;
-    SaveDialog3.Title = "Save Lund protocol";
-    SaveDialog3.DefaultExt = "org";
-    SaveDialog3.FileName = ChangeFileExt(Vari.FileName, ".org");
-    SaveDialog3.Filter = "ABEM org file|*.org";
-    const auto name = executeSaveDialog3();
+    const auto name = executeSaveDialog3("Save Lund protocol", ChangeFileExt(Vari.FileName, ".org"), "org",
+                                           "ABEM org file|*.org");
     if (!name)
         return res;
 

@@ -476,12 +476,7 @@ bool buildNewSequence(const tNewSeqChoice &c, const std::string &folder)
 
     ClearMemory(KeyNoData);
     clearDataSet();
-    v.KeyIP = 0;
-    v.nIPtimes = 0;
-    v.IPMode = false;
-    v.KeySP = false;
-    v.smMode = smResist;
-    v.KeyRo = false;
+    resetLoadViewState();
     v.ShiftX = 0;
     v.Sign = sign;
     v.Config = config;

@@ -89,18 +89,12 @@ std::string ElectreIIText(tSeqSender sender, float shift)
 tSeqWriteResult aElecreIIExecute(tSeqSender sender, bool deferShift)
 {
     tSeqWriteResult res;
-    const bool withSender = sender != tSeqSender::Code;
-    if (withSender && Vari.Status != 2)
+    if (!startSequenceWriter(sender))
         return res;
-    if (withSender && Vari.nFiles > Vari.nLastFiles)
-        selectLastSubset();
 
     SaveDialogKeep keep;
-    SaveDialog3.Title = "Save text sequence";
-    SaveDialog3.FileName = ChangeFileExt(Vari.FileName, ".txt");
-    SaveDialog3.DefaultExt = "TXT";
-    SaveDialog3.Filter = "ElectreII sequence files|*.txt";
-    const auto name = executeSaveDialog3();
+    const auto name = executeSaveDialog3("Save text sequence", ChangeFileExt(Vari.FileName, ".txt"), "TXT",
+                                           "ElectreII sequence files|*.txt");
     if (!name)
         return res;
 

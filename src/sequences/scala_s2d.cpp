@@ -94,18 +94,12 @@ bool s2dBytes(std::vector<std::uint8_t> &out, std::string &error)
 tSeqWriteResult as2dExecute(tSeqSender sender)
 {
     tSeqWriteResult res;
-    const bool withSender = sender != tSeqSender::Code;
-    if (withSender && Vari.Status != 2)
+    if (!startSequenceWriter(sender))
         return res;
-    if (withSender && Vari.nFiles > Vari.nLastFiles)
-        selectLastSubset();
 
     SaveDialogKeep keep;
-    SaveDialog3.Title = "s2d for SibER-48";
-    SaveDialog3.FileName = ChangeFileExt(Vari.FileName, ".s2d");
-    SaveDialog3.DefaultExt = "s2d";
-    SaveDialog3.Filter = "s2d sequence files (Scala-48)|*.s2d";
-    const auto name = executeSaveDialog3();
+    const auto name = executeSaveDialog3("s2d for SibER-48", ChangeFileExt(Vari.FileName, ".s2d"), "s2d",
+                                           "s2d sequence files (Scala-48)|*.s2d");
     if (!name)
         return res;
 

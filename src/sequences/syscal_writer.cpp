@@ -137,11 +137,8 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
     std::string name = Vari.FileName;
     if (sequence) {
         SaveDialogKeep keep;
-        SaveDialog3.Title = "Save SysCal SEQ file";
-        SaveDialog3.FileName = ChangeFileExt(Vari.FileName, ".seq");
-        SaveDialog3.DefaultExt = "SEQ";
-        SaveDialog3.Filter = "SysCal Sequence files|*.seq";
-        const auto chosen = executeSaveDialog3();
+        const auto chosen = executeSaveDialog3("Save SysCal SEQ file", ChangeFileExt(Vari.FileName, ".seq"), "SEQ",
+                                               "SysCal Sequence files|*.seq");
         if (!chosen)
             return res;
         name = *chosen;

@@ -81,6 +81,17 @@ tTableColumns TableColumns()
     return c;
 }
 
+void RowTexts(const tTableColumns &c, long n1, long i, std::vector<std::string> &headings,
+              std::vector<std::string> &cells)
+{
+    headings.clear();
+    cells.clear();
+    for (int col = 0; col < c.count(); ++col) {
+        headings.push_back(c.Header[static_cast<std::size_t>(col)]);
+        cells.push_back(CellText(c, n1, i, col));
+    }
+}
+
 std::string CellText(const tTableColumns &c, long n1, long i, int col)
 {
     if (!validReading(i) || col < 0 || col >= c.count())

@@ -44,6 +44,9 @@ tTableColumns TableColumns();
 // shows "-" outside 1e-7 < Rho_A < 1e8; "q" is the mark as an integer, or
 // the real error with Status 3.5. Empty for a reading outside 1..Ndata.
 std::string CellText(const tTableColumns &c, long n1, long i, int col);
+// The column headings and the cells of reading i's row (the copies of a row).
+void RowTexts(const tTableColumns &c, long n1, long i, std::vector<std::string> &headings,
+              std::vector<std::string> &cells);
 
 // Columns the user may edit: "App.Res." (not "K arr."), "q" and "IP".
 bool CellEditable(const tTableColumns &c, int col);

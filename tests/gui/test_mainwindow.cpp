@@ -47,6 +47,7 @@
 #include "views/Map2.h"
 #include "views/myGraph.h"
 #include "views/ui/SectForm.h"
+#include "support/main_ui.h"
 
 namespace {
 
@@ -224,8 +225,7 @@ TEST_F(MainWindowTest, SaveAndLoadMenuStatesByDataState)
 TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
 {
     TMain::markAvailable(w->InvData);
-    long iter = 3;
-    w->NumbIter = [&] { return iter; };
+    Vari.NumbIter = 3;
     Vari.Status = 5;
     w->OpenFileName = "/data/line1.inv";
     w->FileItemClick();
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
     w->OpenFileName = "/data/line1.INV";
-    iter = 0;
+    Vari.NumbIter = 0;
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
 }
@@ -367,35 +367,35 @@ TEST_F(MainWindowTest, HeaderShowsLoadedSchlumberger)
     Vari.Sign.AlphaK = -1000;
     w->FormShow(nullptr);
 
-    EXPECT_EQ(w->ArrayL->text(), "Schlumberger (AMNB)");
-    EXPECT_EQ(w->R_L->text(), "R=AB/2");
-    EXPECT_EQ(w->LengthL->text(), "AB/2 length");
-    EXPECT_EQ(w->ElectrodesL->text(), QString::number(Vari.nEl_all));
+    EXPECT_EQ(ui<QLabel>(*w, "ArrayL")->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(ui<QLabel>(*w, "R_L")->text(), "R=AB/2");
+    EXPECT_EQ(ui<QLabel>(*w, "LengthL")->text(), "AB/2 length");
+    EXPECT_EQ(ui<QLabel>(*w, "ElectrodesL")->text(), QString::number(Vari.nEl_all));
     EXPECT_EQ(Vari.nEl_all, 16);
-    EXPECT_EQ(w->aL->text(), "5, m");
+    EXPECT_EQ(ui<QLabel>(*w, "aL")->text(), "5, m");
     EXPECT_FLOAT_EQ(Vari.MinSpacing, 5);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Config.nQuadripole));
-    EXPECT_EQ(w->DataL->text(), "Data points - " + QString::number(Vari.Ndata));
-    EXPECT_EQ(w->AB_L->text(), QString("(%1) from %2 to %3").arg(Vari.nAB - Vari.nOverlap)
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.Config.nQuadripole));
+    EXPECT_EQ(ui<QLabel>(*w, "DataL")->text(), "Data points - " + QString::number(Vari.Ndata));
+    EXPECT_EQ(ui<QLabel>(*w, "AB_L")->text(), QString("(%1) from %2 to %3").arg(Vari.nAB - Vari.nOverlap)
                                     .arg(QString::fromStdString(RealToStr(Vari.AB[1])))
                                     .arg(QString::fromStdString(RealToStr(Vari.AB[Vari.nAB]))));
-    EXPECT_EQ(w->AlphaP->text(), "3");
-    EXPECT_EQ(w->nOverlapL->text(), QString::number(Vari.nOverlap));
-    EXPECT_TRUE(w->Img[2]->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->Img[3]->isVisibleTo(w.get()));
-    EXPECT_EQ(w->ListBox->count(), 1);
-    EXPECT_EQ(w->ListBox->item(0)->text(), "Schlumberger (AMNB)");
+    EXPECT_EQ(ui<QLabel>(*w, "AlphaP")->text(), "3");
+    EXPECT_EQ(ui<QLabel>(*w, "nOverlapL")->text(), QString::number(Vari.nOverlap));
+    EXPECT_TRUE(ui<QLabel>(*w, "Img", 2)->isVisibleTo(w.get()));
+    EXPECT_FALSE(ui<QLabel>(*w, "Img", 3)->isVisibleTo(w.get()));
+    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 1);
+    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->item(0)->text(), "Schlumberger (AMNB)");
     EXPECT_EQ(w->GetName(1), "Schlumberger");
     EXPECT_EQ(Vari.Add_figure, 0);
-    EXPECT_TRUE(w->AuthorT->isEnabled());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 
     // The core's refresh call reaches the header.
     Vari.Sign.Author.set("Bo");
     views().headerRefresh();
-    EXPECT_EQ(w->AuthorT->text(), "Bo");
+    EXPECT_EQ(ui<QLineEdit>(*w, "AuthorT")->text(), "Bo");
     Vari.NBadData = 7;
     views().badCountChanged();
-    EXPECT_EQ(w->NbadL->text(), "7");
+    EXPECT_EQ(ui<QLabel>(*w, "NbadL")->text(), "7");
 }
 
 TEST_F(MainWindowTest, HeaderWithNothingLoadedDisablesWriters)
@@ -406,9 +406,9 @@ TEST_F(MainWindowTest, HeaderWithNothingLoadedDisablesWriters)
     w->FormShow(nullptr);
     EXPECT_FALSE(w->aSave->isEnabled());
     EXPECT_FALSE(w->aElecreII->isEnabled());
-    EXPECT_FALSE(w->AuthorT->isEnabled());
-    EXPECT_FALSE(w->AreaT->isEnabled());
-    EXPECT_TRUE(w->ShiftE->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AreaT")->isEnabled());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "ShiftE")->isEnabled());
 }
 
 TEST_F(MainWindowTest, HeaderRefreshKeepsDataWithoutArrayCode)
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, HeaderRefreshKeepsDataWithoutArrayCode)
     w->FormShow(nullptr);
     EXPECT_FLOAT_EQ(Vari.Status, 3.5f);   // the display does not empty the data set
     EXPECT_EQ(Vari.Ndata, n);
-    EXPECT_TRUE(w->ArrayL->text().isEmpty());
+    EXPECT_TRUE(ui<QLabel>(*w, "ArrayL")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
@@ -431,20 +431,20 @@ TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
     Vari.nFiles = 1;
     Vari.ReadOnly = true;
     w->FormShow(nullptr);
-    EXPECT_EQ(w->ModifiedP->text(), "Read Only");
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Read Only");
     EXPECT_FALSE(w->aSave->isEnabled());
     EXPECT_FALSE(w->aABEM_org->isEnabled());
-    EXPECT_FALSE(w->AuthorT->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 
     Vari.ReadOnly = false;
-    w->ModifiedP->setText("Modified");
+    ui<QLabel>(*w, "ModifiedP")->setText("Modified");
     QObject table;
     TMain::setTag(&table, 102);          // the table window's mark
     w->FormShow(&table);                 // a refresh from the table window keeps the mark
-    EXPECT_EQ(w->ModifiedP->text(), "Modified");
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
     EXPECT_TRUE(w->aSave->isEnabled());
     w->FormShow(nullptr);
-    EXPECT_TRUE(w->ModifiedP->text().isEmpty());
+    EXPECT_TRUE(ui<QLabel>(*w, "ModifiedP")->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, RealChangeByTag)
@@ -461,21 +461,21 @@ TEST_F(MainWindowTest, RealChangeByTag)
         {3, "", 2.5f, 12, 10},
     };
     for (const Case &c : cases) {
-        QLineEdit *e = c.tag == 1 ? w->AreaT : c.tag == 2 ? w->LineT : w->ShiftE;
-        w->ModifiedP->clear();
+        QLineEdit *e = c.tag == 1 ? ui<QLineEdit>(*w, "AreaT") : c.tag == 2 ? ui<QLineEdit>(*w, "LineT") : ui<QLineEdit>(*w, "ShiftE");
+        ui<QLabel>(*w, "ModifiedP")->clear();
         e->setText(c.text);
         w->RealChange(c.tag);
         EXPECT_FLOAT_EQ(Vari.Config.Line, c.line) << c.text;
         EXPECT_FLOAT_EQ(Vari.Config.Area, c.area) << c.text;
         EXPECT_FLOAT_EQ(Vari.ShiftX, c.shift) << c.text;
-        EXPECT_EQ(w->ModifiedP->text(), "Modified") << c.text;
+        EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified") << c.text;
     }
     // The shift reaches the electrode grid.
     std::vector<std::array<std::string, 3>> got;
     QObject receiver;
     QObject::connect(&views(), &DataSetViews::electrodeGridChanged, &receiver,
                      [&](const tElectrodeRows &rows, bool) { got = rows; });
-    w->ShiftE->setText("2.5");
+    ui<QLineEdit>(*w, "ShiftE")->setText("2.5");
     w->RealChange(3);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(Vari.nEl_all + 1));
     EXPECT_EQ(got[0], (std::array<std::string, 3>{"  N", "  X", " Alt"}));
@@ -488,20 +488,20 @@ TEST_F(MainWindowTest, RealChangeByTag)
 TEST_F(MainWindowTest, OperatorAndCommentFields)
 {
     loadSchlumberger();
-    EXPECT_EQ(w->AuthorT->maxLength(), 31);
-    w->AuthorT->setText(QString(40, 'a'));
+    EXPECT_EQ(ui<QLineEdit>(*w, "AuthorT")->maxLength(), 31);
+    ui<QLineEdit>(*w, "AuthorT")->setText(QString(40, 'a'));
     w->AuthorTChange();
     EXPECT_EQ(Vari.Sign.Author.str(), std::string(31, 'a'));
     EXPECT_EQ(Vari.Sign.Author.c[31], 0);
 
-    w->Memo1->setPlainText(QString(60, 'c'));   // typing runs Memo1Change
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString(60, 'c'));   // typing runs Memo1Change
     EXPECT_EQ(Vari.Sign.Comment.str(), std::string(47, 'c'));
     EXPECT_EQ(Vari.Sign.Comment.c[47], 0);
-    EXPECT_EQ(w->ModifiedP->text(), "Modified");
-    w->Memo1->setPlainText(QString(100, 'd'));
-    EXPECT_EQ(w->Memo1->toPlainText().size(), 80);
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString(100, 'd'));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText().size(), 80);
 
-    w->AbsValues->setChecked(true);
+    ui<QCheckBox>(*w, "AbsValues")->setChecked(true);
     w->AbsValuesClick();
     EXPECT_EQ(Vari.Sign.Flag, 1);
 }
@@ -510,21 +510,21 @@ TEST_F(MainWindowTest, VisibilityByTag)
 {
     w->show();
     w->SetVisible(true);
-    EXPECT_TRUE(w->AuthorT->isVisible());
+    EXPECT_TRUE(ui<QLineEdit>(*w, "AuthorT")->isVisible());
     w->SetSignVisible(false);
-    EXPECT_FALSE(w->AuthorT->isVisible());    // tag 20
-    EXPECT_FALSE(w->AreaT->isVisible());      // tag 1
-    EXPECT_TRUE(w->ArrayL->isVisible());      // tag 0
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isVisible());    // tag 20
+    EXPECT_FALSE(ui<QLineEdit>(*w, "AreaT")->isVisible());      // tag 1
+    EXPECT_TRUE(ui<QLabel>(*w, "ArrayL")->isVisible());      // tag 0
     EXPECT_FALSE(w->aAdd->isEnabled());
     w->SetSignVisible(true);
     w->SetBadVisible(false);
-    EXPECT_FALSE(w->NbadL->isVisible());
+    EXPECT_FALSE(ui<QLabel>(*w, "NbadL")->isVisible());
     Vari.KeyIP = 1;
     w->SetBadVisible(false);
-    EXPECT_TRUE(w->NbadL->isVisible());
+    EXPECT_TRUE(ui<QLabel>(*w, "NbadL")->isVisible());
     w->SetVisible(false);
-    EXPECT_FALSE(w->ArrayL->isVisible());
-    EXPECT_TRUE(w->ListBox->isVisibleTo(w->HeaderPanel));   // lists stay
+    EXPECT_FALSE(ui<QLabel>(*w, "ArrayL")->isVisible());
+    EXPECT_TRUE(ui<QListWidget>(*w, "ListBox")->isVisibleTo(ui<QWidget>(*w, "HeaderPanel")));   // lists stay
     allAvailable({w->aRes2dInv, w->aRes2dInv_new, w->aSens, w->aOrvi});
     w->SetRes2dConverter(true, false);
     EXPECT_TRUE(w->aRes2dInv->isEnabled());
@@ -657,7 +657,7 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     ASSERT_TRUE(synth::loadMeasured(r1, 3.5f));
     Vari.KeyIP = 1;
     w->SyncListBox();
-    ASSERT_EQ(w->ListBox->count(), 2);
+    ASSERT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 2);
     int resets = 0;
     QObject counter;
     QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
@@ -674,12 +674,12 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     EXPECT_TRUE(Vari.IPMode);
     EXPECT_EQ(Vari.IndexList, 1);
     EXPECT_EQ(Vari.KeyArray, Vari.DataList[2].KeyArray1);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.DataList[2].NdataLst - Vari.DataList[2].nData1 + 1));
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.DataList[2].NdataLst - Vari.DataList[2].nData1 + 1));
 
     w->smGroupClick(smVoltage);       // "Voltage" in IP view: back to resistivity
     EXPECT_FALSE(Vari.IPMode);
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(w->smItems[0]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*w, "smItems", 0)->isChecked());
 
     w->ShowData(2);                   // already active and resistivity view: nothing
     EXPECT_FALSE(Vari.IPMode);
@@ -689,7 +689,7 @@ TEST_F(MainWindowTest, ShowDataAndSectionModeWithIP)
     w->FormMouseDown();               // free area: selection cleared
     EXPECT_EQ(w->SelectedItem(), -1);
     w->FormShow(nullptr);
-    EXPECT_EQ(w->QuadripolesL->text(), QString::number(Vari.Ndata) + " (all)");
+    EXPECT_EQ(ui<QLabel>(*w, "QuadripolesL")->text(), QString::number(Vari.Ndata) + " (all)");
     EXPECT_GT(resets, 0);
 }
 
@@ -698,7 +698,7 @@ TEST_F(MainWindowTest, ChargeabilityModeNeedsChargeability)
     loadSchlumberger();
     w->smGroupClick(smIP);
     EXPECT_EQ(Vari.smMode, smResist);
-    EXPECT_TRUE(w->smItems[0]->isChecked());
+    EXPECT_TRUE(ui<QRadioButton>(*w, "smItems", 0)->isChecked());
     EXPECT_FALSE(Vari.IPMode);
     w->smGroupClick(smCurrent);
     EXPECT_EQ(Vari.smMode, smCurrent);

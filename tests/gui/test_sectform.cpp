@@ -18,6 +18,7 @@
 #include "support/synthetic.h"
 #include "views/ui/SectForm.h"
 #include "datamodel/Notify.h"
+#include "support/main_ui.h"
 
 namespace {
 
@@ -160,14 +161,14 @@ TEST_F(SectFormTest, DeleteTogglesTheReadingAndTheBadCountFollows)
     f->DeleteMClick();
     EXPECT_EQ(Vari.Data[n].er, er0 ^ 253);
     EXPECT_EQ(Vari.NBadData, bad0 + 1);
-    EXPECT_EQ(main_->NbadL->text(), QString::number(bad0 + 1));
+    EXPECT_EQ(ui<QLabel>(*main_, "NbadL")->text(), QString::number(bad0 + 1));
     EXPECT_FALSE(f->Shape->isVisible());
     EXPECT_EQ(f->nD, n); // still selected: Delete again restores it
 
     f->DeleteMClick();
     EXPECT_EQ(Vari.Data[n].er, er0);
     EXPECT_EQ(Vari.NBadData, bad0);
-    EXPECT_EQ(main_->NbadL->text(), QString::number(bad0));
+    EXPECT_EQ(ui<QLabel>(*main_, "NbadL")->text(), QString::number(bad0));
 
     // The colour commands of the "Contours" menu reach the view.
     EXPECT_TRUE(TMain::isAvailable(main_->Increase1));
@@ -255,10 +256,11 @@ TEST_F(SectFormTest, TablePicksUseTheTableReadingAndDoNotCallBack)
     tableSel = 0;
     int callbacks = 0;
     long lastShown = 0;
-    f->TableShowPick = [&](long n) {
+    QObject receiver;
+    QObject::connect(&views(), &DataSetViews::readingPicked, &receiver, [&](long n) {
         ++callbacks;
         lastShown = n;
-    };
+    });
 
     click(at(12));
     EXPECT_EQ(f->nD, 12);
@@ -272,7 +274,7 @@ TEST_F(SectFormTest, TablePicksUseTheTableReadingAndDoNotCallBack)
     EXPECT_EQ(callbacks, 1);
 
     int steps = 0;
-    f->TableWheel = [&](int s) { steps += s; };
+    QObject::connect(&views(), &DataSetViews::wheelStep, &receiver, [&](int s) { steps += s; });
     QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.get(), &down);

@@ -27,6 +27,7 @@
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/main_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -129,8 +130,8 @@ protected:
     QStringList listItems() const
     {
         QStringList out;
-        for (int i = 0; i < main_->ListBox->count(); ++i)
-            out << main_->ListBox->item(i)->text();
+        for (int i = 0; i < ui<QListWidget>(*main_, "ListBox")->count(); ++i)
+            out << ui<QListWidget>(*main_, "ListBox")->item(i)->text();
         return out;
     }
     QStringList menuCaptions(QMenu *m) const
@@ -306,7 +307,7 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     EXPECT_EQ(main_->HistoryList.first().toStdString(), (dir_ / "site1").string());
     EXPECT_EQ(main_->OpenInitialDir.toStdString(), (dir_ / "site1").string());
     EXPECT_FALSE(main_->MRUD->isEnabled());
-    EXPECT_TRUE(main_->ProfP->isVisibleTo(main_.get()));
+    EXPECT_TRUE(ui<QLabel>(*main_, "ProfP")->isVisibleTo(main_.get()));
 
     choose({b}, 1);
     main_->OpenBtnClick(main_->aAdd);
@@ -315,7 +316,7 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     EXPECT_EQ(Vari.DataList[2].nData1, 4);
     EXPECT_EQ(listItems().size(), 2);
     EXPECT_TRUE(listItems()[1].startsWith(QStringLiteral("line2.002 - ")));
-    EXPECT_EQ(main_->ListBox->currentRow(), 1);
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->currentRow(), 1);
     EXPECT_EQ(Vari.IndexList, 1);
     // The folder of the latest file heads the list; the menus offer the others.
     EXPECT_EQ(menuCaptions(main_->MRUDPopup),
@@ -367,7 +368,7 @@ TEST_F(StartupTest, SyscalAppendKeepsItsGoodFilesBesideARefusedOne)
     EXPECT_TRUE(listItems()[1].startsWith(QStringLiteral("line2.002 - ")));
     EXPECT_TRUE(listItems()[2].startsWith(QStringLiteral("line4.004 - ")));
     EXPECT_EQ(Vari.DataList[3].nData1, 7);
-    EXPECT_EQ(main_->ListBox->currentRow(), 2);
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->currentRow(), 2);
     EXPECT_EQ(Vari.Status, 3.0f);
 }
 

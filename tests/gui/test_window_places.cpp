@@ -61,7 +61,7 @@ void checkPlaces()
 
     // The decay chart beside the view, which gives it room.
     auto chart = std::make_unique<TIPchartForm>(main.get());
-    chart->ArrayView = view.get();
+    // It finds the view by its name.
     chart->show();
     chart->FormShow();
     QApplication::processEvents();

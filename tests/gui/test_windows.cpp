@@ -14,6 +14,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QLineSeries>
+#include <QModelIndex>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QMenu>
+#include <QCheckBox>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +31,7 @@
 
 #include <unistd.h>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
@@ -32,11 +43,14 @@
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "support/syscal_files.h"
+#include "table/tablecore.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/WindowPlace.h"
+#include "support/main_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -284,6 +298,238 @@ TEST_F(WindowsTest, ClosingTheMainWindowEndsTheProgram)
     EXPECT_FALSE(SectForm->isVisible());
     EXPECT_FALSE(TableForm->isVisible());
     EXPECT_TRUE(fs::exists(dir_ / "tolvane.ini"));   // the settings were saved first
+}
+
+TEST_F(WindowsTest, SectionOnOffFollowsTheViewClosedByItsWindowButton)
+{
+    main_->show();
+    SectForm->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(main_->aPano->isChecked());
+    ASSERT_TRUE(SectForm->close());   // the window button: a close event
+    QApplication::processEvents();
+    EXPECT_FALSE(SectForm->isVisible());
+    EXPECT_FALSE(main_->aPano->isChecked());
+    main_->aPano->trigger();          // the next click shows it again
+    EXPECT_TRUE(SectForm->isVisible());
+    EXPECT_TRUE(main_->aPano->isChecked());
+    main_->aPano->trigger();
+    EXPECT_FALSE(SectForm->isVisible());
+    EXPECT_FALSE(main_->aPano->isChecked());
+}
+
+TEST_F(WindowsTest, ANewLoadShowsTheTableFromItsFirstRow)
+{
+    TableForm->show();
+    TableForm->resize(600, 300);
+    open({wennerFile("long.bin", 40)});
+    QApplication::processEvents();
+    QScrollBar *bar = TableForm->StringGrid->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    open({wennerFile("next.bin", 40)});
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(TableForm->StringGrid->rowAt(0), 0);
+}
+
+TEST_F(WindowsTest, ArrayViewStatusPanelsFollowDeleteAndTableEdits)
+{
+    // A data file with its raw records (document type 256).
+    std::vector<std::uint8_t> bytes = synth::syscalBytes(16, synth::syscalWenner(16, 3), true);
+    bytes[146] = 0x00;
+    bytes[147] = 0x01;
+    open({file("a.bin", bytes)});
+    ASSERT_EQ(Vari.Sign.TypeDoc, 256);
+    SectForm->show();
+    SectForm->resize(900, 400);
+    TableForm->show();
+    QApplication::processEvents();
+    SectForm->PaintBoxPaint();
+    const long n = 7;
+    const tData1 &d = Vari.Data[n];
+    SectForm->PaintBoxMouseDown(tPickSender::PaintBox, Qt::LeftButton, SectForm->GetXcoord(d.xi),
+                                SectForm->Getycoord(d.ri));
+    ASSERT_EQ(SectForm->nD, n);
+    const QString value = SectForm->Roa_P->text().section(QLatin1Char(' '), 0, 0);
+    const int q0 = Vari.Data[n].er;
+    ASSERT_EQ(SectForm->Roa_P->text(), value + QStringLiteral(" (q=%1)").arg(q0));
+
+    SectForm->DeleteMClick();
+    EXPECT_EQ(SectForm->Roa_P->text(), value + QStringLiteral(" (q=%1)").arg(toggleDelete(q0)));
+    SectForm->DeleteMClick();
+    EXPECT_EQ(SectForm->Roa_P->text(), value + QStringLiteral(" (q=%1)").arg(q0));
+
+    // The quality mark edited in the table window's grid.
+    const int qCol = TableForm->Columns.indexOf(tTableCol::Q);
+    ASSERT_GE(qCol, 0);
+    const QModelIndex cell = TableForm->DataModel->index(static_cast<int>(n - TableForm->n1), qCol);
+    ASSERT_TRUE(TableForm->DataModel->setData(cell, QStringLiteral("7"), Qt::EditRole));
+    ASSERT_EQ(Vari.Data[n].er, 7);
+    EXPECT_EQ(SectForm->Roa_P->text(), value + QStringLiteral(" (q=7)"));
+}
+
+TEST_F(WindowsTest, ShowItemsDrawVoltageAndCurrent)
+{
+    open({wennerFile("a.bin")});
+    ASSERT_EQ(static_cast<int>(Vari.Status), 3);
+    SectForm->show();
+    SectForm->resize(900, 400);
+    QApplication::processEvents();
+    // Every non-empty cell of the view's grid, after a rebuild.
+    auto cells = [] {
+        SectForm->PaintBoxPaint();
+        std::vector<float> v;
+        for (long i = 1; i <= Vari.nVESsec; ++i)
+            for (long j = 1; j <= Vari.nABsec; ++j)
+                if ((*SectForm->ProfSec)(i, j) > -1e14f)
+                    v.push_back((*SectForm->ProfSec)(i, j));
+        return v;
+    };
+    float vLo = 1e30f, vHi = -1e30f;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        vLo = std::min(vLo, std::fabs(Vari.Data[i].Vdata));
+        vHi = std::max(vHi, std::fabs(Vari.Data[i].Vdata));
+    }
+
+    emit SectForm->Show1->aboutToShow();
+    ASSERT_TRUE(SectForm->Current1->isEnabled());
+    SectForm->Current1->trigger();
+    EXPECT_EQ(Vari.smMode, smCurrent);
+    EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", smCurrent)->isChecked());
+    EXPECT_EQ(SectForm->ModeCaption(), "Current");
+    std::vector<float> c = cells();
+    ASSERT_FALSE(c.empty());
+    for (float x : c)
+        EXPECT_FLOAT_EQ(x, 50);   // every reading's current
+
+    SectForm->Voltage1->trigger();
+    EXPECT_EQ(Vari.smMode, smVoltage);
+    c = cells();
+    ASSERT_FALSE(c.empty());
+    for (float x : c) {
+        EXPECT_GE(x, vLo * 0.9999f);
+        EXPECT_LE(x, vHi * 1.0001f);
+    }
+
+    SectForm->Observed1->trigger();   // back to the apparent resistivities
+    EXPECT_EQ(Vari.smMode, smResist);
+    EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", smResist)->isChecked());
+    c = cells();
+    ASSERT_FALSE(c.empty());
+    EXPECT_GT(*std::max_element(c.begin(), c.end()), vHi * 1.5f);
+
+    // Opening the submenu checks the item of the mode in use.
+    Vari.smMode = smCurrent;
+    emit SectForm->Show1->aboutToShow();
+    EXPECT_TRUE(SectForm->Current1->isChecked());
+
+    // "Accuracy" of an inversion result: by the open dialog's file name.
+    Vari.Status = 5;
+    views().OpenFileName = "/data/line1.inv";
+    emit SectForm->Show1->aboutToShow();
+    EXPECT_TRUE(SectForm->Accuracy1->isEnabled());
+    EXPECT_FALSE(SectForm->Voltage1->isEnabled());
+    views().OpenFileName = "/data/line1.dat";
+    emit SectForm->Show1->aboutToShow();
+    EXPECT_FALSE(SectForm->Accuracy1->isEnabled());
+    views().OpenFileName.clear();
+}
+
+TEST_F(WindowsTest, SpAndUsualRes2dInvFollowTheData)
+{
+    // Nothing loaded at start: the commands that need data are disabled.
+    for (QAction *a : {main_->aSP, main_->aRes2dInv, main_->aRes2dInv_new, main_->aSens, main_->aOrvi, main_->acIP,
+                       main_->aTimeLapse, main_->aSave, main_->aElecreII, main_->aABEM_org, main_->as2d,
+                       main_->MakeLongProtocol1, main_->Worksheet1})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    open({wennerFile("a.bin")});
+    ASSERT_GT(Vari.Status, 2);
+    EXPECT_FALSE(Vari.KeySP);
+    EXPECT_FALSE(main_->aSP->isEnabled());   // no self-potential values
+    EXPECT_TRUE(main_->aRes2dInv->isEnabled());
+
+    // Asymmetric pole-dipoles (codes 9, 10) cannot go into the usual form.
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        Vari.Data[i].KeyArr1 = 9;
+    Vari.DataList[1].KeyArray1 = 9;
+    Vari.KeyArray = 9;
+    main_->EnableCommands();
+    EXPECT_FALSE(main_->aRes2dInv->isEnabled());
+    EXPECT_TRUE(main_->aRes2dInv_new->isEnabled());
+
+    Vari.KeySP = true;
+    main_->EnableCommands();
+    EXPECT_TRUE(main_->aSP->isEnabled());
+}
+
+TEST_F(WindowsTest, AbsValuesStaysWithItsSubset)
+{
+    open({wennerFile("one.bin"), wennerFile("two.bin")});
+    ASSERT_EQ(Vari.nFiles, 2);
+    ASSERT_EQ(Vari.IndexList, 1);
+    ASSERT_EQ(Vari.Sign.Flag, 0);
+    ui<QCheckBox>(*main_, "AbsValues")->click();
+    EXPECT_EQ(Vari.Sign.Flag, 1);
+    ::ListBoxChange(0);
+    EXPECT_EQ(Vari.Sign.Flag, 0);   // the other subset's header
+    ::ListBoxChange(1);
+    EXPECT_EQ(Vari.Sign.Flag, 1);   // the header the box set
+    EXPECT_TRUE(ui<QCheckBox>(*main_, "AbsValues")->isChecked());
+}
+
+TEST_F(WindowsTest, FailedReadAfterTheHeaderLeavesEveryWindowEmpty)
+{
+    open({wennerFile("good.bin")});
+    ASSERT_GT(Vari.nEl_all, 0);
+    SectForm->show();
+    SectForm->resize(900, 400);
+    QApplication::processEvents();
+    // A data file without its readings: refused after its header and
+    // electrodes were read.
+    open({file("short.bin", synth::syscalBytes(12, synth::syscalWenner(12, 2), false))});
+    ASSERT_EQ(Vari.Status, 0);
+    ASSERT_FALSE(sp.texts().empty());
+    // The data set as at start; the empty electrode grid keeps its heading
+    // in the altitude store.
+    tLoadedSet empty{};
+    empty.AltiText = {" Alt"};
+    EXPECT_EQ(Vari.loaded(), empty);
+    EXPECT_EQ(TableForm->DataModel->rowCount(), 0);
+    EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
+    EXPECT_EQ(IPchartForm->ComboBoxFrom->count(), 0);
+    EXPECT_TRUE(ui<QLabel>(*main_, "ArrayL")->isHidden());   // the header hidden
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_TRUE(ui<QLabel>(*main_, "Img", k)->isHidden()) << k;   // no array picture
+    EXPECT_TRUE(ui<QLabel>(*main_, "DataL")->isHidden());
+    SectForm->PaintBoxPaint();
+    const QImage &pic = SectForm->Picture;
+    bool white = true;
+    for (int y = 0; y < pic.height() && white; y += 3)
+        for (int x = 0; x < pic.width() && white; x += 3)
+            white = pic.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white);
+}
+
+TEST_F(WindowsTest, DecayChartOpensBesideTheArrayView)
+{
+    main_->show();
+    SectForm->show();
+    QApplication::processEvents();
+    const QRect before = SectForm->frameGeometry();
+    open({wennerFile("a.bin")});   // a load refreshes the hidden chart: the view keeps its room
+    EXPECT_EQ(SectForm->frameGeometry(), before);
+    IPchartForm->show();
+    QApplication::processEvents();
+    const QRect view = SectForm->frameGeometry(), chart = IPchartForm->frameGeometry();
+    const QRect area = AvailableArea(SectForm);
+    // The chart found the view and stands at its right end, on the screen;
+    // the view gave up room for it.
+    EXPECT_TRUE(area.contains(chart));
+    EXPECT_EQ(chart.right(), area.right());
+    EXPECT_EQ(chart.bottom(), view.bottom());
+    EXPECT_LT(view.width(), before.width());
+    EXPECT_EQ(view.left(), before.left());
 }
 
 } // namespace

@@ -48,8 +48,10 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         EXPECT_EQ(openFilterText(e, ".dat"), r.filter) << "entry " << i;
         EXPECT_EQ(e.caption ? std::string(e.caption) : std::string("-"), r.caption ? r.caption : "-") << i;
         EXPECT_EQ(e.path == tReadPath::Syscal, r.syscal) << "entry " << i;
-        // Only the Syscal binary reader is part of the program so far.
-        EXPECT_EQ(e.reader != nullptr, r.syscal) << "entry " << i;
+        // The Syscal entries always have their reader.
+        if (r.syscal) {
+            EXPECT_NE(e.reader, nullptr) << "entry " << i;
+        }
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.
     EXPECT_EQ(openFilterText(openEntry(iRes2dInv), ".txt"), "Res2dInv format (*.txt *.inv)");

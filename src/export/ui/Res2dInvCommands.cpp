@@ -56,8 +56,8 @@ std::string openName(TMain &m)
 // Step 7 of the writers: the pending x shift for good, the edit back to "0".
 void applyShift(TMain &m)
 {
-    if (Res2dApplyShift() && m.ShiftE)
-        m.ShiftE->setText(QStringLiteral("0"));
+    if (Res2dApplyShift())
+        m.ResetShiftText();
 }
 
 void finish(TMain &m, const tRes2dInput &in, const tRes2dResult &r)
@@ -73,8 +73,8 @@ void setRes2dInvSaveAsker(tRes2dSaveAsker asker) { saveAsker = std::move(asker);
 tRes2dInput res2dinvInput(TMain &m)
 {
     tRes2dInput in;
-    if (m.Memo1) {
-        const QStringList lines = m.Memo1->toPlainText().split(QLatin1Char('\n'));
+    {
+        const QStringList lines = m.CommentText().split(QLatin1Char('\n'));
         auto line = [&](int i) {
             QString t = i < lines.size() ? lines[i] : QString();
             if (t.endsWith(QLatin1Char('\r')))
@@ -92,13 +92,11 @@ tRes2dInput res2dinvInput(TMain &m)
 
 void res2dinvSetComment1(TMain &m, const std::string &line1)
 {
-    if (!m.Memo1)
-        return;
-    QStringList lines = m.Memo1->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = m.CommentText().split(QLatin1Char('\n'));
     if (lines.isEmpty())
         lines << QString();
     lines[0] = qs(line1);
-    m.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    m.SetCommentText(lines.join(QLatin1Char('\n')));
 }
 
 void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset, float xBorehole)

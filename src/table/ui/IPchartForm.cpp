@@ -35,6 +35,8 @@
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
+#include "datamodel/Subsets.h"
+#include "table/tablecore.h"
 #include "datamodel/ui/IPform.h"
 
 TIPchartForm *IPchartForm = nullptr;
@@ -199,6 +201,15 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     // Every load ends with a new data set: the reading shown and its edit
     // state are dropped, the lists follow the new windows.
     connect(&views(), &DataSetViews::dataSetReplaced, this, [this] { FormShow(); });
+    // The table window shows and hides the chart and chooses its reading;
+    // what the chart changes goes back through the notifier.
+    DataSetViews *v = &views();
+    connect(v, &DataSetViews::decayChartRequested, this, [this](bool on) { setVisible(on); });
+    connect(v, &DataSetViews::decayReadingRequested, this, [this](long n) { DrawPoint(static_cast<int>(n)); });
+    connect(this, &TIPchartForm::readingChanged, v, [](int n) { emit views().readingChanged(n); });
+    connect(this, &TIPchartForm::globalChargeabilityRecalculated, v,
+            [](int from, int to) { emit views().globalChargeabilityRecalculated(from, to); });
+    connect(this, &TIPchartForm::closed, v, [] { emit views().decayChartClosed(); });
     connect(CheckExp, &QCheckBox::toggled, this, [this] {
         exposeFit();
         guarded([this] { drawPoint(0); });
@@ -251,9 +262,25 @@ void TIPchartForm::exposeFit()
 
 // --------------------------------------------------------------- FormShow
 
+namespace {
+
+// A window of the program by its object name (the window list's names).
+QWidget *programWindow(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
 void TIPchartForm::placeWindow()
 {
-    if (!ArrayView)
+    // A hidden chart takes no room from the view (a load refreshes it too).
+    QWidget *ArrayView = programWindow("SectForm");
+    QWidget *SmallSections = programWindow("SmallSectXform");
+    if (!ArrayView || !isVisible())
         return;
     // By the frames: the view's title and frame height plus 25.
     const QMargins vm = FrameMargins(ArrayView);
@@ -265,7 +292,7 @@ void TIPchartForm::placeWindow()
         return;
     }
     const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(ArrayView), MinFrameSize(this, own));
-    PlaceFrame(ArrayView, b.View, vm);
+    emit views().arrayViewFrameRequested(b.View);   // the view makes room
     PlaceFrame(this, b.Chart, own);
 }
 
@@ -582,9 +609,9 @@ void TIPchartForm::CopyBtnClick()
     guarded([this] {
         if (!State.Valid())
             return;
+        // The table window's columns and its selected row.
         std::vector<std::string> headings, cells;
-        if (TableRow)
-            TableRow(headings, cells);
+        RowTexts(TableColumns(), SubsetRange(views().ListItem).first, views().SelectedReading, headings, cells);
         tTimeArray times{};
         const long n = windowCount();
         for (long i = 1; i <= n; ++i)

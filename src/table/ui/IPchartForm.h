@@ -68,14 +68,6 @@ public:
     // True while the fit is drawn ("exp+exp" enabled and checked).
     bool FitShown() const;
 
-    // Placement beside the array-configuration view or over the small
-    // sections window (both optional, set at start-up).
-    QWidget *ArrayView = nullptr;
-    QWidget *SmallSections = nullptr;
-    // The table window's data grid for "Copy": column headings and the
-    // selected row's cells (no columns when unset).
-    std::function<void(std::vector<std::string> &headings, std::vector<std::string> &cells)> TableRow;
-
     // Mouse handling of the chart (also used by tests): a press and a move
     // at a point in chart-view coordinates with the left button down or not.
     void ChartMouseDown(const QPointF &viewPos, bool left);

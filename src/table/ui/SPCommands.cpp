@@ -18,4 +18,6 @@ void connectSPCommands(TMain &m)
                 SPform->exec();
         });
     });
+    // Only data with self-potential values have something to show.
+    TMain::enableIf(m.aSP, Vari.KeySP != 0);
 }

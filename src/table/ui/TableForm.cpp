@@ -39,6 +39,7 @@
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "table/ui/InvResultsPage.h"
 #include "table/ui/TableFormModels.h"
 #include "views/Map2.h"
 #include "views/myGraph.h"
@@ -173,6 +174,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelected
     CreateSpacingPage();
     CreateVESPage();
     CreateProfPage();
+    new TInvResultsPage(PageControl);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         guarded([this] {
             QWidget *w = PageControl->currentWidget();
@@ -565,12 +567,37 @@ void TTableForm::ConnectNotifier()
     connect(v, &DataSetViews::dataSetReplaced, this, [this] {
         guarded([this] {
             FormShow(nullptr);
+            // A new data set starts at its first rows.
+            StringGrid->scrollToTop();
+            Table2Grid->scrollToTop();
             Place();
             AfterLoad();
         });
     });
+    // The array view and the IP decay chart.
+    connect(v, &DataSetViews::readingChanged, this, [this](long n) { guarded([&] { FillRow(n); }); });
+    connect(v, &DataSetViews::readingPicked, this, [this](long n) {
+        guarded([&] {
+            ArrayViewPicked(n);
+            repaint();
+        });
+    });
+    connect(v, &DataSetViews::qualityMarksChanged, this, [this] { guarded([this] { AfterArrayViewDelete(); }); });
+    connect(v, &DataSetViews::wheelStep, this, [this](int dir) { guarded([&] { WheelRow(dir); }); });
+    connect(v, &DataSetViews::decayChartClosed, this, [this] { DecayBox->setChecked(false); });
+    connect(v, &DataSetViews::globalChargeabilityRecalculated, this, [this](int from, int to) {
+        guarded([&] {
+            FormShow(nullptr);
+            SetIPBarSelection(from, to);
+        });
+    });
     if (::Main)
         ::Main->bindWindowToggle(::Main->aTable, this);
+}
+
+bool TTableForm::DecayChartExists()
+{
+    return views().followed(&DataSetViews::decayChartRequested);
 }
 
 void TTableForm::LinksChanged()
@@ -578,16 +605,11 @@ void TTableForm::LinksChanged()
     const bool ip = Vari.KeyIP && Vari.nIPtimes > 0;
     aIPtimesShow->setEnabled(static_cast<bool>(IPtimesSections) && ip);
     aIPtimesMedian->setEnabled(static_cast<bool>(MultiIPfilter) && ip);
-    DecayBox->setEnabled(static_cast<bool>(DecayShow) && Vari.nIPtimes > 0);
+    DecayBox->setEnabled(DecayChartExists() && Vari.nIPtimes > 0);
     sbVES->setEnabled(static_cast<bool>(CopyVES));
 }
 
-long TTableForm::ListIndex() const
-{
-    if (::Main && ::Main->ListBox)
-        return ::Main->SelectedItem();
-    return Vari.IndexList;
-}
+long TTableForm::ListIndex() const { return views().ListItem; }
 
 void TTableForm::guarded(const std::function<void()> &f)
 {
@@ -646,8 +668,7 @@ void TTableForm::AfterLoad()
     const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
     if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
         DecayBox->setChecked(false);
-        if (DecayShow)
-            DecayShow(false);
+        emit views().decayChartRequested(false);
     }
     {
         QSignalBlocker b(IPBar);
@@ -789,14 +810,14 @@ void TTableForm::StringGridSelectCell(long r)
     const long n = n1 + r - 1;
     if (n < 1 || n > Vari.Ndata)
         return;
-    const bool viewShown = ArrayViewVisible && ArrayViewVisible();
-    if (viewShown && ArrayViewSelected && n == ArrayViewSelected() && n == nSelectedData)
+    const bool viewShown = views().ArrayViewShown;
+    if (viewShown && n == views().ArrayViewReading && n == nSelectedData)
         return;
     nSelectedData = n;
-    if (viewShown && ArrayViewPickReading)
-        ArrayViewPickReading(n);
-    if (DecayBox->isChecked() && DecayDrawPoint)
-        DecayDrawPoint(static_cast<int>(n));
+    if (viewShown)
+        emit views().readingPickRequested(n);
+    if (DecayBox->isChecked())
+        emit views().decayReadingRequested(n);
     emit selectionShown(n);
     StringGrid->viewport()->update();
 }
@@ -809,8 +830,8 @@ void TTableForm::SetSelected(long n)
     electrodeEdit_ = false;
     Table2Grid->viewport()->update();
     PageControl->setCurrentWidget(DataSheet);
-    if (DecayBox->isChecked() && DecayDrawPoint)
-        DecayDrawPoint(static_cast<int>(n));
+    if (DecayBox->isChecked())
+        emit views().decayReadingRequested(n);
     const long r = n - n1 + 1;
     if (r <= 0 || r > RowCount())
         return;
@@ -830,7 +851,7 @@ void TTableForm::ArrayViewPicked(long nD)
 
 void TTableForm::AfterArrayViewDelete()
 {
-    const long n = ArrayViewSelected ? ArrayViewSelected() : nSelectedData;
+    const long n = views().ArrayViewShown ? views().ArrayViewReading : nSelectedData;
     nDelelted = 0;
     if (n >= 1) {
         nDelelted = 1;
@@ -854,20 +875,15 @@ void TTableForm::WheelRow(int dir)
 
 void TTableForm::SelectedRowTexts(std::vector<std::string> &headings, std::vector<std::string> &cells) const
 {
-    headings.clear();
-    cells.clear();
-    for (int c = 0; c < Columns.count(); ++c) {
-        headings.push_back(Columns.Header[static_cast<std::size_t>(c)]);
-        cells.push_back(CellText(Columns, n1, nSelectedData, c));
-    }
+    RowTexts(Columns, n1, nSelectedData, headings, cells);
 }
 
 void TTableForm::DeleteReading(long n)
 {
     if (Vari.Status <= 0 || n < 1 || n > Vari.Ndata)
         return;
-    if (ArrayViewDelete && ArrayViewVisible && ArrayViewVisible() && ArrayViewSelected && ArrayViewSelected() == n) {
-        ArrayViewDelete();
+    if (views().ArrayViewShown && views().ArrayViewReading == n) {
+        emit views().arrayViewDeleteRequested();
         return;
     }
     // The view does not hold this reading: the toggle is made here.
@@ -932,8 +948,7 @@ void TTableForm::ElectrodeRowSelected(long r)
 {
     if (r < 1 || r > Vari.nEl_all)
         return;
-    if (ArrayViewPickElectrode)
-        ArrayViewPickElectrode(Vari.El_All[r]);
+    emit views().electrodePickRequested(Vari.El_All[r]);
 }
 
 void TTableForm::Table2GridKey(QKeyEvent *e, bool &consumed)
@@ -1060,27 +1075,27 @@ void TTableForm::IPBarChange(int pos)
         return;
     if (Vari.IPMode) {
         emit views().arrayViewReset();
-    } else if (::Main) {
-        ::Main->acIPExecute();
+    } else {
+        emit views().ipViewToggleRequested();
     }
     OldIPbarPosition = pos;
 }
 
 void TTableForm::DecayBoxClick()
 {
-    if (!DecayShow) {
+    if (!DecayChartExists()) {
         DecayBox->setChecked(false);
         return;
     }
     if (!DecayBox->isChecked()) {
-        DecayShow(false);
+        emit views().decayChartRequested(false);
         return;
     }
-    if (!Vari.IPMode && ::Main)
-        ::Main->acIPExecute();
-    DecayShow(true);
-    if (nSelectedData >= 1 && DecayDrawPoint)
-        DecayDrawPoint(static_cast<int>(nSelectedData));
+    if (!Vari.IPMode)
+        emit views().ipViewToggleRequested();
+    emit views().decayChartRequested(true);
+    if (nSelectedData >= 1)
+        emit views().decayReadingRequested(nSelectedData);
 }
 
 void TTableForm::aIPtimesShowExecute()
@@ -1120,8 +1135,7 @@ void TTableForm::aIPtimesMedianExecute()
         Vari.ProfTmp_2 = newProf();
     CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
                     Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, 0, 0);
-    std::string name = ::Main ? ::Main->GetName(static_cast<int>(k + 1))
-                              : (static_cast<std::size_t>(k) < Vari.FileList.size() ? Vari.FileList[static_cast<std::size_t>(k)] : std::string());
+    const std::string name = ::GetName(static_cast<int>(k + 1));
     MultiIPfilter(name, k, trackY);
 }
 

@@ -6,10 +6,9 @@
 // spacing list, the soundings chart (scaling, red-cross removal, arrow
 // pick) and the profiling chart, and the IP window bar with its buttons.
 //
-// Other windows are reached through the hook members below, so the window
-// works (and is tested) on its own; LinkArrayView / LinkDecayChart
-// (TableFormLinks.cpp) connect it to the array-configuration view and the
-// IP decay chart.
+// Other windows are reached through the data set's notifier (views()), so
+// the window works (and is tested) on its own; the hooks below are for
+// windows still to come.
 
 #include <QWidget>
 
@@ -184,15 +183,13 @@ public:
     void DeleteReading(long n);
 
     // ------------------------------------------- links to other windows
-    // Array-configuration view (LinkArrayView).
-    std::function<bool()> ArrayViewVisible;
-    std::function<long()> ArrayViewSelected;            // its selected reading nD
-    std::function<void(long)> ArrayViewPickReading;     // pick reading n (the table's pick)
-    std::function<void(float)> ArrayViewPickElectrode;  // pick the electrode at x
-    std::function<void()> ArrayViewDelete;              // its delete toggle
-    // IP decay chart (LinkDecayChart).
-    std::function<void(int)> DecayDrawPoint;
-    std::function<void(bool)> DecayShow;
+    // The array-configuration view and the IP decay chart are reached
+    // through the notifier (readingPickRequested, electrodePickRequested,
+    // arrayViewDeleteRequested, decayChartRequested, decayReadingRequested;
+    // back: readingPicked, readingChanged, qualityMarksChanged, wheelStep,
+    // decayChartClosed, globalChargeabilityRecalculated).
+    // Whether an IP decay chart listens (the decay box is enabled by it).
+    static bool DecayChartExists();
     // Windows still to come: IP time sections (show true / hide false),
     // the multi-time IP filter (subset name, list index, TrackBarY shown;
     // grids in Vari.ProfTMP/ProfTmp_2 with ABtmp, MNtmp, PkTMP, nABTMP,
@@ -250,9 +247,3 @@ private:
 
 // The one table window, created at start-up after the main window.
 extern TTableForm *TableForm;
-
-// Links to the other windows (TableFormLinks.cpp).
-class TSectForm;
-class TIPchartForm;
-void LinkArrayView(TTableForm *t, TSectForm *s);
-void LinkDecayChart(TTableForm *t, TIPchartForm *c);

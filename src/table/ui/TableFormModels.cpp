@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "table/tablecore.h"
 #include "table/ui/TableForm.h"
@@ -51,9 +52,11 @@ bool TDataGridModel::setData(const QModelIndex &index, const QVariant &value, in
         f_->ShowQueuedMessage(e.Message);
     rowChanged(index.row());
     if (e.Result == tEditResult::Changed) {
-        if (f_->DecayBox && f_->DecayBox->isChecked() && f_->DecayDrawPoint && n == f_->nSelectedData)
-            f_->DecayDrawPoint(0);
+        if (f_->DecayBox && f_->DecayBox->isChecked() && n == f_->nSelectedData)
+            emit views().decayReadingRequested(0);
         f_->RedrawActiveChart();
+        // The views that show this reading follow the edit.
+        emit views().readingChanged(n);
     }
     return e.Result == tEditResult::Changed;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -47,9 +48,6 @@ constexpr int MarkSize = 11;
 QString qs(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 // The pick's status texts: one extra figure.
 QString num(float v) { return qs(RealToStrFig(v, 1)); }
-
-const char *const ModeNames[9] = {"App. resistivity", "Chargeability",  "Voltage",        "Current",      "Accuracy",
-                                  "Resist. misfit ",  "Synth. resist.", "Synth. charg.", "Charg. misfit"};
 
 QLabel *statusPanel(QWidget *parent, const char *hint, int width)
 {
@@ -158,6 +156,7 @@ private:
 TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     SectForm = this;
+    setObjectName(QStringLiteral("SectForm"));
     setWindowTitle(QString::fromLatin1(CaptionArray));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -249,10 +248,24 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     Voltage1 = Show1->addAction(QStringLiteral("Voltage"));
     Current1 = Show1->addAction(QStringLiteral("Current"));
     Accuracy1 = Show1->addAction(QStringLiteral("Accuracy"));
+    // The values drawn follow the section mode: the item chooses it in the
+    // main window's group (which resets this view).
+    const int modes[4] = {-1, smVoltage, smCurrent, smAccuracy};
+    int item = 0;
     for (QAction *a : {Observed1, Voltage1, Current1, Accuracy1}) {
         a->setCheckable(true);
         ShowGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this] { guarded([this] { FormResize(); }); });
+        const int mode = modes[item++];
+        connect(a, &QAction::triggered, this, [this, mode] {
+            guarded([this, mode] {
+                const int m = mode >= 0 ? mode : (Vari.IPMode ? smIP : smResist);
+                if (m != Vari.smMode && views().followed(&DataSetViews::sectionModeRequested))
+                    emit views().sectionModeRequested(m);
+                else
+                    Vari.smMode = static_cast<std::uint8_t>(m);
+                FormResize();
+            });
+        });
     }
     Observed1->setChecked(true);
     for (QAction *a : {RemoveDoubleM, DeleteM, CopyImage1}) {
@@ -267,13 +280,8 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(DeleteSb, &QToolButton::clicked, this, [this] { guarded([this] { DeleteMClick(); }); });
     connect(DoubleSB, &QToolButton::clicked, this, [this] { guarded([this] { DoubleClick(); }); });
 
-    ListIndex = [] { return Main ? Main->SelectedItem() : static_cast<int>(Vari.IndexList); };
-    ModeCaption = [] {
-        const int m = Vari.smMode <= 8 ? Vari.smMode : 0;
-        if (Main && Main->smItems[m])
-            return Main->smItems[m]->text().remove(QLatin1Char('&'));
-        return QString::fromLatin1(ModeNames[m]);
-    };
+    ListIndex = [] { return static_cast<int>(views().ListItem); };
+    ModeCaption = [] { return QString::fromLatin1(SectionModeNames[Vari.smMode <= 8 ? Vari.smMode : 0]); };
 
     // The shared palette: the 11 default colours become 21 pale ones.
     SetDefaultPalette(false);
@@ -288,6 +296,8 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
 TSectForm::~TSectForm()
 {
+    views().ArrayViewShown = false;
+    views().ArrayViewReading = 0;
     if (SectForm == this)
         SectForm = nullptr;
 }
@@ -305,6 +315,26 @@ void TSectForm::ConnectNotifier()
     on(&DataSetViews::activeSubsetChanged, [](TSectForm *s) { s->FormResize(); });
     on(&DataSetViews::dataSetReplaced, [](TSectForm *s) { s->FormResize(); });
     connect(v, &DataSetViews::coloursCommand, this, [this](int tag) { guarded([&] { ChangeColors(tag); }); });
+    // Room for a window beside it (the IP decay chart).
+    connect(v, &DataSetViews::arrayViewFrameRequested, this,
+            [this](const QRect &frame) { PlaceFrame(this, frame, FrameMargins(this)); });
+    // Picks and the delete toggle asked for by the table window.
+    connect(v, &DataSetViews::readingPickRequested, this, [this](long n) {
+        if (!isVisible() || n < 1 || n > Vari.Ndata)
+            return;
+        const tData1 &d = Vari.Data[n];
+        guarded([&] { PaintBoxMouseDown(tPickSender::Table, Qt::LeftButton, GetXcoord(d.xi), Getycoord(d.ri)); });
+    });
+    connect(v, &DataSetViews::electrodePickRequested, this, [this](float x) {
+        guarded([&] { PaintBoxMouseDown(tPickSender::MainWindow, Qt::LeftButton, GetXcoord(x), 0); });
+    });
+    connect(v, &DataSetViews::arrayViewDeleteRequested, this, [this] { guarded([this] { DeleteMClick(); }); });
+    // The picked reading's values or mark changed (delete toggle, table
+    // edit): its status panels follow.
+    connect(v, &DataSetViews::readingChanged, this, [this](long n) {
+        if (n == nD && n >= 1)
+            guarded([this] { ShowPickTexts(); });
+    });
     if (Main) {
         for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1, Main->aIso})
             if (a)
@@ -351,6 +381,7 @@ void TSectForm::FormResize()
     Roa_P->clear();
     HideMarks();
     nD = 0;
+    views().ArrayViewReading = 0;
     const bool doubles = Vari.Status == 2 && Vari.nFiles >= 2 && Vari.nDouble >= 1;
     RemoveDoubleM->setEnabled(doubles);
     DoubleSB->setEnabled(doubles);
@@ -374,6 +405,7 @@ void TSectForm::Repaint()
 void TSectForm::ClearSelection()
 {
     nD = 0;
+    views().ArrayViewReading = 0;
     HideMarks();
 }
 
@@ -398,6 +430,18 @@ void TSectForm::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TSectForm::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    views().ArrayViewShown = true;
+}
+
+void TSectForm::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    views().ArrayViewShown = false;
+}
+
 void TSectForm::FormClose()
 {
     // "Section On/Off" follows through the main window's binding.
@@ -406,8 +450,8 @@ void TSectForm::FormClose()
 void TSectForm::wheelEvent(QWheelEvent *e)
 {
     const int d = e->angleDelta().y();
-    if (d != 0 && TableWheel)
-        guarded([&] { TableWheel(d < 0 ? 1 : -1); });
+    if (d != 0)
+        guarded([&] { emit views().wheelStep(d < 0 ? 1 : -1); });
     e->accept();
 }
 
@@ -460,8 +504,8 @@ void TSectForm::PaintBoxPaint()
     }
     if (Vari.Status >= 2 && Vari.nAB > 0 && Vari.nEl_all > 0)
         setWindowTitle(QString::fromLatin1(Caption));
-    if (RNan && Main)
-        Main->setWindowTitle(QStringLiteral("r-NAN"));
+    if (RNan)
+        emit views().programCaption(QStringLiteral("r-NAN"));
     if (rebuilding)
         PaintBoxColor->update();
 }
@@ -511,7 +555,6 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
         } else {
             const tSubsetRange range = SubsetRange(k);
             const long first = range.first, last = range.last;
-            const bool subset = range.subset;
             long i = 0, p = 0;
             if (Sender == tPickSender::Table) {
                 nD = selectedData();
@@ -556,29 +599,12 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
                 Shape->raise();
                 RX_P->setText(QStringLiteral("X=") + num(x) + QStringLiteral(" Ps.Z=") + num(r));
 
-                if (Sender != tPickSender::Table && TableShowPick)
-                    TableShowPick(nD);
-
-                const long shown = subset ? nD - first + 1 : nD;
-                nD_p->setText(QStringLiteral("N=") + QString::number(shown));
-                DeleteSb->setEnabled(true);
-
-                const tData1 &d = Vari.Data[nD];
-                const QString q = QStringLiteral(" (q=") + QString::number(d.er) + QStringLiteral(")");
-                if (Vari.nFiles == 1 && Vari.Status <= 3 && Vari.Quadro.inRange(nD)) {
-                    const tDispositif &Q = Vari.Quadro[nD];
-                    El_P->setText(QStringLiteral("nA=%1 nB=%2 nM=%3 nN=%4").arg(Q.eA).arg(Q.eB).arg(Q.eM).arg(Q.eN));
-                    if (Vari.Sign.TypeDoc == 256 && Vari.viePP.inRange(nD)) {
-                        const tViePP &v = Vari.viePP[nD];
-                        if (std::fabs(v.i) <= 1e-8f)
-                            Roa_P->setText(QStringLiteral("---"));
-                        else
-                            Roa_P->setText(num(v.V / v.i * Q.K) + q);
-                    }
-                } else {
-                    El_P->setText(QStringLiteral("- - - -"));
-                    Roa_P->setText(Vari.Status > 2 ? num(d.Rho_A) + q : QStringLiteral("---"));
+                if (Sender != tPickSender::Table) {
+                    views().ArrayViewReading = nD;
+                    emit views().readingPicked(nD);
                 }
+
+                ShowPickTexts();
                 ShowElectrodeMarks(nD);
             } else
                 Shape->hide();
@@ -600,8 +626,34 @@ void TSectForm::PaintBoxMouseDown(tPickSender Sender, Qt::MouseButton Button, in
         Shape->Pen = toQColor(IsBadValue(nD) ? clRed : clFuchsia);
         Shape->update();
         PaintBox->update();
-        if (TableUpdate)
-            TableUpdate();
+    }
+    views().ArrayViewReading = nD;
+}
+
+void TSectForm::ShowPickTexts()
+{
+    if (nD < 1 || nD > Vari.Ndata)
+        return;
+    const tSubsetRange range = SubsetRange(ListIndex ? ListIndex() : -1);
+    const long shown = range.subset ? nD - range.first + 1 : nD;
+    nD_p->setText(QStringLiteral("N=") + QString::number(shown));
+    DeleteSb->setEnabled(true);
+
+    const tData1 &d = Vari.Data[nD];
+    const QString q = QStringLiteral(" (q=") + QString::number(d.er) + QStringLiteral(")");
+    if (Vari.nFiles == 1 && Vari.Status <= 3 && Vari.Quadro.inRange(nD)) {
+        const tDispositif &Q = Vari.Quadro[nD];
+        El_P->setText(QStringLiteral("nA=%1 nB=%2 nM=%3 nN=%4").arg(Q.eA).arg(Q.eB).arg(Q.eM).arg(Q.eN));
+        if (Vari.Sign.TypeDoc == 256 && Vari.viePP.inRange(nD)) {
+            const tViePP &v = Vari.viePP[nD];
+            if (std::fabs(v.i) <= 1e-8f)
+                Roa_P->setText(QStringLiteral("---"));
+            else
+                Roa_P->setText(num(v.V / v.i * Q.K) + q);
+        }
+    } else {
+        El_P->setText(QStringLiteral("- - - -"));
+        Roa_P->setText(Vari.Status > 2 ? num(d.Rho_A) + q : QStringLiteral("---"));
     }
 }
 
@@ -646,8 +698,7 @@ void TSectForm::DeleteMClick()
         return;
     tData1 &d = Vari.Data[nD];
     d.er = toggleDelete(d.er);
-    if (TableFillRow)
-        TableFillRow(nD);
+    emit views().readingChanged(nD);
     Shape->hide();
     // The recount asks the view to rebuild; the selection stays, so that a
     // second Delete restores the mark.
@@ -662,8 +713,7 @@ void TSectForm::DeleteMClick()
     keyInit = true;
     if (Vari.Status == 2 && Vari.nFiles == 1)
         views().setModified(true);
-    if (TableAfterDelete)
-        TableAfterDelete();
+    emit views().qualityMarksChanged();
     Repaint();
 }
 
@@ -676,8 +726,7 @@ void TSectForm::DoubleClick()
     for (long i = first; i <= last; ++i)
         if (Vari.Data[i].er == erRepeat) {
             Vari.Data[i].er = 3;
-            if (TableFillRow)
-                TableFillRow(i);
+            emit views().readingChanged(i);
         }
     Vari.nDouble = 0;
     // The entries just marked are bad now: the header's count follows.
@@ -690,8 +739,7 @@ void TSectForm::DoubleClick()
     }
     keepSelection_ = false;
     const int lastItem = Vari.nFiles - 1;
-    if (Main && Main->ListBox)
-        Main->ListBox->setCurrentRow(lastItem);
+    emit views().subsetChosen(lastItem);
     ::ListBoxChange(lastItem);
     keyInit = true;
     Repaint();
@@ -722,11 +770,17 @@ void TSectForm::ChangeColors(int Key)
 
 void TSectForm::Show1Click()
 {
+    // The item of the section mode in use is checked.
+    switch (Vari.smMode) {
+    case smVoltage: Voltage1->setChecked(true); break;
+    case smCurrent: Current1->setChecked(true); break;
+    case smAccuracy: Accuracy1->setChecked(true); break;
+    default: Observed1->setChecked(true); break;
+    }
     const bool data3 = static_cast<int>(Vari.Status) == 3;
     Voltage1->setEnabled(data3);
     Current1->setEnabled(data3);
-    bool inv = false;
-    if (Main)
-        inv = QFileInfo(Main->OpenFileName).suffix().toUpper() == QLatin1String("INV");
+    const bool inv =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(views().OpenFileName))).suffix().toUpper() == QLatin1String("INV");
     Accuracy1->setEnabled(data3 || (Vari.Status == 5 && inv));
 }

@@ -89,19 +89,14 @@ public:
     // The whole window (panel, plot, legend, marks) as a picture.
     QImage Screenshot();
 
-    // ---------------------------------------------- links to the table window
-    // Set by the table window; without them the view works on its own.
-    // A reading picked here: on the Soundings page the data-grid row
-    // nD - n1 + 1 and ShowVES(nD); else, unless on the Profiling page,
-    // SetSelected(nD).
-    std::function<void(long)> TableShowPick;
-    std::function<void(long)> TableFillRow;      // refresh the row of reading n
-    std::function<void()> TableAfterDelete;      // VESTabSheetShow / ProfTabSheetShow by page
-    std::function<void(int)> TableWheel;         // +1 next data-grid row, -1 previous
-    std::function<void()> TableUpdate;           // the table window repaints at once
+    // The view talks to the table window through the notifier: a reading
+    // picked here is announced by readingPicked, a toggled mark by
+    // readingChanged and qualityMarksChanged, the wheel by wheelStep; it
+    // follows readingPickRequested, electrodePickRequested and
+    // arrayViewDeleteRequested.
 
-    // What the view reads from the main window (defaults use Main when it
-    // exists; tests may replace them).
+    // The chosen list item and the legend title (defaults: the shared list
+    // item and the section mode's caption; tests may replace them).
     std::function<int()> ListIndex;
     std::function<QString()> ModeCaption;
 
@@ -109,6 +104,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
@@ -117,6 +114,9 @@ private:
     void ConnectNotifier();
     void HideMarks();
     void ShowElectrodeMarks(long n);
+    // The status panels of the picked reading nD (number, electrodes, value
+    // with its quality mark).
+    void ShowPickTexts();
     void guarded(const std::function<void()> &f);
     long &selectedData();
     tArrayViewEnv env() const;

@@ -19,6 +19,7 @@
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "support/synthetic.h"
+#include "support/main_ui.h"
 
 namespace {
 
@@ -64,18 +65,18 @@ protected:
 
 TEST_F(Res2dInvCommandsTest, UsualSaveFillsTheCommentAndResetsTheShift)
 {
-    w->Memo1->setPlainText(QString());
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString());
     Vari.ShiftX = 2;
-    w->ShiftE->setText(QStringLiteral("2"));
+    ui<QLineEdit>(*w, "ShiftE")->setText(QStringLiteral("2"));
     res2dinvSaveAction(*w, tRes2dMode::Usual);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Usual Res2dInv format");
     EXPECT_EQ(asked[0].suggested, "/field/line7.dat");
     EXPECT_EQ(asked[0].filter, "Res2Dinv files (*.dat)");
     EXPECT_EQ(asked[0].suffix, "dat");
-    EXPECT_EQ(w->ShiftE->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui<QLineEdit>(*w, "ShiftE")->text(), QStringLiteral("0"));
     EXPECT_EQ(Vari.ShiftX, 0.0f);
-    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("/field/line7.amp"));
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QStringLiteral("/field/line7.amp"));
     const auto lines = textfile::readLines(file("out.dat"));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[0], "/field/line7.amp");
@@ -84,7 +85,7 @@ TEST_F(Res2dInvCommandsTest, UsualSaveFillsTheCommentAndResetsTheShift)
 
 TEST_F(Res2dInvCommandsTest, GeneralSaveUsesBothCommentLinesAndChangedExtension)
 {
-    w->Memo1->setPlainText(QStringLiteral("Site\nsecond"));
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QStringLiteral("Site\nsecond"));
     Vari.Res2dInvExt = ".txt";
     res2dinvSaveAction(*w, tRes2dMode::General);
     ASSERT_EQ(asked.size(), 1u);

@@ -37,6 +37,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
+#include "support/main_ui.h"
 
 namespace fs = std::filesystem;
 
@@ -117,11 +118,11 @@ TEST_F(NewPSTest, StartState)
 {
     EXPECT_EQ(w->windowTitle(), "New SEQ file");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->UpDown->value(), 72);
-    EXPECT_EQ(w->UpDown->minimum(), 13);
-    EXPECT_EQ(w->UpDown->maximum(), nElMax);
-    EXPECT_EQ(w->UpDown->singleStep(), 8);
-    EXPECT_EQ(w->UpDown->toolTip(), "Number of electrodes");
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->value(), 72);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->minimum(), 13);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->maximum(), nElMax);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->singleStep(), 8);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->toolTip(), "Number of electrodes");
     EXPECT_EQ(w->ComboBox->currentText(), "5");
     EXPECT_EQ(w->ComboBox->count(), 13);
     EXPECT_EQ(w->ComboBox_Short->count(), 16);
@@ -173,7 +174,7 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
 {
     main_->show();
     main_->aNew_HS->trigger();
-    w->UpDown->setValue(13);
+    ui<QSpinBox>(*w, "UpDown")->setValue(13);
     uncheckAll();
     check(1, 0, true);
     EXPECT_EQ(w->CountLabel->text(), "nQuadropoles=11");
@@ -187,10 +188,10 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
     EXPECT_EQ(Vari.nFiles, 1);
     EXPECT_EQ(Vari.ConfigList[1].nQuadripole, 11);
     EXPECT_EQ(Vari.FileName, (dir_ / "new_amn.seq").string());
-    ASSERT_EQ(main_->ListBox->count(), 1);
-    EXPECT_EQ(main_->ListBox->item(0)->text(), "new_amn");
-    EXPECT_EQ(main_->QuadripolesL->text(), "11");
-    EXPECT_EQ(main_->ElectrodesL->text(), "13");
+    ASSERT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), 1);
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->item(0)->text(), "new_amn");
+    EXPECT_EQ(ui<QLabel>(*main_, "QuadripolesL")->text(), "11");
+    EXPECT_EQ(ui<QLabel>(*main_, "ElectrodesL")->text(), "13");
     EXPECT_FALSE(w->ShowBtn->isEnabled());
     EXPECT_EQ(w->CancelBtn->text(), "OK");
     shot(main_.get(), "main_after_show.png");
@@ -207,7 +208,7 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
     EXPECT_FALSE(w->isVisible());
     main_->aNew_HS->trigger();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->UpDown->value(), 13);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->value(), 13);
     EXPECT_EQ(w->CheckListMN[1]->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(w->CheckListMN[1]->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(w->CancelBtn->text(), "OK");
@@ -220,7 +221,7 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
 // now, and the count is the records made.
 TEST_F(NewPSTest, ShowAfterATrackBarMove)
 {
-    w->UpDown->setValue(21);
+    ui<QSpinBox>(*w, "UpDown")->setValue(21);
     uncheckAll();
     check(2, 0, true);   // MN 3, AM 3
     check(2, 3, true);
@@ -260,12 +261,12 @@ TEST_F(NewPSTest, KindsShowTheirPanels)
     w->ArrayItems[akWennerBeta]->setChecked(true);
     shot(w, "designer_wenner_beta.png");
     w->ArrayItems[akSwitcherShort]->setChecked(true);
-    EXPECT_EQ(w->UpDown->maximum(), nElMax / 3);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->maximum(), nElMax / 3);
     w->ComboBox_Short->setCurrentIndex(0);
-    EXPECT_EQ(w->UpDown->maximum(), nElMax);
+    EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->maximum(), nElMax);
 
     // Fast gradient: its own count, whatever the hidden Wenner list holds.
-    w->UpDown->setValue(13);
+    ui<QSpinBox>(*w, "UpDown")->setValue(13);
     w->ArrayItems[akFastGradient]->setChecked(true);
     for (int j = 0; j < nLinesMax; ++j)
         check(0, j, false);
@@ -274,7 +275,7 @@ TEST_F(NewPSTest, KindsShowTheirPanels)
     EXPECT_TRUE(w->ShowBtn->isEnabled());
     w->ShowBtn->click();
     EXPECT_EQ(Vari.Ndata, 8);
-    EXPECT_EQ(main_->ListBox->item(0)->text(), "Grad13");
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->item(0)->text(), "Grad13");
 
     // No line checked: nothing to build.
     w->ArrayItems[akPoleDipole]->setChecked(true);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/main_ui.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -169,14 +171,14 @@ TEST_F(SequenceCommandsTest, SaveSeqActionsWriteAndRefreshTheHeader)
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     Vari.ShiftX = 10;
-    main_->ShiftE->setText("10");
+    ui<QLineEdit>(*main_, "ShiftE")->setText("10");
     sp.files.push_back(path("new.seq"));
     main_->aSave->trigger();
     ASSERT_TRUE(fs::exists(path("new.seq"))) << sp.last();
-    EXPECT_EQ(main_->SequenceL->text(), "NEW");
-    EXPECT_EQ(main_->ShiftE->text(), "0");
-    EXPECT_EQ(main_->ListBox->item(0)->text().toStdString(), "new.seq - " + (dir_.string() + "/"));
-    EXPECT_TRUE(main_->ModifiedP->text().isEmpty());
+    EXPECT_EQ(ui<QLabel>(*main_, "SequenceL")->text(), "NEW");
+    EXPECT_EQ(ui<QLineEdit>(*main_, "ShiftE")->text(), "0");
+    EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->item(0)->text().toStdString(), "new.seq - " + (dir_.string() + "/"));
+    EXPECT_TRUE(ui<QLabel>(*main_, "ModifiedP")->text().isEmpty());
 
     sp.files.push_back(path("new.txt"));
     main_->aElecreII->trigger();

@@ -18,6 +18,7 @@
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
+#include "datamodel/NumberFormat.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "views/ui/GraphForm.h"
@@ -184,14 +185,15 @@ TEST_F(ChartWindows, IPchartShowsDragsAndUndoes)
     ASSERT_EQ(recalc.count(), 1);
     EXPECT_EQ(recalc.calls[0], (std::vector<int>{2, 2}));
 
-    // Copy: table columns (none here), then time and value per window.
-    f.TableRow = [](std::vector<std::string> &h, std::vector<std::string> &c) {
-        h = {"N", "IP"};
-        c = {"2", "5"};
-    };
+    // Copy: the table's columns and its selected row, then time and value
+    // per window.
+    views().SelectedReading = 2;
     f.CopyBtn->click();
+    views().SelectedReading = 0;
     const QString text = QApplication::clipboard()->text();
-    EXPECT_TRUE(text.startsWith("\tN\tIP\r\n\t2\t5\r\n280\t"));
+    EXPECT_TRUE(text.startsWith("\tN\tPs.Z\tX\tMN\tApp.Res.\tq\tIP\r\n\t2\t")) << text.toStdString();
+    const QString eta = QString::fromStdString(RealToStrFig(Vari.Data[2].Eta_A, 1));
+    EXPECT_TRUE(text.contains("\t" + eta + "\r\n280\t")) << text.toStdString();
     EXPECT_EQ(text.count("\r\n"), 10);
 
     // The chart as a vector picture and as a bitmap.

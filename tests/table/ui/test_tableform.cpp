@@ -38,8 +38,13 @@ protected:
     {
         Vari.reset();
         clearDataSet();
+        views().ListItem = -1;
     }
-    void TearDown() override { Vari.reset(); }
+    void TearDown() override
+    {
+        Vari.reset();
+        views().ListItem = -1;
+    }
 
     // A Wenner line of 16 electrodes with resistivities rising with the
     // spacing, quality marks 0..9 in turn.
@@ -73,6 +78,7 @@ TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndHidesWithoutData)
     EXPECT_FALSE(f.PageControl->isVisibleTo(&f));
 
     load();
+    views().ListItem = 0;   // the main window's list chooses the loaded subset
     f.FormShow();
     EXPECT_TRUE(f.PageControl->isVisibleTo(&f));
     EXPECT_EQ(f.PageControl->currentWidget(), f.DataSheet);
@@ -211,14 +217,16 @@ TEST_F(TableFormTest, RowSelectionGoesToTheArrayViewAndComesBackWithoutEcho)
     TTableForm f;
     std::vector<long> picks;
     std::vector<float> electrodes;
-    long viewSelected = 0;
-    f.ArrayViewVisible = [] { return true; };
-    f.ArrayViewSelected = [&] { return viewSelected; };
-    f.ArrayViewPickReading = [&](long n) {
+    // The test stands for a shown array view.
+    DataSetViews &v = views();
+    v.ArrayViewShown = true;
+    long &viewSelected = v.ArrayViewReading;
+    QObject view;
+    QObject::connect(&v, &DataSetViews::readingPickRequested, &view, [&](long n) {
         picks.push_back(n);
         viewSelected = n;
-    };
-    f.ArrayViewPickElectrode = [&](float x) { electrodes.push_back(x); };
+    });
+    QObject::connect(&v, &DataSetViews::electrodePickRequested, &view, [&](float x) { electrodes.push_back(x); });
     f.show();
     f.FormShow();
     settle();
@@ -246,6 +254,8 @@ TEST_F(TableFormTest, RowSelectionGoesToTheArrayViewAndComesBackWithoutEcho)
     f.SelectElectrodeRow(6);   // from the main window: no pick back
     EXPECT_EQ(f.Table2Grid->currentIndex().row(), 5);
     EXPECT_EQ(electrodes.size(), 1u);
+    v.ArrayViewShown = false;
+    v.ArrayViewReading = 0;
 }
 
 TEST_F(TableFormTest, SoundingsChartShowsGoodReadingsAndTheRedCrossRemoves)
@@ -354,9 +364,10 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
     int resets = 0;
     std::string filterName;
     long filterItem = -5;
-    f.DecayDrawPoint = [&](int n) { drawn.push_back(n); };
-    f.DecayShow = [&](bool on) { shown.push_back(on); };
-    QObject counter;
+    QObject counter;   // stands for the decay chart too
+    QObject::connect(&views(), &DataSetViews::decayReadingRequested, &counter,
+                     [&](long n) { drawn.push_back(static_cast<int>(n)); });
+    QObject::connect(&views(), &DataSetViews::decayChartRequested, &counter, [&](bool on) { shown.push_back(on); });
     QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
     f.MultiIPfilter = [&](const std::string &name, long k, bool trackY) {
         filterName = name;
@@ -388,7 +399,8 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
     Vari.IPMode = false;
     f.aIPtimesMedianExecute();
     EXPECT_EQ(filterItem, 0);
-    EXPECT_EQ(filterName, Vari.FileList[0]);
+    EXPECT_EQ(Vari.FileList[0], "Wenner (AMNB)");
+    EXPECT_EQ(filterName, "Wenner");   // the subset's short name
     EXPECT_FALSE(Vari.IPMode);   // restored
 
     Vari.nIPtimes = 0;   // data without IP windows: the box is unchecked and the bar hidden
@@ -403,7 +415,6 @@ TEST_F(TableFormTest, LinkedToTheArrayViewPicksGoBothWays)
     load();
     TSectForm view;
     TTableForm f;
-    LinkArrayView(&f, &view);
     view.resize(900, 300);
     view.show();
     f.show();
