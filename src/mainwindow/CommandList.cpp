@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
+#include "sequences/ui/SortCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -15,6 +16,7 @@ void connectCommandFamilies(TMain &m)
     connectInvCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
+    connectSortCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();
