@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QImage>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
+#include "import/syscal_records.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
@@ -30,6 +32,7 @@
 #include "sequences/ui/OptimizeForm.h"
 #include "sequences/ui/ShortLongDlg.h"
 #include "sequences/ui/SortCommands.h"
+#include "support/main_ui.h"
 #include "support/syscal_files.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
@@ -86,6 +89,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Vari.PathToExe = dir_.string();
+        syscal::writeTemplate((dir_ / "tolvane.bin").string());
         scope_ = std::make_unique<PrompterScope>(&sp);
         main_ = std::make_unique<TMain>();
         createWindows();
@@ -128,23 +132,20 @@ protected:
         ASSERT_EQ(Vari.Status, 2) << sp.last();
     }
     // The dispatcher after the sort: the saved file re-opened as an
-    // Electre II sequence, or, while that reader is missing, its message
-    // with the loaded sequence kept.
+    // Electre II sequence in place of the loaded one.
     void expectReopened(const std::string &saved, std::size_t quadripoles)
     {
         EXPECT_EQ(main_->OpenFileName.toStdString(), saved);
         EXPECT_EQ(main_->OpenFiles, QStringList{QString::fromStdString(saved)});
         EXPECT_EQ(main_->OpenFilterIndex, 8);
-        if (openEntry(iSeqElectreII).reader) {
-            EXPECT_EQ(Vari.Status, 2) << sp.last();
-            EXPECT_EQ(Vari.nFiles, 1);
-            EXPECT_EQ(Vari.FileName, saved);
-            EXPECT_EQ(static_cast<std::size_t>(Vari.Config.nQuadripole), quadripoles);
-            EXPECT_EQ(loadedQuads(), fileQuads(saved));
-        } else {
-            EXPECT_EQ(sp.last(), readerNotAvailableText(openEntry(iSeqElectreII)));
-            EXPECT_EQ(Vari.FileName, saved);
-        }
+        EXPECT_EQ(Vari.Status, 2) << sp.last();
+        EXPECT_EQ(Vari.nFiles, 1);
+        EXPECT_EQ(Vari.nLastFiles, 1);
+        EXPECT_EQ(Vari.FileName, saved);
+        EXPECT_EQ(static_cast<std::size_t>(Vari.Config.nQuadripole), quadripoles);
+        EXPECT_EQ(loadedQuads(), fileQuads(saved));
+        EXPECT_EQ(static_cast<std::size_t>(Vari.Ndata), quadripoles);
+        EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), 1);
     }
 
     fs::path dir_;
@@ -193,6 +194,12 @@ TEST_F(SortCommandsTest, SyscalProWritesTheSortedFileAndReopensIt)
     EXPECT_EQ(OptimizeForm, nullptr) << "the sort window is freed";
     EXPECT_EQ(main_->findChild<QWidget *>(QStringLiteral("OptimizeForm")), nullptr);
     expectReopened(path("pd.txt"), 4);
+
+    // The re-opened sorted sequence sorted again: the same file.
+    sp.files.push_back(path("pd2.txt"));
+    main_->aSyscalPro->trigger();
+    EXPECT_EQ(textfile::readAll(path("pd2.txt")), textfile::readAll(path("pd.txt")));
+    expectReopened(path("pd2.txt"), 4);
 }
 
 TEST_F(SortCommandsTest, AbLengthsAndSwitcherFlagsAndOrders)
