@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
+#include "sequences/ui/SortCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -17,6 +18,7 @@ void connectCommandFamilies(TMain &m)
     connectInvCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
+    connectSortCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

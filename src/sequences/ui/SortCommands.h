@@ -1,0 +1,18 @@
+#pragma once
+// "Save" > "Sorting": "Syscal-Pro", " AB lengths" and "Switcher" sort the
+// loaded sequence (only a sequence), write it as an Electre II text and
+// re-open that file in place of the loaded one.
+
+class QObject;
+class TMain;
+
+// The sort with its modes by sender: a sender sorts reverse pole-dipole
+// subsets by the reverse rule; " AB lengths" puts longer current dipoles
+// first; no sender sorts the whole sequence for the switch box.
+void aSyscalProExecute(TMain &m, QObject *Sender);
+void ABlength1Click(TMain &m, QObject *Sender);
+void aSwitcherExecute(TMain &m);
+
+// Connects the three actions, marks them available and gives them their
+// hints.
+void connectSortCommands(TMain &m);
