@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "datamodel/Vari.h"
+#include "import/scala48.h"
 #include "import/syscal_binary.h"
+#include "import/zz_inp.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -24,9 +26,9 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, nullptr},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
-    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
+    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, ReadFile_ZZ},
     {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, nullptr},
-    {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, nullptr},
+    {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, ReadFile_d2d},
 }};
 
 std::string trimmed(std::string s)
