@@ -51,6 +51,7 @@ void resetLoadViewState()
     v.smMode = smResist;
     // A loaded inversion model belongs to the readings it was read for.
     v.KeyRo = false;
+    v.KeyResponse = false;
 }
 
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
@@ -129,6 +130,7 @@ void tLoadMerge::begin(bool append)
         v.Ndata = 0;
     } else {
         v.KeyBoreHoleData = false;
+        v.CommentText.clear();
         Items.clear();
         v.NOldData = 0;
         nFilesOld = 0;
@@ -157,6 +159,7 @@ void tLoadMerge::beginInMemory(bool newSequence)
     v.nTimeFiles = 0;
     v.IndexList = -1;
     v.KeyRo = false;
+    v.KeyResponse = false;
     if (newSequence)
         v.KeyBoreHoleData = false;
     v.NOldData = 0;
@@ -248,7 +251,13 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
         return Nothing;
     }
     auto &old = v.OldData.vec();
-    old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    if (old.empty()) {
+        // The first file's readings are taken over, not copied.
+        old = std::move(v.Data.vec());
+        old.resize(static_cast<std::size_t>(n));
+    } else {
+        old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + n);
+    }
     Items.resize(static_cast<std::size_t>(nFilesOld + files));
     const std::string item = loadItemText(fileName);
     for (long k = nFilesOld + 1; k <= nFilesOld + files; ++k) {

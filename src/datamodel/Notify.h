@@ -102,6 +102,7 @@ signals:
     void optionsChanged();              // options or limits changed (settings read)
     void coloursCommand(int tag);       // "Contours": 1 "11 colors", 2 increase, 3 decrease, 4 pale
     void sectionsRedraw();              // "Redraw": the sections windows refresh
+    void inversionModelLoaded();        // an inversion model was read (its depths are listed)
     void qualityMarksChanged();         // delete marks toggled in a view (charts follow)
     void wheelStep(int dir);            // the array view's wheel: next (+1) / previous (-1) row
     void arrayViewDeleteRequested();    // the array view toggles the delete mark of its pick

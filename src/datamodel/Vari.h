@@ -286,6 +286,16 @@ struct tLoadedSet
     // Items of the main window's file list (one per subset, list item k is
     // subset k + 1).
     std::vector<std::string> FileList;
+    // The main window's comment memo as the last reader of a program's file
+    // left it (Status 5: the title of the file, and the lines an inversion
+    // result adds); the memo shows it after the load.
+    std::string CommentText;
+    // The iteration of an inversion result chosen last (0: none); a later
+    // "Synthetic curves" takes the same one.
+    long NumbIter = 0;
+    // The readings carry the response of a loaded model (Rho_A_Synth,
+    // Eta_A_Synth): the misfit and synthetic section modes have values.
+    bool KeyResponse = false;
 
     bool operator==(const tLoadedSet &) const = default;
 };

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "datamodel/Vari.h"
+#include "import/res2dinv_data.h"
 #include "import/scala48.h"
 #include "import/syscal_binary.h"
 #include "import/zz_inp.h"
@@ -14,7 +15,7 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iSyscalData, "Syscal data", "*.0*; *.mod", nullptr, tReadPath::Syscal, ReadFile},
     {iSyscalSeq, "Syscal sequences", "*.seq", nullptr, tReadPath::Syscal, ReadFile},
     {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, nullptr},
-    {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, nullptr},
+    {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, OpenRes2dInvFile},
     {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, nullptr},
     {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, nullptr},
     {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,

@@ -1,6 +1,7 @@
 #include "mainwindow/CommandList.h"
 
 #include "export/ui/Res2dInvCommands.h"
+#include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
@@ -11,8 +12,11 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSPCommands(m);
+    connectInvCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
-    // Nothing is loaded yet: the commands follow that state.
+    // Nothing is loaded yet: the commands and the header's writers follow
+    // that state.
     m.EnableCommands();
+    m.FormShow();
 }

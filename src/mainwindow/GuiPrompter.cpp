@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <vector>
 
 #include "mainwindow/OKBottomDlg.h"
 
@@ -95,9 +96,35 @@ int GuiPrompter::question(const std::string &text, int buttons, Kind kind)
     return ours;
 }
 
-std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &filter, bool save,
+namespace {
+
+// "Inversion result|*.inv" (text and pattern pairs) as the file dialog's
+// filter "Inversion result (*.inv)"; a filter without "|" stays as it is.
+std::string dialogFilter(const std::string &f)
+{
+    if (f.find('|') == std::string::npos)
+        return f;
+    std::string out;
+    std::size_t from = 0;
+    std::vector<std::string> parts;
+    while (from <= f.size()) {
+        std::size_t to = f.find('|', from);
+        if (to == std::string::npos)
+            to = f.size();
+        parts.push_back(f.substr(from, to - from));
+        from = to + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        out += (out.empty() ? "" : ";;") + parts[i] + " (" + parts[i + 1] + ")";
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &rawFilter, bool save,
                                                    const std::string &initial)
 {
+    const std::string filter = dialogFilter(rawFilter);
     QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
                                                     QFileDialog::DontUseNativeDialog)
                      : QFileDialog::getOpenFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,

@@ -296,10 +296,17 @@ public:
     // however it is shown or closed. A window binds itself when created.
     void bindWindowToggle(QAction *a, QWidget *w);
 
-    // Hooks that remain (see docs/ARCHITECTURE.md): the inversion-result
-    // reader to come fills them.
-    std::function<long()> NumbIter;                // iterations of the loaded inversion result
-    std::function<void()> OpenInvSynthetic;        // re-read the INV file with synthetic data
+    // Inversion result of Res2dInv for the loaded data (MainInv.cpp): the
+    // model and response of the open dialog's file, or of a file chosen
+    // now (KeyNewInvFile, the "INV result" mode), or synthetic data
+    // (KeySyntetic); the comment memo, the section modes 5 to 8 and the
+    // table's "INV results" page follow.
+    void OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic);
+    // "INV result": a result file chosen with the filter "Inversion result|*.inv".
+    void InvResultClick();
+    // Section modes 5 to 8 ("Resist. misfit " .. "Charg. misfit") available
+    // when the readings carry a model response (7 and 8 with IP).
+    void EnableResponseModes();
 
     // ------------------------------------------------ closing
     void FormClose();

@@ -86,6 +86,8 @@ void TMain::FormShow(QObject *Sender)
     AuthorT->setText(qs(Vari.Sign.Author.str()).left(AuthorT->maxLength()));
     if (Vari.Status != 5)
         Memo1->setPlainText(qs(Vari.Sign.Comment.str()));
+    else if (!Vari.CommentText.empty())
+        Memo1->setPlainText(qs(Vari.CommentText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     TypeDocP->setText(num(Vari.Sign.TypeDoc));
     TypeVueP->setText(num(Vari.Sign.TypeVue));
     StatusP->setText(num(Vari.Sign.Etat));

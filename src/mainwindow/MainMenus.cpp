@@ -43,8 +43,7 @@ void TMain::FileItemClick()
 {
     QString file = OpenFileName;
     bool inv = QFileInfo(file).suffix().toUpper() == QLatin1String("INV");
-    long iter = NumbIter ? NumbIter() : 0;
-    enableIf(InvData, Vari.Status == 5 && inv && iter > 0);
+    enableIf(InvData, Vari.Status == 5 && inv && Vari.NumbIter > 0);
     bool extract = (Vari.Status > 3 && Vari.nFiles > 1) ||
                    (Vari.Status == 2 && Vari.nLastFiles >= 2 && Vari.nLastFiles == Vari.nFiles);
     enableIf(Extract1, extract);
@@ -418,10 +417,9 @@ void TMain::InvDataExecute()
 {
     QString file = OpenFileName;
     bool inv = QFileInfo(file).suffix().toUpper() == QLatin1String("INV");
-    long iter = NumbIter ? NumbIter() : 0;
-    if (!(Vari.Status == 5 && inv && iter > 0) || !OpenInvSynthetic)
+    if (!(Vari.Status == 5 && inv && Vari.NumbIter > 0))
         return;
-    OpenInvSynthetic();
+    OpenRes2dInv_Inv(false, true);
     Vari.smMode = smResist;
     smItems[0]->setChecked(true);
     RedrawBtClick();

@@ -360,7 +360,11 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
                            static_cast<QWidget *>(LineLabel), static_cast<QWidget *>(LineT)})
             if (hideSite)
                 w->setVisible(false);
-        // Inversion results of a Res2dInv file (Status 5, ".inv"): to come with that reader.
+        SetKeyTopo();
+        // An inversion result of Res2dInv: its data were read, now its model and response.
+        if (v.Status == 5 && OpenFilterIndex == iRes2dInv &&
+            QFileInfo(OpenFileName).suffix().startsWith(QLatin1Char('i'), Qt::CaseInsensitive))
+            OpenRes2dInv_Inv(false, false);
     }
 
     // The last subset becomes the active one.

@@ -12,15 +12,25 @@ namespace textfile {
 std::string readAll(const std::string &path)
 {
     // A folder opens as a stream on Linux but reads nothing: refuse it here.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    struct stat st{};
+    const bool known = ::stat(path.c_str(), &st) == 0;
+    if (known && S_ISDIR(st.st_mode))
         throw IoError("Cannot open file \"" + path + "\"");
     std::ifstream f(path, std::ios::binary);
     if (!f)
         throw IoError("Cannot open file \"" + path + "\"");
     std::string bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        // A regular file is read in one piece of its size; whatever follows
+        // (a file that grew, or one whose size is not known) character-wise.
+        if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
+            bytes.resize(static_cast<std::size_t>(st.st_size));
+            f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<std::size_t>(f.gcount()));
+            if (f.eof())
+                f.clear(f.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+        }
+        bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     } catch (const std::exception &) {
         throw IoError("Read error in file \"" + path + "\"");
     }

@@ -225,8 +225,7 @@ TEST_F(MainWindowTest, SaveAndLoadMenuStatesByDataState)
 TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
 {
     TMain::markAvailable(w->InvData);
-    long iter = 3;
-    w->NumbIter = [&] { return iter; };
+    Vari.NumbIter = 3;
     Vari.Status = 5;
     w->OpenFileName = "/data/line1.inv";
     w->FileItemClick();
@@ -235,7 +234,7 @@ TEST_F(MainWindowTest, SyntheticCurvesNeedAnInversionResult)
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
     w->OpenFileName = "/data/line1.INV";
-    iter = 0;
+    Vari.NumbIter = 0;
     w->FileItemClick();
     EXPECT_FALSE(w->InvData->isEnabled());
 }

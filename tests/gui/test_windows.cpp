@@ -440,7 +440,8 @@ TEST_F(WindowsTest, SpAndUsualRes2dInvFollowTheData)
 {
     // Nothing loaded at start: the commands that need data are disabled.
     for (QAction *a : {main_->aSP, main_->aRes2dInv, main_->aRes2dInv_new, main_->aSens, main_->aOrvi, main_->acIP,
-                       main_->aTimeLapse})
+                       main_->aTimeLapse, main_->aSave, main_->aElecreII, main_->aABEM_org, main_->as2d,
+                       main_->MakeLongProtocol1, main_->Worksheet1})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     open({wennerFile("a.bin")});
     ASSERT_GT(Vari.Status, 2);

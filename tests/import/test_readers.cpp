@@ -48,8 +48,10 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         EXPECT_EQ(openFilterText(e, ".dat"), r.filter) << "entry " << i;
         EXPECT_EQ(e.caption ? std::string(e.caption) : std::string("-"), r.caption ? r.caption : "-") << i;
         EXPECT_EQ(e.path == tReadPath::Syscal, r.syscal) << "entry " << i;
-        // Only the Syscal binary reader is part of the program so far.
-        EXPECT_EQ(e.reader != nullptr, r.syscal) << "entry " << i;
+        // The Syscal entries always have their reader.
+        if (r.syscal) {
+            EXPECT_NE(e.reader, nullptr) << "entry " << i;
+        }
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.
     EXPECT_EQ(openFilterText(openEntry(iRes2dInv), ".txt"), "Res2dInv format (*.txt *.inv)");
@@ -68,7 +70,9 @@ TEST_F(ReadersTest, EntryWithoutReaderSaysSoAndLeavesTheDataSetAlone)
     Vari.Status = 3;
     Vari.FileList = {"a.001 - /d/"};
     const tLoadedSet before = Vari.loaded();
-    const tOpenEntry &zz = openEntry(iZZres);
+    // An entry as the table holds one whose reader is not there.
+    tOpenEntry zz = openEntry(iZZres);
+    zz.reader = nullptr;
     EXPECT_EQ(readerNotAvailableText(zz), "Reading \"ZZ resistivity Imaging\" files is not available in this version");
     tReadRequest req;
     req.fileName = "/d/x.inp";

@@ -1,5 +1,7 @@
 #include "sequences/ui/SequenceCommands.h"
 
+#include "datamodel/Notify.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -142,6 +144,15 @@ void connectSequenceCommands(TMain &m)
     hook(m.MergeTXT1, [merge] { return merge(true); });
     hook(m.Electre1, [] { return Electre1Click(); });
     hook(m.ElecreII1, [] { return ElecreIIClick(); });
+
+    // The writers of sequences only (no Syscal data, no protocol choice)
+    // act on a loaded sequence alone.
+    auto followData = [pm] {
+        for (QAction *a : {pm->as2d, pm->MakeLongProtocol1, pm->Worksheet1})
+            TMain::enableIf(a, Vari.Status == 2);
+    };
+    followData();
+    QObject::connect(&views(), &DataSetViews::dataSetReplaced, pm, followData);
 
     // "Reciprocal SEQ": its items by the writers' state when it opens.
     if (m.ReciprocalSEQ1)

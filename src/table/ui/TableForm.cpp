@@ -39,6 +39,7 @@
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "table/ui/InvResultsPage.h"
 #include "table/ui/TableFormModels.h"
 #include "views/Map2.h"
 #include "views/myGraph.h"
@@ -173,6 +174,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelected
     CreateSpacingPage();
     CreateVESPage();
     CreateProfPage();
+    new TInvResultsPage(PageControl);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         guarded([this] {
             QWidget *w = PageControl->currentWidget();

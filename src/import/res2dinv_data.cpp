@@ -1,0 +1,855 @@
+#include "import/res2dinv_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "datamodel/ArrayType.h"
+#include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
+#include "datamodel/Vari.h"
+#include "import/ReadMessages.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+const char *const CrLf = "\r\n";
+
+void errorBox(const std::string &text) { prompter().message(text, Prompter::Error); }
+
+// ------------------------------------------------------------ words
+
+inline bool isSep(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
+
+// The words of a line (tab, blank, comma and semicolon separate them;
+// several in a row and separators at both ends count as one gap).
+void splitWords(std::string_view line, std::vector<std::string_view> &out)
+{
+    out.clear();
+    std::size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && isSep(line[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < n && !isSep(line[j]))
+            ++j;
+        if (j > i)
+            out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+}
+
+bool toDouble(std::string_view w, double &v)
+{
+    if (w.empty())
+        return false;
+    const char *b = w.data(), *e = w.data() + w.size();
+    if (*b == '+')
+        ++b;
+    if (b == e || *b == '+')
+        return false;
+    auto r = std::from_chars(b, e, v, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v) &&
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+bool toFloat(std::string_view w, float &v)
+{
+    double d = 0;
+    if (!toDouble(w, d))
+        return false;
+    v = static_cast<float>(d);
+    return true;
+}
+
+// A whole number; letters after the digits are allowed when trailing is
+// set ("3dd", "11General").
+bool toLong(std::string_view w, long &v, bool trailing = false)
+{
+    if (w.empty())
+        return false;
+    const char *b = w.data(), *e = w.data() + w.size();
+    if (*b == '+')
+        ++b;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc())
+        return false;
+    if (r.ptr == e)
+        return true;
+    if (!trailing)
+        return false;
+    for (const char *p = r.ptr; p != e; ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '-' || *p == '_'))
+            return false;
+    return true;
+}
+
+bool startsLikeNumber(std::string_view w)
+{
+    if (w.empty())
+        return false;
+    char c = w[0];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+std::string lower(std::string_view s)
+{
+    std::string r(s);
+    for (char &c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+std::string_view trimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isSep(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+bool blank(std::string_view s) { return trimLeft(s).empty(); }
+
+// ------------------------------------------------------------ the file
+
+// The lines of the file with their numbers (1-based), read forward. The
+// lines are views into the file's bytes (LF, CR LF and CR end a line).
+class Lines
+{
+public:
+    explicit Lines(std::string bytes) : buf_(std::move(bytes))
+    {
+        const std::string_view b(buf_);
+        std::size_t from = 0;
+        while (from < b.size()) {
+            std::size_t e = b.find_first_of("\r\n", from);
+            if (e == std::string_view::npos) {
+                lines_.push_back(b.substr(from));
+                break;
+            }
+            lines_.push_back(b.substr(from, e - from));
+            from = e + (b[e] == '\r' && e + 1 < b.size() && b[e + 1] == '\n' ? 2 : 1);
+        }
+    }
+    Lines(const Lines &) = delete;
+    Lines &operator=(const Lines &) = delete;
+    bool atEnd() const { return pos_ >= lines_.size(); }
+    // The next line as it stands (line 1 may be empty: the title).
+    const std::string_view *next()
+    {
+        if (atEnd())
+            return nullptr;
+        return &lines_[pos_++];
+    }
+    // The next line that holds something; nullptr at the end of the file.
+    const std::string_view *nextFilled()
+    {
+        while (!atEnd()) {
+            const std::string_view &l = lines_[pos_++];
+            if (!blank(l))
+                return &l;
+        }
+        return nullptr;
+    }
+    // A header line that must exist: the file ending there is refused.
+    std::string_view need(const std::string &what)
+    {
+        const std::string_view *l = nextFilled();
+        if (!l)
+            refuseRead("The file ends before " + what + " (line " + std::to_string(lastNumber() + 1) + ")");
+        return *l;
+    }
+    long lastNumber() const { return static_cast<long>(pos_); } // number of the line last taken
+    std::size_t count() const { return lines_.size(); }
+
+private:
+    std::string buf_;
+    std::vector<std::string_view> lines_;
+    std::size_t pos_ = 0;
+};
+
+// One whole number from the first word of a header line.
+long headerInt(Lines &f, const std::string &what, bool trailing = false)
+{
+    std::string_view l = f.need(what);
+    std::vector<std::string_view> w;
+    splitWords(l, w);
+    long v = 0;
+    if (w.empty() || !toLong(w[0], v, trailing))
+        refuseRead("Error by reading " + what + ". Line " + std::to_string(f.lastNumber()));
+    return v;
+}
+
+std::string lineText(long line) { return ". Line " + std::to_string(line); }
+
+// ---------------------------------------------------------- the result
+
+// What the file holds, gathered before anything of the data set changes.
+struct FileContents
+{
+    std::string title;
+    float spacing = 0;
+    long type = 0;
+    bool resistance = false;
+    long ndata = 0;
+    long xloc = 0;
+    long ipFlag = 0;
+    // IP windows (flag 11)
+    long nIPtimes = 0;
+    FArr<float, 0, 100> window;
+    float ton = 1, toff = 1;
+    // time sets
+    long nTimeFiles = 0;
+    FArr<float, 1, 100> times;
+    std::vector<float> timeRho;   // (n - 1) x (nTimeFiles - 1) + (t - 2): set t of reading n
+    // readings (nDatai, positions, values; standard types also their geometry)
+    tData data;
+    // topography
+    long keyTopo = 0;
+    std::vector<float> xTopo, zTopo;
+};
+
+// The time-lapse header after the line "Time sequence data" (ReadTimeHeader).
+void readTimeHeader(Lines &f, FileContents &c)
+{
+    const std::string failed = "Error by reading Time-lapse parameters.1";
+    std::vector<std::string_view> w;
+    auto lineOrFail = [&]() -> std::string_view {
+        const std::string_view *l = f.nextFilled();
+        if (!l)
+            refuseRead(failed);
+        return *l;
+    };
+    lineOrFail(); // "Number of time sections"
+    splitWords(lineOrFail(), w);
+    long n = 0;
+    if (w.empty() || !toLong(w[0], n) || n < 1)
+        refuseRead(failed);
+    if (n > nTimeMax)
+        refuseRead("Too many time sets: " + std::to_string(n) + CrLf + "Maximal number is " +
+                   std::to_string(nTimeMax) + lineText(f.lastNumber()));
+    c.nTimeFiles = n;
+    lineOrFail(); // "Time unit"
+    lineOrFail(); // its name
+    c.times[1] = 0;
+    for (long k = 2; k <= n; ++k) {
+        lineOrFail();
+        splitWords(lineOrFail(), w);
+        if (w.empty() || !toFloat(w[0], c.times[k]))
+            refuseRead(failed);
+    }
+}
+
+bool isTimeHeader(std::string_view l)
+{
+    l = trimLeft(l);
+    return !l.empty() && (l[0] == 'T' || l[0] == 't') && lower(l.substr(0, 4)) == "time";
+}
+
+// Before the first data line: the time-lapse header, and text lines with
+// the short number lines that follow them (options the file announces),
+// are passed over. Returns the first data line; minFields: the fields
+// every data line has.
+std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
+{
+    std::vector<std::string_view> w;
+    bool afterText = false;
+    for (;;) {
+        const std::string_view *l = f.nextFilled();
+        if (!l)
+            refuseRead("The file ends before data point 1 (line " + std::to_string(f.lastNumber() + 1) + ")");
+        if (isTimeHeader(*l) && c.nTimeFiles == 0) {
+            readTimeHeader(f, c);
+            afterText = false;
+            continue;
+        }
+        splitWords(*l, w);
+        if (!startsLikeNumber(w[0])) {
+            afterText = true;
+            continue;
+        }
+        if (afterText && w.size() < minFields)
+            continue;
+        return *l;
+    }
+}
+
+// A data line of reading n: the file ending before it is refused.
+std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFields)
+{
+    if (n == 1)
+        return firstDataLine(f, c, minFields);
+    const std::string_view *l = f.nextFilled();
+    if (!l)
+        refuseRead("The file ends before data point " + std::to_string(n) + " of " + std::to_string(c.ndata) +
+                   " (line " + std::to_string(f.lastNumber() + 1) + ")");
+    return *l;
+}
+
+// Fields after the geometry: resistivity, IP values and later time sets.
+void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileContents &c, tData1 &r, long n,
+                long line)
+{
+    auto field = [&](float &v) { return k < w.size() && toFloat(w[k++], v); };
+    if (!field(r.Rho_A))
+        refuseRead("Error by reading app. resistivity" + lineText(line));
+    if (c.ipFlag != 0) {
+        const std::string msg = "Error by reading app. chargeabilty" + lineText(line);
+        if (c.ipFlag == 11) {
+            for (long i = 1; i <= c.nIPtimes; ++i)
+                if (!field(r.IPtime[i]))
+                    refuseRead(msg);
+        } else if (!field(r.Eta_A)) {
+            refuseRead(msg);
+        }
+    }
+    if (c.nTimeFiles >= 2) {
+        for (long t = 2; t <= c.nTimeFiles; ++t) {
+            float v = 0;
+            if (!field(v))
+                refuseRead("Error by reading app. resistivity for time-lapse data." + std::string(CrLf) +
+                           "Data number - " + std::to_string(n) + "  Time set - " + std::to_string(t) +
+                           lineText(line));
+            c.timeRho[static_cast<std::size_t>((n - 1) * (c.nTimeFiles - 1) + (t - 2))] = v;
+            if (v < 1e-6f) {
+                r.er_real = 100;
+                r.er = erBad;
+            }
+        }
+    }
+}
+
+void allocTimeValues(FileContents &c)
+{
+    if (c.nTimeFiles >= 2)
+        c.timeRho.assign(static_cast<std::size_t>(c.ndata * (c.nTimeFiles - 1)), 0.0f);
+}
+
+float round3(float x) { return std::round(x * 1000.0f) / 1000.0f; }
+float round2(float x) { return std::round(x * 100.0f) / 100.0f; }
+
+// Geometry of a standard reading from x, a and n.
+void standardGeometry(long type, long xloc, float x, float a, float nf, tData1 &r)
+{
+    r.MN_i = a;
+    switch (type) {
+    case 1:
+        r.ri = a;
+        if (xloc == 0)
+            x += 1.5f * a;
+        r.xA = x - 1.5f * a;
+        r.xB = x + 1.5f * a;
+        r.xM = x - a / 2;
+        r.xN = x + a / 2;
+        r.nElectrodes = 4;
+        r.KeyArr1 = 3;
+        break;
+    case 2:
+        r.ri = a;
+        if (xloc == 0)
+            x += a / 2;
+        r.xA = r.xB = x - a / 2;
+        r.xM = r.xN = x + a / 2;
+        r.nElectrodes = 2;
+        r.KeyArr1 = 1;
+        break;
+    case 3:
+    case 4:
+        r.ri = (nf + 1) * a / 2;
+        if (xloc == 0)
+            x += r.ri + a / 2;
+        r.xB = x - r.ri - a / 2;
+        r.xA = r.xB + a;
+        r.xN = x + r.ri + a / 2;
+        r.xM = r.xN - a;
+        r.nElectrodes = 4;
+        r.KeyArr1 = type == 3 ? 6 : 7;
+        break;
+    case 7:
+        r.ri = (nf + 0.5f) * a;
+        if (xloc == 0)
+            x += r.ri;
+        r.xA = x - r.ri;
+        r.xB = x + r.ri;
+        r.xM = x - a / 2;
+        r.xN = x + a / 2;
+        r.nElectrodes = 4;
+        r.KeyArr1 = 2;
+        break;
+    case 6: {
+        r.MN_i = round2(a);
+        const float sgn = nf > 0 ? 1.0f : -1.0f;
+        r.ri = round3((nf + 0.5f * sgn) * a);
+        if (nf > 0)
+            x += xloc == 0 ? r.ri : a * nf / 2;
+        else
+            x += xloc == 0 ? a / 2 : a * nf / 2;
+        x = round3(x);
+        r.xA = r.xB = x - r.ri;
+        r.xM = nf > 0 ? x - a / 2 : x + a / 2;
+        r.xN = nf > 0 ? x + a / 2 : x - a / 2;
+        r.xA = r.xB = round3(r.xA);
+        r.xM = round3(r.xM);
+        r.xN = round3(r.xN);
+        r.ri = round2(r.ri);
+        x = round2(x);
+        switch (Vari.Options.PoleDipoleRef) {
+        case tPoleDipoleRef::MN: break;
+        case tPoleDipoleRef::Center: x = (r.xA + r.xN) / 2; break;
+        case tPoleDipoleRef::A: x = r.xA; break;
+        }
+        r.nElectrodes = 3;
+        r.KeyArr1 = r.ri > 0 ? 4 : 5;
+        break;
+    }
+    default: break;
+    }
+    r.xi = x;
+}
+
+void readStandardLines(Lines &f, FileContents &c, long nRead)
+{
+    const bool withN = c.type == 3 || c.type == 6 || c.type == 7;
+    const std::size_t minFields = withN ? 4 : 3;
+    std::vector<std::string_view> w;
+    // The data lines with their numbers in the file.
+    std::vector<std::pair<std::string_view, long>> lines;
+    lines.reserve(static_cast<std::size_t>(nRead));
+    for (long n = 1; n <= nRead; ++n) {
+        std::string_view l = dataLine(f, c, n, minFields);
+        lines.emplace_back(l, f.lastNumber());
+    }
+    allocTimeValues(c);
+    // Pole-dipole files: the forward readings (ri > 0) first, then the
+    // reverse ones, each in file order: a first look at a and n places each.
+    std::vector<long> order;   // the lines (0-based) in the order of the readings
+    order.reserve(static_cast<std::size_t>(nRead));
+    if (c.type == 6) {
+        std::vector<bool> forward(static_cast<std::size_t>(nRead));
+        tData1 probe;
+        for (long n = 0; n < nRead; ++n) {
+            splitWords(lines[static_cast<std::size_t>(n)].first, w);
+            float a = 0, nf = 0;
+            bool fw = false;
+            if (w.size() >= 3 && toFloat(w[1], a) && toFloat(w[2], nf) && nf != 0) {
+                standardGeometry(6, c.xloc, 0, a, nf, probe);
+                fw = probe.ri > 0;
+            }
+            forward[static_cast<std::size_t>(n)] = fw;
+        }
+        for (bool pass : {true, false})
+            for (long n = 0; n < nRead; ++n)
+                if (forward[static_cast<std::size_t>(n)] == pass)
+                    order.push_back(n);
+    } else {
+        for (long n = 0; n < nRead; ++n)
+            order.push_back(n);
+    }
+    auto &out = c.data.vec();
+    out.clear();
+    out.reserve(static_cast<std::size_t>(nRead));
+    for (long i : order) {
+        const long n = i + 1;
+        const auto &[l, line] = lines[static_cast<std::size_t>(i)];
+        splitWords(l, w);
+        tData1 r;
+        r.nDatai = static_cast<std::int32_t>(n);
+        std::size_t k = 0;
+        float x = 0, a = 0, nf = 1;
+        if (!(k < w.size() && toFloat(w[k++], x)))
+            refuseRead("Error by reading X location" + lineText(line));
+        if (!(k < w.size() && toFloat(w[k++], a)))
+            refuseRead("Error by reading MN length" + lineText(line));
+        if (withN) {
+            if (!(k < w.size() && toFloat(w[k++], nf)))
+                refuseRead("Error by reading spacing" + lineText(line));
+            if (c.type == 6 && nf == 0)
+                refuseRead("Error by reading spacing" + lineText(line));
+        }
+        readValues(w, k, c, r, n, line);
+        standardGeometry(c.type, c.xloc, x, a, nf, r);
+        out.push_back(r);
+    }
+}
+
+void readGeneralLines(Lines &f, FileContents &c, long nRead)
+{
+    std::vector<std::string_view> w;
+    for (long n = 1; n <= nRead; ++n) {
+        std::string_view l = dataLine(f, c, n, 6);
+        if (n == 1)
+            allocTimeValues(c);
+        const long line = f.lastNumber();
+        splitWords(l, w);
+        tData1 r;
+        r.nDatai = static_cast<std::int32_t>(n);
+        std::size_t k = 0;
+        long e = 0;
+        if (!(k < w.size() && toLong(w[k++], e)) || e < 2 || e > 4)
+            refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
+        r.nElectrodes = static_cast<std::uint8_t>(e);
+        auto coord = [&](float &x, float &z, const char *name) {
+            if (!(k < w.size() && toFloat(w[k++], x)))
+                refuseRead(std::string("Error by reading X location for ") + name + " electrode. Data N " +
+                           std::to_string(n));
+            if (!(k < w.size() && toFloat(w[k++], z)))
+                refuseRead(std::string("Error by reading Y location for ") + name + " electrode. Data N " +
+                           std::to_string(n));
+        };
+        coord(r.xA, r.ya, "A");
+        r.xB = r.xN = AbsentCoord;
+        if (e == 4)
+            coord(r.xB, r.yb, "B");
+        coord(r.xM, r.ym, "M");
+        if (e >= 3)
+            coord(r.xN, r.yn, "N");
+        readValues(w, k, c, r, n, line);
+        c.data.vec().push_back(r);
+    }
+}
+
+// The topography block after the standard data lines.
+void readTopography(Lines &f, FileContents &c)
+{
+    std::vector<std::string_view> w;
+    const std::string_view *l = f.nextFilled();
+    if (!l)
+        return;
+    splitWords(*l, w);
+    long key = 0;
+    if (!toLong(w[0], key)) {
+        // Search the marker line; the integer is on the line after it.
+        for (;;) {
+            l = f.nextFilled();
+            if (!l)
+                return;
+            std::string_view t = trimLeft(*l);
+            if (t.size() >= 18 && lower(t.substr(0, 18)) == "topographical data")
+                break;
+        }
+        std::string_view k = f.need("the topography key after \"TOPOGRAPHICAL DATA\"");
+        splitWords(k, w);
+        if (!toLong(w[0], key))
+            refuseRead("Error by reading the topography key" + lineText(f.lastNumber()));
+    }
+    if (key != 1 && key != 2)
+        return;
+    c.keyTopo = key;
+    long n = headerInt(f, "the number of topography points");
+    if (n < 0)
+        refuseRead("Error by reading the number of topography points" + lineText(f.lastNumber()));
+    long nRead = n;
+    if (n > nElMax) {
+        errorBox("Too many topo data." + std::string(CrLf) + "Maximal number - " + std::to_string(nElMax));
+        nRead = nElMax;
+    }
+    for (long i = 1; i <= nRead; ++i) {
+        const std::string_view *p = f.nextFilled();
+        float x = 0, z = 0;
+        if (!p)
+            refuseRead("Error by reading X coord. topography. N " + std::to_string(i) + CrLf +
+                       "The file ends before it");
+        splitWords(*p, w);
+        if (w.empty() || !toFloat(w[0], x))
+            refuseRead("Error by reading X coord. topography. N " + std::to_string(i));
+        if (w.size() < 2 || !toFloat(w[1], z))
+            refuseRead("Error by reading Z coord. topography. N " + std::to_string(i));
+        c.xTopo.push_back(x);
+        c.zTopo.push_back(z);
+    }
+}
+
+// The whole file into c; nothing of the data set changes.
+void readFile(const std::string &name, FileContents &c)
+{
+    Lines f(textfile::readAll(name));
+    if (f.count() == 0)
+        refuseRead("The file is empty");
+    c.title = std::string(*f.next());
+    {
+        const std::string_view *l = f.next();
+        std::vector<std::string_view> w;
+        if (l)
+            splitWords(*l, w);
+        if (w.empty() || !toFloat(w[0], c.spacing))
+            refuseRead("Bad file format. 2-nd line.");
+    }
+    {
+        std::string_view l = f.need("the array type");
+        std::vector<std::string_view> w;
+        splitWords(l, w);
+        if (w.empty() || !toLong(w[0], c.type, true))
+            refuseRead("Error by reading the array type" + lineText(f.lastNumber()));
+        const long t = c.type;
+        if (!(t == 1 || t == 2 || t == 3 || t == 4 || t == 6 || t == 7 || t == 11))
+            refuseRead("Unknown array type N " + std::to_string(t));
+    }
+    if (c.type == 11) {
+        f.need("the sub-array type");
+        f.need("the type of measurement");
+        c.resistance = headerInt(f, "the type of measurement") != 0;
+    }
+    c.ndata = headerInt(f, "the number of data points");
+    if (c.ndata < 1)
+        refuseRead("Error by reading the number of data points" + lineText(f.lastNumber()));
+    long nRead = c.ndata;
+    if (c.ndata > nMax) {
+        errorBox(tooManyDataText());
+        nRead = nMax;
+    }
+    c.xloc = headerInt(f, "the type of x-location");
+    const bool xlocOk = c.type == 11 ? (c.xloc == 1 || c.xloc == 2) : (c.xloc == 0 || c.xloc == 1);
+    if (!xlocOk)
+        refuseRead("Unknown type of x-location " + std::to_string(c.xloc));
+    c.ipFlag = headerInt(f, "the IP flag");
+    if (c.ipFlag == 11) {
+        f.need("the IP name");
+        f.need("the IP unit");
+        std::string_view l = f.need("the IP times");
+        std::vector<std::string_view> w;
+        splitWords(l, w);
+        long n = 0;
+        const std::string bad = "Error by reading IP times";
+        if (w.empty() || !toLong(w[0], n) || n < 1 || n > nWindowsSyscal)
+            refuseRead(bad + lineText(f.lastNumber()));
+        c.nIPtimes = n;
+        if (w.size() < static_cast<std::size_t>(n + 4))
+            refuseRead(bad + lineText(f.lastNumber()));
+        for (long i = 0; i <= n; ++i) {
+            double s = 0;
+            if (!toDouble(w[static_cast<std::size_t>(i + 1)], s))
+                refuseRead(bad + lineText(f.lastNumber()));
+            c.window[i] = static_cast<float>(s * 1000.0);
+        }
+        if (!toFloat(w[static_cast<std::size_t>(n + 2)], c.ton) || !toFloat(w[static_cast<std::size_t>(n + 3)], c.toff))
+            refuseRead(bad + lineText(f.lastNumber()));
+    } else if (c.ipFlag != 0) {
+        f.need("the IP name");
+        f.need("the IP unit");
+        f.need("the IP time line");
+    }
+    if (c.type == 11) {
+        c.data.vec().clear();
+        c.data.vec().reserve(static_cast<std::size_t>(nRead));
+        readGeneralLines(f, c, nRead);
+        return;
+    }
+    readStandardLines(f, c, nRead);
+    // Lines left unread by the cut belong to the data, not to the topography.
+    for (long n = nRead + 1; n <= c.ndata; ++n)
+        if (!f.nextFilled())
+            break;
+    readTopography(f, c);
+}
+
+// ------------------------------------------------------------ subsets
+
+void setSubset(long index, long first, long last, std::uint8_t code)
+{
+    tVariState &v = Vari;
+    v.DataList[index] = tDataList{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last), code};
+    v.ConfigList[index] = v.Config;
+    v.SignList[index] = v.Sign;
+    if (v.FileList.size() < static_cast<std::size_t>(index))
+        v.FileList.resize(static_cast<std::size_t>(index));
+    v.FileList[static_cast<std::size_t>(index - 1)] = Arrays[code];
+}
+
+void standardSubsets(const FileContents &c, std::uint8_t nFilesOld)
+{
+    tVariState &v = Vari;
+    const long N = v.Ndata;
+    v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(N, 32767));
+    long type = c.type;
+    if (type == 3) {
+        // Wenner-beta test (Check_Wenner_Beta) over every reading of the file.
+        bool beta = true;
+        for (long i = 1; i <= N && beta; ++i) {
+            const tData1 &r = v.Data[i];
+            beta = std::fabs(r.xB - r.xA) >= std::fabs(((r.xA + r.xB) / 2 - (r.xM + r.xN) / 2) / 2.1f);
+        }
+        if (beta) {
+            type = 4;
+            for (long i = 1; i <= N; ++i)
+                v.Data[i].KeyArr1 = 7;
+        }
+    }
+    v.Config.Area = 0;
+    v.Config.Line = 0;
+    v.Config.nElectrod = 0;
+    v.Config.Error = 0;
+    static const char *const titles[8] = {"", "WennerA", "AM", "ABMN", "WennerB", "", "AMN", "AMNB"};
+    setTitre(titles[type]);
+    v.KeyArray = Key2Key[type];
+    v.nFiles = 1;
+    v.Sign.Etat = 256;
+    if (type == 6) {
+        long nForward = 0;
+        for (long i = 1; i <= N; ++i)
+            if (v.Data[i].ri > 0)
+                ++nForward;
+        auto &d = v.Data.vec();
+        if (nForward == N) {
+            v.KeyArray = 4;
+        } else if (nForward == 0) {
+            v.KeyArray = 5;
+            setTitre("MNB");
+            for (tData1 &r : d)
+                r.ri = -r.ri;
+        } else {
+            // The reader has put the forward readings first.
+            for (long i = nForward + 1; i <= N; ++i)
+                v.Data[i].ri = -v.Data[i].ri;
+            v.nFiles = 2;
+            v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(nForward, 32767));
+            setSubset(nFilesOld + 1, 1, nForward, 4);
+            setTitre("MNB");
+            v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(N - nForward, 32767));
+            setSubset(nFilesOld + 2, nForward + 1, N, 5);
+            v.KeyArray = 5;
+            return;
+        }
+    }
+    setSubset(nFilesOld + 1, 1, N, v.KeyArray);
+}
+
+// The time sets as subsets: nTimeFiles copies of the readings.
+void makeTimeData(const FileContents &c, std::uint8_t nFilesOld)
+{
+    tVariState &v = Vari;
+    if (v.nTimeFiles <= 0)
+        return;
+    const long N = v.Ndata, T = v.nTimeFiles;
+    if (N * T > nMax) {
+        prompter().message(tooManyDataText(), Prompter::Warning);
+        v.nTimeFiles = 0;
+        return;
+    }
+    v.nTime = v.nFiles;
+    if (T < 2)
+        return;
+    if (nFilesOld + v.nFiles * T > nFilesMax)
+        refuseRead("Too many subsets: at most " + std::to_string(nFilesMax) + " can be loaded");
+    // The file order of the readings (the pole-dipole split may have moved
+    // them): nDatai is the line of each reading.
+    tData all(N * T);
+    for (long k = 1; k <= T; ++k)
+        for (long i = 1; i <= N; ++i) {
+            tData1 r = v.Data[i];
+            if (k >= 2) {
+                const long n = r.nDatai;
+                r.Rho_A = c.timeRho[static_cast<std::size_t>((n - 1) * (T - 1) + (k - 2))];
+            }
+            all[(k - 1) * N + i] = r;
+        }
+    const long nTime = v.nTime;
+    for (long k = 2; k <= T; ++k)
+        for (long i = 1; i <= nTime; ++i) {
+            const long from = nFilesOld + i, to = (k - 1) * nTime + nFilesOld + i;
+            v.ConfigList[to] = v.ConfigList[from];
+            v.SignList[to] = v.SignList[from];
+            tDataList d = v.DataList[from];
+            d.nData1 += static_cast<std::int32_t>((k - 1) * N);
+            d.NdataLst += static_cast<std::int32_t>((k - 1) * N);
+            v.DataList[to] = d;
+            if (v.FileList.size() < static_cast<std::size_t>(to))
+                v.FileList.resize(static_cast<std::size_t>(to));
+            v.FileList[static_cast<std::size_t>(to - 1)] =
+                std::string(Arrays[d.KeyArray1]) + " Time set " + std::to_string(k);
+        }
+    v.Data = std::move(all);
+    v.Ndata = N * T;
+    v.nFiles = static_cast<std::uint8_t>(v.nFiles * T);
+}
+
+} // namespace
+
+bool OpenRes2dInvFile(const tReadRequest &req)
+{
+    FileContents c;
+    // The readings array of the data set is empty while a file is read;
+    // its storage is reused for this file's readings.
+    if (Vari.Data.empty())
+        c.data.vec().swap(Vari.Data.vec());
+    readFile(req.fileName, c);
+
+    // The file has been read whole: now it goes into the data set.
+    tVariState &v = Vari;
+    const std::uint8_t nFilesOld = req.nFilesOld;
+    v.nTimeFiles = 0;
+    v.Status = 0;
+    v.Sign = tSign{};
+    v.Config = tConfig{};
+    v.CommentText = c.title;
+    v.Sign.Comment.set(c.title.substr(0, CommLength - 1));
+    v.Sign.Author.set(Res2dInvAuthor);
+    v.Electrode[1].x = c.spacing;
+    v.KeyResistance = c.resistance;
+    v.Data = std::move(c.data);
+    v.Ndata = static_cast<long>(v.Data.size());
+    v.nTimeFiles = c.nTimeFiles;
+    v.nTime = c.nTimeFiles > 0 ? 1 : 0;
+    v.Times = c.times;
+    if (v.FileList.size() > nFilesOld)
+        v.FileList.resize(nFilesOld);
+
+    if (c.type == 11) {
+        ArraysSet.reset();
+        const bool forcePD = v.Options.Asymmetrical == tAsymmetric::ForcePD;
+        const long T = c.nTimeFiles;
+        for (long n = 1; n <= v.Ndata; ++n) {
+            tData1 &r = v.Data[n];
+            if (c.resistance) {
+                r.Rho_A = CalcAppResistivity(r.Rho_A, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, n);
+                for (long t = 2; t <= T; ++t) {
+                    float &x = c.timeRho[static_cast<std::size_t>((n - 1) * (T - 1) + (t - 2))];
+                    x = CalcAppResistivity(x, r.xA, r.xB, r.xM, r.xN, r.nElectrodes);
+                }
+            }
+            const bool ok = forcePD && r.nElectrodes == 4 ? FindTypeofArrayNW(n) : FindTypeofArray(n);
+            if (!ok)
+                refuseRead("");
+        }
+        v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(v.Ndata, 32767));
+        if (!MakeGeneralArrays(nFilesOld))
+            refuseRead("");
+        for (long k = nFilesOld + 1; k <= nFilesOld + v.nFiles; ++k)
+            v.SignList[k] = v.Sign;
+    } else {
+        standardSubsets(c, nFilesOld);
+    }
+    makeTimeData(c, nFilesOld);
+
+    // IP, topography and the flags of the data set.
+    v.KeyIP = c.ipFlag != 0 ? 1 : 0;
+    v.KeyMultiIp = c.ipFlag == 11;
+    v.nIPtimes = c.ipFlag == 11 ? c.nIPtimes : 0;
+    if (c.ipFlag == 11) {
+        for (long i = 0; i <= 100; ++i)
+            IPwindow[i] = i <= c.nIPtimes ? c.window[i] : 0.0f;
+        v.Ton = c.ton;
+        v.Toff = c.toff;
+        IPOptions.MakeUserTime();
+        for (long n = 1; n <= v.Ndata; ++n)
+            CalcIPtime(v.Data[n], 1, c.nIPtimes);
+    }
+    if (c.type == 11) {
+        v.KeyTopo = c.xloc;
+    } else if (c.keyTopo != 0) {
+        v.KeyTopo = c.keyTopo;
+        v.nTopo = static_cast<long>(c.xTopo.size());
+        for (long i = 1; i <= v.nTopo; ++i) {
+            v.xTopo[i] = c.xTopo[static_cast<std::size_t>(i - 1)];
+            v.AltiTopo[i] = c.zTopo[static_cast<std::size_t>(i - 1)];
+        }
+    } else {
+        v.nTopo = 0;
+    }
+    v.Status = 5;
+    v.ReadOnly = true;
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The table window's "INV results" page: the depths of the inversion
+// model last loaded ("Depths from INV file", three columns) and the tool
+// bar of its copies (results of one depth, all to a workbook, time-set
+// differences, mean model). The copies belong to the table exports; until
+// those exist the buttons stay in the bar, disabled. The page is shown
+// when a model is loaded and hidden by the next load without one.
+
+#include <QWidget>
+
+class QAction;
+class QButtonGroup;
+class QGridLayout;
+class QGroupBox;
+class QTabWidget;
+class QToolBar;
+
+class TInvResultsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Adds itself to the table window's pages (hidden until a model is loaded).
+    explicit TInvResultsPage(QTabWidget *pages);
+
+    // After a model is loaded: the page visible, "Copy results for selected
+    // depth" disabled, one depth item per layer ("0-1.5", ..., "7-inf").
+    void ShowResultSheet();
+    // The page's tab shown or hidden.
+    void setPageVisible(bool on);
+    bool pageVisible() const;
+
+    QGroupBox *DepthesGroup = nullptr;
+    QButtonGroup *DepthButtons = nullptr;
+    QToolBar *Bar = nullptr;
+    QAction *CopyRes2 = nullptr, *ExcellBt = nullptr, *CopyDiff = nullptr, *CopyDiffExcell = nullptr,
+            *CopyMeanModel = nullptr;
+
+private:
+    void DepthChosen();
+    QTabWidget *pages_;
+    QGridLayout *grid_ = nullptr;
+};
