@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "datamodel/Vari.h"
+#include "import/abem_amp.h"
+#include "import/abem_org.h"
+#include "import/abem_txt.h"
+#include "import/abem_xml.h"
 #include "import/res2dinv_data.h"
 #include "import/scala48.h"
 #include "import/syscal_binary.h"
@@ -16,8 +20,8 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iSyscalSeq, "Syscal sequences", "*.seq", nullptr, tReadPath::Syscal, ReadFile},
     {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, nullptr},
     {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, OpenRes2dInvFile},
-    {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, nullptr},
-    {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, nullptr},
+    {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, ReadFile_AMP},
+    {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, ReadFile_ORG},
     {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
      nullptr},
     {iSeqElectreII, "SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format",
@@ -25,10 +29,11 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
      nullptr},
     {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
-    {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, nullptr},
-    {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
+    {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, ReadFile_TXTABEM},
+    {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader,
+     ReadFile_XMLABEM},
     {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, ReadFile_ZZ},
-    {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, nullptr},
+    {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, ReadFile_s2d},
     {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, ReadFile_d2d},
 }};
 

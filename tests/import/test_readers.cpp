@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,10 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         EXPECT_EQ(openFilterText(e, ".dat"), r.filter) << "entry " << i;
         EXPECT_EQ(e.caption ? std::string(e.caption) : std::string("-"), r.caption ? r.caption : "-") << i;
         EXPECT_EQ(e.path == tReadPath::Syscal, r.syscal) << "entry " << i;
-        // The Syscal entries always have their reader.
-        if (r.syscal) {
-            EXPECT_NE(e.reader, nullptr) << "entry " << i;
-        }
+        // The entries whose reader is part of the program so far.
+        const std::set<int> withReader = {iSyscalData, iSyscalSeq, iRes2dInv, iDataEra,
+                                          iSeqEra,     iDataABEM,  iProtocolABEM, iZZres, is2d, id2d};
+        EXPECT_EQ(e.reader != nullptr, withReader.count(i) == 1) << "entry " << i;
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.
     EXPECT_EQ(openFilterText(openEntry(iRes2dInv), ".txt"), "Res2dInv format (*.txt *.inv)");

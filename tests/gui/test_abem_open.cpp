@@ -1,0 +1,217 @@
+// Opening the four ABEM files through the open dispatcher: the header, the
+// array view and the table show the sequence or the readings. Pictures of
+// the windows go to /tmp (tolvane_abem_*.png) for a look by eye.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "import/Readers.h"
+#include "import/syscal_records.h"
+#include "mainwindow/CommandList.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/WindowList.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+#include "support/main_ui.h"
+#include "table/ui/TableForm.h"
+#include "table/ui/TableFormModels.h"
+#include "views/ui/SectForm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string num(double x)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", x);
+    return b;
+}
+
+std::string label(const std::string &l, const std::string &value)
+{
+    std::string s = l;
+    s.resize(31, ' ');
+    return s + value;
+}
+
+class AbemOpen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        IPOptions = tIPOptions();
+        views().resetForNewData();
+        dir_ = fs::temp_directory_path() / ("tolvane_abem_open_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Vari.PathToExe = dir_.string();
+        syscal::writeTemplate((dir_ / "tolvane.bin").string());
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        main_ = std::make_unique<TMain>();
+        createWindows();
+        connectCommandFamilies(*main_);
+    }
+    void TearDown() override
+    {
+        delete TableForm;
+        main_.reset();
+        scope_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Vari.reset();
+        views().resetForNewData();
+    }
+
+    std::string file(const std::string &name, const std::string &text)
+    {
+        const std::string p = (dir_ / name).string();
+        textfile::writeAll(p, text);
+        return p;
+    }
+    void open(const std::string &f, int index)
+    {
+        main_->OpenDialogRunner = [this, f, index] {
+            main_->OpenFiles = QStringList{QString::fromStdString(f)};
+            main_->OpenFileName = main_->OpenFiles.value(0);
+            main_->OpenFilterIndex = index;
+            return true;
+        };
+        main_->OpenBtnClick(main_->aOpen);
+    }
+    void pictures(const std::string &kind)
+    {
+        main_->resize(900, 520);
+        SectForm->resize(900, 420);
+        TableForm->resize(900, 420);
+        main_->show();
+        SectForm->show();
+        TableForm->show();
+        SectForm->PaintBoxPaint();
+        const std::string base = "/tmp/tolvane_abem_" + kind;
+        EXPECT_TRUE(main_->grab().toImage().save(QString::fromStdString(base + "_main.png")));
+        const QImage view = SectForm->grab().toImage();
+        EXPECT_TRUE(view.save(QString::fromStdString(base + "_view.png")));
+        EXPECT_TRUE(TableForm->grab().toImage().save(QString::fromStdString(base + "_table.png")));
+        // The array view draws something besides its background.
+        int colours = 0;
+        const QRgb bg = view.pixel(view.width() / 2, 2);
+        for (int y = 0; y < view.height(); y += 4)
+            for (int x = 0; x < view.width(); x += 4)
+                if (view.pixel(x, y) != bg)
+                    ++colours;
+        EXPECT_GT(colours, 100) << kind;
+    }
+    void expectShown(int index, float status)
+    {
+        EXPECT_EQ(Vari.Status, status);
+        EXPECT_EQ(main_->windowTitle().toStdString(), openEntry(index).caption);
+        EXPECT_EQ(TableForm->DataModel->rowCount(), Vari.Ndata);
+        EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), Vari.nFiles);
+    }
+
+    fs::path dir_;
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> main_;
+};
+
+TEST_F(AbemOpen, OrgProtocol)
+{
+    std::string t = "1 Wenner (AMNB)\r\n4x21.adr\r\n";
+    for (int a = 1; a <= 7; ++a)
+        for (int e = 1; e + 3 * a <= 32; ++e) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%2d %2d %2d %2d\r\n", e, e + 3 * a, e + a, e + 2 * a);
+            t += b;
+        }
+    open(file("wenner.org", t), iSeqEra);
+    expectShown(iSeqEra, 2.0f);
+    EXPECT_GT(Vari.Ndata, 100);
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "0RG  1  4  2  3");
+    pictures("org");
+}
+
+TEST_F(AbemOpen, XmlProtocol)
+{
+    std::string t = "<?xml version=\"1.0\"?>\n<Protocol>\n  <SpreadFile>4x21</SpreadFile>\n  <Sequence>\n";
+    for (int a = 1; a <= 6; ++a)
+        for (int e = 1; e + a + 1 <= 24; e += 1) {
+            t += "    <Measure><Tx>" + std::to_string(e) + " " + std::to_string(e + a) + "</Tx>";
+            for (int n = 1; n <= 4 && e + a + n + a <= 24; ++n)
+                t += "<Rx>" + std::to_string(e + a + n) + " " + std::to_string(e + a + n + a) + "</Rx>";
+            t += "</Measure>\n";
+        }
+    t += "  </Sequence>\n</Protocol>\n";
+    open(file("dd.xml", t), iProtocolABEM);
+    expectShown(iProtocolABEM, 2.0f);
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "4x21");
+    pictures("xml");
+}
+
+TEST_F(AbemOpen, TxtExport)
+{
+    std::string t = "IP_WindowSecList: 0.01 0.02 0.04 0.08\r\n"
+                    "A(x)\tB(x)\tM(x)\tN(x)\tVoltage(V)\tI(mA)\tIP#1(mV/V)\tIP#2(mV/V)\tIP#3(mV/V)\r\n";
+    for (int a = 1; a <= 4; ++a)
+        for (int n = 1; n <= 5; ++n)
+            for (int e = 0; e + (n + 2) * a <= 40; e += 1) {
+                const double xA = e, xB = e + a, xM = e + (n + 1) * a, xN = e + (n + 2) * a;
+                const double G = 1 / std::fabs(xA - xM) - 1 / std::fabs(xB - xM) - 1 / std::fabs(xA - xN) +
+                                 1 / std::fabs(xB - xN);
+                const double rho = 50 + 40 * std::sin(xM / 6.0) + 10 * n;
+                const double v = rho * G / 6.283185307179586 * 0.1; // volts at 100 mA
+                t += num(xA) + "\t" + num(xB) + "\t" + num(xM) + "\t" + num(xN) + "\t" + num(v) + "\t100\t" +
+                     num(8 + n) + "\t" + num(6 + n) + "\t" + num(4 + n) + "\r\n";
+            }
+    open(file("dd.txt", t), iDataABEM);
+    expectShown(iDataABEM, 3.5f);
+    EXPECT_EQ(Vari.KeyIP, 1);
+    EXPECT_EQ(Vari.nIPtimes, 3);
+    EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "ABEM");
+    pictures("txt");
+}
+
+TEST_F(AbemOpen, AmpData)
+{
+    std::vector<std::string> rows;
+    int k = 0;
+    for (int n = 1; n <= 8; ++n)
+        for (int e = 0; e + 2 * n + 1 <= 40; ++e) {
+            const double xA = e, xM = e + n, xN = e + n + 1, xB = e + 2 * n + 1;
+            const double rho = 80 + 30 * std::cos((xM + xN) / 10.0) + 5 * n;
+            rows.push_back(std::to_string(++k) + " 0 " + num(xA) + " " + num(xB) + " " + num(xM) + " " + num(xN) +
+                           " 100 0.05 " + num(rho) + " " + num(0.1 * n));
+        }
+    std::string t;
+    for (const std::string &l : std::vector<std::string>{
+             label("Filename:", "Schlumberger line"), "x", "x", "x",
+             "Rows header/data/topography:   12  " + std::to_string(rows.size()) + "  0",
+             label("Acquisition mode:", "1"), "x", label("Array code:", "10"), label("Co-ordinate type:", "XYZ:1"),
+             label("Smallest electrode spacing:", "1"), "x",
+             "No. Time A(x) B(x) M(x) N(x) I(mA) Voltage(V) App.R(Ohmm) Error(%)"})
+        t += l + "\r\n";
+    for (const std::string &r : rows)
+        t += r + "\r\n";
+    open(file("schl.amp", t), iDataEra);
+    expectShown(iDataEra, 3.5f);
+    EXPECT_EQ(Vari.Ndata, static_cast<long>(rows.size()));
+    pictures("amp");
+}
+
+} // namespace
