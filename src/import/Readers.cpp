@@ -7,8 +7,12 @@
 #include "import/abem_org.h"
 #include "import/abem_txt.h"
 #include "import/abem_xml.h"
+#include "import/electre_text.h"
+#include "import/geosoft_data.h"
+#include "import/prosys_text.h"
 #include "import/res2dinv_data.h"
 #include "import/scala48.h"
+#include "import/sens2dinv_data.h"
 #include "import/syscal_binary.h"
 #include "import/zz_inp.h"
 #include "platform/Prompter.h"
@@ -18,17 +22,18 @@ namespace {
 const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iSyscalData, "Syscal data", "*.0*; *.mod", nullptr, tReadPath::Syscal, ReadFile},
     {iSyscalSeq, "Syscal sequences", "*.seq", nullptr, tReadPath::Syscal, ReadFile},
-    {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, nullptr},
+    {iSens2DInv, "Sens2Dinv", "*.ars;*.imp;*.ui", "Read SensInv2D format", tReadPath::Reader, OpenSens2dInvFile},
     {iRes2dInv, "Res2dInv format", "*.dat; *.inv", "Read Res2Dinv format", tReadPath::Reader, OpenRes2dInvFile},
     {iDataEra, "ABEM data (AMP format)", "*.amp", "Read AMP file (ABEM) data", tReadPath::Reader, ReadFile_AMP},
     {iSeqEra, "ABEM protocol (ORG)", "*.org;*.up;*.dwn", "Read ERA-MAX protocol", tReadPath::Reader, ReadFile_ORG},
     {iDataProsys, "Data from Prosys (Vavu Zizedavazev)", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
+     ReadFile_Prosys},
     {iSeqElectreII, "SEQ from Electre II (Vavu Zizedavazev)", "*.txt", "Read ElectreII sequence in TXT format",
-     tReadPath::Reader, nullptr},
+     tReadPath::Reader, ReadFile_TXTSEQ},
     {iDataSyscalPro, "Data from Syscal-Pro  (Prosys) ", "*.txt", "Read SysCal ProSys TXT format", tReadPath::Reader,
-     nullptr},
-    {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader, nullptr},
+     ReadFile_SyscalPro},
+    {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader,
+     ReadFile_Geosoft},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, ReadFile_TXTABEM},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader,
      ReadFile_XMLABEM},

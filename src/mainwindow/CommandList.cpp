@@ -1,6 +1,7 @@
 #include "mainwindow/CommandList.h"
 
 #include "export/ui/Res2dInvCommands.h"
+#include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
 #include "sequences/ui/NewSequenceCommands.h"
@@ -11,6 +12,7 @@ void connectCommandFamilies(TMain &m)
 {
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
+    connectSensGeosoftCommands(m);
     connectSPCommands(m);
     connectInvCommands(m);
     connectNewSequenceCommands(m);

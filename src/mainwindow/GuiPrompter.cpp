@@ -1,6 +1,7 @@
 #include "mainwindow/GuiPrompter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -96,42 +97,37 @@ int GuiPrompter::question(const std::string &text, int buttons, Kind kind)
     return ours;
 }
 
-namespace {
-
-// "Inversion result|*.inv" (text and pattern pairs) as the file dialog's
-// filter "Inversion result (*.inv)"; a filter without "|" stays as it is.
-std::string dialogFilter(const std::string &f)
+QString GuiPrompter::qtFilter(const std::string &filter)
 {
-    if (f.find('|') == std::string::npos)
+    // "Text|*.a;*.b|Other|*.c" -> "Text (*.a *.b);;Other (*.c)"; a filter
+    // without "|" is taken as Qt's own.
+    const QString f = q(filter);
+    if (!f.contains(QLatin1Char('|')))
         return f;
-    std::string out;
-    std::size_t from = 0;
-    std::vector<std::string> parts;
-    while (from <= f.size()) {
-        std::size_t to = f.find('|', from);
-        if (to == std::string::npos)
-            to = f.size();
-        parts.push_back(f.substr(from, to - from));
-        from = to + 1;
+    const QStringList parts = f.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        out += (out.empty() ? "" : ";;") + parts[i] + " (" + parts[i + 1] + ")";
-    return out;
+    return out.join(QStringLiteral(";;"));
 }
 
-} // namespace
-
-std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &rawFilter, bool save,
+std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &filter, bool save,
                                                    const std::string &initial)
 {
-    const std::string filter = dialogFilter(rawFilter);
-    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+    // File names are the file system's bytes in the core.
+    const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
+    const QString filters = qtFilter(filter);
+    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, nullptr,
                                                     QFileDialog::DontUseNativeDialog)
-                     : QFileDialog::getOpenFileName(parentWidget(), q(t), q(initial), q(filter), nullptr,
+                     : QFileDialog::getOpenFileName(parentWidget(), q(t), start, filters, nullptr,
                                                     QFileDialog::DontUseNativeDialog);
     if (f.isEmpty())
         return std::nullopt;
-    return f.toLatin1().toStdString();
+    return QFile::encodeName(f).toStdString();
 }
 
 bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)

@@ -4,6 +4,7 @@
 
 #include "platform/Prompter.h"
 
+class QString;
 class QWidget;
 
 class GuiPrompter : public Prompter
@@ -23,6 +24,9 @@ public:
     // Button mask of Prompter <-> QMessageBox::StandardButtons.
     static int toQt(int buttons);
     static int fromQt(int qtButton);
+    // A filter of the core ("Text|*.a;*.b", pairs separated by "|") in the
+    // form of the Qt file dialog ("Text (*.a *.b)", entries by ";;").
+    static QString qtFilter(const std::string &filter);
 
 private:
     QWidget *parentWidget() const;

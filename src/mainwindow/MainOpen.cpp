@@ -133,7 +133,9 @@ bool runOpenDialog(TMain *m)
     const QStringList filters = m->OpenFilterTexts();
     dlg.setNameFilters(filters);
     int idx = m->OpenFilterIndex >= 1 && m->OpenFilterIndex <= nOpenEntries ? m->OpenFilterIndex : 1;
-    dlg.selectNameFilter(filters[idx - 1]);
+    // The dialog keeps its filters with runs of blanks made single ("Data
+    // from Syscal-Pro  (Prosys) "): entries are found by that form.
+    dlg.selectNameFilter(filters[idx - 1].simplified());
     if (!m->OpenInitialDir.isEmpty())
         dlg.setDirectory(m->OpenInitialDir);
     if (!m->OpenFileName.isEmpty())
@@ -153,7 +155,10 @@ bool runOpenDialog(TMain *m)
     if (m->OpenFiles.isEmpty())
         return false;
     m->OpenFileName = m->OpenFiles.first();
-    int chosen = filters.indexOf(dlg.selectedNameFilter());
+    int chosen = -1;
+    for (int i = 0; i < filters.size() && chosen < 0; ++i)
+        if (filters[i].simplified() == dlg.selectedNameFilter().simplified())
+            chosen = i;
     m->OpenFilterIndex = chosen >= 0 ? chosen + 1 : idx;
     m->OpenReadOnly = ro->isChecked();
     return true;
@@ -387,7 +392,7 @@ void TMain::EnableCommands()
     const tVariState &v = Vari;
     const bool data = v.Status > 2;
     enableIf(aInfinity, data && someSubsetPoleDipole());
-    enableIf(aGeoSoft, v.Status == 3.5f);
+    enableIf(aGeoSoft, static_cast<int>(v.Status) == 3); // Syscal binary data carry V and I too
     SetRes2dConverter(data && sameArrays() && usualRes2dInvFormPossible(), data);
     SetOrviConverter(data);
     enableIf(acIP, v.KeyIP != 0);

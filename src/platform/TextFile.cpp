@@ -19,6 +19,7 @@ std::string readAll(const std::string &path)
     std::ifstream f(path, std::ios::binary);
     if (!f)
         throw IoError("Cannot open file \"" + path + "\"");
+    // Read in large blocks (a file may grow or shrink while it is read).
     std::string bytes;
     try {
         // A regular file is read in one piece of its size; whatever follows

@@ -50,8 +50,9 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         EXPECT_EQ(e.caption ? std::string(e.caption) : std::string("-"), r.caption ? r.caption : "-") << i;
         EXPECT_EQ(e.path == tReadPath::Syscal, r.syscal) << "entry " << i;
         // The entries whose reader is part of the program so far.
-        const std::set<int> withReader = {iSyscalData, iSyscalSeq, iRes2dInv, iDataEra,
-                                          iSeqEra,     iDataABEM,  iProtocolABEM, iZZres, is2d, id2d};
+        const std::set<int> withReader = {iSyscalData, iSyscalSeq, iRes2dInv,      iDataEra,       iSeqEra,
+                                          iDataABEM,   iProtocolABEM, iDataProsys, iSeqElectreII, iDataSyscalPro,
+                                          iSens2DInv,  iDataGeosoft, iZZres, is2d, id2d};
         EXPECT_EQ(e.reader != nullptr, withReader.count(i) == 1) << "entry " << i;
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.

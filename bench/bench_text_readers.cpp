@@ -1,0 +1,395 @@
+// Reading Prosys text exports of 100,000 readings (96 electrodes, Wenner,
+// Schlumberger, dipole-dipole and forward and reverse pole-dipole readings
+// interleaved): one without IP, comma-separated (about 9.5 MB), one with
+// twenty IP windows and their widths, tab-separated (about 43 MB). Each is
+// read alone, with the derivation after the read, and with the grid of all
+// readings. Then a Syscal-Pro export of 20,000 readings matched to its
+// Electre II sequence, and the match alone, indexed and as the in-order
+// scan.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <bitset>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datamodel/ArrayType.h"
+#include "datamodel/Derive.h"
+#include "datamodel/Grid.h"
+#include "datamodel/Vari.h"
+#include "import/Readers.h"
+#include "import/electre_text.h"
+#include "import/prosys_text.h"
+#include "import/syscal_records.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int nEl = 96;
+constexpr long nReadings = 100000;
+
+struct Geo { float a, b, m, n; };
+
+// One measuring cycle over the line (99999: electrode not used).
+std::vector<Geo> cycle()
+{
+    std::vector<Geo> out;
+    const float R = 99999;
+    for (int a = 1; a <= 15; ++a)
+        for (int i = 0; i + 3 * a < nEl; ++i)
+            out.push_back({1.f * i, i + 3.f * a, i + 1.f * a, i + 2.f * a});
+    for (int k = 1; k <= 20; ++k)
+        for (int i = 0; i + 2 * k + 1 < nEl; ++i)
+            out.push_back({1.f * i, i + 2.f * k + 1, i + 1.f * k, i + 1.f * k + 1});
+    for (int a = 1; a <= 4; ++a)
+        for (int n = 1; n <= 8; ++n)
+            for (int i = 0; i + (n + 2) * a < nEl; ++i)
+                out.push_back({1.f * i, i + 1.f * a, i + (n + 1.f) * a, i + (n + 2.f) * a});
+    for (int n = 1; n <= 20; ++n)
+        for (int i = 0; i + n + 1 < nEl; ++i) {
+            out.push_back({1.f * i, R, i + 1.f * n, i + n + 1.f});
+            out.push_back({i + n + 1.f, R, i + 1.f, 1.f * i});
+        }
+    return out;
+}
+
+std::vector<Geo> readings(long n)
+{
+    const std::vector<Geo> c = cycle();
+    std::vector<Geo> all;
+    while (static_cast<long>(all.size()) < n)
+        all.insert(all.end(), c.begin(), c.end());
+    all.resize(static_cast<std::size_t>(n));
+    return all;
+}
+
+const char *arrayName(const Geo &g)
+{
+    if (g.b >= 99999)
+        return "Pole-Dipole";
+    return "Mixed / non conventional";
+}
+
+fs::path folder()
+{
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tolvane_bench_text_" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        Vari.PathToExe = d.string();
+        syscal::writeTemplate((d / "tolvane.bin").string());
+        return d;
+    }();
+    return dir;
+}
+
+std::string fmt(const char *f, double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+// The export without IP, comma-separated.
+const std::string &plainFile()
+{
+    static const std::string path = [] {
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<double> u(0, 1);
+        std::string t = "El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,Sp,Vp,In,Stack,Name\r\n";
+        for (const Geo &g : readings(nReadings)) {
+            const double rho = 50 + 150 * u(rng), in = 20 + 480 * u(rng);
+            t += std::string(arrayName(g)) + "," + fmt("%.2f", g.a) + "," + fmt("%.2f", g.b) + "," +
+                 fmt("%.2f", g.m) + "," + fmt("%.2f", g.n) + "," + fmt("%.4f", rho) + "," +
+                 fmt("%.2f", 5 * u(rng)) + "," + fmt("%.2f", 40 * u(rng) - 20) + "," +
+                 fmt("%.4f", rho * in / 100) + "," + fmt("%.3f", in) + ",4,PDF10_63_1\r\n";
+        }
+        const std::string p = (folder() / "plain.txt").string();
+        textfile::writeAll(p, t);
+        return p;
+    }();
+    return path;
+}
+
+// The export with IP: "M", twenty windows and their widths, tab-separated.
+const std::string &ipFile()
+{
+    static const std::string path = [] {
+        std::mt19937 rng(2);
+        std::uniform_real_distribution<double> u(0, 1);
+        std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\tSp\tVp\tIn";
+        for (int k = 1; k <= 20; ++k)
+            t += "\tM" + std::to_string(k);
+        for (int k = 1; k <= 20; ++k)
+            t += "\tTM" + std::to_string(k);
+        t += "\tVab\tRab\tStack\tTx-Bat\tName\tDate\r\n";
+        for (const Geo &g : readings(nReadings)) {
+            const double rho = 50 + 150 * u(rng), in = 20 + 480 * u(rng), m = 5 + 20 * u(rng);
+            std::string l = std::string(arrayName(g)) + "\t" + fmt("%.2f", g.a) + "\t" + fmt("%.2f", g.b) + "\t" +
+                            fmt("%.2f", g.m) + "\t" + fmt("%.2f", g.n) + "\t" + fmt("%.4f", rho) + "\t" +
+                            fmt("%.3f", 5 * u(rng)) + "\t" + fmt("%.3f", m) + "\t" + fmt("%.3f", 40 * u(rng) - 20) +
+                            "\t" + fmt("%.4f", rho * in / 100) + "\t" + fmt("%.3f", in);
+            for (int k = 1; k <= 20; ++k)
+                l += "\t" + fmt("%.4f", m * 2 * std::exp(-0.1 * k) * (0.95 + 0.1 * u(rng)));
+            for (int k = 1; k <= 20; ++k)
+                l += "\t" + fmt("%.2f", 20.0 * k);
+            l += "\t" + fmt("%.3f", 50 + 400 * u(rng)) + "\t" + fmt("%.3f", 100 + 900 * u(rng));
+            t += l + "\t4\t12.1\tPDF10_63_1\t16.08.2011\r\n";
+        }
+        const std::string p = (folder() / "ip.txt").string();
+        textfile::writeAll(p, t);
+        return p;
+    }();
+    return path;
+}
+
+enum Level { ReadOnly, Derive, DeriveGrid };
+
+void readExport(benchmark::State &state, const std::string &path, Level level)
+{
+    ScriptedPrompter sp;
+    tReadRequest req;
+    req.fileName = path;
+    req.files = {path};
+    req.prompter = &sp;
+    tABf ab, mn;
+    tPK pk;
+    long nAB = 0, nVES = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vari.reset();
+        Vari.PathToExe = folder().string();
+        state.ResumeTiming();
+        if (!runReader(openEntry(iDataProsys), req))
+            state.SkipWithError(sp.last().c_str());
+        if (level >= Derive) {
+            Vari.nLastFiles = Vari.nFiles;
+            MakeAll();
+            CalcBadPoints();
+        }
+        if (level >= DeriveGrid)
+            CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, -1, -1, ab, mn, pk, nAB, nVES, true, false, 0, smResist);
+        benchmark::DoNotOptimize(Vari.Ndata);
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+    state.counters["readings"] = static_cast<double>(Vari.Ndata);
+    state.counters["subsets"] = Vari.nFiles;
+    state.counters["windows"] = static_cast<double>(Vari.nIPtimes);
+    state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1)) / 1e6;
+    struct rusage ru;
+    ::getrusage(RUSAGE_SELF, &ru);
+    state.counters["maxRssMB"] = static_cast<double>(ru.ru_maxrss) / 1e3;
+}
+
+void BM_ProsysPlain_Read(benchmark::State &s) { readExport(s, plainFile(), ReadOnly); }
+void BM_ProsysPlain_ReadDerive(benchmark::State &s) { readExport(s, plainFile(), Derive); }
+void BM_ProsysPlain_ReadDeriveGrid(benchmark::State &s) { readExport(s, plainFile(), DeriveGrid); }
+void BM_ProsysIP_Read(benchmark::State &s) { readExport(s, ipFile(), ReadOnly); }
+void BM_ProsysIP_ReadDerive(benchmark::State &s) { readExport(s, ipFile(), Derive); }
+void BM_ProsysIP_ReadDeriveGrid(benchmark::State &s) { readExport(s, ipFile(), DeriveGrid); }
+BENCHMARK(BM_ProsysPlain_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProsysPlain_ReadDerive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProsysPlain_ReadDeriveGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProsysIP_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProsysIP_ReadDerive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProsysIP_ReadDeriveGrid)->Unit(benchmark::kMillisecond);
+
+// The grouping into subsets alone (part of the read), on the readings of
+// the export in file order, as the reader hands them over.
+void BM_ProsysPlain_GroupingOnly(benchmark::State &state)
+{
+    ScriptedPrompter sp;
+    tReadRequest req;
+    req.fileName = plainFile();
+    req.prompter = &sp;
+    Vari.reset();
+    Vari.PathToExe = folder().string();
+    runReader(openEntry(iDataProsys), req);
+    std::vector<tData1> byLine(static_cast<std::size_t>(Vari.Ndata));
+    std::bitset<256> codes;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        byLine[static_cast<std::size_t>(Vari.Data[i].nDataPro - 1)] = Vari.Data[i];
+        codes.set(Vari.Data[i].KeyArr1);
+    }
+    tData fileOrder;
+    fileOrder.resize(Vari.Ndata);
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        fileOrder[i] = byLine[static_cast<std::size_t>(i - 1)];
+    const long n = Vari.Ndata;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vari.Data = fileOrder;
+        Vari.Ndata = n;
+        ArraysSet = codes;
+        state.ResumeTiming();
+        MakeGeneralArrays(0);
+        benchmark::DoNotOptimize(Vari.nFiles);
+    }
+    state.counters["subsets"] = Vari.nFiles;
+}
+BENCHMARK(BM_ProsysPlain_GroupingOnly)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ Syscal-Pro
+
+constexpr long nPro = 20000;
+
+struct Quad { int a, b, m, n; };
+
+// 20,000 different quadripoles on the 96 electrodes, one metre apart:
+// dipole-dipole, Wenner, pole-dipole both ways and reciprocal
+// Schlumberger-like ones.
+std::vector<Quad> proQuads()
+{
+    std::vector<Quad> q;
+    for (int a = 1; a <= 12 && static_cast<long>(q.size()) < nPro; ++a)
+        for (int n = 1; n <= 14 && static_cast<long>(q.size()) < nPro; ++n)
+            for (int i = 1; i + (n + 2) * a <= nEl && static_cast<long>(q.size()) < nPro; ++i)
+                q.push_back({i, i + a, i + (n + 1) * a, i + (n + 2) * a});
+    for (int a = 1; a <= 31 && static_cast<long>(q.size()) < nPro; ++a)
+        for (int i = 1; i + 3 * a <= nEl && static_cast<long>(q.size()) < nPro; ++i)
+            q.push_back({i, i + 3 * a, i + a, i + 2 * a});
+    for (int n = 1; n <= 40 && static_cast<long>(q.size()) < nPro; ++n)
+        for (int i = 1; i + n + 1 <= nEl && static_cast<long>(q.size()) < nPro; ++i) {
+            q.push_back({i, 0, i + n, i + n + 1});
+            q.push_back({i + n + 1, 0, i + 1, i});
+        }
+    for (int k = 1; k <= 40 && static_cast<long>(q.size()) < nPro; ++k)
+        for (int i = 1; i + 2 * k + 1 <= nEl && static_cast<long>(q.size()) < nPro; ++i)
+            q.push_back({i + k, i + k + 1, i, i + 2 * k + 1});
+    for (int i = 1; i < nEl && static_cast<long>(q.size()) < nPro; ++i)
+        for (int j = i + 1; j <= nEl && static_cast<long>(q.size()) < nPro; ++j)
+            q.push_back({i, 0, j, 0});
+    q.resize(static_cast<std::size_t>(std::min<long>(nPro, static_cast<long>(q.size()))));
+    return q;
+}
+
+struct ProFiles { std::string seq, data; long nQ; };
+
+const ProFiles &proFiles()
+{
+    static const ProFiles f = [] {
+        const std::vector<Quad> q = proQuads();
+        std::string s = "# X Y Z\r\n";
+        for (int e = 1; e <= nEl; ++e)
+            s += std::to_string(e) + "\t" + fmt("%.2f", e - 1.0) + " 0 0\r\n";
+        s += "# A B M N\r\n";
+        for (std::size_t i = 0; i < q.size(); ++i)
+            s += std::to_string(i + 1) + "\t" + std::to_string(q[i].a) + "\t" + std::to_string(q[i].b) + "\t" +
+                 std::to_string(q[i].m) + "\t" + std::to_string(q[i].n) + "\r\n";
+        // The export: every quadripole, measured in the instrument's order
+        // (current pair first, sometimes the electrodes swapped).
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> u(0, 1);
+        std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tVp\tIn\r\n";
+        auto x = [](int e) { return e == 0 ? std::string("99999.00") : fmt("%.2f", e - 1.0); };
+        for (const Quad &d : q) {
+            const bool swapAB = d.b != 0 && u(rng) < 0.3;
+            const double rho = 50 + 150 * u(rng);
+            t += std::string("Mixed / non conventional\t") + x(swapAB ? d.b : d.a) + "\t" + x(swapAB ? d.a : d.b) +
+                 "\t" + x(d.m) + "\t" + x(d.n) + "\t" + fmt("%.3f", rho) + "\t0.5\t" + fmt("%.3f", rho) +
+                 "\t100.000\r\n";
+        }
+        ProFiles out;
+        out.seq = (folder() / "pro_seq.txt").string();
+        out.data = (folder() / "pro_data.txt").string();
+        out.nQ = static_cast<long>(q.size());
+        textfile::writeAll(out.seq, s);
+        textfile::writeAll(out.data, t);
+        return out;
+    }();
+    return f;
+}
+
+void BM_SyscalPro_Read(benchmark::State &state)
+{
+    const ProFiles &f = proFiles();
+    ScriptedPrompter sp;
+    tReadRequest req;
+    req.fileName = f.data;
+    req.files = {f.data};
+    req.prompter = &sp;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vari.reset();
+        Vari.PathToExe = folder().string();
+        sp.clear();
+        sp.files.push_back(f.seq);
+        state.ResumeTiming();
+        if (!runReader(openEntry(iDataSyscalPro), req) || !sp.shown.empty())
+            state.SkipWithError("Syscal-Pro read failed");
+        benchmark::DoNotOptimize(Vari.Ndata);
+    }
+    state.counters["readings"] = static_cast<double>(Vari.Ndata);
+    state.counters["quadripoles"] = static_cast<double>(f.nQ);
+}
+BENCHMARK(BM_SyscalPro_Read)->Unit(benchmark::kMillisecond);
+
+// The match alone: the readings of the export as the reader holds them.
+struct MatchInput
+{
+    tQuadro quadro;
+    tElectrod electrode{nElMax};
+    long nEl = 0;
+    std::vector<tData1> readings;
+};
+
+const MatchInput &matchInput()
+{
+    static const MatchInput in = [] {
+        const ProFiles &f = proFiles();
+        MatchInput m;
+        Vari.reset();
+        Vari.PathToExe = folder().string();
+        ReadFile_TXTSEQ(0, true, f.seq);
+        m.quadro = Vari.Quadro;
+        m.electrode = Vari.Electrode;
+        m.nEl = Vari.Config.nElectrod;
+        // The readings, read as a plain export.
+        ScriptedPrompter sp;
+        tReadRequest req;
+        req.fileName = f.data;
+        req.prompter = &sp;
+        runReader(openEntry(iDataProsys), req);
+        for (long i = 1; i <= Vari.Ndata; ++i) {
+            tData1 r = Vari.Data[i];
+            if (r.nElectrodes == 3 && r.xB == r.xA)
+                r.xB = AbsentCoord; // as before classification
+            if (r.nElectrodes == 2) {
+                r.xB = AbsentCoord;
+                r.xN = AbsentCoord;
+            }
+            m.readings.push_back(r);
+        }
+        return m;
+    }();
+    return in;
+}
+
+void match(benchmark::State &state, bool indexed)
+{
+    const MatchInput &in = matchInput();
+    long hits = 0;
+    for (auto _ : state) {
+        tQuadroFinder f(in.quadro, in.electrode, in.nEl);
+        hits = 0;
+        for (const tData1 &r : in.readings)
+            hits += (indexed ? f.find(r) : f.findInOrder(r)) > 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["matched"] = static_cast<double>(hits);
+}
+void BM_FindQuadro_Indexed(benchmark::State &s) { match(s, true); }
+void BM_FindQuadro_InOrderScan(benchmark::State &s) { match(s, false); }
+BENCHMARK(BM_FindQuadro_Indexed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindQuadro_InOrderScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "export/ui/SensGeosoftCommands.h"
+
+#include <QAction>
+
+#include "export/geosoft.h"
+#include "export/sensinv2d.h"
+#include "export/ui/Res2dInvCommands.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainInternal.h"
+#include "platform/Prompter.h"
+
+using mainwindow::ls;
+
+namespace {
+
+// The save dialog; a name without extension gets the default one.
+std::optional<std::string> askSave(const std::string &title, const std::string &filter, const std::string &ext,
+                                   const std::string &suggested)
+{
+    std::optional<std::string> f = prompter().chooseFile(title, filter, true, suggested);
+    if (!f || f->empty())
+        return std::nullopt;
+    std::string dir, name, old;
+    FSplit(*f, dir, name, old);
+    if (old.empty() || old == ".")
+        *f = dir + name + "." + ext;
+    return f;
+}
+
+// The open dialog's file name (the file last opened).
+std::string openName(TMain &m)
+{
+    if (!m.OpenFileName.isEmpty())
+        return ls(m.OpenFileName);
+    return Vari.FileName;
+}
+
+} // namespace
+
+void sensInv2dSaveAction(TMain &m)
+{
+    mainwindow::runGuarded(&m, [&] {
+        if (Vari.Ndata < 1)
+            return;
+        const auto fn = askSave("Output for SensInv2D", "SensInv2d (*.gem)", "gem",
+                                SensSuggestedName(Vari.Config.titre.str()));
+        if (!fn)
+            return;
+        sbSensClick(*fn);
+    });
+}
+
+void res2dModSaveAction(TMain &m)
+{
+    mainwindow::runGuarded(&m, [&] {
+        const tRes2dInput in = res2dinvInput(m);
+        const auto fn = askSave("TXT format for Res2dMod", "TXT (*.txt)", "txt", "");
+        if (!fn)
+            return;
+        Res2dModTXTExecute(*fn, in.Comment1, in.Comment2);
+    });
+}
+
+void geosoftSaveAction(TMain &m)
+{
+    mainwindow::runGuarded(&m, [&] {
+        if (!GeosoftPossible())
+            return;
+        tGeosoftInput in;
+        in.Comment1 = res2dinvInput(m).Comment1;
+        in.OpenName = openName(m);
+        const auto fn = askSave("Output for GEOSOFT", "GEOSOFT (*.dat)", "dat", GeosoftSuggestedName(in.OpenName));
+        if (!fn)
+            return;
+        const tGeosoftResult r = aGeoSoftExecute(*fn, in);
+        if (r.Comment1 != in.Comment1)
+            res2dinvSetComment1(m, r.Comment1);
+        if (r.Shifted)
+            m.ResetShiftText();
+    });
+}
+
+void connectSensGeosoftCommands(TMain &m)
+{
+    TMain *pm = &m;
+    auto hook = [pm](QAction *a, const char *hint, void (*f)(TMain &)) {
+        if (!a)
+            return;
+        if (hint) {
+            a->setToolTip(QString::fromLatin1(hint));
+            a->setStatusTip(QString::fromLatin1(hint));
+        }
+        QObject::connect(a, &QAction::triggered, pm, [pm, f] { f(*pm); });
+        TMain::markAvailable(a);
+    };
+    hook(m.aSens, "Output for SensInv2D", sensInv2dSaveAction);
+    hook(m.aGeoSoft, "Save data in GEOSOFT format", geosoftSaveAction);
+    hook(m.Res2dmod1, nullptr, res2dModSaveAction);
+}

@@ -1,0 +1,755 @@
+#include "import/prosys_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "datamodel/ArrayType.h"
+#include "datamodel/Derive.h"
+#include "import/ReadMessages.h"
+#include "import/Readers.h"
+#include "import/electre_text.h"
+#include "import/syscal_binary.h"
+#include "platform/Prompter.h"
+#include "platform/RangeError.h"
+#include "platform/TextFile.h"
+
+const char *const ParameterStr0[nParameters] = {
+    "Spa.1", "Spa.2", "Spa.3", "Spa.4", "Rho", "Dev.", "M", "Vp", "In", "Sp",
+    "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10",
+    "M11", "M12", "M13", "M14", "M15", "M16", "M17", "M18", "M19", "M20"};
+
+namespace {
+
+const char *const CrLf = "\r\n";
+const char *const NoData = "Bad ProSys TXT format. No data found.";
+constexpr double TwoPi = 6.283185307179586;
+constexpr float RemoteLimit = 99999;
+
+// Column indexes of ParameterStr0.
+enum : int { cSpa1 = 0, cSpa2, cSpa3, cSpa4, cRho, cDev, cM, cVp, cIn, cSp, cM1 };
+
+inline bool isWs(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool slowNumber(const char *b, const char *e, bool decimalComma, float &v)
+{
+    std::string s(b, e);
+    if (decimalComma)
+        std::replace(s.begin(), s.end(), ',', '.');
+    return StrToReal(s, v);
+}
+
+// A trimmed number text (see prosysNumber).
+inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &value)
+{
+    const char *p = b;
+    bool neg = false;
+    if (p < e && (*p == '-' || *p == '+')) {
+        neg = *p == '-';
+        ++p;
+    }
+    std::uint64_t m = 0;
+    int digits = 0, frac = 0;
+    while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+        ++digits;
+        ++p;
+    }
+    if (p < e && (*p == '.' || (decimalComma && *p == ','))) {
+        ++p;
+        const char *f = p;
+        while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
+        }
+        frac = static_cast<int>(p - f);
+        digits += frac;
+    }
+    // Up to 15 digits the mantissa and the power of ten are exact doubles,
+    // so one division gives the correctly rounded double, as the general
+    // conversion does.
+    if (p == e && digits > 0 && digits <= 15) {
+        const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
+        value = static_cast<float>(neg ? -d : d);
+        return true;
+    }
+    return slowNumber(b, e, decimalComma, value);
+}
+
+std::string_view trim(const char *b, const char *e)
+{
+    while (b < e && isWs(*b))
+        ++b;
+    while (e > b && isWs(e[-1]))
+        --e;
+    return {b, static_cast<std::size_t>(e - b)};
+}
+
+// The bytes of a file: mapped from the page cache where the system allows
+// it (no copy), else read whole.
+class FileBytes
+{
+public:
+    explicit FileBytes(const std::string &path)
+    {
+#if defined(__linux__)
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                                 fd, 0);
+                if (p != MAP_FAILED) {
+                    map_ = p;
+                    size_ = static_cast<std::size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+#endif
+        if (!map_)
+            text_ = textfile::readAll(path); // throws IoError
+    }
+    ~FileBytes()
+    {
+#if defined(__linux__)
+        if (map_)
+            ::munmap(map_, size_);
+#endif
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    const char *data() const { return map_ ? static_cast<const char *>(map_) : text_.data(); }
+    std::size_t size() const { return map_ ? size_ : text_.size(); }
+
+private:
+    void *map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string text_;
+};
+
+// Asks for large pages for a big block about to be filled (fewer page
+// faults); nothing where the system has no such request.
+void adviseLargePages([[maybe_unused]] void *p, [[maybe_unused]] std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t page = 2u << 20;
+    const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+    if (e > b)
+        ::madvise(reinterpret_cast<void *>(b), e - b, MADV_HUGEPAGE);
+#endif
+}
+
+enum class tSplit { Tab, Comma, Blank };
+
+// Walks the fields of one line. Tab and comma: every separator ends a
+// field (so empty fields keep their places); blank: runs of blanks and tabs.
+struct Fields
+{
+    const char *p, *e;
+    tSplit mode;
+    bool more = true;
+
+    Fields(const char *b, const char *end, tSplit m) : p(b), e(end), mode(m) {}
+
+    bool next(std::string_view &f)
+    {
+        if (mode == tSplit::Blank) {
+            while (p < e && (*p == ' ' || *p == '\t' || *p == '\r'))
+                ++p;
+            if (p >= e)
+                return false;
+            const char *q = p;
+            while (q < e && *q != ' ' && *q != '\t' && *q != '\r')
+                ++q;
+            f = {p, static_cast<std::size_t>(q - p)};
+            p = q;
+            return true;
+        }
+        if (!more)
+            return false;
+        const char sep = mode == tSplit::Tab ? '\t' : ',';
+        const char *q = static_cast<const char *>(std::memchr(p, sep, static_cast<std::size_t>(e - p)));
+        if (!q) {
+            q = e;
+            more = false;
+        }
+        f = trim(p, q);
+        p = q + (more ? 1 : 0);
+        return true;
+    }
+    // Passes over one field; false when the line has ended.
+    bool skip()
+    {
+        if (mode == tSplit::Blank) {
+            std::string_view w;
+            return next(w);
+        }
+        if (!more)
+            return false;
+        const char sep = mode == tSplit::Tab ? '\t' : ',';
+        const char *q = static_cast<const char *>(std::memchr(p, sep, static_cast<std::size_t>(e - p)));
+        if (!q) {
+            more = false;
+            p = e;
+        } else {
+            p = q + 1;
+        }
+        return true;
+    }
+};
+
+bool blankLine(const char *b, const char *e)
+{
+    for (; b < e; ++b)
+        if (!isWs(*b) && *b != ',')
+            return false;
+    return true;
+}
+
+struct Line
+{
+    const char *b, *e;
+    long number; // 1-based line number in the file
+};
+
+// The lines of the text: LF (with or without CR) ends a line; a text
+// without LF is split at CR.
+std::vector<Line> splitLines(const char *p, std::size_t size)
+{
+    std::vector<Line> out;
+    const char *end = p + size;
+    const bool lf = std::memchr(p, '\n', size) != nullptr;
+    const char eol = lf ? '\n' : '\r';
+    out.reserve(size / 64 + 1);
+    long n = 0;
+    while (p < end) {
+        const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
+        const char *stop = q ? q : end;
+        const char *e = stop;
+        if (e > p && e[-1] == '\r')
+            --e;
+        out.push_back({p, e, ++n});
+        p = q ? q + 1 : end;
+    }
+    return out;
+}
+
+// The columns found in the header.
+struct Columns
+{
+    tSplit mode = tSplit::Blank;
+    bool decimalComma = false;
+    bool elArray = false;          // blank-separated with a leading "El-array" column
+    std::vector<int> target;       // per header field: index into ParameterStr0, or -1
+    int last = -1;                 // last header field that is read
+    bool found[nParameters] = {};
+    int nFound = 0;
+    int nIP = 0;                   // "M1", "M2", ... without a gap
+};
+
+Columns readHeader(const Line &h)
+{
+    Columns c;
+    std::string head = prepare_Sp_Point(std::string(h.b, h.e));
+    c.mode = head.find('\t') != std::string::npos  ? tSplit::Tab
+             : head.find(',') != std::string::npos ? tSplit::Comma
+                                                   : tSplit::Blank;
+    c.decimalComma = head.find(',') == std::string::npos;
+    std::vector<std::string> names;
+    Fields f(head.data(), head.data() + head.size(), c.mode);
+    std::string_view w;
+    while (f.next(w))
+        names.emplace_back(w);
+    // A first column headed "#" numbers the lines: it is not read.
+    if (!head.empty() && head[0] == '#' && !names.empty())
+        names[0].clear();
+    if (c.mode == tSplit::Blank && !names.empty() && names[0] == "El-array") {
+        c.elArray = true;
+        names.erase(names.begin());
+    }
+    c.target.assign(names.size(), -1);
+    for (std::size_t i = 0; i < names.size() && c.nFound < nParameters; ++i)
+        for (int k = 0; k < nParameters; ++k)
+            if (!c.found[k] && names[i] == ParameterStr0[k]) {
+                c.found[k] = true;
+                c.target[i] = k;
+                c.last = static_cast<int>(i);
+                ++c.nFound;
+                break;
+            }
+    while (c.nIP < 20 && c.found[cM1 + c.nIP])
+        ++c.nIP;
+    return c;
+}
+
+[[noreturn]] void badData(const Line &l, int column, std::string_view word)
+{
+    refuseRead(std::string("Error by reading data.") + CrLf + "Line " + std::to_string(l.number) + ", " +
+               ParameterStr0[column] + CrLf + std::string(word));
+}
+
+// Reads the known columns of one data line into r (its other fields as
+// they are).
+void parseLine(const Line &l, const Columns &c, tData1 &r)
+{
+    Fields f(l.b, l.e, c.mode);
+    std::string_view w;
+    if (c.elArray) {
+        // The array name may hold blanks: its words end at the first number.
+        const char *save = f.p;
+        float dummy;
+        while (f.next(w) && !prosysNumber(w, c.decimalComma, dummy))
+            save = f.p;
+        f.p = save;
+    }
+    const int *target = c.target.data();
+    for (int i = 0; i <= c.last; ++i) {
+        const int t = target[i];
+        if (t < 0 ? !f.skip() : !f.next(w)) {
+            int k = i;
+            while (target[k] < 0)
+                ++k;
+            badData(l, target[k], {});
+        }
+        if (t < 0)
+            continue;
+        float v;
+        if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
+            badData(l, t, w);
+        switch (t) {
+        case cSpa1: r.xA = v; break;
+        case cSpa2: r.xB = v; break;
+        case cSpa3: r.xM = v; break;
+        case cSpa4: r.xN = v; break;
+        case cRho: r.Rho_A = v; break;
+        case cDev: {
+            r.er_real = v;
+            const float a = std::fabs(v);
+            r.er = a > 100 ? erBad : static_cast<std::uint8_t>(std::nearbyint(a));
+            break;
+        }
+        case cM: r.Eta_A = v; break;
+        case cVp: r.Vdata = v; break;
+        case cIn: r.Idata = v; break;
+        case cSp: r.SPdata = v; break;
+        default: r.IPtime.data()[t - cM1] = v; break; // "M1".."M20": windows 1..20
+        }
+    }
+}
+
+// Electrodes not used, the resistivity without a "Rho" column, the sign of
+// the self-potential.
+void finishReading(tData1 &r, const Columns &c, bool absValues)
+{
+    r.nElectrodes = 4;
+    if (std::fabs(r.xA) >= RemoteLimit) {
+        r.xA = r.xB;
+        r.xB = AbsentCoord;
+        r.nElectrodes = 3;
+        r.Vdata = -r.Vdata;
+    } else if (std::fabs(r.xB) >= RemoteLimit) {
+        r.xB = AbsentCoord;
+        r.nElectrodes = 3;
+    }
+    if (std::fabs(r.xM) >= RemoteLimit) {
+        r.xM = r.xN;
+        r.xN = AbsentCoord;
+        --r.nElectrodes;
+        if (c.found[cSp])
+            r.SPdata = -r.SPdata;
+    } else if (std::fabs(r.xN) >= RemoteLimit) {
+        r.xN = AbsentCoord;
+        --r.nElectrodes;
+    }
+    if (!c.found[cRho]) {
+        // Only the terms whose two electrodes are used.
+        double g = 0;
+        bool coincide = false;
+        auto term = [&](float a, float b, double sign) {
+            if (isAbsent(a) || isAbsent(b))
+                return;
+            const double d = std::fabs(static_cast<double>(a) - b);
+            if (d == 0)
+                coincide = true;
+            else
+                g += sign / d;
+        };
+        term(r.xA, r.xM, 1);
+        term(r.xB, r.xM, -1);
+        term(r.xA, r.xN, -1);
+        term(r.xB, r.xN, 1);
+        const double rho = coincide || g == 0 || std::fabs(r.Idata) <= 1e-7
+                               ? 0
+                               : static_cast<double>(r.Vdata) / r.Idata * TwoPi / g;
+        if (rho == 0 || !std::isfinite(rho) || std::fabs(rho) > 3e38) {
+            r.Rho_A = 0;
+            r.er = erBad;
+        } else {
+            r.Rho_A = static_cast<float>(absValues ? std::fabs(rho) : rho);
+        }
+    } else if (absValues) {
+        r.Rho_A = std::fabs(r.Rho_A);
+    }
+    if (c.found[cSp] && r.xM < r.xN)
+        r.SPdata = -r.SPdata;
+}
+
+// The stored reading n: its geometry, its array code, the bad mark of a
+// resistivity below 0.001.
+void classify(long n)
+{
+    tData1 &r = Vari.Data[n];
+    reciprocalPoleDipole(r);
+    if (!FindTypeofArray(n))
+        refuseRead(""); // told already
+    if (r.Rho_A < 0.001f)
+        r.er = erBad;
+}
+
+// Releases what a Syscal-Pro read allocated beyond Data (the sequence).
+struct ProGuard
+{
+    bool quadro = false;
+    ProGuard() = default;
+    ProGuard(const ProGuard &) = delete;
+    ProGuard &operator=(const ProGuard &) = delete;
+    ~ProGuard()
+    {
+        if (quadro) {
+            Vari.Quadro.clear();
+            Vari.Config.nQuadripole = 0;
+        }
+    }
+};
+
+} // namespace
+
+std::string prepare_Sp_Point(std::string header)
+{
+    for (std::size_t at = header.find("Spa. "); at != std::string::npos; at = header.find("Spa. ", at))
+        header.erase(at + 4, 1);
+    return header;
+}
+
+void Reciprocity(tDispositif &d)
+{
+    std::swap(d.eA, d.eM);
+    std::swap(d.eB, d.eN);
+}
+
+bool prosysNumber(std::string_view text, bool decimalComma, float &value)
+{
+    const std::string_view t = trim(text.data(), text.data() + text.size());
+    return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
+}
+
+// ------------------------------------------------------------ FindQuadro
+
+tQuadroFinder::tQuadroFinder(const tQuadro &quadro, const tElectrod &electrode, long nElectrode)
+    : quadro_(quadro), n_(static_cast<long>(quadro.size()))
+{
+    x_.assign(static_cast<std::size_t>(nElectrode + 1), AbsentCoord);
+    for (long e = 1; e <= nElectrode; ++e) {
+        x_[static_cast<std::size_t>(e)] = electrode[e].x;
+        sorted_.emplace_back(electrode[e].x, e);
+    }
+    std::sort(sorted_.begin(), sorted_.end());
+    used_.assign(static_cast<std::size_t>(n_ + 1), 0);
+
+    // Every pair of a current and a potential electrode of a quadripole.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> pairs;
+    pairs.reserve(static_cast<std::size_t>(n_) * 4);
+    for (long q = 1; q <= n_; ++q) {
+        const tDispositif &d = quadro[q];
+        for (long c : {d.eA, d.eB})
+            for (long p : {d.eM, d.eN})
+                if (c > 0 && p > 0 && c <= nElectrode && p <= nElectrode)
+                    pairs.emplace_back(static_cast<std::uint32_t>(std::min(c, p) << 16 | std::max(c, p)),
+                                       static_cast<std::int32_t>(q));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    list_.reserve(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i == 0 || pairs[i].first != pairs[i - 1].first) {
+            keys_.push_back(pairs[i].first);
+            start_.push_back(static_cast<std::uint32_t>(i));
+        }
+        list_.push_back(pairs[i].second);
+    }
+    start_.push_back(static_cast<std::uint32_t>(pairs.size()));
+    open_.assign(start_.begin(), start_.end() - 1);
+}
+
+float tQuadroFinder::pos(long e) const
+{
+    return e > 0 && e < static_cast<long>(x_.size()) ? x_[static_cast<std::size_t>(e)] : AbsentCoord;
+}
+
+namespace {
+// Absent on both sides, or both used at Equal positions.
+inline bool samePlace(float a, float b)
+{
+    const bool na = isAbsent(a), nb = isAbsent(b);
+    return na || nb ? na && nb : Equal(a, b);
+}
+} // namespace
+
+bool tQuadroFinder::passes(long q, const tData1 &r) const
+{
+    tDispositif c = quadro_[q];
+    if (r.nElectrodes == 4 && c.eA && c.eB && c.eM && c.eN) {
+        auto shortCurrent = [](double a, double b, double m, double n) {
+            return 2 * std::fabs(a - b) < std::fabs(m - n);
+        };
+        if (shortCurrent(r.xA, r.xB, r.xM, r.xN) != shortCurrent(pos(c.eA), pos(c.eB), pos(c.eM), pos(c.eN)))
+            Reciprocity(c);
+    }
+    const float a = pos(c.eA), b = pos(c.eB), m = pos(c.eM), n = pos(c.eN);
+    const bool current = (samePlace(r.xA, a) && samePlace(r.xB, b)) || (samePlace(r.xA, b) && samePlace(r.xB, a));
+    if (!current)
+        return false;
+    return (samePlace(r.xM, m) && samePlace(r.xN, n)) || (samePlace(r.xM, n) && samePlace(r.xN, m));
+}
+
+long tQuadroFinder::take(long q)
+{
+    used_[static_cast<std::size_t>(q)] = 1;
+    while (firstOpen_ <= n_ && used_[static_cast<std::size_t>(firstOpen_)])
+        ++firstOpen_;
+    return q;
+}
+
+long tQuadroFinder::findInOrder(const tData1 &r)
+{
+    for (long q = firstOpen_; q <= n_; ++q)
+        if (!used_[static_cast<std::size_t>(q)] && passes(q, r))
+            return take(q);
+    return 0;
+}
+
+void tQuadroFinder::electrodesAt(float x, std::vector<long> &out) const
+{
+    out.clear();
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(x - 0.002f, 0L));
+    for (; it != sorted_.end() && it->first <= x + 0.002f; ++it)
+        if (Equal(it->first, x))
+            out.push_back(it->second);
+}
+
+long tQuadroFinder::find(const tData1 &r)
+{
+    // A matching quadripole has an electrode at xA and one at xM, one of
+    // them a current and the other a potential electrode.
+    if (isAbsent(r.xA) || isAbsent(r.xM) || !std::isfinite(r.xA) || !std::isfinite(r.xM))
+        return findInOrder(r);
+    electrodesAt(r.xA, ea_);
+    electrodesAt(r.xM, em_);
+    cand_.clear();
+    long single = -1;
+    int lists = 0;
+    for (long a : ea_)
+        for (long m : em_) {
+            if (a == m)
+                continue;
+            const std::uint32_t key = static_cast<std::uint32_t>(std::min(a, m) << 16 | std::max(a, m));
+            auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+            if (it == keys_.end() || *it != key)
+                continue;
+            const long k = it - keys_.begin();
+            ++lists;
+            single = k;
+            for (std::uint32_t i = open_[static_cast<std::size_t>(k)]; i < start_[static_cast<std::size_t>(k) + 1]; ++i)
+                cand_.push_back(list_[i]);
+        }
+    if (lists == 0)
+        return 0;
+    if (lists == 1) {
+        // Walk the one list, moving its start past matched quadripoles.
+        std::uint32_t &open = open_[static_cast<std::size_t>(single)];
+        const std::uint32_t end = start_[static_cast<std::size_t>(single) + 1];
+        while (open < end && used_[static_cast<std::size_t>(list_[open])])
+            ++open;
+        for (std::uint32_t i = open; i < end; ++i) {
+            const long q = list_[i];
+            if (!used_[static_cast<std::size_t>(q)] && passes(q, r))
+                return take(q);
+        }
+        return 0;
+    }
+    std::sort(cand_.begin(), cand_.end());
+    cand_.erase(std::unique(cand_.begin(), cand_.end()), cand_.end());
+    for (long q : cand_)
+        if (!used_[static_cast<std::size_t>(q)] && passes(q, r))
+            return take(q);
+    return 0;
+}
+
+// ------------------------------------------------------------ the reader
+
+bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &req)
+{
+    tVariState &v = Vari;
+    ProGuard guard;
+    v.FileName = req.fileName;
+
+    // The measured sequence (Syscal-Pro); Cancel, or a sequence without
+    // quadripoles, reads the file as a plain export.
+    long nQ = 0, nEl = 0;
+    if (KeyPro) {
+        const std::optional<std::string> seq =
+            prompter().chooseFile("Read original sequence", "Sequence  from Electre II|*.txt", false, req.fileName);
+        if (seq) {
+            guard.quadro = true;
+            guardedRead([&] { nQ = ReadFile_TXTSEQ(0, true, *seq); });
+            if (nQ <= 0)
+                v.Quadro.clear();
+            nEl = v.Config.nElectrod;
+        }
+    }
+    const bool pro = nQ > 0;
+    // The sequence's electrode table is used for the matching, the
+    // template header for the data set.
+    if (!ReadTolvane_bin())
+        refuseRead(""); // told already
+    v.Status = 0;
+    v.Ndata = 0;
+
+    std::optional<FileBytes> text;
+    try {
+        text.emplace(req.fileName);
+    } catch (const IoError &) {
+        refuseRead(fileNotFoundText(req.fileName));
+    }
+    std::vector<Line> lines = splitLines(text->data(), text->size());
+    std::size_t first = 0;
+    while (first < lines.size() && blankLine(lines[first].b, lines[first].e))
+        ++first;
+    if (first >= lines.size())
+        refuseRead(NoData);
+    const Columns c = readHeader(lines[first]);
+
+    v.Sign.Comment.set("");
+    v.Sign.Author.set("Prosys");
+    if (c.nFound <= 2)
+        refuseRead(NoData);
+    std::string missing;
+    for (int k = cSpa1; k <= cSpa4; ++k)
+        if (!c.found[k])
+            missing += std::string(missing.empty() ? "" : ", ") + "\"" + ParameterStr0[k] + "\"";
+    if (!missing.empty())
+        refuseRead(std::string("Bad ProSys TXT format. Electrode columns not found:") + CrLf + missing);
+
+    // The data lines (blank ones are passed over).
+    std::size_t nLines = 0;
+    for (std::size_t i = first + 1; i < lines.size(); ++i)
+        if (!blankLine(lines[i].b, lines[i].e))
+            lines[nLines++] = lines[i];
+    lines.resize(nLines);
+    const long nData = static_cast<long>(nLines);
+    if (nData > nMax)
+        refuseRead(tooManyDataText());
+    if (nData == 0)
+        refuseRead(NoData);
+
+    {
+        const long n = pro ? nQ : nData;
+        v.Data.clear();
+        v.Data.vec().reserve(static_cast<std::size_t>(n));
+        adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
+        v.Data.vec().resize(static_cast<std::size_t>(n));
+    }
+    ArraysSet.reset();
+    std::optional<tQuadroFinder> finder;
+    bool sp = false, ip = false; // some reading with a self-potential, a chargeability
+    if (pro)
+        finder.emplace(v.Quadro, v.Electrode, nEl);
+    for (long w = 1; w <= nData; ++w) {
+        const Line &l = lines[static_cast<std::size_t>(w - 1)];
+        if (!pro) {
+            tData1 &r = v.Data[w];
+            r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
+            parseLine(l, c, r);
+            finishReading(r, c, req.absValues);
+            classify(w);
+            sp = sp || r.SPdata != 0;
+            ip = ip || r.Eta_A != 0;
+            continue;
+        }
+        tData1 r;
+        r.nDataPro = static_cast<std::int32_t>(w);
+        parseLine(l, c, r);
+        finishReading(r, c, req.absValues);
+        const long q = finder->find(r);
+        if (q == 0)
+            continue; // no quadripole of the sequence
+        r.nDatai = static_cast<std::int32_t>(q);
+        v.Data[q] = r;
+        classify(q);
+        sp = sp || r.SPdata != 0;
+        ip = ip || r.Eta_A != 0;
+    }
+
+    // The text is no longer needed.
+    text.reset();
+    std::vector<Line>().swap(lines);
+
+    if (pro) {
+        // Quadripoles without a reading become readings without values.
+        bool asked = false;
+        for (long q = 1; q <= nQ; ++q) {
+            if (finder->matched(q))
+                continue;
+            if (!asked) {
+                asked = true;
+                const int a = prompter().question(std::string("Not all data found") + CrLf + "Quadro N " +
+                                                      std::to_string(q),
+                                                  Prompter::Abort | Prompter::Ignore, Prompter::Warning);
+                if (a != Prompter::Ignore)
+                    refuseRead(""); // the user ended the load
+            }
+            tData1 &r = v.Data[q];
+            r = tData1();
+            readingFromQuadripole(v.Quadro[q], r);
+            r.nDatai = static_cast<std::int32_t>(q);
+            r.er_real = 100;
+            r.er = erBad;
+            if (!FindTypeofArray(q))
+                refuseRead("");
+        }
+        finder.reset();
+        v.Quadro.clear();
+        guard.quadro = false;
+    }
+    v.Ndata = pro ? nQ : nData;
+
+    // IP and self-potential: the columns, and some reading with a value.
+    v.KeySP = c.found[cSp] && sp;
+    v.KeyIP = c.found[cM] && ip ? 1 : 0;
+    v.nIPtimes = c.found[cM] ? c.nIP : 0;
+
+    v.Status = c.found[cVp] && c.found[cIn] ? 3.5f : 5.0f;
+    const float status = v.Status;
+    if (!MakeGeneralArrays(nFilesOld))
+        refuseRead(""); // told already; the data set is empty
+    v.Status = status;
+    v.ReadOnly = true;
+    return true;
+}
+
+bool ReadFile_Prosys(const tReadRequest &req) { return ReadFile_TXTBIN(req.nFilesOld, false, req); }
+
+bool ReadFile_SyscalPro(const tReadRequest &req) { return ReadFile_TXTBIN(req.nFilesOld, true, req); }

@@ -1,0 +1,86 @@
+#pragma once
+// Reader of the text exports of Prosys (the Syscal transfer program), with
+// its columns found by name, alone or together with the Electre II
+// sequence the readings were measured with (Syscal-Pro mode: each reading
+// lands on its quadripole, quadripoles without a reading show up as
+// readings without values).
+//
+// Columns are separated by tabs (when the header line holds a tab), by
+// commas (when it holds a comma) or by runs of blanks; header and data
+// lines are split alike, names and values lose the blanks around them.
+// Only the known columns are read, wherever they stand; the others are
+// passed over. Blank lines are skipped.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datamodel/Vari.h"
+
+struct tReadRequest;
+
+// The known column names, matched exactly and case-sensitively: "Spa.1" to
+// "Spa.4", "Rho", "Dev.", "M", "Vp", "In", "Sp", "M1" to "M20".
+inline constexpr int nParameters = 30;
+extern const char *const ParameterStr0[nParameters];
+
+// The header line with every "Spa. " turned into "Spa.".
+std::string prepare_Sp_Point(std::string header);
+
+// A quadripole taken reciprocally: A with M and B with N exchanged.
+void Reciprocity(tDispositif &d);
+
+// A number of an export: blanks around it are ignored, "." is the decimal
+// point (also "," when decimalComma). The same value as StrToReal gives;
+// false for anything StrToReal refuses.
+bool prosysNumber(std::string_view text, bool decimalComma, float &value);
+
+// The quadripoles of a measured sequence that the readings of a Syscal-Pro
+// export are matched against (positions from the electrode table). find()
+// gives the first quadripole not matched yet, in the sequence's order,
+// whose electrodes stand at the reading's positions (taken reciprocally
+// when the reading and the quadripole are of opposite kinds: one with its
+// current pair shorter than half the potential pair, the other not; this
+// only when both use four electrodes), marks it matched and returns its
+// index 1..n; 0 when none does. Electrode 0 of a quadripole is absent and
+// matches only an electrode the reading does not use. find() looks the
+// candidates up by the positions of A and M; findInOrder() is the plain
+// scan over all quadripoles, with the same result.
+class tQuadroFinder
+{
+public:
+    tQuadroFinder(const tQuadro &quadro, const tElectrod &electrode, long nElectrode);
+    long find(const tData1 &r);
+    long findInOrder(const tData1 &r);
+    bool matched(long q) const { return used_[static_cast<std::size_t>(q)] != 0; }
+    long size() const { return n_; }
+
+private:
+    bool passes(long q, const tData1 &r) const;
+    float pos(long e) const;
+    void electrodesAt(float x, std::vector<long> &out) const;
+    long take(long q);
+
+    const tQuadro &quadro_;
+    long n_ = 0;
+    std::vector<float> x_;                          // [0] absent, [e] position of electrode e
+    std::vector<std::pair<float, long>> sorted_;    // electrodes by position
+    std::vector<std::uint32_t> keys_;               // electrode pairs (A or B with M or N), sorted
+    std::vector<std::uint32_t> start_;              // keys_[k]'s quadripoles: list_[start_[k] .. start_[k+1])
+    std::vector<std::int32_t> list_;
+    std::vector<std::uint32_t> open_;               // first entry of each key's list that may be open
+    std::vector<std::uint8_t> used_;                // [q] matched
+    long firstOpen_ = 1;
+    mutable std::vector<long> ea_, em_, cand_;
+};
+
+// The specified entry points: reads req.fileName as a Prosys export; with
+// KeyPro first asks for the sequence ("Read original sequence") through the
+// prompter. True when the file was read.
+bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &req);
+
+// The readers of the open dialog's entries "Data from Prosys" and "Data
+// from Syscal-Pro".
+bool ReadFile_Prosys(const tReadRequest &req);
+bool ReadFile_SyscalPro(const tReadRequest &req);

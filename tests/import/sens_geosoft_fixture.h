@@ -1,0 +1,77 @@
+#pragma once
+// Fixture of the SensInv2D and Geosoft reader tests: a folder of files the
+// tests write, the template header, and reads through the reader table as
+// the open dialog runs them (alone, or as an append).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
+#include "datamodel/Merge.h"
+#include "import/Readers.h"
+#include "import/syscal_records.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+
+class SensGeosoftFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        clearDataSet();
+        resetIPwindows();
+        dir = std::filesystem::temp_directory_path() /
+              ("tolvane_sgr_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+        syscal::writeTemplate((dir / "tolvane.bin").string());
+        Vari.PathToExe = dir.string();
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        Vari.reset();
+        resetIPwindows();
+    }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+    // Writes the lines, each ended by CR LF.
+    std::string file(const std::string &name, const std::vector<std::string> &lines) const
+    {
+        textfile::writeLines(path(name), lines);
+        return path(name);
+    }
+    // One read of the reader of filter entry `index`.
+    bool read(int index, const std::string &name)
+    {
+        tReadRequest req;
+        req.fileName = name;
+        req.files = {name};
+        Vari.FileName = name;
+        return runReader(openEntry(index), req);
+    }
+    // The file appended to the loaded data set as the dispatcher does it.
+    tLoadMerge::Take append(int index, const std::string &name)
+    {
+        tLoadMerge m;
+        m.begin(true);
+        m.beforeFile();
+        tReadRequest req;
+        req.fileName = name;
+        req.files = {name};
+        req.nFilesOld = static_cast<std::uint8_t>(m.nFilesOld);
+        Vari.FileName = name;
+        runReader(openEntry(index), req);
+        const tLoadMerge::Take t = m.takeReaderFile(name);
+        m.endReader();
+        return t;
+    }
+
+    ScriptedPrompter sp;
+    PrompterScope scope{&sp};
+    std::filesystem::path dir;
+};
