@@ -11,8 +11,10 @@
 #include "import/geosoft_data.h"
 #include "import/prosys_text.h"
 #include "import/res2dinv_data.h"
+#include "import/scala48.h"
 #include "import/sens2dinv_data.h"
 #include "import/syscal_binary.h"
+#include "import/zz_inp.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -35,9 +37,9 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, ReadFile_TXTABEM},
     {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader,
      ReadFile_XMLABEM},
-    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, nullptr},
-    {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, nullptr},
-    {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, nullptr},
+    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, ReadFile_ZZ},
+    {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, ReadFile_s2d},
+    {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, ReadFile_d2d},
 }};
 
 std::string trimmed(std::string s)

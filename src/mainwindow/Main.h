@@ -329,6 +329,9 @@ public:
     // distance-scaling button and "Extract duplication" only refresh; any
     // other sender opens).
     void OpenBtnClick(QObject *Sender);
+    // The Scala-48 data reader for Vari.FileName (the core reader under the
+    // read's failure path, its messages through the prompter).
+    bool ReadFile_d2d(std::uint8_t nFilesOld);
     // The refreshes and enabling after a load (fromSelection: only the
     // selection of the last subset and what follows, as after a Cancel).
     void AfterAnyLoad(QObject *Sender, bool fromSelection);

@@ -21,6 +21,7 @@
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "mainwindow/Main.h"
 #include "platform/BinaryIO.h"
@@ -339,12 +340,17 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
     choose({}, 1);
     main_->OpenBtnClick(main_->aOpen);
     EXPECT_EQ(Vari.Ndata, 6);
-    choose({a}, 13);
-    sp.clear();
-    main_->OpenBtnClick(main_->aOpen);
-    EXPECT_EQ(sp.texts(),
-              std::vector<std::string>{"Reading \"ZZ resistivity Imaging\" files is not available in this version"});
-    EXPECT_EQ(Vari.Ndata, 6);
+    // (The first entry still without a reader, if any.)
+    for (const tOpenEntry &e : openEntries()) {
+        if (e.reader)
+            continue;
+        choose({a}, e.index);
+        sp.clear();
+        main_->OpenBtnClick(main_->aOpen);
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{readerNotAvailableText(e)});
+        EXPECT_EQ(Vari.Ndata, 6);
+        break;
+    }
 }
 
 TEST_F(StartupTest, SyscalAppendKeepsItsGoodFilesBesideARefusedOne)

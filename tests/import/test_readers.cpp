@@ -52,7 +52,7 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         // The entries whose reader is part of the program so far.
         const std::set<int> withReader = {iSyscalData, iSyscalSeq, iRes2dInv,      iDataEra,       iSeqEra,
                                           iDataABEM,   iProtocolABEM, iDataProsys, iSeqElectreII, iDataSyscalPro,
-                                          iSens2DInv,  iDataGeosoft};
+                                          iSens2DInv,  iDataGeosoft, iZZres, is2d, id2d};
         EXPECT_EQ(e.reader != nullptr, withReader.count(i) == 1) << "entry " << i;
     }
     // The Res2dInv entry follows the extension of Res2dInv data files.
@@ -72,7 +72,9 @@ TEST_F(ReadersTest, EntryWithoutReaderSaysSoAndLeavesTheDataSetAlone)
     Vari.Status = 3;
     Vari.FileList = {"a.001 - /d/"};
     const tLoadedSet before = Vari.loaded();
-    const tOpenEntry &zz = openEntry(iZZres);
+    // An entry as the table holds one whose reader is not there.
+    tOpenEntry zz = openEntry(iZZres);
+    zz.reader = nullptr;
     EXPECT_EQ(readerNotAvailableText(zz), "Reading \"ZZ resistivity Imaging\" files is not available in this version");
     tReadRequest req;
     req.fileName = "/d/x.inp";

@@ -1,0 +1,114 @@
+#pragma once
+// A temporary folder with the template header, and loads through the
+// reader path as the open dispatcher runs it (model part), for the tests
+// of the Scala-48 and ZZ readers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "datamodel/BadReadings.h"
+#include "datamodel/Derive.h"
+#include "datamodel/Merge.h"
+#include "datamodel/Vari.h"
+#include "import/Readers.h"
+#include "import/syscal_records.h"
+#include "platform/BinaryIO.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+
+namespace readtest {
+
+namespace fs = std::filesystem;
+
+class ReaderFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        static int k = 0;
+        dir_ = fs::temp_directory_path() / ("tolvane_scalazz_" + std::to_string(::getpid()) + "_" + std::to_string(++k));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Vari.PathToExe = dir_.string();
+        syscal::writeTemplate((dir_ / "tolvane.bin").string());
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Vari.reset();
+    }
+
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+    std::string binFile(const std::string &name, const std::vector<std::uint8_t> &bytes) const
+    {
+        BinaryWriter w;
+        if (!bytes.empty())
+            w.bytes(bytes.data(), bytes.size());
+        w.save(path(name));
+        return path(name);
+    }
+    std::string textFile(const std::string &name, const std::string &text) const
+    {
+        textfile::writeAll(path(name), text);
+        return path(name);
+    }
+
+    // One file through the entry's reader, alone (no merge).
+    bool readOne(int index, const std::string &file, std::uint8_t nFilesOld = 0)
+    {
+        tReadRequest req;
+        req.fileName = file;
+        req.files = {file};
+        req.nFilesOld = nFilesOld;
+        return runReader(openEntry(index), req);
+    }
+
+    // Opens (append false) or appends the files as the dispatcher does:
+    // the merge around each reader, then the derivation after the load.
+    // False when the load ends with nothing to show.
+    bool load(int index, const std::vector<std::string> &files, bool append = false)
+    {
+        tLoadMerge m;
+        m.begin(append);
+        for (const std::string &f : files) {
+            Vari.FileName = f;
+            m.beforeFile();
+            tReadRequest req;
+            req.fileName = f;
+            req.files = files;
+            req.nFilesOld = static_cast<std::uint8_t>(m.nFilesOld);
+            runReader(openEntry(index), req);
+            m.takeReaderFile(f);
+        }
+        m.endReader();
+        if (Vari.Status == 0)
+            return false;
+        if (!MakeAll())
+            return false;
+        Vari.IndexList = -1;
+        ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
+        CalcBadPoints();
+        return true;
+    }
+
+    // The data set is empty as after a failed read.
+    void expectEmpty(const std::string &what) const
+    {
+        EXPECT_EQ(Vari.Ndata, 0) << what;
+        EXPECT_EQ(Vari.Status, 0.0f) << what;
+        EXPECT_TRUE(Vari.Data.empty()) << what;
+    }
+
+    fs::path dir_;
+    ScriptedPrompter sp;
+    PrompterScope scope_{&sp};
+};
+
+} // namespace readtest
