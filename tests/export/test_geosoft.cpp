@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "export/geosoft.h"
@@ -35,8 +36,7 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvane_gsw_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        dir = uniqueTempDir("tolvane_gsw_");
         std::filesystem::create_directories(dir);
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "export/res2dinv.h"
@@ -153,8 +154,7 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvane_res2d_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        dir = uniqueTempDir("tolvane_res2d_");
         std::filesystem::create_directories(dir);
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "export/sensinv2d.h"
 #include "platform/Prompter.h"
@@ -36,8 +37,7 @@ protected:
     {
         Vari.reset();
         clearDataSet();
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvane_sens_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        dir = uniqueTempDir("tolvane_sens_");
         std::filesystem::create_directories(dir);
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
@@ -25,8 +26,7 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvane_sgr_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        dir = uniqueTempDir("tolvane_sgr_");
         std::filesystem::create_directories(dir);
         syscal::writeTemplate((dir / "tolvane.bin").string());
         Vari.PathToExe = dir.string();

@@ -1,4 +1,5 @@
 #include "support/res2dinv_files.h"
+#include "support/temp_dir.h"
 
 #include <atomic>
 
@@ -12,10 +13,7 @@ namespace r2d {
 
 ScratchDir::ScratchDir()
 {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tolvane_r2d_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-            std::to_string(counter++));
+    dir_ = uniqueTempDir("tolvane_r2d_");
     std::filesystem::create_directories(dir_);
 }
 
