@@ -9,6 +9,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/abem_common.h"
@@ -209,20 +210,11 @@ long abemamp::GetnData_AMP(const std::string &fileName)
 
 bool ReadFile_AMP(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
     AmpState state;
 
-    std::string text;
-    try {
-        text = readFileBytes(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
+    const std::string text = readBytesOrRefuse(req.fileName);
     const std::vector<std::string_view> lines = splitLines(text);
     long nd = GetnData_AMP(lines);
     if (nd == 0)

@@ -3,13 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
-#include <memory>
-
-#include <sys/stat.h>
-
-#include "platform/RangeError.h"
 
 bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM, bool hasM, float xN, bool hasN)
 {
@@ -108,26 +102,4 @@ bool parseReal(std::string_view f, float &out)
         return false;
     out = static_cast<float>(neg ? -v : v);
     return true;
-}
-
-std::string readFileBytes(const std::string &path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    bytes.resize(got);
-    // A file that grew since: the rest too.
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        bytes.append(buf, n);
-    if (std::ferror(f.get()))
-        throw IoError("Read error in file \"" + path + "\"");
-    return bytes;
 }

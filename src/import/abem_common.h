@@ -22,7 +22,3 @@ bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM,
 // range), without copying the text; plain decimals take a short path with
 // the same result.
 bool parseReal(std::string_view f, float &out);
-
-// The whole file as bytes; throws IoError naming the file when it cannot be
-// read.
-std::string readFileBytes(const std::string &path);

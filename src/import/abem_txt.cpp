@@ -11,6 +11,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/abem_common.h"
@@ -186,20 +187,11 @@ struct TxtState
 
 bool ReadFile_TXTABEM(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
     TxtState state;
 
-    std::string text;
-    try {
-        text = readFileBytes(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
+    const std::string text = readBytesOrRefuse(req.fileName);
     const std::vector<std::string_view> lines = splitLines(text);
     KeyPoleDipole = 0;
     v.KeyIP = 0;
