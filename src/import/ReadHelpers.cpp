@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
@@ -75,24 +76,42 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName)
     }
 }
 
-namespace {
-inline bool isSep(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
-} // namespace
-
 void splitWords(std::string_view line, std::vector<std::string_view> &out)
 {
     out.clear();
     std::size_t i = 0, n = line.size();
     while (i < n) {
-        while (i < n && isSep(line[i]))
+        while (i < n && isWordSeparator(line[i]))
             ++i;
         std::size_t j = i;
-        while (j < n && !isSep(line[j]))
+        while (j < n && !isWordSeparator(line[j]))
             ++j;
         if (j > i)
             out.push_back(line.substr(i, j - i));
         i = j;
     }
+}
+
+std::vector<std::string> lineWords(std::string line)
+{
+    std::vector<std::string> w;
+    std::string word;
+    while (true) {
+        GetFirstWord(line, word);
+        if (word.empty())
+            break;
+        w.push_back(word);
+    }
+    return w;
+}
+
+bool wholeNumber(const std::string &s, long &v)
+{
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (b != e && *b == '+')
+        ++b;
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && b != e;
 }
 
 bool wordToFloat(std::string_view w, float &v)

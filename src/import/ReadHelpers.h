@@ -30,6 +30,12 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName);
 // into the line.
 void splitWords(std::string_view line, std::vector<std::string_view> &out);
 
+// The words of a line as GetFirstWord takes them off one after another.
+std::vector<std::string> lineWords(std::string line);
+
+// A whole number, all of s (a leading "+" allowed).
+bool wholeNumber(const std::string &s, long &v);
+
 // A number in the single range, written with "." as the decimal point
 // (a leading "+" allowed; nothing before or after it, no nan or inf).
 bool wordToFloat(std::string_view w, float &v);
