@@ -76,6 +76,23 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName)
     }
 }
 
+std::vector<std::string_view> lineViews(const std::string &text)
+{
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        std::size_t e = pos;
+        while (e < n && text[e] != '\n' && text[e] != '\r')
+            ++e;
+        out.emplace_back(text.data() + pos, e - pos);
+        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
+            ++e;
+        pos = e + 1;
+    }
+    return out;
+}
+
 void splitWords(std::string_view line, std::vector<std::string_view> &out)
 {
     out.clear();

@@ -25,6 +25,9 @@ std::string readBytesOrRefuse(const std::string &fileName);
 std::vector<std::string> readLinesOrRefuse(const std::string &fileName);
 BinaryReader openBinaryOrRefuse(const std::string &fileName);
 
+// The lines of text (ended by LF, CR LF or CR) as views into it.
+std::vector<std::string_view> lineViews(const std::string &text);
+
 // The words of a line (tab, blank, comma and semicolon separate them;
 // several in a row and separators at both ends count as one gap), as views
 // into the line.

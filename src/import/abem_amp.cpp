@@ -37,24 +37,6 @@ void plainBox(const std::string &text) { prompter().message(text, Prompter::Info
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> splitLines(const std::string &text)
-{
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        std::size_t e = pos;
-        while (e < n && text[e] != '\n' && text[e] != '\r')
-            ++e;
-        out.emplace_back(text.data() + pos, e - pos);
-        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
-            ++e;
-        pos = e + 1;
-    }
-    return out;
-}
-
-
 bool parseInt(std::string_view f, long &out)
 {
     if (!f.empty() && f.front() == '+')
@@ -79,7 +61,7 @@ public:
             ++p_;
         return s_.substr(b, p_ - b);
     }
-    bool real(float &v) { return parseReal(next(), v); }
+    bool real(float &v) { return StrToReal(next(), v); }
 
 private:
     std::string_view s_;
@@ -205,7 +187,7 @@ long abemamp::GetnData_AMP(const std::vector<std::string_view> &lines)
 long abemamp::GetnData_AMP(const std::string &fileName)
 {
     const std::string text = textfile::readAll(fileName);
-    return GetnData_AMP(splitLines(text));
+    return GetnData_AMP(lineViews(text));
 }
 
 bool ReadFile_AMP(const tReadRequest &req)
@@ -215,7 +197,7 @@ bool ReadFile_AMP(const tReadRequest &req)
     AmpState state;
 
     const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<std::string_view> lines = lineViews(text);
     long nd = GetnData_AMP(lines);
     if (nd == 0)
         refuseRead(""); // told already
