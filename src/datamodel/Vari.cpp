@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 const char *const Arrays[nArraysMax + 1] = {
@@ -119,12 +120,23 @@ void Str_Real(std::string &st)
     st = st.substr(b, e - b);
 }
 
-bool StrToReal(std::string st, float &Res)
+namespace {
+
+constexpr double Pow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool StrToReal(std::string_view f, float &out)
 {
-    Str_Real(st);
-    if (st.empty())
+    while (!f.empty() && (f.front() == ' ' || f.front() == '\b'))
+        f.remove_prefix(1);
+    while (!f.empty() && (f.back() == ' ' || f.back() == '\b'))
+        f.remove_suffix(1);
+    if (f.empty())
         return false;
-    const char *b = st.data(), *e = st.data() + st.size();
+    const char *b = f.data(), *e = f.data() + f.size();
     bool neg = false;
     if (*b == '+' || *b == '-') {
         neg = *b == '-';
@@ -132,14 +144,46 @@ bool StrToReal(std::string st, float &Res)
         if (b == e || *b == '+' || *b == '-')
             return false;
     }
+    // Digits, optionally a point and digits, at most 15 digits in all: the
+    // integer of the digits and the power of ten are exact doubles, so one
+    // division gives the correctly rounded value, as the general path does.
+    {
+        std::uint64_t m = 0;
+        int digits = 0, frac = 0;
+        const char *q = b;
+        while (q != e && isDigit(*q)) {
+            m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+            ++digits;
+            ++q;
+        }
+        const int intDigits = digits;
+        if (q != e && *q == '.' && intDigits > 0) {
+            ++q;
+            while (q != e && isDigit(*q)) {
+                m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+                ++digits;
+                ++frac;
+                ++q;
+            }
+            if (frac == 0)
+                q = b; // "1.": the general path
+        }
+        if (q == e && intDigits > 0 && digits <= 15) {
+            double v = static_cast<double>(m);
+            if (frac > 0)
+                v /= Pow10[frac];
+            out = static_cast<float>(neg ? -v : v);
+            return true;
+        }
+    }
     double v = 0;
-    auto res = std::from_chars(b, e, v, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != e)
+    auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != e)
         return false;
     // "nan", "inf" and values beyond the single range are no numbers here.
     if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         return false;
-    Res = static_cast<float>(neg ? -v : v);
+    out = static_cast<float>(neg ? -v : v);
     return true;
 }
 

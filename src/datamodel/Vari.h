@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Arr1.h"
@@ -357,8 +358,9 @@ float Power(float InNumber, float Exponent);
 void RealStr5(float x, std::string &st);
 std::string RealToStr(float r);
 // Text to number with "." as the decimal point whatever the locale; true
-// (and Res set) only when the whole trimmed text is a number.
-bool StrToReal(std::string st, float &Res);
+// (and Res set) only when the whole text, blanks and backspaces at both
+// ends ignored, is a number (no nan, inf or value beyond the single range).
+bool StrToReal(std::string_view st, float &Res);
 // Deletes blanks and backspace characters at both ends.
 void Str_Real(std::string &st);
 // "C:\a\b.dat" or "/a/b.dat" -> folder with its trailing separator, base name, ".dat".

@@ -9,6 +9,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/abem_common.h"
@@ -36,24 +37,6 @@ void plainBox(const std::string &text) { prompter().message(text, Prompter::Info
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string_view> splitLines(const std::string &text)
-{
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        std::size_t e = pos;
-        while (e < n && text[e] != '\n' && text[e] != '\r')
-            ++e;
-        out.emplace_back(text.data() + pos, e - pos);
-        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
-            ++e;
-        pos = e + 1;
-    }
-    return out;
-}
-
-
 bool parseInt(std::string_view f, long &out)
 {
     if (!f.empty() && f.front() == '+')
@@ -78,7 +61,7 @@ public:
             ++p_;
         return s_.substr(b, p_ - b);
     }
-    bool real(float &v) { return parseReal(next(), v); }
+    bool real(float &v) { return StrToReal(next(), v); }
 
 private:
     std::string_view s_;
@@ -204,26 +187,17 @@ long abemamp::GetnData_AMP(const std::vector<std::string_view> &lines)
 long abemamp::GetnData_AMP(const std::string &fileName)
 {
     const std::string text = textfile::readAll(fileName);
-    return GetnData_AMP(splitLines(text));
+    return GetnData_AMP(lineViews(text));
 }
 
 bool ReadFile_AMP(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
     AmpState state;
 
-    std::string text;
-    try {
-        text = readFileBytes(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::string text = readBytesOrRefuse(req.fileName);
+    const std::vector<std::string_view> lines = lineViews(text);
     long nd = GetnData_AMP(lines);
     if (nd == 0)
         refuseRead(""); // told already

@@ -1,16 +1,5 @@
 #include "import/abem_common.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <limits>
-#include <memory>
-
-#include <sys/stat.h>
-
-#include "platform/RangeError.h"
-
 bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM, bool hasM, float xN, bool hasN)
 {
     if ((!hasA && !hasB) || (!hasM && !hasN))
@@ -42,92 +31,4 @@ bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM,
         r.nElectrodes = 2;
     }
     return true;
-}
-
-namespace {
-
-constexpr double Pow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-} // namespace
-
-bool parseReal(std::string_view f, float &out)
-{
-    while (!f.empty() && (f.front() == ' ' || f.front() == '\b'))
-        f.remove_prefix(1);
-    while (!f.empty() && (f.back() == ' ' || f.back() == '\b'))
-        f.remove_suffix(1);
-    if (f.empty())
-        return false;
-    const char *b = f.data(), *e = f.data() + f.size();
-    bool neg = false;
-    if (*b == '+' || *b == '-') {
-        neg = *b == '-';
-        ++b;
-        if (b == e || *b == '+' || *b == '-')
-            return false;
-    }
-    // Digits, optionally a point and digits, at most 15 digits in all: the
-    // integer of the digits and the power of ten are exact doubles, so one
-    // division gives the correctly rounded value, as the general path does.
-    {
-        std::uint64_t m = 0;
-        int digits = 0, frac = 0;
-        const char *q = b;
-        while (q != e && isDigit(*q)) {
-            m = m * 10 + static_cast<std::uint64_t>(*q - '0');
-            ++digits;
-            ++q;
-        }
-        const int intDigits = digits;
-        if (q != e && *q == '.' && intDigits > 0) {
-            ++q;
-            while (q != e && isDigit(*q)) {
-                m = m * 10 + static_cast<std::uint64_t>(*q - '0');
-                ++digits;
-                ++frac;
-                ++q;
-            }
-            if (frac == 0)
-                q = b; // "1.": the general path
-        }
-        if (q == e && intDigits > 0 && digits <= 15) {
-            double v = static_cast<double>(m);
-            if (frac > 0)
-                v /= Pow10[frac];
-            out = static_cast<float>(neg ? -v : v);
-            return true;
-        }
-    }
-    double v = 0;
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e)
-        return false;
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(neg ? -v : v);
-    return true;
-}
-
-std::string readFileBytes(const std::string &path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    bytes.resize(got);
-    // A file that grew since: the rest too.
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        bytes.append(buf, n);
-    if (std::ferror(f.get()))
-        throw IoError("Read error in file \"" + path + "\"");
-    return bytes;
 }

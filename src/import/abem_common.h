@@ -13,16 +13,3 @@
 // get AbsentCoord. False (reading unchanged) when no current or no
 // potential electrode is present.
 bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM, bool hasM, float xN, bool hasN);
-
-#include <string>
-#include <string_view>
-
-// A number as StrToReal reads it (blanks and backspaces at both ends
-// ignored, "." as the decimal point, no nan, inf or value beyond the single
-// range), without copying the text; plain decimals take a short path with
-// the same result.
-bool parseReal(std::string_view f, float &out);
-
-// The whole file as bytes; throws IoError naming the file when it cannot be
-// read.
-std::string readFileBytes(const std::string &path);

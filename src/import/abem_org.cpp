@@ -5,6 +5,7 @@
 
 #include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/Readers.h"
 #include "import/protocol_finish.h"
 #include "import/syscal_binary.h"
@@ -104,19 +105,10 @@ int GetNchannel(const std::string &line)
 
 bool ReadFile_ORG(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
 
-    std::vector<std::string> lines;
-    try {
-        lines = textfile::readLines(req.fileName);
-    } catch (const IoError &) {
-        refuseRead("File \"" + req.fileName + "\" not found");
-    }
+    const std::vector<std::string> lines = readLinesOrRefuse(req.fileName);
     v.Sign.Comment.set(lastChars(req.fileName, CommLength - 1));
 
     if (lines.size() < 3)

@@ -11,6 +11,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/abem_common.h"
@@ -140,24 +141,6 @@ bool isInf(std::string_view f)
 
 bool containsName(const std::string &line, const char *name) { return normName(line).find(normName(name)) != std::string::npos; }
 
-// The lines of the file as views into its bytes (LF, CR LF or CR).
-std::vector<std::string_view> splitLines(const std::string &text)
-{
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        std::size_t e = pos;
-        while (e < n && text[e] != '\n' && text[e] != '\r')
-            ++e;
-        out.emplace_back(text.data() + pos, e - pos);
-        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
-            ++e;
-        pos = e + 1;
-    }
-    return out;
-}
-
 // Presence of a reading's electrodes and of a value without meaning.
 enum : std::uint8_t { hasA = 1, hasB = 2, hasM = 4, hasN = 8, badValue = 16 };
 
@@ -186,21 +169,12 @@ struct TxtState
 
 bool ReadFile_TXTABEM(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
     TxtState state;
 
-    std::string text;
-    try {
-        text = readFileBytes(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::string text = readBytesOrRefuse(req.fileName);
+    const std::vector<std::string_view> lines = lineViews(text);
     KeyPoleDipole = 0;
     v.KeyIP = 0;
     v.nIPtimes = 0;
@@ -346,7 +320,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             if (kind == cNote)
                 continue;
             float x = 0;
-            if (!parseReal(field, x)) {
+            if (!StrToReal(field, x)) {
                 if (isInf(field)) {
                     switch (kind) {
                     case cA: fl &= static_cast<std::uint8_t>(~hasA); break;

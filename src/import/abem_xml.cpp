@@ -7,6 +7,7 @@
 
 #include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/Readers.h"
 #include "import/protocol_finish.h"
 #include "import/syscal_binary.h"
@@ -142,12 +143,8 @@ bool GetProtocol(const QDomNode &sequence, std::vector<tProtocolQuad> &quads)
 
 bool ReadFile_XMLABEM(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    v.FileName = req.fileName;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    Vari.FileName = req.fileName;
+    tVariState &v = beginRead();
 
     QFile f(QFile::decodeName(QByteArray::fromStdString(req.fileName)));
     if (!f.open(QIODevice::ReadOnly))

@@ -10,6 +10,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
@@ -27,36 +28,6 @@ std::array<std::string, nParameters + 1> ParameterStr0 = {
     "", "T1X", "2X", "R1X", "R2X", "~", "~", "~", "VP", "I", "SP"};
 
 std::string num(long n) { return std::to_string(n); }
-
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::vector<std::string> wordsOf(std::string line)
-{
-    std::vector<std::string> w;
-    std::string word;
-    while (true) {
-        GetFirstWordLong(line, word);
-        if (word.empty())
-            break;
-        w.push_back(word);
-    }
-    return w;
-}
-
-bool isInteger(const std::string &s, long &v)
-{
-    const char *b = s.data(), *e = s.data() + s.size();
-    if (b != e && *b == '+')
-        ++b;
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && b != e;
-}
 
 bool isBlank(const std::string &line)
 {
@@ -108,7 +79,7 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
         Vari.KeyIP = 1;
         const std::string badWindow = "Bad value for IP time window" + rowText(row) + ";  Ntime - ";
         long count = 0;
-        for (const std::string &w : wordsOf(h.substr(t + 2))) {
+        for (const std::string &w : lineWords(h.substr(t + 2))) {
             float v = 0;
             if (!StrToReal(w, v))
                 break;
@@ -131,11 +102,11 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
         b.NumbOfParameter[static_cast<std::size_t>(p)] = p;
     b.nParam = 4;
     const std::vector<std::string> names = row + 1 < static_cast<long>(rows.size())
-                                               ? wordsOf(rows[static_cast<std::size_t>(row + 1)])
+                                               ? lineWords(rows[static_cast<std::size_t>(row + 1)])
                                                : std::vector<std::string>{};
     for (std::size_t i = 4; i < names.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
-        const std::string u = upper(names[i]);
+        const std::string u = upperAscii(names[i]);
         int found = 0;
         for (int p = 5; p <= nParameters && !found; ++p)
             if (ParameterStr0[static_cast<std::size_t>(p)] == u)
@@ -143,7 +114,7 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
         if (!found) {
             const std::string rest = u.compare(0, 2, "IP") == 0 ? u.substr(2) : u;
             long n = 0;
-            if (isInteger(rest, n) && n >= 0 && n < 20)
+            if (wholeNumber(rest, n) && n >= 0 && n < 20)
                 found = pIP0 + static_cast<int>(n);
         }
         if (found) {
@@ -169,7 +140,7 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
 
 void readRow(const std::string &text, long row, const Block &b, tData1 &d)
 {
-    const std::vector<std::string> words = wordsOf(text);
+    const std::vector<std::string> words = lineWords(text);
     std::array<bool, nParameters + 1> seen{};
     bool bad = false;
     int taken = 0;
@@ -185,7 +156,7 @@ void readRow(const std::string &text, long row, const Block &b, tData1 &d)
         const bool isNum = StrToReal(w, v);
         if (!isNum) {
             v = NoNumber;
-            if (k > 4 && (w == "*" || upper(w) == "TN"))
+            if (k > 4 && (w == "*" || upperAscii(w) == "TN"))
                 bad = true;
         }
         switch (p) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "datamodel/ArrayType.h"
+#include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -21,26 +23,6 @@ const char *const CrLf = "\r\n";
 void errorBox(const std::string &text) { prompter().message(text, Prompter::Error); }
 
 // ------------------------------------------------------------ words
-
-inline bool isSep(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
-
-// The words of a line (tab, blank, comma and semicolon separate them;
-// several in a row and separators at both ends count as one gap).
-void splitWords(std::string_view line, std::vector<std::string_view> &out)
-{
-    out.clear();
-    std::size_t i = 0, n = line.size();
-    while (i < n) {
-        while (i < n && isSep(line[i]))
-            ++i;
-        std::size_t j = i;
-        while (j < n && !isSep(line[j]))
-            ++j;
-        if (j > i)
-            out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-}
 
 bool toDouble(std::string_view w, double &v)
 {
@@ -54,15 +36,6 @@ bool toDouble(std::string_view w, double &v)
     auto r = std::from_chars(b, e, v, std::chars_format::general);
     return r.ec == std::errc() && r.ptr == e && std::isfinite(v) &&
            std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-}
-
-bool toFloat(std::string_view w, float &v)
-{
-    double d = 0;
-    if (!toDouble(w, d))
-        return false;
-    v = static_cast<float>(d);
-    return true;
 }
 
 // A whole number; letters after the digits are allowed when trailing is
@@ -107,7 +80,7 @@ std::string lower(std::string_view s)
 std::string_view trimLeft(std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && isSep(s[i]))
+    while (i < s.size() && isWordSeparator(s[i]))
         ++i;
     return s.substr(i);
 }
@@ -239,7 +212,7 @@ void readTimeHeader(Lines &f, FileContents &c)
     for (long k = 2; k <= n; ++k) {
         lineOrFail();
         splitWords(lineOrFail(), w);
-        if (w.empty() || !toFloat(w[0], c.times[k]))
+        if (w.empty() || !wordToFloat(w[0], c.times[k]))
             refuseRead(failed);
     }
 }
@@ -294,7 +267,7 @@ std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFiel
 void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileContents &c, tData1 &r, long n,
                 long line)
 {
-    auto field = [&](float &v) { return k < w.size() && toFloat(w[k++], v); };
+    auto field = [&](float &v) { return k < w.size() && wordToFloat(w[k++], v); };
     if (!field(r.Rho_A))
         refuseRead("Error by reading app. resistivity" + lineText(line));
     if (c.ipFlag != 0) {
@@ -435,7 +408,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
             splitWords(lines[static_cast<std::size_t>(n)].first, w);
             float a = 0, nf = 0;
             bool fw = false;
-            if (w.size() >= 3 && toFloat(w[1], a) && toFloat(w[2], nf) && nf != 0) {
+            if (w.size() >= 3 && wordToFloat(w[1], a) && wordToFloat(w[2], nf) && nf != 0) {
                 standardGeometry(6, c.xloc, 0, a, nf, probe);
                 fw = probe.ri > 0;
             }
@@ -460,12 +433,12 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         r.nDatai = static_cast<std::int32_t>(n);
         std::size_t k = 0;
         float x = 0, a = 0, nf = 1;
-        if (!(k < w.size() && toFloat(w[k++], x)))
+        if (!(k < w.size() && wordToFloat(w[k++], x)))
             refuseRead("Error by reading X location" + lineText(line));
-        if (!(k < w.size() && toFloat(w[k++], a)))
+        if (!(k < w.size() && wordToFloat(w[k++], a)))
             refuseRead("Error by reading MN length" + lineText(line));
         if (withN) {
-            if (!(k < w.size() && toFloat(w[k++], nf)))
+            if (!(k < w.size() && wordToFloat(w[k++], nf)))
                 refuseRead("Error by reading spacing" + lineText(line));
             if (c.type == 6 && nf == 0)
                 refuseRead("Error by reading spacing" + lineText(line));
@@ -493,10 +466,10 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
             refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
         r.nElectrodes = static_cast<std::uint8_t>(e);
         auto coord = [&](float &x, float &z, const char *name) {
-            if (!(k < w.size() && toFloat(w[k++], x)))
+            if (!(k < w.size() && wordToFloat(w[k++], x)))
                 refuseRead(std::string("Error by reading X location for ") + name + " electrode. Data N " +
                            std::to_string(n));
-            if (!(k < w.size() && toFloat(w[k++], z)))
+            if (!(k < w.size() && wordToFloat(w[k++], z)))
                 refuseRead(std::string("Error by reading Y location for ") + name + " electrode. Data N " +
                            std::to_string(n));
         };
@@ -554,9 +527,9 @@ void readTopography(Lines &f, FileContents &c)
             refuseRead("Error by reading X coord. topography. N " + std::to_string(i) + CrLf +
                        "The file ends before it");
         splitWords(*p, w);
-        if (w.empty() || !toFloat(w[0], x))
+        if (w.empty() || !wordToFloat(w[0], x))
             refuseRead("Error by reading X coord. topography. N " + std::to_string(i));
-        if (w.size() < 2 || !toFloat(w[1], z))
+        if (w.size() < 2 || !wordToFloat(w[1], z))
             refuseRead("Error by reading Z coord. topography. N " + std::to_string(i));
         c.xTopo.push_back(x);
         c.zTopo.push_back(z);
@@ -575,7 +548,7 @@ void readFile(const std::string &name, FileContents &c)
         std::vector<std::string_view> w;
         if (l)
             splitWords(*l, w);
-        if (w.empty() || !toFloat(w[0], c.spacing))
+        if (w.empty() || !wordToFloat(w[0], c.spacing))
             refuseRead("Bad file format. 2-nd line.");
     }
     {
@@ -625,7 +598,7 @@ void readFile(const std::string &name, FileContents &c)
                 refuseRead(bad + lineText(f.lastNumber()));
             c.window[i] = static_cast<float>(s * 1000.0);
         }
-        if (!toFloat(w[static_cast<std::size_t>(n + 2)], c.ton) || !toFloat(w[static_cast<std::size_t>(n + 3)], c.toff))
+        if (!wordToFloat(w[static_cast<std::size_t>(n + 2)], c.ton) || !wordToFloat(w[static_cast<std::size_t>(n + 3)], c.toff))
             refuseRead(bad + lineText(f.lastNumber()));
     } else if (c.ipFlag != 0) {
         f.need("the IP name");

@@ -9,6 +9,7 @@
 #include "datamodel/BadReadings.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 
@@ -30,44 +31,10 @@ struct InvRefused
 
 [[noreturn]] void cannotRead(const std::string &what) { refuse("Can not read" + std::string(CrLf) + what); }
 
-inline bool isSep(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
-
-void splitWords(std::string_view line, std::vector<std::string_view> &out)
-{
-    out.clear();
-    std::size_t i = 0, n = line.size();
-    while (i < n) {
-        while (i < n && isSep(line[i]))
-            ++i;
-        std::size_t j = i;
-        while (j < n && !isSep(line[j]))
-            ++j;
-        if (j > i)
-            out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-}
-
-bool toFloat(std::string_view w, float &v)
-{
-    if (w.empty())
-        return false;
-    const char *b = w.data(), *e = w.data() + w.size();
-    if (*b == '+')
-        ++b;
-    double d = 0;
-    auto r = std::from_chars(b, e, d, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d) ||
-        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    v = static_cast<float>(d);
-    return true;
-}
-
 bool toLong(std::string_view w, long &v)
 {
     float f = 0;
-    if (!toFloat(w, f) || f != std::floor(f) || std::fabs(f) > 1e9f)
+    if (!wordToFloat(w, f) || f != std::floor(f) || std::fabs(f) > 1e9f)
         return false;
     v = static_cast<long>(f);
     return true;
@@ -83,14 +50,6 @@ std::string trimmed(const std::string &s)
     return s.substr(b, e - b);
 }
 
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The file's lines with the index of each marker (whole line, blanks at
 // both ends and letter case aside).
 class InvFile
@@ -99,7 +58,7 @@ public:
     explicit InvFile(std::vector<std::string> l) : lines(std::move(l))
     {
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::string key = upper(trimmed(lines[i]));
+            std::string key = upperAscii(trimmed(lines[i]));
             if (!key.empty())
                 first_.emplace(std::move(key), static_cast<long>(i));
         }
@@ -107,7 +66,7 @@ public:
     // Index of the first line equal to text, -1 when none.
     long find(const std::string &text) const
     {
-        auto it = first_.find(upper(text));
+        auto it = first_.find(upperAscii(text));
         return it == first_.end() ? -1 : it->second;
     }
     // The first value of line i (0-based), when there is such a line.
@@ -117,7 +76,7 @@ public:
             return false;
         std::vector<std::string_view> w;
         splitWords(lines[static_cast<std::size_t>(i)], w);
-        return !w.empty() && toFloat(w[0], v);
+        return !w.empty() && wordToFloat(w[0], v);
     }
     long size() const { return static_cast<long>(lines.size()); }
     const std::string *line(long i) const
@@ -204,7 +163,7 @@ Model readModel(const InvFile &f, long iterLine, float scale, float shift, bool 
             cannotRead("Number of blocks for layer " + js);
         if (j < nL) {
             float h = 0;
-            if (w.size() < 2 || !toFloat(w[1], h) || h < m.H[static_cast<std::size_t>(j - 1)])
+            if (w.size() < 2 || !wordToFloat(w[1], h) || h < m.H[static_cast<std::size_t>(j - 1)])
                 cannotRead("The depth of  layer " + js);
             m.H[static_cast<std::size_t>(j)] = h;
         }
@@ -223,7 +182,7 @@ Model readModel(const InvFile &f, long iterLine, float scale, float shift, bool 
             else
                 w.clear();
             std::size_t k = 0;
-            auto field = [&](float &x) { return k < w.size() && toFloat(w[k++], x); };
+            auto field = [&](float &x) { return k < w.size() && wordToFloat(w[k++], x); };
             if (r < nB) {
                 float x = 0;
                 if (!field(x))
@@ -348,11 +307,11 @@ Response readResponse(const InvFile &f, long iterLine, long type, bool ip, long 
             cannotRead("app. resistivity " + rs);
         for (long t = 1; t <= sets; ++t) {
             float x = 0;
-            if (!(k < w.size() && toFloat(w[k++], x)))
+            if (!(k < w.size() && wordToFloat(w[k++], x)))
                 cannotRead("app. resistivity " + rs);
             res.rho.emplace_back((t - 1) * m + at, x);
             if (ip) {
-                if (!(k < w.size() && toFloat(w[k++], x)))
+                if (!(k < w.size() && wordToFloat(w[k++], x)))
                     cannotRead("syntetic app. chargeabilty N: " + rs);
                 res.eta.emplace_back((t - 1) * m + at, x);
             }

@@ -7,6 +7,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
@@ -138,18 +139,9 @@ void fillReading(long i, long record, const tdQuadro &q, float step, float ipFac
 
 bool readD2d(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    tVariState &v = beginRead();
 
-    BinaryReader r;
-    try {
-        r = BinaryReader::fromFile(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
+    BinaryReader r = openBinaryOrRefuse(req.fileName);
     if (r.size() < D2dHeaderSize)
         refuseRead(badD2d("The file ends inside its header"));
     td2d h = readD2dHeader(r);

@@ -7,6 +7,7 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
+#include "import/ReadHelpers.h"
 #include "import/Readers.h"
 #include "import/protocol_finish.h"
 #include "import/scala48.h"
@@ -26,18 +27,9 @@ std::string lastChars(const std::string &s, std::size_t n) { return s.size() > n
 void readS2d(const tReadRequest &req)
 {
     using namespace scala48;
-    tVariState &v = Vari;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    tVariState &v = beginRead();
 
-    BinaryReader r;
-    try {
-        r = BinaryReader::fromFile(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
+    BinaryReader r = openBinaryOrRefuse(req.fileName);
     if (r.size() < HeaderSize)
         refuseRead(badS2d("The file ends inside its header"));
     r.seek(OffsetCount);

@@ -8,6 +8,7 @@
 #include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
@@ -20,37 +21,7 @@ const char *const CrLf = "\r\n";
 
 std::string num(long n) { return std::to_string(n); }
 
-std::vector<std::string> wordsOf(std::string line)
-{
-    std::vector<std::string> w;
-    std::string word;
-    while (true) {
-        GetFirstWord(line, word);
-        if (word.empty())
-            break;
-        w.push_back(word);
-    }
-    return w;
-}
-
-bool isInteger(const std::string &s, long &v)
-{
-    const char *b = s.data(), *e = s.data() + s.size();
-    if (b != e && *b == '+')
-        ++b;
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e && b != e;
-}
-
 bool isReal(const std::string &s, float &v) { return StrToReal(s, v); }
-
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 // The lines of a file of the set, empty lines at its end left out.
 std::vector<std::string> loadLines(const std::string &name)
@@ -92,9 +63,9 @@ bool OpenSens2dInvFile(const tReadRequest &req)
     std::vector<bool> listed(static_cast<std::size_t>(nElMax) + 1, false);
     for (std::size_t q = 0; q < gem.size(); ++q) {
         const long line = static_cast<long>(q);
-        const std::vector<std::string> w = wordsOf(gem[q]);
+        const std::vector<std::string> w = lineWords(gem[q]);
         long n = 0;
-        if (w.empty() || !isInteger(w[0], n))
+        if (w.empty() || !wholeNumber(w[0], n))
             refuseRead("Error by reading the number of electrode coordinate" + lineText(line));
         if (n < 1 || n > nElMax)
             refuseRead("Bad the number of electrode " + num(n) + lineText(line) + CrLf + "Maximal number - " +
@@ -112,7 +83,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
 
     // What the value file holds, by its extension.
     enum tFileSens { fsUI = 0, fsARS = 1, fsResistance = 2 };
-    const std::string e = upper(ext);
+    const std::string e = upperAscii(ext);
     const tFileSens fileType = e == ".UI" ? fsUI : e == ".ARS" ? fsARS : fsResistance;
     const std::vector<std::string> values = loadLines(fileName);
     const std::vector<std::string> config = loadLines(senName);
@@ -130,10 +101,10 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         tData1 d;
         // Configuration line r.
         const std::vector<std::string> cw =
-            r <= static_cast<long>(config.size()) ? wordsOf(config[static_cast<std::size_t>(r - 1)])
+            r <= static_cast<long>(config.size()) ? lineWords(config[static_cast<std::size_t>(r - 1)])
                                                   : std::vector<std::string>{};
         long count = 0;
-        if (cw.empty() || !isInteger(cw[0], count))
+        if (cw.empty() || !wholeNumber(cw[0], count))
             refuseRead("Error by reading the number of electrodes" + lineText(r));
         if (count != 3 && count != 4)
             refuseRead("Bad a number of electrode " + num(count) + lineText(r) + CrLf +
@@ -146,7 +117,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
                 continue;
             const std::string bad = "Error by reading electrodes" + lineText(r) + " Electrode - " + num(j);
             long el = 0;
-            if (next >= cw.size() || !isInteger(cw[next], el))
+            if (next >= cw.size() || !wholeNumber(cw[next], el))
                 refuseRead(bad);
             ++next;
             if (j == 2) {
@@ -165,7 +136,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         auto present = [&](int j) { return !isAbsent(x[j]); };
 
         // Value line r.
-        const std::vector<std::string> vw = wordsOf(values[static_cast<std::size_t>(r - 1)]);
+        const std::vector<std::string> vw = lineWords(values[static_cast<std::size_t>(r - 1)]);
         float first = 0;
         if (vw.empty() || !isReal(vw[0], first))
             refuseRead("Error by reading data" + lineText(r));

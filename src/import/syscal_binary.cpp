@@ -7,6 +7,7 @@
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
@@ -20,19 +21,11 @@ const char *const BadFile = "Bad input SysCal file";
 
 void errorBox(const std::string &text) { prompter().message(text, Prompter::Error); }
 
-std::string upper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 bool isSequenceName(const std::string &name)
 {
     std::string dir, base, ext;
     FSplit(name, dir, base, ext);
-    return upper(ext) == ".SEQ";
+    return upperAscii(ext) == ".SEQ";
 }
 
 // The file carries no write permission for its owner (the read-only

@@ -10,6 +10,7 @@
 #include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
@@ -69,20 +70,11 @@ bool contains(const std::string &s, const char *text) { return s.find(text) != s
 
 void readZZ(const tReadRequest &req)
 {
-    tVariState &v = Vari;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    tVariState &v = beginRead();
     ElZZ.fill(0);
     keyElZZ.fill(false);
 
-    std::vector<std::string> lines;
-    try {
-        lines = textfile::readLines(req.fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(req.fileName));
-    }
+    std::vector<std::string> lines = readLinesOrRefuse(req.fileName);
     while (!lines.empty() && (lines.back().empty() || lines.back()[0] == '\t'))
         lines.pop_back();
     const long nLines = static_cast<long>(lines.size());

@@ -22,61 +22,23 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "mainwindow/Main.h"
 #include "platform/BinaryIO.h"
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "support/main_ui.h"
+#include "support/syscal_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A Syscal sequence or data file of Schlumberger quadripoles on nEl
-// electrodes 5 m apart, written with the record encoders.
-std::vector<std::uint8_t> syscalFile(int nEl, const std::vector<tDispositif> &q, bool withReadings)
-{
-    tSign s = syscal::templateSign();
-    tConfig c = syscal::templateConfig();
-    c.nElectrod = static_cast<std::int16_t>(nEl);
-    c.nQuadripole = static_cast<std::int16_t>(q.size());
-    c.titre.set("SEQ");
-    BinaryWriter w;
-    syscal::writeSign(w, s);
-    syscal::writeConfig(w, c);
-    for (int i = 1; i <= nEl; ++i) {
-        tElectrode e;
-        e.numb = static_cast<std::int16_t>(i);
-        e.x = 5.0f * static_cast<float>(i - 1);
-        syscal::writeElectrode(w, e);
-    }
-    for (const tDispositif &d : q)
-        syscal::writeQuadro(w, d);
-    if (withReadings)
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            tViePP v;
-            v.V = 100.0f + static_cast<float>(i);
-            v.i = 50.0f;
-            syscal::writeViePP(w, v);
-        }
-    return w.data();
-}
+using synth::syscalBytes;
+using synth::syscalQuad;
 
-tDispositif quad(int a, int b, int m, int n, float k)
-{
-    tDispositif d;
-    d.eA = static_cast<std::int16_t>(a);
-    d.eB = static_cast<std::int16_t>(b);
-    d.eM = static_cast<std::int16_t>(m);
-    d.eN = static_cast<std::int16_t>(n);
-    d.KeyK = 1;
-    d.K = k;
-    return d;
-}
-
-const std::vector<tDispositif> kQuads = {quad(1, 4, 2, 3, 31.4f), quad(2, 5, 3, 4, 31.4f), quad(1, 6, 3, 4, 120.f)};
+const std::vector<tDispositif> kQuads = {syscalQuad(1, 4, 2, 3, 31.4f), syscalQuad(2, 5, 3, 4, 31.4f),
+                                         syscalQuad(1, 6, 3, 4, 120.f)};
 
 class StartupTest : public ::testing::Test
 {
@@ -297,8 +259,8 @@ TEST_F(StartupTest, ReadOnlyAtStartIsClearedReadOnlyDuringTheRunIsNotWritten)
 
 TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
 {
-    const std::string a = file("site1/line1.001", syscalFile(6, kQuads, true));
-    const std::string b = file("site2/line2.002", syscalFile(6, kQuads, true));
+    const std::string a = file("site1/line1.001", syscalBytes(6, kQuads, true));
+    const std::string b = file("site2/line2.002", syscalBytes(6, kQuads, true));
     choose({a}, 1);
     main_->OpenBtnClick(main_->aOpen);
     ASSERT_EQ(Vari.Status, 3.0f) << ::testing::PrintToString(sp.texts());
@@ -355,14 +317,14 @@ TEST_F(StartupTest, OpenAndAppendSyscalFilesFillTheListAndTheRecentFolders)
 
 TEST_F(StartupTest, SyscalAppendKeepsItsGoodFilesBesideARefusedOne)
 {
-    const std::string a = file("site1/line1.001", syscalFile(6, kQuads, true));
+    const std::string a = file("site1/line1.001", syscalBytes(6, kQuads, true));
     choose({a}, 1);
     main_->OpenBtnClick(main_->aOpen);
     ASSERT_EQ(Vari.Ndata, 3) << ::testing::PrintToString(sp.texts());
 
-    const std::string b = file("site2/line2.002", syscalFile(6, kQuads, true));
+    const std::string b = file("site2/line2.002", syscalBytes(6, kQuads, true));
     const std::string bad = file("site2/bad.003", std::vector<std::uint8_t>(40, 'x'));
-    const std::string c = file("site2/line4.004", syscalFile(6, kQuads, true));
+    const std::string c = file("site2/line4.004", syscalBytes(6, kQuads, true));
     choose({b, bad, c}, 1);
     sp.clear();
     main_->OpenBtnClick(main_->aAdd);
@@ -380,8 +342,8 @@ TEST_F(StartupTest, SyscalAppendKeepsItsGoodFilesBesideARefusedOne)
 
 TEST_F(StartupTest, TwoSequencesOpenedAtOnceMarkRepeatsAndStayWritable)
 {
-    const std::string a = file("s/one.seq", syscalFile(6, kQuads, false));
-    const std::string b = file("s/two.SEQ", syscalFile(6, kQuads, false));
+    const std::string a = file("s/one.seq", syscalBytes(6, kQuads, false));
+    const std::string b = file("s/two.SEQ", syscalBytes(6, kQuads, false));
     choose({a, b}, 2);
     main_->OpenBtnClick(main_->aOpen);
     ASSERT_EQ(Vari.Status, 2.0f) << ::testing::PrintToString(sp.texts());

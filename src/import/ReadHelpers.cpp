@@ -1,0 +1,156 @@
+#include "import/ReadHelpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "datamodel/Clip.h"
+#include "datamodel/Vari.h"
+#include "import/ReadMessages.h"
+#include "import/Readers.h"
+#include "import/syscal_binary.h"
+#include "platform/BinaryIO.h"
+#include "platform/RangeError.h"
+#include "platform/TextFile.h"
+
+tVariState &beginRead()
+{
+    tVariState &v = Vari;
+    if (!ReadTolvane_bin())
+        refuseRead(""); // told already
+    v.Status = 0;
+    v.Ndata = 0;
+    return v;
+}
+
+std::string readFileBytes(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw IoError("Cannot open file \"" + path + "\"");
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f)
+        throw IoError("Cannot open file \"" + path + "\"");
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    bytes.resize(got);
+    // A file that grew since: the rest too.
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.append(buf, n);
+    if (std::ferror(f.get()))
+        throw IoError("Read error in file \"" + path + "\"");
+    return bytes;
+}
+
+std::string readBytesOrRefuse(const std::string &fileName)
+{
+    try {
+        return readFileBytes(fileName);
+    } catch (const IoError &) {
+        refuseRead(fileNotFoundText(fileName));
+    }
+}
+
+std::vector<std::string> readLinesOrRefuse(const std::string &fileName)
+{
+    try {
+        return textfile::readLines(fileName);
+    } catch (const IoError &) {
+        refuseRead(fileNotFoundText(fileName));
+    }
+}
+
+BinaryReader openBinaryOrRefuse(const std::string &fileName)
+{
+    try {
+        return BinaryReader::fromFile(fileName);
+    } catch (const IoError &) {
+        refuseRead(fileNotFoundText(fileName));
+    }
+}
+
+std::vector<std::string_view> lineViews(const std::string &text)
+{
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        std::size_t e = pos;
+        while (e < n && text[e] != '\n' && text[e] != '\r')
+            ++e;
+        out.emplace_back(text.data() + pos, e - pos);
+        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
+            ++e;
+        pos = e + 1;
+    }
+    return out;
+}
+
+void splitWords(std::string_view line, std::vector<std::string_view> &out)
+{
+    out.clear();
+    std::size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && isWordSeparator(line[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < n && !isWordSeparator(line[j]))
+            ++j;
+        if (j > i)
+            out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+}
+
+std::vector<std::string> lineWords(std::string line)
+{
+    std::vector<std::string> w;
+    std::string word;
+    while (true) {
+        GetFirstWord(line, word);
+        if (word.empty())
+            break;
+        w.push_back(word);
+    }
+    return w;
+}
+
+bool wholeNumber(const std::string &s, long &v)
+{
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (b != e && *b == '+')
+        ++b;
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && b != e;
+}
+
+bool wordToFloat(std::string_view w, float &v)
+{
+    if (w.empty())
+        return false;
+    const char *b = w.data(), *e = w.data() + w.size();
+    if (*b == '+')
+        ++b;
+    double d = 0;
+    auto r = std::from_chars(b, e, d, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    v = static_cast<float>(d);
+    return true;
+}
+
+std::string upperAscii(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The first steps that several readers take alike: the template data set
+// put in place, and the file read or the read refused with the message
+// that names it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BinaryReader;
+struct tVariState;
+
+// Loads the template data set (its signature and configuration) and empties
+// the data set (Status 0, no readings). Refuses the read quietly when the
+// template cannot be loaded: the user has been told why.
+tVariState &beginRead();
+
+// The whole file as bytes; throws IoError naming the file when it cannot be
+// read.
+std::string readFileBytes(const std::string &path);
+
+// The file as bytes, its lines, or a reader on it; the read is refused with
+// "File \"name\" not found" when it cannot be read.
+std::string readBytesOrRefuse(const std::string &fileName);
+std::vector<std::string> readLinesOrRefuse(const std::string &fileName);
+BinaryReader openBinaryOrRefuse(const std::string &fileName);
+
+// The lines of text (ended by LF, CR LF or CR) as views into it.
+std::vector<std::string_view> lineViews(const std::string &text);
+
+// The words of a line (tab, blank, comma and semicolon separate them;
+// several in a row and separators at both ends count as one gap), as views
+// into the line.
+void splitWords(std::string_view line, std::vector<std::string_view> &out);
+
+// The words of a line as GetFirstWord takes them off one after another.
+std::vector<std::string> lineWords(std::string line);
+
+// A whole number, all of s (a leading "+" allowed).
+bool wholeNumber(const std::string &s, long &v);
+
+// A number in the single range, written with "." as the decimal point
+// (a leading "+" allowed; nothing before or after it, no nan or inf).
+bool wordToFloat(std::string_view w, float &v);
+
+// s with a..z made upper case.
+std::string upperAscii(std::string s);
