@@ -274,6 +274,19 @@ void repairPairOrder()
 
 } // namespace
 
+namespace {
+
+// Asks the cache for a whole reading ahead of its use.
+inline void prefetchReading(const tData1 *r, std::size_t bytes = sizeof(tData1))
+{
+    const char *p = reinterpret_cast<const char *>(r);
+    for (std::size_t o = 0; o < bytes; o += 64)
+        __builtin_prefetch(p + o);
+    __builtin_prefetch(p + bytes - 1);
+}
+
+} // namespace
+
 bool MakeAll()
 {
     Vari.nVES = 0;
@@ -290,6 +303,8 @@ bool MakeAll()
     bool *key = Vari.KeyEl_All.data();
 
     for (long k = 1; k <= n; ++k) {
+        if (k + 8 <= n)
+            prefetchReading(&Vari.Data[k + 8], 80); // datum, spacing, positions
         const tData1 &r = Vari.Data[k];
         const float x = X[k] = RoundOff(r.xi);
         const float rr = R[k] = RoundOff(r.ri);
@@ -375,6 +390,8 @@ bool MakeAll()
     pairs.rebuild(Vari.AB, Vari.MN, Vari.nAB);
     BitsMap pkIndex, pairIndex;
     for (long k = 1; k <= n; ++k) {
+        if (k + 8 <= n)
+            prefetchReading(&Vari.Data[k + 8], 40); // the indexes
         tData1 &r = Vari.Data[k];
         std::int32_t p = 0;
         if (!pkIndex.find(bitsOf(X[k]), p)) {
@@ -425,6 +442,8 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     using MinHeap = std::priority_queue<long, std::vector<long>, std::greater<long>>;
     std::vector<MinHeap> heaps(256);
     for (long k = 1; k <= n; ++k) {
+        if (k + 8 <= n)
+            prefetchReading(&Vari.Data[k + 8], 80); // codes and positions
         tData1 &r = Vari.Data[k];
         std::pair<float, float> pts[4];
         int np = 0;
@@ -496,23 +515,38 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     }
 
     if (moved) {
-        // Apply the permutation: new position p takes old reading perm[p].
-        std::vector<bool> done(static_cast<std::size_t>(n + 1), false);
+        // Apply the permutation in place, one cycle at a time: new position
+        // p takes old reading perm[p]. Each reading is read once from a
+        // scattered place and written where the previous one was just read
+        // (still in cache); the readings a few steps ahead on the cycle are
+        // fetched early so that the scattered reads overlap.
+        tData1 *d = Vari.Data.data() - 1; // 1-based
+        constexpr int Ahead = 4;
+        std::vector<std::uint8_t> done(static_cast<std::size_t>(n + 1), 0);
         for (long s = 1; s <= n; ++s) {
             if (done[s] || perm[s] == s) {
-                done[s] = true;
+                done[s] = 1;
                 continue;
             }
-            tData1 tmp = Vari.Data[s];
+            long ahead = s;
+            for (int q = 0; q < Ahead && perm[ahead] != s; ++q) {
+                ahead = perm[ahead];
+                prefetchReading(d + ahead);
+            }
+            tData1 tmp = d[s];
             long cur = s;
             while (true) {
-                done[cur] = true;
+                done[cur] = 1;
                 const long next = perm[cur];
                 if (next == s) {
-                    Vari.Data[cur] = tmp;
+                    d[cur] = tmp;
                     break;
                 }
-                Vari.Data[cur] = Vari.Data[next];
+                if (perm[ahead] != s) {
+                    ahead = perm[ahead];
+                    prefetchReading(d + ahead);
+                }
+                d[cur] = d[next];
                 cur = next;
             }
         }

@@ -670,7 +670,11 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         v.Data.clear();
         v.Data.vec().reserve(static_cast<std::size_t>(n));
         adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
-        v.Data.vec().resize(static_cast<std::size_t>(n));
+        // A sequence's readings land at their quadripoles' places; a plain
+        // export's are appended in file order as they are read (no pass
+        // that clears the block first).
+        if (pro)
+            v.Data.vec().resize(static_cast<std::size_t>(n));
     }
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
@@ -680,7 +684,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     for (long w = 1; w <= nData; ++w) {
         const Line &l = lines[static_cast<std::size_t>(w - 1)];
         if (!pro) {
-            tData1 &r = v.Data[w];
+            tData1 &r = v.Data.vec().emplace_back();
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
             parseLine(l, c, r);
             finishReading(r, c, req.absValues);

@@ -316,6 +316,58 @@ TEST_F(DeriveTest, GroupingExchangesMoveLaterReadings)
     EXPECT_EQ(Vari.DataList[3].KeyArray1, 1);
 }
 
+TEST_F(DeriveTest, LongMixedOrderGroupsAsTheExchangeRuleGivesWholeReadings)
+{
+    // Four codes in a scrambled order over many readings (long exchange
+    // chains); each reading carries its own IP windows so that a record
+    // mixed from two readings would show.
+    std::vector<synth::Reading> r;
+    unsigned seed = 7;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float x = static_cast<float>(i % 40);
+        switch ((seed >> 16) % 4) {
+        case 0: r.push_back(pp(x, x + 5)); break;
+        case 1: r.push_back(pd(x, x + 10, x + 12)); break;
+        case 2: r.push_back(pd(x + 12, x + 2, x)); break;
+        default: r.push_back(q4(x, x + 30, x + 10, x + 20)); break;
+        }
+    }
+    synth::fillMeasured(r);
+    std::vector<tData1> expected;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        ASSERT_TRUE(FindTypeofArray(i));
+        for (long t = 1; t <= 3; ++t)
+            Vari.Data[i].IPtime[t] = static_cast<float>(1000 * i + t);
+        expected.push_back(Vari.Data[i]);
+    }
+    // The rule: where reading k+1 has another code than reading k, the
+    // first later reading with reading k's code changes places with k+1.
+    for (std::size_t k = 0; k + 1 < expected.size(); ++k) {
+        if (expected[k + 1].KeyArr1 == expected[k].KeyArr1)
+            continue;
+        for (std::size_t j = k + 2; j < expected.size(); ++j)
+            if (expected[j].KeyArr1 == expected[k].KeyArr1) {
+                std::swap(expected[k + 1], expected[j]);
+                break;
+            }
+    }
+    ASSERT_TRUE(MakeGeneralArrays(0));
+    ASSERT_EQ(Vari.nFiles, 4);
+    ASSERT_EQ(Vari.Ndata, static_cast<long>(expected.size()));
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        ASSERT_TRUE(Vari.Data[i] == expected[static_cast<std::size_t>(i - 1)])
+            << "place " << i << ": reading " << Vari.Data[i].nDatai << ", expected "
+            << expected[static_cast<std::size_t>(i - 1)].nDatai;
+    for (long q = 1; q <= 4; ++q) {
+        const tDataList &d = Vari.DataList[q];
+        for (long i = d.nData1; i <= d.NdataLst; ++i)
+            EXPECT_EQ(Vari.Data[i].KeyArr1, d.KeyArray1) << "subset " << q << ", place " << i;
+        if (q < 4)
+            EXPECT_EQ(Vari.DataList[q + 1].nData1, d.NdataLst + 1);
+    }
+}
+
 TEST_F(DeriveTest, NoReadingsGiveOneEmptySubset)
 {
     synth::fillMeasured({});

@@ -2,10 +2,13 @@
 // protocol, the worksheet, the reciprocal, deleted readings, and every file
 // read back by a small parser of the format.
 
+#include <array>
+#include <cmath>
 #include <sstream>
 
 #include "datamodel/NumberFormat.h"
 
+#include "import/syscal_records.h"
 #include "sequences/electre_text_writer.h"
 #include "sequences/merge_seq.h"
 #include "seq_support.h"
@@ -205,4 +208,68 @@ TEST_F(SeqTest, PendingShiftWrittenOnceAndAppliedOnlyAfterAWrite)
     answer(dir.file("s2.txt"));
     ASSERT_TRUE(aElecreIIExecute(tSeqSender::Action).Written);
     EXPECT_FLOAT_EQ(parseElectre(textfile::readAll(dir.file("s2.txt"))).electrodes[0].second, 100);
+}
+
+TEST_F(SeqTest, ElectreIIFileReadsBackToTheSameSequence)
+{
+    // Wenner, dipole-dipole, Schlumberger, forward and reverse pole-dipole,
+    // pole-pole quadripoles on electrodes 2.5 m apart.
+    const float step = 2.5f;
+    auto geometricK = [step](int a, int b, int m, int n) {
+        auto x = [step](int e) { return (e - 1) * step; };
+        double g = 1 / std::fabs(x(m) - x(a));
+        if (b != 0)
+            g -= 1 / std::fabs(x(m) - x(b));
+        if (n != 0) {
+            g -= 1 / std::fabs(x(n) - x(a));
+            if (b != 0)
+                g += 1 / std::fabs(x(n) - x(b));
+        }
+        return static_cast<float>(2 * 3.141592653589793 / g);
+    };
+    std::vector<tDispositif> quads;
+    for (const auto &e : std::vector<std::array<int, 4>>{{1, 4, 2, 3}, {2, 5, 3, 4}, {1, 2, 3, 4}, {2, 3, 5, 6},
+                                                          {1, 8, 4, 5}, {1, 0, 2, 3}, {2, 0, 4, 5}, {6, 0, 5, 4},
+                                                          {8, 0, 6, 5}, {1, 0, 3, 0}, {2, 0, 6, 0}})
+        quads.push_back(Q(e[0], e[1], e[2], e[3], geometricK(e[0], e[1], e[2], e[3])));
+    loadInMemory(8, step, quads, dir.file("rt.seq"));
+    const std::vector<tElectrode> electrodes(Vari.Electrode.begin(), Vari.Electrode.begin() + 8);
+    std::vector<int> codes(quads.size() + 1, 0);
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        codes[static_cast<std::size_t>(Vari.Data[i].nDatai)] = Vari.Data[i].KeyArr1;
+
+    answer(dir.file("rt.txt"));
+    ASSERT_TRUE(aElecreIIExecute(tSeqSender::Action).Written);
+
+    Vari.reset();
+    const std::string folder = fs::path(dir.file("rt.txt")).parent_path().string();
+    Vari.PathToExe = folder;
+    syscal::writeTemplate(folder + "/tolvane.bin");
+    tReadRequest req;
+    req.fileName = dir.file("rt.txt");
+    req.files = {req.fileName};
+    req.prompter = &sp;
+    ASSERT_TRUE(runReader(openEntry(iSeqElectreII), req)) << sp.last();
+    EXPECT_TRUE(texts().empty());
+
+    ASSERT_EQ(Vari.Config.nElectrod, 8);
+    for (long e = 1; e <= 8; ++e) {
+        EXPECT_EQ(Vari.Electrode[e].numb, electrodes[static_cast<std::size_t>(e - 1)].numb);
+        EXPECT_FLOAT_EQ(Vari.Electrode[e].x, electrodes[static_cast<std::size_t>(e - 1)].x) << "electrode " << e;
+    }
+    ASSERT_EQ(Vari.Config.nQuadripole, static_cast<int>(quads.size()));
+    ASSERT_EQ(Vari.Ndata, static_cast<long>(quads.size()));
+    for (long q = 1; q <= static_cast<long>(quads.size()); ++q) {
+        const tDispositif &got = Vari.Quadro[q], &want = quads[static_cast<std::size_t>(q - 1)];
+        EXPECT_EQ((std::array<int, 4>{got.eA, got.eB, got.eM, got.eN}),
+                  (std::array<int, 4>{want.eA, want.eB, want.eM, want.eN}))
+            << "quadripole " << q;
+        EXPECT_NEAR(got.K, want.K, 1e-4f * std::fabs(want.K)) << "quadripole " << q;
+    }
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        const tData1 &r = Vari.Data[i];
+        EXPECT_EQ(r.KeyArr1, codes[static_cast<std::size_t>(r.nDatai)]) << "quadripole " << r.nDatai;
+        EXPECT_NEAR(r.Rho_A, quads[static_cast<std::size_t>(r.nDatai - 1)].K,
+                    1e-4f * std::fabs(quads[static_cast<std::size_t>(r.nDatai - 1)].K));
+    }
 }
