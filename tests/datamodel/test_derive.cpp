@@ -355,16 +355,18 @@ TEST_F(DeriveTest, LongMixedOrderGroupsAsTheExchangeRuleGivesWholeReadings)
     ASSERT_TRUE(MakeGeneralArrays(0));
     ASSERT_EQ(Vari.nFiles, 4);
     ASSERT_EQ(Vari.Ndata, static_cast<long>(expected.size()));
-    for (long i = 1; i <= Vari.Ndata; ++i)
+    for (long i = 1; i <= Vari.Ndata; ++i) {
         ASSERT_TRUE(Vari.Data[i] == expected[static_cast<std::size_t>(i - 1)])
             << "place " << i << ": reading " << Vari.Data[i].nDatai << ", expected "
             << expected[static_cast<std::size_t>(i - 1)].nDatai;
+    }
     for (long q = 1; q <= 4; ++q) {
         const tDataList &d = Vari.DataList[q];
         for (long i = d.nData1; i <= d.NdataLst; ++i)
             EXPECT_EQ(Vari.Data[i].KeyArr1, d.KeyArray1) << "subset " << q << ", place " << i;
-        if (q < 4)
+        if (q < 4) {
             EXPECT_EQ(Vari.DataList[q + 1].nData1, d.NdataLst + 1);
+        }
     }
 }
 
