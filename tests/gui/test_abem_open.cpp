@@ -25,6 +25,7 @@
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
@@ -48,74 +49,16 @@ std::string label(const std::string &l, const std::string &value)
     return s + value;
 }
 
-class AbemOpen : public ::testing::Test
+class AbemOpen : public GuiOpenTest
 {
 protected:
-    void SetUp() override
-    {
-        Vari.reset();
-        IPOptions = tIPOptions();
-        views().resetForNewData();
-        dir_ = fs::temp_directory_path() / ("tolvane_abem_open_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
-    void TearDown() override
-    {
-        delete TableForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
-    }
+    AbemOpen() : GuiOpenTest("tolvane_abem_") {}
 
     std::string file(const std::string &name, const std::string &text)
     {
         const std::string p = (dir_ / name).string();
         textfile::writeAll(p, text);
         return p;
-    }
-    void open(const std::string &f, int index)
-    {
-        main_->OpenDialogRunner = [this, f, index] {
-            main_->OpenFiles = QStringList{QString::fromStdString(f)};
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = index;
-            return true;
-        };
-        main_->OpenBtnClick(main_->aOpen);
-    }
-    void pictures(const std::string &kind)
-    {
-        main_->resize(900, 520);
-        SectForm->resize(900, 420);
-        TableForm->resize(900, 420);
-        main_->show();
-        SectForm->show();
-        TableForm->show();
-        SectForm->PaintBoxPaint();
-        const std::string base = "/tmp/tolvane_abem_" + kind;
-        EXPECT_TRUE(main_->grab().toImage().save(QString::fromStdString(base + "_main.png")));
-        const QImage view = SectForm->grab().toImage();
-        EXPECT_TRUE(view.save(QString::fromStdString(base + "_view.png")));
-        EXPECT_TRUE(TableForm->grab().toImage().save(QString::fromStdString(base + "_table.png")));
-        // The array view draws something besides its background.
-        int colours = 0;
-        const QRgb bg = view.pixel(view.width() / 2, 2);
-        for (int y = 0; y < view.height(); y += 4)
-            for (int x = 0; x < view.width(); x += 4)
-                if (view.pixel(x, y) != bg)
-                    ++colours;
-        EXPECT_GT(colours, 100) << kind;
     }
     void expectShown(int index, float status)
     {
@@ -124,11 +67,6 @@ protected:
         EXPECT_EQ(TableForm->DataModel->rowCount(), Vari.Ndata);
         EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), Vari.nFiles);
     }
-
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 TEST_F(AbemOpen, OrgProtocol)

@@ -27,6 +27,7 @@
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
@@ -57,35 +58,10 @@ void header(BinaryWriter &w, std::uint8_t sign, std::uint32_t n, std::uint8_t ip
     w.zeros(68);
 }
 
-class ScalaZZOpen : public ::testing::Test
+class ScalaZZOpen : public GuiOpenTest
 {
 protected:
-    void SetUp() override
-    {
-        Vari.reset();
-        IPOptions = tIPOptions();
-        views().resetForNewData();
-        dir_ = fs::temp_directory_path() / ("tolvane_scalazz_open_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
-    void TearDown() override
-    {
-        delete TableForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
-    }
+    ScalaZZOpen() : GuiOpenTest("tolvane_scalazz_") {}
 
     std::string file(const std::string &name, const std::vector<std::uint8_t> &bytes)
     {
@@ -95,38 +71,6 @@ protected:
         w.save(p);
         return p;
     }
-    void open(const std::string &f, int index)
-    {
-        main_->OpenDialogRunner = [this, f, index] {
-            main_->OpenFiles = QStringList{QString::fromStdString(f)};
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = index;
-            return true;
-        };
-        main_->OpenBtnClick(main_->aOpen);
-    }
-    void pictures(const std::string &kind)
-    {
-        main_->resize(900, 520);
-        SectForm->resize(900, 420);
-        TableForm->resize(900, 420);
-        main_->show();
-        SectForm->show();
-        TableForm->show();
-        SectForm->PaintBoxPaint();
-        const std::string base = "/tmp/tolvane_scalazz_" + kind;
-        EXPECT_TRUE(main_->grab().toImage().save(QString::fromStdString(base + "_main.png")));
-        const QImage view = SectForm->grab().toImage();
-        EXPECT_TRUE(view.save(QString::fromStdString(base + "_view.png")));
-        EXPECT_TRUE(TableForm->grab().toImage().save(QString::fromStdString(base + "_table.png")));
-        int colours = 0;
-        const QRgb bg = view.pixel(view.width() / 2, 2);
-        for (int y = 0; y < view.height(); y += 4)
-            for (int x = 0; x < view.width(); x += 4)
-                if (view.pixel(x, y) != bg)
-                    ++colours;
-        EXPECT_GT(colours, 100) << kind;
-    }
     void expectShown(int index, float status)
     {
         EXPECT_TRUE(sp.shown.empty()) << sp.last();
@@ -135,11 +79,6 @@ protected:
         EXPECT_EQ(TableForm->DataModel->rowCount(), Vari.Ndata);
         EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), Vari.nFiles);
     }
-
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 TEST_F(ScalaZZOpen, S2dProtocol)

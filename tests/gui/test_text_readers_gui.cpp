@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
@@ -95,38 +96,20 @@ TEST(GuiPrompterFilter, SequenceDialogIsAFileDialogWithItsTitleAndFilter)
     fs::remove_all(dir, ec);
 }
 
-class TextOpenTest : public ::testing::Test
+class TextOpenTest : public GuiOpenTest
 {
 protected:
+    TextOpenTest() : GuiOpenTest("tolvane_textgui_") {}
     void SetUp() override
     {
-        Vari.reset();
-        IPOptions = tIPOptions();
-        views().resetForNewData();
+        GuiOpenTest::SetUp();
         views().MapOn = true;
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_textgui_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
         main_->resize(900, 700);
     }
     void TearDown() override
     {
-        delete TableForm;
         delete GraphForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
+        GuiOpenTest::TearDown();
     }
 
     std::string write(const std::string &name, const std::string &text)
@@ -135,14 +118,10 @@ protected:
         textfile::writeAll(p, text);
         return p;
     }
+    // Through the action, as the menu item does.
     void open(const std::string &file, int index)
     {
-        main_->OpenDialogRunner = [this, file, index] {
-            main_->OpenFiles = QStringList{QString::fromStdString(file)};
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = index;
-            return true;
-        };
+        chooseInDialog(file, index);
         main_->aOpen->trigger();
         QApplication::processEvents();
     }
@@ -180,11 +159,6 @@ protected:
             }
         return write("line1.txt", t);
     }
-
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 TEST_F(TextOpenTest, ProsysExportWithIpAndSpReachesEveryWindow)

@@ -1,0 +1,120 @@
+#pragma once
+// The program's windows in a folder of the test's own, for tests that open
+// files through the open dispatcher: the template header beside the
+// "program", a scripted prompter, the main window, the windows of the
+// window list and the command families, all made anew for each test.
+// Header only: the core test program, which has no windows, never sees it.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "import/syscal_records.h"
+#include "mainwindow/CommandList.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/WindowList.h"
+#include "platform/Prompter.h"
+#include "table/ui/TableForm.h"
+#include "views/ui/SectForm.h"
+
+class GuiOpenTest : public ::testing::Test
+{
+protected:
+    // prefix names the test's folder under the system's temporary folder.
+    explicit GuiOpenTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    // The open dialog's answer to come: one file under filter entry index.
+    void chooseInDialog(const std::string &file, int index);
+    // Opens one file through the dispatcher as if chosen in the open dialog.
+    void open(const std::string &file, int index);
+    // Shows the three windows at a fixed size, writes their pictures to
+    // /tmp/<prefix><kind>_{main,view,table}.png and checks that the array
+    // view draws more than its background.
+    void pictures(const std::string &kind);
+
+    std::filesystem::path dir_;
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> main_;
+
+private:
+    std::string prefix_;
+};
+
+inline void GuiOpenTest::SetUp()
+{
+    Vari.reset();
+    IPOptions = tIPOptions();
+    views().resetForNewData();
+    dir_ = std::filesystem::temp_directory_path() / (prefix_ + "open_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Vari.PathToExe = dir_.string();
+    syscal::writeTemplate((dir_ / "tolvane.bin").string());
+    scope_ = std::make_unique<PrompterScope>(&sp);
+    main_ = std::make_unique<TMain>();
+    createWindows();
+    connectCommandFamilies(*main_);
+}
+
+inline void GuiOpenTest::TearDown()
+{
+    delete TableForm;
+    main_.reset();
+    scope_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    Vari.reset();
+    views().resetForNewData();
+}
+
+inline void GuiOpenTest::chooseInDialog(const std::string &file, int index)
+{
+    main_->OpenDialogRunner = [this, file, index] {
+        main_->OpenFiles = QStringList{QString::fromStdString(file)};
+        main_->OpenFileName = main_->OpenFiles.value(0);
+        main_->OpenFilterIndex = index;
+        return true;
+    };
+}
+
+inline void GuiOpenTest::open(const std::string &file, int index)
+{
+    chooseInDialog(file, index);
+    main_->OpenBtnClick(main_->aOpen);
+}
+
+inline void GuiOpenTest::pictures(const std::string &kind)
+{
+    main_->resize(900, 520);
+    SectForm->resize(900, 420);
+    TableForm->resize(900, 420);
+    main_->show();
+    SectForm->show();
+    TableForm->show();
+    SectForm->PaintBoxPaint();
+    const std::string base = "/tmp/" + prefix_ + kind;
+    EXPECT_TRUE(main_->grab().toImage().save(QString::fromStdString(base + "_main.png")));
+    const QImage view = SectForm->grab().toImage();
+    EXPECT_TRUE(view.save(QString::fromStdString(base + "_view.png")));
+    EXPECT_TRUE(TableForm->grab().toImage().save(QString::fromStdString(base + "_table.png")));
+    int colours = 0;
+    const QRgb bg = view.pixel(view.width() / 2, 2);
+    for (int y = 0; y < view.height(); y += 4)
+        for (int x = 0; x < view.width(); x += 4)
+            if (view.pixel(x, y) != bg)
+                ++colours;
+    EXPECT_GT(colours, 100) << kind;
+}
