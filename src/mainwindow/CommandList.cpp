@@ -4,6 +4,7 @@
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
+#include "sequences/ui/KesmirCommands.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
 #include "sequences/ui/SortCommands.h"
@@ -19,6 +20,7 @@ void connectCommandFamilies(TMain &m)
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);
     connectSortCommands(m);
+    connectKesmirCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

@@ -1,0 +1,15 @@
+#pragma once
+// The station-layout export on the main window: "Kesmir" (Ctrl+D), an item
+// that no menu shows; its shortcut runs it while the main window is active.
+
+class QObject;
+class TMain;
+
+// The command: with a sender and more subsets than the last load made, the
+// last subset becomes the active one; then the export (its refusals and
+// file errors in a message box).
+void Kesmir1Click(TMain &m, QObject *Sender);
+
+// Takes "Kesmir" out of the visible menu, keeps its action live on the main
+// window (a hidden action does not answer its shortcut) and connects it.
+void connectKesmirCommands(TMain &m);
