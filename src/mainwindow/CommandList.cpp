@@ -8,6 +8,7 @@
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
 #include "sequences/ui/SortCommands.h"
+#include "sequences/ui/SwitchBoxCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -21,6 +22,7 @@ void connectCommandFamilies(TMain &m)
     connectSequenceCommands(m);
     connectSortCommands(m);
     connectKesmirCommands(m);
+    connectSwitchBoxCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

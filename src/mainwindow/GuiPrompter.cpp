@@ -68,12 +68,23 @@ QWidget *GuiPrompter::parentWidget() const
     return parent_ ? parent_ : QApplication::activeWindow();
 }
 
-void GuiPrompter::message(const std::string &text, Kind kind)
+namespace {
+
+void showMessage(const QString &text, Prompter::Kind kind, QWidget *parent)
 {
     QMessageBox box(icon(kind), QApplication::applicationDisplayName().isEmpty() ? title(kind)
                                                                                 : QApplication::applicationDisplayName(),
-                    q(text), QMessageBox::Ok, parentWidget());
+                    text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+} // namespace
+
+void GuiPrompter::message(const std::string &text, Kind kind) { showMessage(q(text), kind, parentWidget()); }
+
+void GuiPrompter::messageUtf8(const std::string &text, Kind kind)
+{
+    showMessage(QString::fromUtf8(text.data(), static_cast<int>(text.size())), kind, parentWidget());
 }
 
 int GuiPrompter::question(const std::string &text, int buttons, Kind kind)

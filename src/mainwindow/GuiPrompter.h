@@ -14,6 +14,7 @@ public:
     explicit GuiPrompter(QWidget *parent = nullptr) : parent_(parent) {}
 
     void message(const std::string &text, Kind kind = Information) override;
+    void messageUtf8(const std::string &text, Kind kind = Information) override;
     int question(const std::string &text, int buttons, Kind kind = Confirmation) override;
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial = {}) override;

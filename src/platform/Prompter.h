@@ -16,6 +16,10 @@ public:
 
     virtual ~Prompter() = default;
     virtual void message(const std::string &text, Kind kind = Information) = 0;
+    // A message whose text is UTF-8 (a text outside Latin-1, such as a
+    // Cyrillic one); a prompter that shows texts overrides it, the others
+    // take it as a message.
+    virtual void messageUtf8(const std::string &text, Kind kind = Information) { message(text, kind); }
     // Asks with the given set of buttons (bit mask) and returns the one chosen.
     virtual int question(const std::string &text, int buttons, Kind kind = Confirmation) = 0;
     // Asks for a file to open (save == false) or to write; nullopt on Cancel.

@@ -308,34 +308,19 @@ void tQuadroSort::commitToDataSet()
     }
 }
 
-namespace {
-
-// Quadro and Config.nQuadripole hold the quadripoles to write while the
-// writer runs, and get their contents back on every path.
-class WriteListScope
+tQuadroListScope::tQuadroListScope(tQuadro &&list) : count_(Vari.Config.nQuadripole)
 {
-public:
-    explicit WriteListScope(tQuadro &&list) : count_(Vari.Config.nQuadripole)
-    {
-        const long n = static_cast<long>(list.size());
-        Vari.Config.nQuadripole = checkedCast<std::int16_t>(n);
-        std::swap(Vari.Quadro, list);
-        kept_ = std::move(list);
-    }
-    ~WriteListScope()
-    {
-        std::swap(Vari.Quadro, kept_);
-        Vari.Config.nQuadripole = count_;
-    }
-    WriteListScope(const WriteListScope &) = delete;
-    WriteListScope &operator=(const WriteListScope &) = delete;
+    const long n = static_cast<long>(list.size());
+    Vari.Config.nQuadripole = checkedCast<std::int16_t>(n);
+    std::swap(Vari.Quadro, list);
+    kept_ = std::move(list);
+}
 
-private:
-    tQuadro kept_;
-    std::int16_t count_;
-};
-
-} // namespace
+tQuadroListScope::~tQuadroListScope()
+{
+    std::swap(Vari.Quadro, kept_);
+    Vari.Config.nQuadripole = count_;
+}
 
 tSeqWriteResult tQuadroSort::writeSorted()
 {
@@ -362,7 +347,7 @@ tSeqWriteResult tQuadroSort::writeSorted()
     tQuadro list(static_cast<long>(kept.size()));
     for (std::size_t i = 0; i < kept.size(); ++i)
         list[static_cast<long>(i) + 1] = kept[i];
-    WriteListScope scope(std::move(list));
+    tQuadroListScope scope(std::move(list));
     return aElecreIIExecute(tSeqSender::Code);
 }
 

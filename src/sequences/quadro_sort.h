@@ -41,6 +41,22 @@ using tDataPointer = std::vector<const tDispositif *>;
 // order of entries the rule does not separate is kept.
 void Sorting(long first, long last, tCompareRule rule, bool keyABlengths, tDataPointer &DataPointer);
 
+// Quadro and Config.nQuadripole hold the given list while the scope lasts
+// (for a writer called from code) and get their contents back on every
+// path.
+class tQuadroListScope
+{
+public:
+    explicit tQuadroListScope(tQuadro &&list);
+    ~tQuadroListScope();
+    tQuadroListScope(const tQuadroListScope &) = delete;
+    tQuadroListScope &operator=(const tQuadroListScope &) = delete;
+
+private:
+    tQuadro kept_;
+    std::int16_t count_;
+};
+
 // What the sort hands back to its window.
 struct tSortResult
 {

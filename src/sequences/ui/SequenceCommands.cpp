@@ -35,6 +35,7 @@ class SaveDialogPrompter : public Prompter
 public:
     SaveDialogPrompter(Prompter &inner, QFileDialog &dlg) : inner_(inner), dlg_(dlg) {}
     void message(const std::string &text, Kind kind) override { inner_.message(text, kind); }
+    void messageUtf8(const std::string &text, Kind kind) override { inner_.messageUtf8(text, kind); }
     int question(const std::string &text, int buttons, Kind kind) override
     {
         return inner_.question(text, buttons, kind);
