@@ -23,6 +23,13 @@ bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM,
 // lineViews gives them.
 std::vector<std::string_view> abemLines(std::string_view text);
 
+// The field readers run for every field of a file: inlined into the loops.
+#if defined(__GNUC__)
+#define ABEM_INLINE inline __attribute__((always_inline))
+#else
+#define ABEM_INLINE inline
+#endif
+
 namespace abemfield {
 
 // A plain decimal at p: an optional sign, digits, optionally a point with
@@ -30,10 +37,11 @@ namespace abemfield {
 // for that text (the digits as an integer divided by a power of ten, both
 // exact doubles). The end of the number, or nullptr when the text at p does
 // not start with such a number.
-inline const char *plainDecimal(const char *p, const char *e, float &out)
+inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
 {
-    constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     bool neg = false;
     if (p != e && (*p == '-' || *p == '+')) {
         neg = *p == '-';
@@ -71,7 +79,7 @@ inline const char *plainDecimal(const char *p, const char *e, float &out)
 // The tab-separated field at p: field is the text from p up to the next tab
 // or e, and p is left at that tab (or e). True, with x, when StrToReal
 // reads the field as a number; x is left as it was otherwise.
-inline bool tabField(const char *&p, const char *e, std::string_view &field, float &x)
+ABEM_INLINE bool tabField(const char *&p, const char *e, std::string_view &field, float &x)
 {
     const char *start = p;
     float v = 0;
@@ -95,7 +103,7 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // The blank-separated field at p (blanks and tabs before it skipped): p is
 // left after it. True, with x, when StrToReal reads the field as a number;
 // x is left as it was otherwise.
-inline bool blankField(const char *&p, const char *e, float &x)
+ABEM_INLINE bool blankField(const char *&p, const char *e, float &x)
 {
     while (p != e && isBlank(*p))
         ++p;
@@ -115,7 +123,7 @@ inline bool blankField(const char *&p, const char *e, float &x)
 }
 
 // Passes over the blank-separated field at p, as blankField does.
-inline void skipBlankField(const char *&p, const char *e)
+ABEM_INLINE void skipBlankField(const char *&p, const char *e)
 {
     while (p != e && isBlank(*p))
         ++p;
