@@ -39,6 +39,17 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool parseInt(std::string_view f, long &out)
 {
+    // Plain digits, too few to overflow: summed up as from_chars would.
+    if (!f.empty() && f.size() <= 18) {
+        long v = 0;
+        std::size_t i = 0;
+        while (i < f.size() && static_cast<unsigned char>(f[i] - '0') <= 9)
+            v = v * 10 + (f[i++] - '0');
+        if (i == f.size()) {
+            out = v;
+            return true;
+        }
+    }
     if (!f.empty() && f.front() == '+')
         f.remove_prefix(1);
     if (f.empty())
@@ -52,7 +63,7 @@ class Fields
 {
 public:
     explicit Fields(std::string_view s) : p_(s.data()), e_(s.data() + s.size()) {}
-    std::string_view next()
+    ABEM_INLINE std::string_view next()
     {
         while (p_ != e_ && isBlank(*p_))
             ++p_;
@@ -61,8 +72,8 @@ public:
             ++p_;
         return std::string_view(b, static_cast<std::size_t>(p_ - b));
     }
-    bool real(float &v) { return abemfield::blankField(p_, e_, v); }
-    void skip() { abemfield::skipBlankField(p_, e_); }
+    ABEM_INLINE bool real(float &v) { return abemfield::blankField(p_, e_, v); }
+    ABEM_INLINE void skip() { abemfield::skipBlankField(p_, e_); }
 
 private:
     const char *p_;
