@@ -306,15 +306,16 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     // known: from the header, or from the first reading with both current
     // electrodes that decides it (readings before it wait for it). Reading
     // errors of any line come before a reading that cannot be placed.
-    long settled = 0;     // readings 1..settled placed and classified
-    long placeFailed = 0; // the first reading that cannot be placed
+    int mode = KeyPoleDipole; // KeyPoleDipole once every line is read
+    long settled = 0;         // readings 1..settled placed and classified
+    long placeFailed = 0;     // the first reading that cannot be placed
     bool someSP = false, someEta = false;
     auto settle = [&](long s) {
         if (placeFailed != 0)
             return;
         tData1 &r = data[static_cast<std::size_t>(s - 1)];
         std::uint8_t fl = flags[static_cast<std::size_t>(s)];
-        if (KeyPoleDipole == 2)
+        if (mode == 2)
             fl &= static_cast<std::uint8_t>(~hasB);
         if (!placeReading(r, r.xA, fl & hasA, r.xB, fl & hasB, r.xM, fl & hasM, r.xN, fl & hasN)) {
             placeFailed = s;
@@ -425,18 +426,18 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         flags[static_cast<std::size_t>(s)] = fl;
 
         // The array mode of the file.
-        if (KeyPoleDipole == 0 && (fl & hasB) && (fl & hasA)) {
+        if (mode == 0 && (fl & hasB) && (fl & hasA)) {
             if (r.xB == r.xA)
-                KeyPoleDipole = 2;
+                mode = 2;
             else if (r.xB > 0)
-                KeyPoleDipole = 1;
+                mode = 1;
         }
-        if (KeyPoleDipole != 0)
+        if (mode != 0)
             while (settled < s)
                 settle(++settled);
     }
-    if (KeyPoleDipole == 0)
-        KeyPoleDipole = 1;
+    KeyPoleDipole = mode == 0 ? 1 : mode;
+    mode = KeyPoleDipole;
     while (settled < nd)
         settle(++settled);
     if (placeFailed != 0)
