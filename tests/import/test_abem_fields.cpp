@@ -61,7 +61,7 @@ void expectSame(const std::string &field, bool okField, float xField, const std:
 TEST(AbemFields, TabFieldsReadAsStrToRealReadsThem)
 {
     for (const std::string &t : numberForms())
-        for (const char *after : {"", "\t", "\t9", "\tabc"}) {
+        for (const char *after : {"", "\t", "\t9", "\tabc", "\t12345678901234567890", "\t.5\t7\t-8\t9.25\tx"}) {
             const std::string line = t + after;
             const char *p = line.data(), *e = line.data() + line.size();
             std::string_view field;
@@ -81,7 +81,7 @@ TEST(AbemFields, BlankFieldsReadAsStrToRealReadsThem)
         if (t.empty() || t.find_first_of(" \t") != std::string::npos)
             continue; // not one blank-separated field
         for (const char *before : {"", " ", "\t \t"})
-            for (const char *after : {"", " ", "\t", " 9", "\tabc"}) {
+            for (const char *after : {"", " ", "\t", " 9", "\tabc", " 12345678901234567890", "  0.5 7 -8 9.25 x"}) {
                 const std::string line = before + t + after;
                 const char *p = line.data(), *e = line.data() + line.size();
                 float x = -7.0f;
