@@ -2,9 +2,9 @@
 // windows and an AMP file of 100,000 rows, both dipole-dipole on 96
 // electrodes. Measured: the reader (parsing, per-reading classification
 // and grouping into subsets), the classification and grouping alone on the
-// same readings and the allocation of the readings array (so the parsing
-// is the difference), and the reader with
-// the derived tables the dispatcher builds after it.
+// same readings and the zeroing of the readings array, which the readers do
+// record by record as they fill it (so the parsing is the difference), and
+// the reader with the derived tables the dispatcher builds after it.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,17 @@ struct Files
     fs::path dir;
     std::string txt, amp;
     std::size_t txtBytes = 0, ampBytes = 0;
+};
+
+// Removes the folder of the files when the program ends (they are 23 MB).
+struct RemoveAtExit
+{
+    fs::path dir;
+    ~RemoveAtExit()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 };
 
 template <class F>
@@ -97,6 +108,7 @@ const Files &files()
         Vari.PathToExe = r.dir.string();
         return r;
     }();
+    static const RemoveAtExit removal{f.dir};
     return f;
 }
 

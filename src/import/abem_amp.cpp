@@ -39,6 +39,17 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool parseInt(std::string_view f, long &out)
 {
+    // Plain digits, too few to overflow: summed up as from_chars would.
+    if (!f.empty() && f.size() <= 18) {
+        long v = 0;
+        std::size_t i = 0;
+        while (i < f.size() && static_cast<unsigned char>(f[i] - '0') <= 9)
+            v = v * 10 + (f[i++] - '0');
+        if (i == f.size()) {
+            out = v;
+            return true;
+        }
+    }
     if (!f.empty() && f.front() == '+')
         f.remove_prefix(1);
     if (f.empty())
@@ -51,21 +62,22 @@ bool parseInt(std::string_view f, long &out)
 class Fields
 {
 public:
-    explicit Fields(std::string_view s) : s_(s) {}
-    std::string_view next()
+    explicit Fields(std::string_view s) : p_(s.data()), e_(s.data() + s.size()) {}
+    ABEM_INLINE std::string_view next()
     {
-        while (p_ < s_.size() && isBlank(s_[p_]))
+        while (p_ != e_ && isBlank(*p_))
             ++p_;
-        const std::size_t b = p_;
-        while (p_ < s_.size() && !isBlank(s_[p_]))
+        const char *b = p_;
+        while (p_ != e_ && !isBlank(*p_))
             ++p_;
-        return s_.substr(b, p_ - b);
+        return std::string_view(b, static_cast<std::size_t>(p_ - b));
     }
-    bool real(float &v) { return StrToReal(next(), v); }
+    ABEM_INLINE bool real(float &v) { return abemfield::blankField(p_, e_, v); }
+    ABEM_INLINE void skip() { abemfield::skipBlankField(p_, e_); }
 
 private:
-    std::string_view s_;
-    std::size_t p_ = 0;
+    const char *p_;
+    const char *e_;
 };
 
 // The words of a line as Clip splits them.
@@ -187,7 +199,7 @@ long abemamp::GetnData_AMP(const std::vector<std::string_view> &lines)
 long abemamp::GetnData_AMP(const std::string &fileName)
 {
     const std::string text = textfile::readAll(fileName);
-    return GetnData_AMP(lineViews(text));
+    return GetnData_AMP(abemLines(text));
 }
 
 bool ReadFile_AMP(const tReadRequest &req)
@@ -197,7 +209,7 @@ bool ReadFile_AMP(const tReadRequest &req)
     AmpState state;
 
     const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = lineViews(text);
+    const std::vector<std::string_view> lines = abemLines(text);
     long nd = GetnData_AMP(lines);
     if (nd == 0)
         refuseRead(""); // told already
@@ -236,7 +248,11 @@ bool ReadFile_AMP(const tReadRequest &req)
         prompter().message(tooManyDataText(), Prompter::Error);
         nd = nMax;
     }
-    v.Data.resize(nd);
+    // Every record is zeroed as it is reached, so it is written while it is
+    // at hand rather than in a pass of its own over the whole array.
+    std::vector<tData1> &data = v.Data.vec();
+    data.clear();
+    data.reserve(static_cast<std::size_t>(nd));
     ArraysSet.reset();
 
     long kept = 0;
@@ -261,9 +277,8 @@ bool ReadFile_AMP(const tReadRequest &req)
             float val = 0;
             const bool ok = f.real(val);
             if (KeyXYZ == 2) {
-                float skip = 0;
-                f.real(skip);
-                f.real(skip);
+                f.skip();
+                f.skip();
             }
             if (!ok || val > AbsentLimitAmp) {
                 has[e] = false;
@@ -271,8 +286,11 @@ bool ReadFile_AMP(const tReadRequest &req)
             }
             x[e] = KeyXYZ == 2 ? val * Step : val;
         }
-        // Filled in place: the slot of the next reading, all zero.
-        tData1 &r = v.Data[kept + 1];
+        // Filled in place: the slot of the next reading, all zero (a row
+        // dropped after this leaves it so for the next one).
+        if (data.size() == static_cast<std::size_t>(kept))
+            data.emplace_back();
+        tData1 &r = data[static_cast<std::size_t>(kept)];
         if (!placeReading(r, x[0], has[0], x[1], has[1], x[2], has[2], x[3], has[3])) {
             ask(rowError());
             continue;
@@ -308,10 +326,10 @@ bool ReadFile_AMP(const tReadRequest &req)
         if (r.Rho_A < 0.001f)
             r.er = erBad;
         if (v.KeyIP != 0) {
-            float skip = 0, eta = 0;
-            f.real(skip);
-            f.real(skip);
-            f.real(skip);
+            float eta = 0;
+            f.skip();
+            f.skip();
+            f.skip();
             if (f.real(eta))
                 r.Eta_A = eta;
         }
@@ -320,8 +338,8 @@ bool ReadFile_AMP(const tReadRequest &req)
     }
     if (kept == 0)
         refuseRead("Bad ABEM AMP file" + std::string(CrLf) + "No reading could be read");
-    if (kept < nd)
-        v.Data.vec().resize(static_cast<std::size_t>(kept));
+    if (data.size() > static_cast<std::size_t>(kept))
+        data.resize(static_cast<std::size_t>(kept));
     v.Ndata = kept;
 
     if (!MakeGeneralArrays(req.nFilesOld))

@@ -174,7 +174,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     TxtState state;
 
     const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = lineViews(text);
+    const std::vector<std::string_view> lines = abemLines(text);
     KeyPoleDipole = 0;
     v.KeyIP = 0;
     v.nIPtimes = 0;
@@ -290,37 +290,82 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         prompter().message(tooManyDataText(), Prompter::Information);
         nd = nMax;
     }
-    v.Data.resize(nd);
+    // Every record is zeroed as it is reached, so it is written while it is
+    // at hand rather than in a pass of its own over the whole array.
+    std::vector<tData1> &data = v.Data.vec();
+    data.clear();
+    data.reserve(static_cast<std::size_t>(nd));
     ArraysSet.reset();
     std::vector<std::uint8_t> flags(static_cast<std::size_t>(nd + 1), 0);
     const std::uint8_t columns = static_cast<std::uint8_t>(
         hasA | hasM | (NumbOfParameter[cB] != 0 ? hasB : 0) | (NumbOfParameter[cN] != 0 ? hasN : 0));
+    const float *const window = IPwindow.data();
+    const long nWindows = v.nIPtimes;
+
+    // A reading is placed and classified once the array mode of the file is
+    // known: from the header, or from the first reading with both current
+    // electrodes that decides it (readings before it wait for it). Reading
+    // errors of any line come before a reading that cannot be placed.
+    int mode = KeyPoleDipole; // KeyPoleDipole once every line is read
+    long settled = 0;         // readings 1..settled placed and classified
+    long placeFailed = 0;     // the first reading that cannot be placed
+    bool someSP = false, someEta = false;
+    auto settle = [&](long s) {
+        if (placeFailed != 0)
+            return;
+        tData1 &r = data[static_cast<std::size_t>(s - 1)];
+        std::uint8_t fl = flags[static_cast<std::size_t>(s)];
+        if (mode == 2)
+            fl &= static_cast<std::uint8_t>(~hasB);
+        if (!placeReading(r, r.xA, fl & hasA, r.xB, fl & hasB, r.xM, fl & hasM, r.xN, fl & hasN)) {
+            placeFailed = s;
+            return;
+        }
+        if (!rhoColumn) {
+            if (r.Idata == 0 || !std::isfinite(r.Vdata / r.Idata)) {
+                r.Rho_A = 0;
+                r.er = erBad;
+            } else {
+                r.Rho_A = CalcAppResistivity(r.Vdata / r.Idata, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, s);
+            }
+        }
+        if (fl & badValue)
+            r.er = erBad;
+        FindTypeofArray(s);
+        someSP = someSP || r.SPdata != 0;
+        someEta = someEta || r.Eta_A != 0;
+    };
 
     for (long s = 1; s <= nd; ++s) {
         const std::string_view line = lines[first + static_cast<std::size_t>(s)];
-        tData1 &r = v.Data[s];
+        tData1 &r = data.emplace_back();
         r.nDataPro = static_cast<std::int32_t>(s);
         std::uint8_t fl = columns;
-        std::size_t pos = 0;
-        bool more = !line.empty();
+        const char *p = line.data();
+        const char *const le = p + line.size();
+        bool more = p != le;
         for (int k = 1; k <= lastCol; ++k) {
             const int kind = kindAt[static_cast<std::size_t>(k)];
             if (!more)
                 lineError(s, kind, "");
-            const std::size_t tab = line.find('\t', pos);
             std::string_view field;
-            if (tab == std::string_view::npos) {
-                field = line.substr(pos);
+            float x = 0;
+            bool ok = true;
+            if (kind == cNote) {
+                while (p != le && *p != '\t')
+                    ++p;
+            } else {
+                ok = abemfield::tabField(p, le, field, x);
+            }
+            if (p == le) {
                 more = false;
             } else {
-                field = line.substr(pos, tab - pos);
-                pos = tab + 1;
-                more = pos < line.size();
+                ++p;
+                more = p != le;
             }
             if (kind == cNote)
                 continue;
-            float x = 0;
-            if (!StrToReal(field, x)) {
+            if (!ok) {
                 if (isInf(field)) {
                     switch (kind) {
                     case cA: fl &= static_cast<std::uint8_t>(~hasA); break;
@@ -361,7 +406,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             case cSP: r.SPdata = x; break;
             default:
                 if (kind >= cIP1 && kind <= cIP20)
-                    r.IPtime[kind - cIP1 + 1] = x;
+                    r.IPtime.data()[kind - cIP1] = x;
                 break;
             }
         }
@@ -373,49 +418,30 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             r.SPdata = -r.SPdata;
         if (ipMean) {
             double sum = 0;
-            for (long k = 1; k <= v.nIPtimes; ++k)
-                sum += static_cast<double>(r.IPtime[k]) * static_cast<double>(IPwindow[k]);
+            const float *ip = r.IPtime.data();
+            for (long k = 1; k <= nWindows; ++k)
+                sum += static_cast<double>(ip[k - 1]) * static_cast<double>(window[k]);
             r.Eta_A = static_cast<float>(sum / static_cast<double>(allIPtime));
         }
         flags[static_cast<std::size_t>(s)] = fl;
-    }
 
-    // The array mode of the file, then every reading in it.
-    if (KeyPoleDipole == 0) {
-        for (long s = 1; s <= nd && KeyPoleDipole == 0; ++s) {
-            const tData1 &r = v.Data[s];
-            if (!(flags[static_cast<std::size_t>(s)] & hasB) || !(flags[static_cast<std::size_t>(s)] & hasA))
-                continue;
+        // The array mode of the file.
+        if (mode == 0 && (fl & hasB) && (fl & hasA)) {
             if (r.xB == r.xA)
-                KeyPoleDipole = 2;
+                mode = 2;
             else if (r.xB > 0)
-                KeyPoleDipole = 1;
+                mode = 1;
         }
-        if (KeyPoleDipole == 0)
-            KeyPoleDipole = 1;
+        if (mode != 0)
+            while (settled < s)
+                settle(++settled);
     }
-    bool someSP = false, someEta = false;
-    for (long s = 1; s <= nd; ++s) {
-        tData1 &r = v.Data[s];
-        std::uint8_t fl = flags[static_cast<std::size_t>(s)];
-        if (KeyPoleDipole == 2)
-            fl &= static_cast<std::uint8_t>(~hasB);
-        if (!placeReading(r, r.xA, fl & hasA, r.xB, fl & hasB, r.xM, fl & hasM, r.xN, fl & hasN))
-            lineError(s, cA, "inf");
-        if (!rhoColumn) {
-            if (r.Idata == 0 || !std::isfinite(r.Vdata / r.Idata)) {
-                r.Rho_A = 0;
-                r.er = erBad;
-            } else {
-                r.Rho_A = CalcAppResistivity(r.Vdata / r.Idata, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, s);
-            }
-        }
-        if (fl & badValue)
-            r.er = erBad;
-        FindTypeofArray(s);
-        someSP = someSP || r.SPdata != 0;
-        someEta = someEta || r.Eta_A != 0;
-    }
+    KeyPoleDipole = mode == 0 ? 1 : mode;
+    mode = KeyPoleDipole;
+    while (settled < nd)
+        settle(++settled);
+    if (placeFailed != 0)
+        lineError(placeFailed, cA, "inf");
     v.Ndata = nd;
     v.KeySP = spColumn && someSP;
     if (v.KeyIP != 0)

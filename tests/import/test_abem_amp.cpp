@@ -190,6 +190,37 @@ TEST_F(AmpReader, UnreadableRowsAskOkOrCancel)
     }
 }
 
+TEST_F(AmpReader, RowNumberForms)
+{
+    // A whole number other than 0 (sign and leading zeros allowed) keeps the
+    // row; anything else asks, and OK drops the row.
+    struct Case { const char *number; bool kept; };
+    const Case cases[] = {
+        {"7", true},          {"007", true},         {"+7", true},
+        {"-7", true},         {"0", false},          {"7.0", false},
+        {"1e2", false},       {"7x", false},         {"- 7", false},
+        {"123456789012345678", true},                {"1234567890123456789", true},
+        {"99999999999999999999", false},             {"0000000000000000000000000012", true},
+    };
+    AmpFile f;
+    for (const Case &c : cases)
+        f.rows.push_back(std::string(c.number) + " 0 0 6 2 4 50 0.1 100 1");
+    sp.answers.assign(std::size(cases), Prompter::Ok);
+    ASSERT_TRUE(readAmp(f)) << sp.last();
+    std::vector<std::string> asked, want;
+    for (const auto &m : sp.shown)
+        asked.push_back(m.text);
+    long kept = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].kept)
+            ++kept;
+        else
+            want.push_back("IOerror in line " + std::to_string(13 + i) + ". Press Cancel to stop.");
+    }
+    EXPECT_EQ(asked, want);
+    EXPECT_EQ(Vari.Ndata, kept);
+}
+
 TEST_F(AmpReader, HeaderRefusals)
 {
     struct Case { const char *name; AmpFile f; const char *message; Prompter::Kind kind; };

@@ -272,6 +272,18 @@ TEST_F(TxtReader, RefusalsWithTheirTexts)
          Prompter::Error},
         {"no current electrode", {names, row({"inf", "inf", "1", "2", "5", "1"})},
          "Error by reading data.\r\nLine 2, B(x)\r\ninf", Prompter::Error},
+        // With B at infinity, a reading without A has no current electrode; a
+        // later line decides that mode for the readings before it, and a
+        // number that cannot be read, in any line, is told first.
+        {"no A in pole-dipole mode", {"ArrayCode: 6", names, row({"inf", "3", "1", "2", "5", "1"})},
+         "Error by reading data.\r\nLine 2, A(x)\r\ninf", Prompter::Error},
+        {"no A before the mode is decided",
+         {names, row({"0", "-4", "1", "2", "5", "1"}), row({"inf", "3", "1", "2", "5", "1"}),
+          row({"5", "5", "1", "0", "5", "1"})},
+         "Error by reading data.\r\nLine 3, A(x)\r\ninf", Prompter::Error},
+        {"no A and a later line not read",
+         {"ArrayCode: 6", names, row({"inf", "3", "1", "2", "5", "1"}), row({"0", "3", "1", "2", "5", "1,5"})},
+         "Error by reading data.\r\nLine 3, I(mA)\r\n1,5", Prompter::Error},
     };
     for (const Case &c : cases) {
         sp.clear();
