@@ -152,6 +152,15 @@ void adviseLargePages([[maybe_unused]] void *p, [[maybe_unused]] std::size_t byt
 #endif
 }
 
+// n readings, all fields zero, in a block that asks for large pages.
+void storeReadings(tData &data, long n)
+{
+    std::vector<tData1> &d = data.vec();
+    d.reserve(static_cast<std::size_t>(n));
+    adviseLargePages(d.data(), static_cast<std::size_t>(n) * sizeof(tData1));
+    d.resize(static_cast<std::size_t>(n));
+}
+
 enum class tSplit { Tab, Comma, Blank };
 
 // Walks the fields of one line. Tab and comma: every separator ends a
@@ -258,6 +267,7 @@ struct Columns
     bool found[nParameters] = {};
     int nFound = 0;
     int nIP = 0;                   // "M1", "M2", ... without a gap
+    int ipSlots = 0;               // IP windows written: up to the last "Mk" found
 };
 
 Columns readHeader(const Line &h)
@@ -292,6 +302,9 @@ Columns readHeader(const Line &h)
             }
     while (c.nIP < 20 && c.found[cM1 + c.nIP])
         ++c.nIP;
+    for (int k = 0; k < 20; ++k)
+        if (c.found[cM1 + k])
+            c.ipSlots = k + 1;
     return c;
 }
 
@@ -301,9 +314,9 @@ Columns readHeader(const Line &h)
                ParameterStr0[column] + CrLf + std::string(word));
 }
 
-// Reads the known columns of one data line into r (its other fields as
-// they are).
-void parseLine(const Line &l, const Columns &c, tData1 &r)
+// Reads the known columns of one data line into r and its IP windows
+// ip[0..ipSlots-1] (its other fields as they are).
+void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
 {
     Fields f(l.b, l.e, c.mode);
     std::string_view w;
@@ -345,14 +358,14 @@ void parseLine(const Line &l, const Columns &c, tData1 &r)
         case cVp: r.Vdata = v; break;
         case cIn: r.Idata = v; break;
         case cSp: r.SPdata = v; break;
-        default: r.IPtime.data()[t - cM1] = v; break; // "M1".."M20": windows 1..20
+        default: ip[t - cM1] = v; break; // "M1".."M20": windows 1..20
         }
     }
 }
 
 // Electrodes not used, the resistivity without a "Rho" column, the sign of
 // the self-potential.
-void finishReading(tData1 &r, const Columns &c, bool absValues)
+void finishReading(tData1Head &r, const Columns &c, bool absValues)
 {
     r.nElectrodes = 4;
     if (std::fabs(r.xA) >= RemoteLimit) {
@@ -407,13 +420,12 @@ void finishReading(tData1 &r, const Columns &c, bool absValues)
         r.SPdata = -r.SPdata;
 }
 
-// The stored reading n: its geometry, its array code, the bad mark of a
-// resistivity below 0.001.
-void classify(long n)
+// A reading's geometry, its array code, the bad mark of a resistivity
+// below 0.001.
+void classify(tData1Head &r)
 {
-    tData1 &r = Vari.Data[n];
     reciprocalPoleDipole(r);
-    if (!FindTypeofArray(n))
+    if (!FindTypeofArray(r))
         refuseRead(""); // told already
     if (r.Rho_A < 0.001f)
         r.er = erBad;
@@ -665,44 +677,47 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (nData == 0)
         refuseRead(NoData);
 
-    {
-        const long n = pro ? nQ : nData;
-        v.Data.clear();
-        v.Data.vec().reserve(static_cast<std::size_t>(n));
-        adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
-        // A sequence's readings land at their quadripoles' places; a plain
-        // export's are appended in file order as they are read (no pass
-        // that clears the block first).
-        if (pro)
-            v.Data.vec().resize(static_cast<std::size_t>(n));
-    }
+    // A sequence's readings land at their quadripoles' places; a plain
+    // export's are kept in a compact form (without the unused IP windows)
+    // until the grouping has given their places, and then stored once, in
+    // that order.
+    v.Data.clear();
+    if (pro)
+        storeReadings(v.Data, nQ);
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
-    if (pro)
+    std::vector<tData1Head> heads;
+    std::vector<float> windows;  // ipSlots per reading
+    const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
+    if (pro) {
         finder.emplace(v.Quadro, v.Electrode, nEl);
+    } else {
+        heads.reserve(static_cast<std::size_t>(nData));
+        windows.assign(static_cast<std::size_t>(nData) * slots, 0.0f);
+    }
     for (long w = 1; w <= nData; ++w) {
         const Line &l = lines[static_cast<std::size_t>(w - 1)];
         if (!pro) {
-            tData1 &r = v.Data.vec().emplace_back();
+            tData1Head &r = heads.emplace_back();
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r);
+            parseLine(l, c, r, windows.data() + static_cast<std::size_t>(w - 1) * slots);
             finishReading(r, c, req.absValues);
-            classify(w);
+            classify(r);
             sp = sp || r.SPdata != 0;
             ip = ip || r.Eta_A != 0;
             continue;
         }
         tData1 r;
         r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r);
+        parseLine(l, c, r, r.IPtime.data());
         finishReading(r, c, req.absValues);
         const long q = finder->find(r);
         if (q == 0)
             continue; // no quadripole of the sequence
         r.nDatai = static_cast<std::int32_t>(q);
+        classify(r);
         v.Data[q] = r;
-        classify(q);
         sp = sp || r.SPdata != 0;
         ip = ip || r.Eta_A != 0;
     }
@@ -747,8 +762,22 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
 
     v.Status = c.found[cVp] && c.found[cIn] ? 3.5f : 5.0f;
     const float status = v.Status;
-    if (!MakeGeneralArrays(nFilesOld))
-        refuseRead(""); // told already; the data set is empty
+    if (pro) {
+        if (!MakeGeneralArrays(nFilesOld))
+            refuseRead(""); // told already; the data set is empty
+    } else {
+        std::vector<std::int32_t> order;
+        if (!MakeGeneralArrays(nFilesOld, heads, order))
+            refuseRead(""); // told already; the data set is empty
+        std::vector<tData1> &d = v.Data.vec();
+        d.reserve(order.size());
+        adviseLargePages(d.data(), order.size() * sizeof(tData1));
+        for (const std::int32_t k : order) {
+            tData1 &r = d.emplace_back();
+            static_cast<tData1Head &>(r) = heads[static_cast<std::size_t>(k)];
+            std::copy_n(windows.data() + static_cast<std::size_t>(k) * slots, slots, r.IPtime.data());
+        }
+    }
     v.Status = status;
     v.ReadOnly = true;
     return true;
