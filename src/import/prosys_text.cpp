@@ -5,6 +5,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -314,10 +318,122 @@ Columns readHeader(const Line &h)
                ParameterStr0[column] + CrLf + std::string(word));
 }
 
+// Stores the value of column t (an index into ParameterStr0).
+inline void storeValue(int t, float v, tData1Head &r, float *ip)
+{
+    switch (t) {
+    case cSpa1: r.xA = v; break;
+    case cSpa2: r.xB = v; break;
+    case cSpa3: r.xM = v; break;
+    case cSpa4: r.xN = v; break;
+    case cRho: r.Rho_A = v; break;
+    case cDev: {
+        r.er_real = v;
+        const float a = std::fabs(v);
+        r.er = a > 100 ? erBad : static_cast<std::uint8_t>(std::nearbyint(a));
+        break;
+    }
+    case cM: r.Eta_A = v; break;
+    case cVp: r.Vdata = v; break;
+    case cIn: r.Idata = v; break;
+    case cSp: r.SPdata = v; break;
+    default: ip[t - cM1] = v; break; // "M1".."M20": windows 1..20
+    }
+}
+
+// The places of one separator byte in a line, found 64 bytes at a time.
+class SeparatorScan
+{
+public:
+    SeparatorScan(const char *b, const char *e, char sep)
+        : b_(b), n_(static_cast<std::size_t>(e - b)), sep_(sep)
+    {
+        load();
+    }
+    // Offset of the next separator from the line start; the line length
+    // when there is none.
+    std::size_t next()
+    {
+        while (mask_ == 0) {
+            at_ += 64;
+            if (at_ >= n_)
+                return n_;
+            load();
+        }
+        const std::size_t q = at_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
+        mask_ &= mask_ - 1;
+        return q;
+    }
+
+private:
+    void load()
+    {
+        const char *p = b_ + at_;
+        const std::size_t left = n_ - at_;
+        mask_ = 0;
+#if defined(__SSE2__)
+        if (left >= 64) {
+            const __m128i s = _mm_set1_epi8(sep_);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+                const auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, s)));
+                mask_ |= static_cast<std::uint64_t>(m) << (16 * k);
+            }
+            return;
+        }
+#endif
+        const std::size_t m = left < 64 ? left : 64;
+        for (std::size_t i = 0; i < m; ++i)
+            mask_ |= static_cast<std::uint64_t>(p[i] == sep_) << i;
+    }
+
+    const char *b_;
+    std::size_t n_, at_ = 0;
+    std::uint64_t mask_ = 0;
+    char sep_;
+};
+
+[[noreturn]] void missingField(const Line &l, const Columns &c, int i)
+{
+    const int *target = c.target.data();
+    while (target[i] < 0)
+        ++i;
+    badData(l, target[i], {});
+}
+
+// A line split at tabs or commas: every separator ends a field.
+void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
+{
+    SeparatorScan scan(l.b, l.e, c.mode == tSplit::Tab ? '\t' : ',');
+    const std::size_t n = static_cast<std::size_t>(l.e - l.b);
+    const int *target = c.target.data();
+    std::size_t from = 0;
+    bool more = true;
+    for (int i = 0; i <= c.last; ++i) {
+        if (!more)
+            missingField(l, c, i);
+        const std::size_t to = scan.next();
+        more = to < n;
+        const int t = target[i];
+        if (t >= 0) {
+            const std::string_view w = trim(l.b + from, l.b + to);
+            float v;
+            if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
+                badData(l, t, w);
+            storeValue(t, v, r, ip);
+        }
+        from = to + 1;
+    }
+}
+
 // Reads the known columns of one data line into r and its IP windows
 // ip[0..ipSlots-1] (its other fields as they are).
 void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
 {
+    if (c.mode != tSplit::Blank) {
+        parseSeparated(l, c, r, ip);
+        return;
+    }
     Fields f(l.b, l.e, c.mode);
     std::string_view w;
     if (c.elArray) {
@@ -331,35 +447,14 @@ void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
     const int *target = c.target.data();
     for (int i = 0; i <= c.last; ++i) {
         const int t = target[i];
-        if (t < 0 ? !f.skip() : !f.next(w)) {
-            int k = i;
-            while (target[k] < 0)
-                ++k;
-            badData(l, target[k], {});
-        }
+        if (t < 0 ? !f.skip() : !f.next(w))
+            missingField(l, c, i);
         if (t < 0)
             continue;
         float v;
         if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
             badData(l, t, w);
-        switch (t) {
-        case cSpa1: r.xA = v; break;
-        case cSpa2: r.xB = v; break;
-        case cSpa3: r.xM = v; break;
-        case cSpa4: r.xN = v; break;
-        case cRho: r.Rho_A = v; break;
-        case cDev: {
-            r.er_real = v;
-            const float a = std::fabs(v);
-            r.er = a > 100 ? erBad : static_cast<std::uint8_t>(std::nearbyint(a));
-            break;
-        }
-        case cM: r.Eta_A = v; break;
-        case cVp: r.Vdata = v; break;
-        case cIn: r.Idata = v; break;
-        case cSp: r.SPdata = v; break;
-        default: ip[t - cM1] = v; break; // "M1".."M20": windows 1..20
-        }
+        storeValue(t, v, r, ip);
     }
 }
 
