@@ -639,11 +639,10 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     return makeSubsets(nFilesOld, n, g);
 }
 
-bool MakeGeneralArrays(std::uint8_t nFilesOld, std::vector<tData1Head> &readings, std::vector<std::int32_t> &order)
+bool MakeGeneralArrays(std::uint8_t nFilesOld, tData1Head *readings, long n, std::vector<std::int32_t> &order)
 {
-    const long n = static_cast<long>(readings.size());
     Grouping g;
-    tData1Head *h = readings.data() - 1; // 1-based
+    tData1Head *h = readings - 1; // 1-based
     if (!groupReadings(n, [h](long k) -> tData1Head & { return h[k]; }, g))
         return false;
     order.resize(static_cast<std::size_t>(n));

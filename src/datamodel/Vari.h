@@ -157,7 +157,9 @@ struct tViePP
 };
 
 // --------------------------------------------------------- array types
-using tData = Arr1<tData1>;          // sized to the readings loaded (at most nMax)
+// Sized to the readings loaded (at most nMax); a large one in a block of its
+// own, zero as the system hands it over.
+using tData = Arr<tData1, 1, ZeroBlockAllocator<tData1>>;
 using tQuadro = Arr1<tDispositif>;
 using tElectrod = Arr1<tElectrode>;  // nElMax entries
 using t_ViePP = Arr1<tViePP>;

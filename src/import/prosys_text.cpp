@@ -91,6 +91,89 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
     return slowNumber(b, e, decimalComma, value);
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool littleEndian = true;
+#else
+constexpr bool littleEndian = false;
+#endif
+
+const std::uint64_t Pow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+inline std::uint64_t load8(const char *p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// Bytes 0..k-1 (k <= 8) of x, the text's first byte lowest, with '0' in
+// the bytes after them.
+inline std::uint64_t keepBytes(std::uint64_t x, int k)
+{
+    const std::uint64_t keep = k >= 8 ? ~0ull : (1ull << (8 * k)) - 1;
+    return (x & keep) | (0x3030303030303030ull & ~keep);
+}
+
+// Every byte of y is an ASCII digit.
+inline bool eightDigits(std::uint64_t y)
+{
+    return (y & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((y + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The value of the k (0..8) digits in bytes 0..k-1 of x.
+inline std::uint64_t digitsValue(std::uint64_t x, int k)
+{
+    // The digits moved to the high bytes, '0' before them: eight digits.
+    const int sh = 8 * (8 - k);
+    std::uint64_t v = k == 0 ? 0x3030303030303030ull
+                             : (x << (sh & 63)) | (sh == 0 ? 0 : 0x3030303030303030ull >> ((64 - sh) & 63));
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The first byte of x (of its first n) that is a decimal point; n when none.
+inline int decimalPoint(std::uint64_t x, int n, bool decimalComma)
+{
+    auto zeros = [](std::uint64_t t) { return (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull; };
+    std::uint64_t m = zeros(x ^ 0x2E2E2E2E2E2E2E2Eull);
+    if (decimalComma)
+        m |= zeros(x ^ 0x2C2C2C2C2C2C2C2Cull);
+    const int at = m ? __builtin_ctzll(m) / 8 : 8;
+    return at < n ? at : n;
+}
+
+// parseNumber for a trimmed text with at least 18 readable bytes from its
+// start (limit): up to eight digits before and after the decimal point
+// read eight bytes at a time, with the same value; anything else through
+// parseNumber.
+inline bool fastNumber(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
+{
+    if (!littleEndian || e - b > 17 || e == b || limit - b < 18)
+        return parseNumber(b, e, decimalComma, value);
+    const bool neg = *b == '-';
+    const char *p = b + (neg || *b == '+' ? 1 : 0);
+    const int rest = static_cast<int>(e - p);
+    const std::uint64_t x = load8(p);
+    const int a = decimalPoint(x, rest < 8 ? rest : 8, decimalComma);
+    const bool point = a < rest;
+    if (a >= 8 && !(a == rest && rest == 8))
+        return parseNumber(b, e, decimalComma, value);
+    const int f = point ? rest - a - 1 : 0;
+    if (f > 8 || a + f == 0 || a + f > 15)
+        return parseNumber(b, e, decimalComma, value);
+    const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
+    if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
+        return parseNumber(b, e, decimalComma, value);
+    const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
+    const double d = f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m);
+    value = static_cast<float>(neg ? -d : d);
+    return true;
+}
+
 std::string_view trim(const char *b, const char *e)
 {
     while (b < e && isWs(*b))
@@ -142,28 +225,6 @@ private:
     std::size_t size_ = 0;
     std::string text_;
 };
-
-// Asks for large pages for a big block about to be filled (fewer page
-// faults); nothing where the system has no such request.
-void adviseLargePages([[maybe_unused]] void *p, [[maybe_unused]] std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t page = 2u << 20;
-    const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
-    if (e > b)
-        ::madvise(reinterpret_cast<void *>(b), e - b, MADV_HUGEPAGE);
-#endif
-}
-
-// n readings, all fields zero, in a block that asks for large pages.
-void storeReadings(tData &data, long n)
-{
-    std::vector<tData1> &d = data.vec();
-    d.reserve(static_cast<std::size_t>(n));
-    adviseLargePages(d.data(), static_cast<std::size_t>(n) * sizeof(tData1));
-    d.resize(static_cast<std::size_t>(n));
-}
 
 enum class tSplit { Tab, Comma, Blank };
 
@@ -272,6 +333,7 @@ struct Columns
     int nFound = 0;
     int nIP = 0;                   // "M1", "M2", ... without a gap
     int ipSlots = 0;               // IP windows written: up to the last "Mk" found
+    const char *limit = nullptr;   // end of the text's bytes
 };
 
 Columns readHeader(const Line &h)
@@ -345,8 +407,9 @@ inline void storeValue(int t, float v, tData1Head &r, float *ip)
 class SeparatorScan
 {
 public:
-    SeparatorScan(const char *b, const char *e, char sep)
-        : b_(b), n_(static_cast<std::size_t>(e - b)), sep_(sep)
+    // limit: the end of the readable bytes (at or after e).
+    SeparatorScan(const char *b, const char *e, const char *limit, char sep)
+        : b_(b), n_(static_cast<std::size_t>(e - b)), room_(static_cast<std::size_t>(limit - b)), sep_(sep)
     {
         load();
     }
@@ -372,13 +435,15 @@ private:
         const std::size_t left = n_ - at_;
         mask_ = 0;
 #if defined(__SSE2__)
-        if (left >= 64) {
+        if (room_ - at_ >= 64) {
             const __m128i s = _mm_set1_epi8(sep_);
             for (int k = 0; k < 4; ++k) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
                 const auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, s)));
                 mask_ |= static_cast<std::uint64_t>(m) << (16 * k);
             }
+            if (left < 64)
+                mask_ &= (1ull << left) - 1;
             return;
         }
 #endif
@@ -388,7 +453,7 @@ private:
     }
 
     const char *b_;
-    std::size_t n_, at_ = 0;
+    std::size_t n_, room_, at_ = 0;
     std::uint64_t mask_ = 0;
     char sep_;
 };
@@ -404,7 +469,7 @@ private:
 // A line split at tabs or commas: every separator ends a field.
 void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
 {
-    SeparatorScan scan(l.b, l.e, c.mode == tSplit::Tab ? '\t' : ',');
+    SeparatorScan scan(l.b, l.e, c.limit, c.mode == tSplit::Tab ? '\t' : ',');
     const std::size_t n = static_cast<std::size_t>(l.e - l.b);
     const int *target = c.target.data();
     std::size_t from = 0;
@@ -418,7 +483,7 @@ void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
         if (t >= 0) {
             const std::string_view w = trim(l.b + from, l.b + to);
             float v;
-            if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
+            if (!fastNumber(w.data(), w.data() + w.size(), c.limit, c.decimalComma, v))
                 badData(l, t, w);
             storeValue(t, v, r, ip);
         }
@@ -560,7 +625,11 @@ void Reciprocity(tDispositif &d)
 bool prosysNumber(std::string_view text, bool decimalComma, float &value)
 {
     const std::string_view t = trim(text.data(), text.data() + text.size());
-    return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
+    if (t.size() > 17)
+        return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
+    char buf[40] = {};
+    std::memcpy(buf, t.data(), t.size());
+    return fastNumber(buf, buf + t.size(), buf + sizeof buf, decimalComma, value);
 }
 
 // ------------------------------------------------------------ FindQuadro
@@ -747,7 +816,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         ++first;
     if (first >= lines.size())
         refuseRead(NoData);
-    const Columns c = readHeader(lines[first]);
+    Columns c = readHeader(lines[first]);
+    c.limit = text->data() + text->size();
 
     v.Sign.Comment.set("");
     v.Sign.Author.set("Prosys");
@@ -778,11 +848,11 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     // that order.
     v.Data.clear();
     if (pro)
-        storeReadings(v.Data, nQ);
+        v.Data.resize(nQ);
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
-    std::vector<tData1Head> heads;
+    std::vector<tData1Head, ZeroBlockAllocator<tData1Head>> heads;
     std::vector<float> windows;  // ipSlots per reading
     const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
     if (pro) {
@@ -862,15 +932,16 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
             refuseRead(""); // told already; the data set is empty
     } else {
         std::vector<std::int32_t> order;
-        if (!MakeGeneralArrays(nFilesOld, heads, order))
+        if (!MakeGeneralArrays(nFilesOld, heads.data(), static_cast<long>(heads.size()), order))
             refuseRead(""); // told already; the data set is empty
-        std::vector<tData1> &d = v.Data.vec();
-        d.reserve(order.size());
-        adviseLargePages(d.data(), order.size() * sizeof(tData1));
-        for (const std::int32_t k : order) {
-            tData1 &r = d.emplace_back();
-            static_cast<tData1Head &>(r) = heads[static_cast<std::size_t>(k)];
-            std::copy_n(windows.data() + static_cast<std::size_t>(k) * slots, slots, r.IPtime.data());
+        // A block of zero readings (a large one as the system hands it
+        // over, nothing written), then each reading's fields and windows.
+        v.Data.resize(static_cast<long>(order.size()));
+        tData1 *d = v.Data.data();
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            const std::size_t k = static_cast<std::size_t>(order[p]);
+            static_cast<tData1Head &>(d[p]) = heads[k];
+            std::copy_n(windows.data() + k * slots, slots, d[p].IPtime.data());
         }
     }
     v.Status = status;

@@ -419,7 +419,7 @@ TEST_F(DeriveTest, ReadingsNotStoredYetAreGroupedAsStoredOnes)
     Vari.AltiTopo.fill(0);
     Vari.KeyArray = 0;
     std::vector<std::int32_t> order;
-    ASSERT_TRUE(MakeGeneralArrays(2, heads, order));
+    ASSERT_TRUE(MakeGeneralArrays(2, heads.data(), static_cast<long>(heads.size()), order));
     ASSERT_EQ(order.size(), stored.size());
     Vari.Data.resize(static_cast<long>(order.size()));
     for (std::size_t p = 0; p < order.size(); ++p) {
