@@ -301,14 +301,18 @@ bool MakeAll()
     float *pk = Vari.Pk.data() + 1; // Pk[1..]
     float *el = Vari.El_All.data();
     bool *key = Vari.KeyEl_All.data();
+    if (n > static_cast<long>(Vari.Data.size()))
+        (void)Vari.Data[n]; // out of range: throws
+    tData1 *d = Vari.Data.data() - 1; // 1-based
+    const bool rounded = Vari.Options.Rounding != tRounding::None;
 
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
-            prefetchReading(&Vari.Data[k + 8], 80); // datum, spacing, positions
-        const tData1 &r = Vari.Data[k];
-        const float x = X[k] = RoundOff(r.xi);
-        const float rr = R[k] = RoundOff(r.ri);
-        const float w = W[k] = RoundOffLength(r.MN_i);
+            prefetchReading(d + k + 8, 80); // datum, spacing, positions
+        const tData1 &r = d[k];
+        const float x = X[k] = rounded ? RoundOff(r.xi) : r.xi;
+        const float rr = R[k] = rounded ? RoundOff(r.ri) : r.ri;
+        const float w = W[k] = rounded ? RoundOffLength(r.MN_i) : r.MN_i;
         if (k == 1) {
             Vari.Pk[1] = x;
             Vari.nVES = 1;
@@ -391,8 +395,8 @@ bool MakeAll()
     BitsMap pkIndex, pairIndex;
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
-            prefetchReading(&Vari.Data[k + 8], 40); // the indexes
-        tData1 &r = Vari.Data[k];
+            prefetchReading(d + k + 8, 40); // the indexes
+        tData1 &r = d[k];
         std::int32_t p = 0;
         if (!pkIndex.find(bitsOf(X[k]), p)) {
             const long f = FirstEqual(pk, Vari.nVES, X[k]);
