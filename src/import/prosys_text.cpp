@@ -98,6 +98,7 @@ constexpr bool littleEndian = false;
 #endif
 
 const std::uint64_t Pow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+const float Pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
 
 inline std::uint64_t load8(const char *p)
 {
@@ -169,8 +170,15 @@ inline bool fastNumber(const char *b, const char *e, const char *limit, bool dec
     if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
         return parseNumber(b, e, decimalComma, value);
     const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
-    const double d = f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m);
-    value = static_cast<float>(neg ? -d : d);
+    float v;
+    if (m < (1u << 24)) {
+        // m and 10^f (f <= 8) are exact singles, and the single quotient is
+        // the double quotient rounded to single (53 >= 2 x 24 + 2 bits).
+        v = f ? static_cast<float>(m) / Pow10f[f] : static_cast<float>(m);
+    } else {
+        v = static_cast<float>(f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m));
+    }
+    value = neg ? -v : v;
     return true;
 }
 
@@ -383,6 +391,10 @@ Columns readHeader(const Line &h)
 // Stores the value of column t (an index into ParameterStr0).
 inline void storeValue(int t, float v, tData1Head &r, float *ip)
 {
+    if (t >= cM1) {
+        ip[t - cM1] = v; // "M1".."M20": windows 1..20
+        return;
+    }
     switch (t) {
     case cSpa1: r.xA = v; break;
     case cSpa2: r.xB = v; break;
@@ -399,7 +411,7 @@ inline void storeValue(int t, float v, tData1Head &r, float *ip)
     case cVp: r.Vdata = v; break;
     case cIn: r.Idata = v; break;
     case cSp: r.SPdata = v; break;
-    default: ip[t - cM1] = v; break; // "M1".."M20": windows 1..20
+    default: break;
     }
 }
 
