@@ -303,7 +303,7 @@ bool MakeAll()
     bool *key = Vari.KeyEl_All.data();
     if (n > static_cast<long>(Vari.Data.size()))
         (void)Vari.Data[n]; // out of range: throws
-    tData1 *d = Vari.Data.data() - 1; // 1-based
+    tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
     const bool rounded = Vari.Options.Rounding != tRounding::None;
 
     for (long k = 1; k <= n; ++k) {
@@ -598,7 +598,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
 {
     const long n = Vari.Ndata;
     Grouping g;
-    tData1 *d = Vari.Data.data() - 1; // 1-based
+    tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
     if (n > static_cast<long>(Vari.Data.size()))
         (void)Vari.Data[n]; // out of range: throws
     if (!groupReadings(n, [d](long k) -> tData1Head & { return d[k]; }, g))
@@ -646,7 +646,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
 bool MakeGeneralArrays(std::uint8_t nFilesOld, tData1Head *readings, long n, std::vector<std::int32_t> &order)
 {
     Grouping g;
-    tData1Head *h = readings - 1; // 1-based
+    tData1Head *h = n > 0 ? readings - 1 : nullptr; // 1-based
     if (!groupReadings(n, [h](long k) -> tData1Head & { return h[k]; }, g))
         return false;
     order.resize(static_cast<std::size_t>(n));
