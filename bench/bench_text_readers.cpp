@@ -5,7 +5,9 @@
 // read alone, with the derivation after the read, and with the grid of all
 // readings. Then a Syscal-Pro export of 20,000 readings matched to its
 // Electre II sequence, and the match alone, indexed and as the in-order
-// scan.
+// scan. Memory: dataMB is the readings held, loadPeakMB the most a load
+// took above what was resident before it (readings, the mapped text and the
+// reader's scratch), maxRssMB the process's peak so far.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -152,6 +156,32 @@ const std::string &ipFile()
     return path;
 }
 
+// Resident memory from /proc/self/status ("VmRSS:" or "VmHWM:"), MB; 0
+// where the system has no such file.
+double statusMB(const char *key)
+{
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0)
+            kb = std::atof(line + n);
+    std::fclose(f);
+    return kb / 1e3;
+}
+
+// Starts a new peak of resident memory (Linux: "5" to clear_refs).
+void resetPeak()
+{
+    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 enum Level { ReadOnly, Derive, DeriveGrid };
 
 void readExport(benchmark::State &state, const std::string &path, Level level)
@@ -164,6 +194,11 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     tABf ab, mn;
     tPK pk;
     long nAB = 0, nVES = 0;
+    // The memory a load takes at its peak above what was resident before
+    // it (the data set of the previous load freed).
+    Vari.reset();
+    const double before = statusMB("VmRSS:");
+    resetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         Vari.reset();
@@ -185,6 +220,7 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     state.counters["subsets"] = Vari.nFiles;
     state.counters["windows"] = static_cast<double>(Vari.nIPtimes);
     state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1)) / 1e6;
+    state.counters["loadPeakMB"] = statusMB("VmHWM:") - before;
     struct rusage ru;
     ::getrusage(RUSAGE_SELF, &ru);
     state.counters["maxRssMB"] = static_cast<double>(ru.ru_maxrss) / 1e3;

@@ -22,7 +22,7 @@ std::vector<long> badGeometry; // readings without a geometric factor, in order
 
 // Datum at the MN centre, spacing from A; A to the left of MN gives the
 // forward code, to the right the reverse one.
-void poleDipoleSide(tData1 &r, std::uint8_t forward, std::uint8_t reverse)
+void poleDipoleSide(tData1Head &r, std::uint8_t forward, std::uint8_t reverse)
 {
     r.MN_i = std::fabs(r.xM - r.xN);
     r.xi = (r.xM + r.xN) / 2;
@@ -35,7 +35,7 @@ void poleDipoleSide(tData1 &r, std::uint8_t forward, std::uint8_t reverse)
     }
 }
 
-void applyReference(tData1 &r)
+void applyReference(tData1Head &r)
 {
     switch (Vari.Options.PoleDipoleRef) {
     case tPoleDipoleRef::Center: r.xi = (r.xN + r.xA) / 2; break;
@@ -44,7 +44,7 @@ void applyReference(tData1 &r)
     }
 }
 
-void finishClassification(tData1 &r)
+void finishClassification(tData1Head &r)
 {
     r.xi = RoundOff(r.xi);
     r.ri = RoundOff(r.ri);
@@ -184,9 +184,10 @@ void CalcRok()
     CalcBadPoints();
 }
 
-bool FindTypeofArray(long ni)
+bool FindTypeofArray(long ni) { return FindTypeofArray(Vari.Data[ni]); }
+
+bool FindTypeofArray(tData1Head &r)
 {
-    tData1 &r = Vari.Data[ni];
     switch (r.nElectrodes) {
     case 2:
         r.KeyArr1 = 1;
@@ -369,7 +370,7 @@ tArraySetRules TakeArraySetRules(std::bitset<256> &set)
     return rules;
 }
 
-void ApplyArraySetRules(const tArraySetRules &rules, tData1 &r)
+void ApplyArraySetRules(const tArraySetRules &rules, tData1Head &r)
 {
     if (rules.wennerToSchl && r.KeyArr1 == 3) {
         r.KeyArr1 = 2;

@@ -68,6 +68,8 @@ void CalcRok();
 // False (message "No nElectrodes in data!", reading unchanged) for an
 // electrode count other than 2, 3, 4: the caller fails its load.
 bool FindTypeofArray(long ni);
+// The same for a reading held outside Data.
+bool FindTypeofArray(tData1Head &r);
 // Classifies a four-electrode reading as asymmetric pole-dipole (codes 9,
 // 10), reordering A/B and M/N so A is the current electrode nearest the
 // dipole; false for a reading without four electrodes.
@@ -103,4 +105,4 @@ struct tArraySetRules
 // taken out of set.
 tArraySetRules TakeArraySetRules(std::bitset<256> &set);
 // Applies them to one reading.
-void ApplyArraySetRules(const tArraySetRules &rules, tData1 &r);
+void ApplyArraySetRules(const tArraySetRules &rules, tData1Head &r);

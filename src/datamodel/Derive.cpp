@@ -301,14 +301,18 @@ bool MakeAll()
     float *pk = Vari.Pk.data() + 1; // Pk[1..]
     float *el = Vari.El_All.data();
     bool *key = Vari.KeyEl_All.data();
+    if (n > static_cast<long>(Vari.Data.size()))
+        (void)Vari.Data[n]; // out of range: throws
+    tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
+    const bool rounded = Vari.Options.Rounding != tRounding::None;
 
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
-            prefetchReading(&Vari.Data[k + 8], 80); // datum, spacing, positions
-        const tData1 &r = Vari.Data[k];
-        const float x = X[k] = RoundOff(r.xi);
-        const float rr = R[k] = RoundOff(r.ri);
-        const float w = W[k] = RoundOffLength(r.MN_i);
+            prefetchReading(d + k + 8, 80); // datum, spacing, positions
+        const tData1 &r = d[k];
+        const float x = X[k] = rounded ? RoundOff(r.xi) : r.xi;
+        const float rr = R[k] = rounded ? RoundOff(r.ri) : r.ri;
+        const float w = W[k] = rounded ? RoundOffLength(r.MN_i) : r.MN_i;
         if (k == 1) {
             Vari.Pk[1] = x;
             Vari.nVES = 1;
@@ -391,8 +395,8 @@ bool MakeAll()
     BitsMap pkIndex, pairIndex;
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
-            prefetchReading(&Vari.Data[k + 8], 40); // the indexes
-        tData1 &r = Vari.Data[k];
+            prefetchReading(d + k + 8, 40); // the indexes
+        tData1 &r = d[k];
         std::int32_t p = 0;
         if (!pkIndex.find(bitsOf(X[k]), p)) {
             const long f = FirstEqual(pk, Vari.nVES, X[k]);
@@ -422,9 +426,24 @@ bool MakeAll()
 
 // ------------------------------------------------------------ subsets
 
-bool MakeGeneralArrays(std::uint8_t nFilesOld)
+namespace {
+
+// What the grouping decides: the reading (1-based, in the order handed
+// over) that goes to each place, the code of each place and the runs.
+struct Grouping
 {
-    const long n = Vari.Ndata;
+    std::vector<std::uint8_t> code; // [1..n] code at place p after grouping
+    std::vector<std::int32_t> perm; // [1..n] reading at place p
+    std::vector<std::pair<long, long>> runs;
+    bool moved = false;
+};
+
+// The topography list, the array-set rules and the grouping of n readings,
+// at(k) giving reading k (1..n) in the order they came. False (message,
+// data set empty) on a topography list beyond nElMax.
+template <class At>
+bool groupReadings(long n, At at, Grouping &g)
+{
     flushBadGeometry();
 
     // Array-set rules: Wenner with Schlumberger -> Schlumberger (AB/2),
@@ -437,14 +456,13 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     Vari.nTopo = 0;
     float *xt = Vari.xTopo.data();
     BitsMap topoSeen(256);
-    std::vector<std::uint8_t> code(static_cast<std::size_t>(n + 1));
-    std::vector<long> perm(static_cast<std::size_t>(n + 1));
-    using MinHeap = std::priority_queue<long, std::vector<long>, std::greater<long>>;
-    std::vector<MinHeap> heaps(256);
+    std::vector<std::uint8_t> &code = g.code;
+    std::vector<std::int32_t> &perm = g.perm;
+    code.assign(static_cast<std::size_t>(n + 1), 0);
+    perm.resize(static_cast<std::size_t>(n + 1));
+    long count[256] = {};
     for (long k = 1; k <= n; ++k) {
-        if (k + 8 <= n)
-            prefetchReading(&Vari.Data[k + 8], 80); // codes and positions
-        tData1 &r = Vari.Data[k];
+        tData1Head &r = at(k);
         std::pair<float, float> pts[4];
         int np = 0;
         pts[np++] = {r.xA, r.ya};
@@ -474,29 +492,59 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
         }
         ApplyArraySetRules(rules, r);
         code[k] = r.KeyArr1;
-        perm[k] = k;
-        heaps[code[k]].push(k);
+        perm[k] = static_cast<std::int32_t>(k);
+        ++count[code[k]];
     }
 
     // Grouping: when reading k+1 differs from reading k, the first later
-    // reading with reading k's code takes place k+1. Done on the codes with
-    // one min-heap of positions per code, then the readings move once.
-    std::vector<std::pair<long, long>> runs;
+    // reading with reading k's code takes place k+1. Done on the codes:
+    // per code, its places in ascending order (the initial ones as one
+    // sorted list with a cursor, the places a swap gives it in a min-heap),
+    // stale entries dropped when met; then the readings move once.
+    std::vector<std::int32_t> start(257, 0);
+    for (int c = 0; c < 256; ++c)
+        start[c + 1] = start[c] + static_cast<std::int32_t>(count[c]);
+    std::vector<std::int32_t> places(static_cast<std::size_t>(n));
+    {
+        std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+        for (long k = 1; k <= n; ++k)
+            places[static_cast<std::size_t>(fill[code[k]]++)] = static_cast<std::int32_t>(k);
+    }
+    std::vector<std::int32_t> cursor(start.begin(), start.end() - 1);
+    using MinHeap = std::priority_queue<std::int32_t, std::vector<std::int32_t>, std::greater<std::int32_t>>;
+    std::vector<MinHeap> heaps(256);
+    // The first place from `from` on that holds code c now, taken out of
+    // its list; 0 when none.
+    auto takeFirst = [&](std::uint8_t c, long from) -> long {
+        std::int32_t &cur = cursor[c];
+        const std::int32_t end = start[c + 1];
+        while (cur < end && (places[static_cast<std::size_t>(cur)] < from ||
+                             code[static_cast<std::size_t>(places[static_cast<std::size_t>(cur)])] != c))
+            ++cur;
+        MinHeap &h = heaps[c];
+        while (!h.empty() && (h.top() < from || code[static_cast<std::size_t>(h.top())] != c))
+            h.pop();
+        const long a = cur < end ? places[static_cast<std::size_t>(cur)] : 0;
+        const long b = h.empty() ? 0 : h.top();
+        if (a != 0 && (b == 0 || a < b)) {
+            ++cur;
+            return a;
+        }
+        if (b != 0)
+            h.pop();
+        return b;
+    };
+    std::vector<std::pair<long, long>> &runs = g.runs;
     long runStart = 1;
-    bool moved = false;
     for (long k = 1; k <= n - 1; ++k) {
         if (code[k + 1] != code[k]) {
             const std::uint8_t c = code[k];
-            MinHeap &h = heaps[c];
-            while (!h.empty() && (h.top() < k + 2 || code[h.top()] != c))
-                h.pop();
-            if (!h.empty()) {
-                const long j = h.top();
-                h.pop();
+            const long j = takeFirst(c, k + 2);
+            if (j != 0) {
                 std::swap(code[k + 1], code[j]);
                 std::swap(perm[k + 1], perm[j]);
-                heaps[code[j]].push(j);
-                moved = true;
+                heaps[code[j]].push(static_cast<std::int32_t>(j));
+                g.moved = true;
             }
         }
         if (code[k + 1] != code[k]) {
@@ -505,22 +553,63 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
         }
     }
     runs.emplace_back(runStart, n); // with n = 0: one empty subset (1, 0)
-    heaps.clear();
+    return true;
+}
 
+// The subset tables of the grouped readings (n of them, place codes in g).
+bool makeSubsets(std::uint8_t nFilesOld, long n, const Grouping &g)
+{
+    const std::vector<std::pair<long, long>> &runs = g.runs;
     if (nFilesOld + runs.size() > static_cast<std::size_t>(nFilesMax)) {
         prompter().message("Too many subsets." + CRLF + "Maximal number - " + std::to_string(nFilesMax),
                            Prompter::Error);
         clearDataSet();
         return false;
     }
+    Vari.nFiles = static_cast<std::uint8_t>(runs.size());
+    Vari.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(n, 32767));
+    if (Vari.FileList.size() > nFilesOld)
+        Vari.FileList.resize(nFilesOld);
+    while (Vari.FileList.size() < nFilesOld)
+        Vari.FileList.emplace_back();
+    for (std::size_t q = 0; q < runs.size(); ++q) {
+        const long b = runs[q].first, e = runs[q].second;
+        const std::uint8_t c = n >= 1 ? g.code[static_cast<std::size_t>(b)] : Vari.KeyArray;
+        Vari.Config.Area = 0;
+        Vari.Config.Line = 0;
+        Vari.Config.Error = 0;
+        Vari.KeyArray = c;
+        setTitre(tableText(Titres, c));
+        Vari.FileList.emplace_back(tableText(Arrays, c));
+        const long entry = nFilesOld + static_cast<long>(q) + 1;
+        tConfig cfg = Vari.Config;
+        cfg.nQuadripole = static_cast<std::int16_t>(std::min<long>(e - b + 1, 32767));
+        Vari.ConfigList[entry] = cfg;
+        Vari.DataList[entry] = tDataList{static_cast<std::int32_t>(b), static_cast<std::int32_t>(e), c};
+        Vari.SignList[entry] = Vari.Sign;
+    }
+    ArraysSet.reset();
+    return true;
+}
 
-    if (moved) {
+} // namespace
+
+bool MakeGeneralArrays(std::uint8_t nFilesOld)
+{
+    const long n = Vari.Ndata;
+    Grouping g;
+    tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
+    if (n > static_cast<long>(Vari.Data.size()))
+        (void)Vari.Data[n]; // out of range: throws
+    if (!groupReadings(n, [d](long k) -> tData1Head & { return d[k]; }, g))
+        return false;
+    if (nFilesOld + g.runs.size() <= static_cast<std::size_t>(nFilesMax) && g.moved) {
         // Apply the permutation in place, one cycle at a time: new position
         // p takes old reading perm[p]. Each reading is read once from a
         // scattered place and written where the previous one was just read
         // (still in cache); the readings a few steps ahead on the cycle are
         // fetched early so that the scattered reads overlap.
-        tData1 *d = Vari.Data.data() - 1; // 1-based
+        const std::vector<std::int32_t> &perm = g.perm;
         constexpr int Ahead = 4;
         std::vector<std::uint8_t> done(static_cast<std::size_t>(n + 1), 0);
         for (long s = 1; s <= n; ++s) {
@@ -551,31 +640,19 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
             }
         }
     }
+    return makeSubsets(nFilesOld, n, g);
+}
 
-    Vari.nFiles = static_cast<std::uint8_t>(runs.size());
-    Vari.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(n, 32767));
-    if (Vari.FileList.size() > nFilesOld)
-        Vari.FileList.resize(nFilesOld);
-    while (Vari.FileList.size() < nFilesOld)
-        Vari.FileList.emplace_back();
-    for (std::size_t q = 0; q < runs.size(); ++q) {
-        const long b = runs[q].first, e = runs[q].second;
-        const std::uint8_t c = n >= 1 ? Vari.Data[b].KeyArr1 : Vari.KeyArray;
-        Vari.Config.Area = 0;
-        Vari.Config.Line = 0;
-        Vari.Config.Error = 0;
-        Vari.KeyArray = c;
-        setTitre(tableText(Titres, c));
-        Vari.FileList.emplace_back(tableText(Arrays, c));
-        const long entry = nFilesOld + static_cast<long>(q) + 1;
-        tConfig cfg = Vari.Config;
-        cfg.nQuadripole = static_cast<std::int16_t>(std::min<long>(e - b + 1, 32767));
-        Vari.ConfigList[entry] = cfg;
-        Vari.DataList[entry] = tDataList{static_cast<std::int32_t>(b), static_cast<std::int32_t>(e), c};
-        Vari.SignList[entry] = Vari.Sign;
-    }
-    ArraysSet.reset();
-    return true;
+bool MakeGeneralArrays(std::uint8_t nFilesOld, tData1Head *readings, long n, std::vector<std::int32_t> &order)
+{
+    Grouping g;
+    tData1Head *h = n > 0 ? readings - 1 : nullptr; // 1-based
+    if (!groupReadings(n, [h](long k) -> tData1Head & { return h[k]; }, g))
+        return false;
+    order.resize(static_cast<std::size_t>(n));
+    for (long p = 1; p <= n; ++p)
+        order[static_cast<std::size_t>(p - 1)] = g.perm[static_cast<std::size_t>(p)] - 1;
+    return makeSubsets(nFilesOld, n, g);
 }
 
 // ------------------------------------------------------------ repeats

@@ -47,8 +47,10 @@ inline std::uint8_t toggleDelete(std::uint8_t er) { return static_cast<std::uint
 // ----------------------------------------------------------------- records
 using tTimeArray = FArr<float, 1, 100>;
 
-// One reading (copied whole between arrays).
-struct tData1
+// One reading without its IP windows: every field that the classification,
+// the grouping and the derived tables read. A reader may keep its readings
+// in this form until it knows their order in the data set.
+struct tData1Head
 {
     float Rho_A = 0;          // apparent resistivity; in a sequence without values: K
     float xi = 0;             // datum position
@@ -73,6 +75,12 @@ struct tData1
     float Rho_A_Synth = 0;    // model response: resistivity
     float Eta_A_Synth = 0;    // model response: chargeability
     bool KeyTimeIP1 = false;
+    bool operator==(const tData1Head &) const = default;
+};
+
+// One reading (copied whole between arrays).
+struct tData1 : tData1Head
+{
     tTimeArray IPtime;        // IP windows, or time-lapse resistivities (RoTime)
 
     tTimeArray &RoTime() { return IPtime; }
@@ -149,7 +157,9 @@ struct tViePP
 };
 
 // --------------------------------------------------------- array types
-using tData = Arr1<tData1>;          // sized to the readings loaded (at most nMax)
+// Sized to the readings loaded (at most nMax); a large one in a block of its
+// own, zero as the system hands it over.
+using tData = Arr<tData1, 1, ZeroBlockAllocator<tData1>>;
 using tQuadro = Arr1<tDispositif>;
 using tElectrod = Arr1<tElectrode>;  // nElMax entries
 using t_ViePP = Arr1<tViePP>;

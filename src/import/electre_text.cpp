@@ -88,7 +88,7 @@ struct ElectrodeLine
 
 } // namespace
 
-void reciprocalPoleDipole(tData1 &r)
+void reciprocalPoleDipole(tData1Head &r)
 {
     if (r.nElectrodes != 3 || isAbsent(r.xB) || !isAbsent(r.xN))
         return;

@@ -27,6 +27,7 @@ bool ReadFile_TXTSEQ(const tReadRequest &req);
 
 struct tDispositif;
 struct tData1;
+struct tData1Head;
 
 // The reading without a value of quadripole d, from the electrode table:
 // positions (an absent B or N as AbsentCoord, a single current or potential
@@ -38,4 +39,4 @@ void readingFromQuadripole(const tDispositif &d, tData1 &r);
 // (xN absent) is given its reciprocal geometry: the potential electrode
 // becomes the pole A, the current pair the dipole M N. Other readings are
 // left as they are.
-void reciprocalPoleDipole(tData1 &r);
+void reciprocalPoleDipole(tData1Head &r);

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -87,6 +91,97 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
     return slowNumber(b, e, decimalComma, value);
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool littleEndian = true;
+#else
+constexpr bool littleEndian = false;
+#endif
+
+const std::uint64_t Pow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+const float Pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+
+inline std::uint64_t load8(const char *p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// Bytes 0..k-1 (k <= 8) of x, the text's first byte lowest, with '0' in
+// the bytes after them.
+inline std::uint64_t keepBytes(std::uint64_t x, int k)
+{
+    const std::uint64_t keep = k >= 8 ? ~0ull : (1ull << (8 * k)) - 1;
+    return (x & keep) | (0x3030303030303030ull & ~keep);
+}
+
+// Every byte of y is an ASCII digit.
+inline bool eightDigits(std::uint64_t y)
+{
+    return (y & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((y + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The value of the k (0..8) digits in bytes 0..k-1 of x.
+inline std::uint64_t digitsValue(std::uint64_t x, int k)
+{
+    // The digits moved to the high bytes, '0' before them: eight digits.
+    const int sh = 8 * (8 - k);
+    std::uint64_t v = k == 0 ? 0x3030303030303030ull
+                             : (x << (sh & 63)) | (sh == 0 ? 0 : 0x3030303030303030ull >> ((64 - sh) & 63));
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The first byte of x (of its first n) that is a decimal point; n when none.
+inline int decimalPoint(std::uint64_t x, int n, bool decimalComma)
+{
+    auto zeros = [](std::uint64_t t) { return (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull; };
+    std::uint64_t m = zeros(x ^ 0x2E2E2E2E2E2E2E2Eull);
+    if (decimalComma)
+        m |= zeros(x ^ 0x2C2C2C2C2C2C2C2Cull);
+    const int at = m ? __builtin_ctzll(m) / 8 : 8;
+    return at < n ? at : n;
+}
+
+// parseNumber for a trimmed text with at least 18 readable bytes from its
+// start (limit): up to eight digits before and after the decimal point
+// read eight bytes at a time, with the same value; anything else through
+// parseNumber.
+inline bool fastNumber(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
+{
+    if (!littleEndian || e - b > 17 || e == b || limit - b < 18)
+        return parseNumber(b, e, decimalComma, value);
+    const bool neg = *b == '-';
+    const char *p = b + (neg || *b == '+' ? 1 : 0);
+    const int rest = static_cast<int>(e - p);
+    const std::uint64_t x = load8(p);
+    const int a = decimalPoint(x, rest < 8 ? rest : 8, decimalComma);
+    const bool point = a < rest;
+    if (a >= 8 && !(a == rest && rest == 8))
+        return parseNumber(b, e, decimalComma, value);
+    const int f = point ? rest - a - 1 : 0;
+    if (f > 8 || a + f == 0 || a + f > 15)
+        return parseNumber(b, e, decimalComma, value);
+    const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
+    if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
+        return parseNumber(b, e, decimalComma, value);
+    const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
+    float v;
+    if (m < (1u << 24)) {
+        // m and 10^f (f <= 8) are exact singles, and the single quotient is
+        // the double quotient rounded to single (53 >= 2 x 24 + 2 bits).
+        v = f ? static_cast<float>(m) / Pow10f[f] : static_cast<float>(m);
+    } else {
+        v = static_cast<float>(f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m));
+    }
+    value = neg ? -v : v;
+    return true;
+}
+
 std::string_view trim(const char *b, const char *e)
 {
     while (b < e && isWs(*b))
@@ -138,19 +233,6 @@ private:
     std::size_t size_ = 0;
     std::string text_;
 };
-
-// Asks for large pages for a big block about to be filled (fewer page
-// faults); nothing where the system has no such request.
-void adviseLargePages([[maybe_unused]] void *p, [[maybe_unused]] std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t page = 2u << 20;
-    const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const std::uintptr_t e = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
-    if (e > b)
-        ::madvise(reinterpret_cast<void *>(b), e - b, MADV_HUGEPAGE);
-#endif
-}
 
 enum class tSplit { Tab, Comma, Blank };
 
@@ -258,6 +340,8 @@ struct Columns
     bool found[nParameters] = {};
     int nFound = 0;
     int nIP = 0;                   // "M1", "M2", ... without a gap
+    int ipSlots = 0;               // IP windows written: up to the last "Mk" found
+    const char *limit = nullptr;   // end of the text's bytes
 };
 
 Columns readHeader(const Line &h)
@@ -292,6 +376,9 @@ Columns readHeader(const Line &h)
             }
     while (c.nIP < 20 && c.found[cM1 + c.nIP])
         ++c.nIP;
+    for (int k = 0; k < 20; ++k)
+        if (c.found[cM1 + k])
+            c.ipSlots = k + 1;
     return c;
 }
 
@@ -301,10 +388,129 @@ Columns readHeader(const Line &h)
                ParameterStr0[column] + CrLf + std::string(word));
 }
 
-// Reads the known columns of one data line into r (its other fields as
-// they are).
-void parseLine(const Line &l, const Columns &c, tData1 &r)
+// Stores the value of column t (an index into ParameterStr0).
+inline void storeValue(int t, float v, tData1Head &r, float *ip)
 {
+    if (t >= cM1) {
+        ip[t - cM1] = v; // "M1".."M20": windows 1..20
+        return;
+    }
+    switch (t) {
+    case cSpa1: r.xA = v; break;
+    case cSpa2: r.xB = v; break;
+    case cSpa3: r.xM = v; break;
+    case cSpa4: r.xN = v; break;
+    case cRho: r.Rho_A = v; break;
+    case cDev: {
+        r.er_real = v;
+        const float a = std::fabs(v);
+        r.er = a > 100 ? erBad : static_cast<std::uint8_t>(std::nearbyint(a));
+        break;
+    }
+    case cM: r.Eta_A = v; break;
+    case cVp: r.Vdata = v; break;
+    case cIn: r.Idata = v; break;
+    case cSp: r.SPdata = v; break;
+    default: break;
+    }
+}
+
+// The places of one separator byte in a line, found 64 bytes at a time.
+class SeparatorScan
+{
+public:
+    // limit: the end of the readable bytes (at or after e).
+    SeparatorScan(const char *b, const char *e, const char *limit, char sep)
+        : b_(b), n_(static_cast<std::size_t>(e - b)), room_(static_cast<std::size_t>(limit - b)), sep_(sep)
+    {
+        load();
+    }
+    // Offset of the next separator from the line start; the line length
+    // when there is none.
+    std::size_t next()
+    {
+        while (mask_ == 0) {
+            at_ += 64;
+            if (at_ >= n_)
+                return n_;
+            load();
+        }
+        const std::size_t q = at_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
+        mask_ &= mask_ - 1;
+        return q;
+    }
+
+private:
+    void load()
+    {
+        const char *p = b_ + at_;
+        const std::size_t left = n_ - at_;
+        mask_ = 0;
+#if defined(__SSE2__)
+        if (room_ - at_ >= 64) {
+            const __m128i s = _mm_set1_epi8(sep_);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+                const auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, s)));
+                mask_ |= static_cast<std::uint64_t>(m) << (16 * k);
+            }
+            if (left < 64)
+                mask_ &= (1ull << left) - 1;
+            return;
+        }
+#endif
+        const std::size_t m = left < 64 ? left : 64;
+        for (std::size_t i = 0; i < m; ++i)
+            mask_ |= static_cast<std::uint64_t>(p[i] == sep_) << i;
+    }
+
+    const char *b_;
+    std::size_t n_, room_, at_ = 0;
+    std::uint64_t mask_ = 0;
+    char sep_;
+};
+
+[[noreturn]] void missingField(const Line &l, const Columns &c, int i)
+{
+    const int *target = c.target.data();
+    while (target[i] < 0)
+        ++i;
+    badData(l, target[i], {});
+}
+
+// A line split at tabs or commas: every separator ends a field.
+void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
+{
+    SeparatorScan scan(l.b, l.e, c.limit, c.mode == tSplit::Tab ? '\t' : ',');
+    const std::size_t n = static_cast<std::size_t>(l.e - l.b);
+    const int *target = c.target.data();
+    std::size_t from = 0;
+    bool more = true;
+    for (int i = 0; i <= c.last; ++i) {
+        if (!more)
+            missingField(l, c, i);
+        const std::size_t to = scan.next();
+        more = to < n;
+        const int t = target[i];
+        if (t >= 0) {
+            const std::string_view w = trim(l.b + from, l.b + to);
+            float v;
+            if (!fastNumber(w.data(), w.data() + w.size(), c.limit, c.decimalComma, v))
+                badData(l, t, w);
+            storeValue(t, v, r, ip);
+        }
+        from = to + 1;
+    }
+}
+
+// Reads the known columns of one data line into r and its IP windows
+// ip[0..ipSlots-1] (its other fields as they are).
+void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
+{
+    if (c.mode != tSplit::Blank) {
+        parseSeparated(l, c, r, ip);
+        return;
+    }
     Fields f(l.b, l.e, c.mode);
     std::string_view w;
     if (c.elArray) {
@@ -318,41 +524,20 @@ void parseLine(const Line &l, const Columns &c, tData1 &r)
     const int *target = c.target.data();
     for (int i = 0; i <= c.last; ++i) {
         const int t = target[i];
-        if (t < 0 ? !f.skip() : !f.next(w)) {
-            int k = i;
-            while (target[k] < 0)
-                ++k;
-            badData(l, target[k], {});
-        }
+        if (t < 0 ? !f.skip() : !f.next(w))
+            missingField(l, c, i);
         if (t < 0)
             continue;
         float v;
         if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
             badData(l, t, w);
-        switch (t) {
-        case cSpa1: r.xA = v; break;
-        case cSpa2: r.xB = v; break;
-        case cSpa3: r.xM = v; break;
-        case cSpa4: r.xN = v; break;
-        case cRho: r.Rho_A = v; break;
-        case cDev: {
-            r.er_real = v;
-            const float a = std::fabs(v);
-            r.er = a > 100 ? erBad : static_cast<std::uint8_t>(std::nearbyint(a));
-            break;
-        }
-        case cM: r.Eta_A = v; break;
-        case cVp: r.Vdata = v; break;
-        case cIn: r.Idata = v; break;
-        case cSp: r.SPdata = v; break;
-        default: r.IPtime.data()[t - cM1] = v; break; // "M1".."M20": windows 1..20
-        }
+        storeValue(t, v, r, ip);
     }
 }
 
 // Electrodes not used, the resistivity without a "Rho" column, the sign of
 // the self-potential.
-void finishReading(tData1 &r, const Columns &c, bool absValues)
+void finishReading(tData1Head &r, const Columns &c, bool absValues)
 {
     r.nElectrodes = 4;
     if (std::fabs(r.xA) >= RemoteLimit) {
@@ -407,13 +592,12 @@ void finishReading(tData1 &r, const Columns &c, bool absValues)
         r.SPdata = -r.SPdata;
 }
 
-// The stored reading n: its geometry, its array code, the bad mark of a
-// resistivity below 0.001.
-void classify(long n)
+// A reading's geometry, its array code, the bad mark of a resistivity
+// below 0.001.
+void classify(tData1Head &r)
 {
-    tData1 &r = Vari.Data[n];
     reciprocalPoleDipole(r);
-    if (!FindTypeofArray(n))
+    if (!FindTypeofArray(r))
         refuseRead(""); // told already
     if (r.Rho_A < 0.001f)
         r.er = erBad;
@@ -453,7 +637,11 @@ void Reciprocity(tDispositif &d)
 bool prosysNumber(std::string_view text, bool decimalComma, float &value)
 {
     const std::string_view t = trim(text.data(), text.data() + text.size());
-    return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
+    if (t.size() > 17)
+        return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
+    char buf[40] = {};
+    std::memcpy(buf, t.data(), t.size());
+    return fastNumber(buf, buf + t.size(), buf + sizeof buf, decimalComma, value);
 }
 
 // ------------------------------------------------------------ FindQuadro
@@ -640,7 +828,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         ++first;
     if (first >= lines.size())
         refuseRead(NoData);
-    const Columns c = readHeader(lines[first]);
+    Columns c = readHeader(lines[first]);
+    c.limit = text->data() + text->size();
 
     v.Sign.Comment.set("");
     v.Sign.Author.set("Prosys");
@@ -665,44 +854,47 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (nData == 0)
         refuseRead(NoData);
 
-    {
-        const long n = pro ? nQ : nData;
-        v.Data.clear();
-        v.Data.vec().reserve(static_cast<std::size_t>(n));
-        adviseLargePages(v.Data.vec().data(), static_cast<std::size_t>(n) * sizeof(tData1));
-        // A sequence's readings land at their quadripoles' places; a plain
-        // export's are appended in file order as they are read (no pass
-        // that clears the block first).
-        if (pro)
-            v.Data.vec().resize(static_cast<std::size_t>(n));
-    }
+    // A sequence's readings land at their quadripoles' places; a plain
+    // export's are kept in a compact form (without the unused IP windows)
+    // until the grouping has given their places, and then stored once, in
+    // that order.
+    v.Data.clear();
+    if (pro)
+        v.Data.resize(nQ);
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
-    if (pro)
+    std::vector<tData1Head, ZeroBlockAllocator<tData1Head>> heads;
+    std::vector<float> windows;  // ipSlots per reading
+    const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
+    if (pro) {
         finder.emplace(v.Quadro, v.Electrode, nEl);
+    } else {
+        heads.reserve(static_cast<std::size_t>(nData));
+        windows.assign(static_cast<std::size_t>(nData) * slots, 0.0f);
+    }
     for (long w = 1; w <= nData; ++w) {
         const Line &l = lines[static_cast<std::size_t>(w - 1)];
         if (!pro) {
-            tData1 &r = v.Data.vec().emplace_back();
+            tData1Head &r = heads.emplace_back();
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r);
+            parseLine(l, c, r, windows.data() + static_cast<std::size_t>(w - 1) * slots);
             finishReading(r, c, req.absValues);
-            classify(w);
+            classify(r);
             sp = sp || r.SPdata != 0;
             ip = ip || r.Eta_A != 0;
             continue;
         }
         tData1 r;
         r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r);
+        parseLine(l, c, r, r.IPtime.data());
         finishReading(r, c, req.absValues);
         const long q = finder->find(r);
         if (q == 0)
             continue; // no quadripole of the sequence
         r.nDatai = static_cast<std::int32_t>(q);
+        classify(r);
         v.Data[q] = r;
-        classify(q);
         sp = sp || r.SPdata != 0;
         ip = ip || r.Eta_A != 0;
     }
@@ -747,8 +939,23 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
 
     v.Status = c.found[cVp] && c.found[cIn] ? 3.5f : 5.0f;
     const float status = v.Status;
-    if (!MakeGeneralArrays(nFilesOld))
-        refuseRead(""); // told already; the data set is empty
+    if (pro) {
+        if (!MakeGeneralArrays(nFilesOld))
+            refuseRead(""); // told already; the data set is empty
+    } else {
+        std::vector<std::int32_t> order;
+        if (!MakeGeneralArrays(nFilesOld, heads.data(), static_cast<long>(heads.size()), order))
+            refuseRead(""); // told already; the data set is empty
+        // A block of zero readings (a large one as the system hands it
+        // over, nothing written), then each reading's fields and windows.
+        v.Data.resize(static_cast<long>(order.size()));
+        tData1 *d = v.Data.data();
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            const std::size_t k = static_cast<std::size_t>(order[p]);
+            static_cast<tData1Head &>(d[p]) = heads[k];
+            std::copy_n(windows.data() + k * slots, slots, d[p].IPtime.data());
+        }
+    }
     v.Status = status;
     v.ReadOnly = true;
     return true;

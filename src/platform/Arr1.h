@@ -1,9 +1,17 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/RangeError.h"
 
@@ -22,12 +30,94 @@ template <class T> struct Elem { using type = T; };
 template <> struct Elem<bool> { using type = BoolCell; };
 } // namespace arr_detail
 
+// Allocator for arrays of large records whose zero bytes are their
+// value-initialized state. A large block is taken straight from the system,
+// which hands it over zeroed, aligned to and advised for large pages (fewer
+// page faults); a small one comes from the usual allocator. While skipZero
+// is set, default construction leaves an element as its block holds it.
+template <class T>
+struct ZeroBlockAllocator
+{
+    using value_type = T;
+    static constexpr std::size_t Big = std::size_t{4} << 20;
+
+    ZeroBlockAllocator() = default;
+    template <class U>
+    ZeroBlockAllocator(const ZeroBlockAllocator<U> &) {}
+
+    // allocate(n) hands over zero bytes.
+    static bool zeroed([[maybe_unused]] std::size_t n)
+    {
+#if defined(__linux__)
+        return n * sizeof(T) >= Big;
+#else
+        return false;
+#endif
+    }
+    T *allocate(std::size_t n)
+    {
+#if defined(__linux__)
+        if (zeroed(n)) {
+            constexpr std::uintptr_t large = std::uintptr_t{2} << 20;
+            const std::size_t len = (n * sizeof(T) + 4095) & ~std::size_t{4095};
+            void *p = ::mmap(nullptr, len + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
+            const std::uintptr_t a = (b + large - 1) & ~(large - 1);
+            if (a > b)
+                ::munmap(p, a - b);
+            if (b + len + large > a + len)
+                ::munmap(reinterpret_cast<void *>(a + len), b + len + large - (a + len));
+#if defined(MADV_HUGEPAGE)
+            ::madvise(reinterpret_cast<void *>(a), len, MADV_HUGEPAGE);
+#endif
+            return reinterpret_cast<T *>(a);
+        }
+#endif
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, std::size_t n)
+    {
+#if defined(__linux__)
+        if (zeroed(n)) {
+            ::munmap(p, (n * sizeof(T) + 4095) & ~std::size_t{4095});
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    void construct(U *p)
+    {
+        if (!skipZero)
+            ::new (static_cast<void *>(p)) U();
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroBlockAllocator<U> &) const { return true; }
+
+    static inline thread_local bool skipZero = false;
+};
+
+namespace arr_detail {
+template <class A> struct IsZeroBlock : std::false_type {};
+template <class T> struct IsZeroBlock<ZeroBlockAllocator<T>> : std::true_type {};
+} // namespace arr_detail
+
 // Array with a fixed lower bound (1 by default) and a checked operator[].
 // The upper bound is the size given at construction or by resize().
-template <class T, long Lo = 1>
+// With a ZeroBlockAllocator, resizing a large array to zero elements
+// writes nothing: the fresh block is zero already.
+template <class T, long Lo = 1, class A = std::allocator<typename arr_detail::Elem<T>::type>>
 class Arr
 {
     using E = typename arr_detail::Elem<T>::type;
+    using V = std::vector<E, A>;
     static constexpr bool isBool = std::is_same_v<T, bool>;
 
 public:
@@ -38,7 +128,20 @@ public:
     void resize(long high, const T &value = T())
     {
         long n = high - Lo + 1;
-        v_.assign(n > 0 ? static_cast<std::size_t>(n) : 0u, E(value));
+        const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0u;
+        if constexpr (arr_detail::IsZeroBlock<A>::value) {
+            if (A::zeroed(count) && value == T()) {
+                V().swap(v_); // the old block goes first
+                V fresh;
+                fresh.reserve(count);
+                A::skipZero = true;
+                fresh.resize(count);
+                A::skipZero = false;
+                v_.swap(fresh);
+                return;
+            }
+        }
+        v_.assign(count, E(value));
     }
     void fill(const T &value) { std::fill(v_.begin(), v_.end(), E(value)); }
     void clear() { v_.clear(); }
@@ -80,8 +183,8 @@ public:
     }
     // The storage itself (std::vector<T>; for bool a vector of one-byte cells
     // that convert to and from bool).
-    std::vector<E> &vec() { return v_; }
-    const std::vector<E> &vec() const { return v_; }
+    V &vec() { return v_; }
+    const V &vec() const { return v_; }
     bool operator==(const Arr &o) const { return v_ == o.v_; }
 
 private:
@@ -99,7 +202,7 @@ private:
     {
         if constexpr (isBool) return e.b; else return e;
     }
-    std::vector<E> v_;
+    V v_;
 };
 
 template <class T> using Arr1 = Arr<T, 1>;

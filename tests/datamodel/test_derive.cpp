@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -368,6 +369,71 @@ TEST_F(DeriveTest, LongMixedOrderGroupsAsTheExchangeRuleGivesWholeReadings)
             EXPECT_EQ(Vari.DataList[q + 1].nData1, d.NdataLst + 1);
         }
     }
+}
+
+TEST_F(DeriveTest, ReadingsNotStoredYetAreGroupedAsStoredOnes)
+{
+    // Wenner with Schlumberger readings (the rule turns Wenner into
+    // Schlumberger), pole-pole and both pole-dipoles in a scrambled order,
+    // positions a few tenths of a millimetre apart (the first met stays in
+    // the topography list) and altitudes per reading: the grouping of the
+    // readings handed over outside Data gives the data set that grouping
+    // them in Data gives.
+    std::vector<synth::Reading> r;
+    unsigned seed = 11;
+    for (int i = 0; i < 900; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float x = static_cast<float>(i % 30) + ((seed >> 8) % 3) * 0.0003f;
+        switch ((seed >> 16) % 5) {
+        case 0: r.push_back(pp(x, x + 5)); break;
+        case 1: r.push_back(pd(x, x + 10, x + 12)); break;
+        case 2: r.push_back(pd(x + 12, x + 2, x)); break;
+        case 3: r.push_back(q4(x, x + 30, x + 10, x + 20)); break; // Wenner
+        default: r.push_back(q4(x, x + 21, x + 10, x + 11)); break; // Schlumberger
+        }
+        r.back().y = static_cast<float>((seed >> 4) % 7);
+    }
+    synth::fillMeasured(r);
+    std::vector<tData1Head> heads;
+    std::vector<tData1> stored;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        ASSERT_TRUE(FindTypeofArray(i));
+        for (long t = 1; t <= 3; ++t)
+            Vari.Data[i].IPtime[t] = static_cast<float>(1000 * i + t);
+        heads.push_back(Vari.Data[i]);
+        stored.push_back(Vari.Data[i]);
+    }
+    const std::bitset<256> codes = ArraysSet;
+    ASSERT_TRUE(codes.test(2) && codes.test(3));
+    Vari.FileList.assign(2, "old");
+    ASSERT_TRUE(MakeGeneralArrays(2));
+    const tLoadedSet inData = Vari.loaded();
+    const std::uint8_t keyArray = Vari.KeyArray;
+
+    Vari.Data.clear();
+    ArraysSet = codes;
+    Vari.FileList.assign(2, "old");
+    Vari.DataList.fill(tDataList());
+    Vari.ConfigList.fill(tConfig());
+    Vari.xTopo.fill(0);
+    Vari.AltiTopo.fill(0);
+    Vari.KeyArray = 0;
+    std::vector<std::int32_t> order;
+    ASSERT_TRUE(MakeGeneralArrays(2, heads.data(), static_cast<long>(heads.size()), order));
+    ASSERT_EQ(order.size(), stored.size());
+    Vari.Data.resize(static_cast<long>(order.size()));
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        tData1 &d = Vari.Data[static_cast<long>(p + 1)];
+        d = stored[static_cast<std::size_t>(order[p])];
+        static_cast<tData1Head &>(d) = heads[static_cast<std::size_t>(order[p])];
+    }
+    EXPECT_EQ(Vari.KeyArray, keyArray);
+    EXPECT_GE(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.FileList, inData.FileList);
+    EXPECT_EQ(Vari.nTopo, inData.nTopo);
+    for (long i = 1; i <= Vari.Ndata; ++i)
+        ASSERT_TRUE(Vari.Data[i] == inData.Data[i]) << "place " << i;
+    EXPECT_TRUE(Vari.loaded() == inData);
 }
 
 TEST_F(DeriveTest, NoReadingsGiveOneEmptySubset)

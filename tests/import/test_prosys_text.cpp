@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <random>
@@ -377,7 +379,10 @@ TEST_F(ProsysTextTest, NumbersReadAsStrToRealReadsThem)
     std::vector<std::string> texts = {"0", "-0", "+5", "5.", ".5", "-.5", "0.1", "99999", "9999999", "1e3", "1E-3",
                                       "123456789012345678", "0.30000000000000004", "3.4028235e38", "-", "+", ".",
                                       "", " 12.5 ", "1..2", "1.2.3", "--1", "+-1", "inf", "nan", "0x10", "1,5",
-                                      "12345678901234.5", "0.000000000000000000000001", "1e39"};
+                                      "12345678901234.5", "0.000000000000000000000001", "1e39", "12:5", "1/2",
+                                      "9.9:", "5.0e", "1 2", "-+5", "7.-5", "+.5", "00000000.00000001", "12345678",
+                                      "123456789", "1234567.8", "12345678.9", ".12345678", ".123456789",
+                                      "1.123456789", "99999999.9999999", "-0.00", "1.2\x80", "\xb9.5", "4.5/"};
     std::uniform_int_distribution<int> digits(1, 17), pointAt(0, 17), d10(0, 9);
     for (int i = 0; i < 20000; ++i) {
         std::string s = (i % 3 == 0) ? "-" : "";
@@ -396,6 +401,20 @@ TEST_F(ProsysTextTest, NumbersReadAsStrToRealReadsThem)
         ASSERT_EQ(okA, okB) << "\"" << t << "\"";
         if (okA) {
             ASSERT_EQ(std::signbit(a), std::signbit(b)) << t;
+            ASSERT_EQ(a, b) << "\"" << t << "\"";
+        }
+    }
+    // With the decimal comma, "," reads as "." does.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string t = texts[i];
+        if (t.find(',') != std::string::npos)
+            continue;
+        std::replace(t.begin(), t.end(), '.', ',');
+        float a = -7, b = -7;
+        const bool okA = prosysNumber(t, true, a);
+        const bool okB = StrToReal(texts[i], b);
+        ASSERT_EQ(okA, okB) << "\"" << t << "\"";
+        if (okA) {
             ASSERT_EQ(a, b) << "\"" << t << "\"";
         }
     }

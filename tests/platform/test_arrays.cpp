@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "datamodel/Vari.h"
 #include "platform/Arr1.h"
 #include "platform/FixedArr.h"
 #include "platform/RangeError.h"
@@ -96,4 +98,38 @@ TEST(Arr1, BoolMarksReadAndAssign)
     for (bool b : marks)
         n += b;
     EXPECT_EQ(n, 3);
+}
+
+TEST(ReadingArray, EveryResizeGivesZeroReadingsAndKeepsNothingOfTheOldOnes)
+{
+    // The reading block of a large array is taken as the system hands it
+    // over: its zero bytes must be the value-initialized reading.
+    tData1 fromZeroBytes;
+    std::memset(static_cast<void *>(&fromZeroBytes), 0, sizeof fromZeroBytes);
+    EXPECT_TRUE(fromZeroBytes == tData1());
+
+    for (const long n : {10L, 100000L}) { // a small block and a large one
+        tData d;
+        d.resize(n);
+        for (long i = 1; i <= n; ++i) {
+            d[i].Rho_A = static_cast<float>(i);
+            d[i].IPtime[100] = 1;
+        }
+        d.resize(n + 5); // filled again: zero readings, old values gone
+        ASSERT_EQ(d.high(), n + 5);
+        for (long i = 1; i <= n + 5; ++i)
+            ASSERT_TRUE(d[i] == tData1()) << "reading " << i << " of " << n + 5;
+        tData1 marked;
+        marked.er = 7;
+        d.resize(n, marked); // with a value: that value everywhere
+        for (long i = 1; i <= n; ++i)
+            ASSERT_EQ(d[i].er, 7);
+        tData e = d; // a copy holds the same readings
+        EXPECT_TRUE(e == d);
+        e.vec().push_back(tData1());
+        EXPECT_EQ(e.high(), n + 1);
+        EXPECT_TRUE(e[n + 1] == tData1());
+        d.resize(0);
+        EXPECT_TRUE(d.empty());
+    }
 }
