@@ -250,7 +250,7 @@ bool ReadFile_AMP(const tReadRequest &req)
     }
     // Every record is zeroed as it is reached, so it is written while it is
     // at hand rather than in a pass of its own over the whole array.
-    std::vector<tData1> &data = v.Data.vec();
+    auto &data = v.Data.vec();
     data.clear();
     data.reserve(static_cast<std::size_t>(nd));
     ArraysSet.reset();
