@@ -9,13 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__linux__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "import/ReadMessages.h"
@@ -191,46 +184,17 @@ std::string_view trim(const char *b, const char *e)
     return {b, static_cast<std::size_t>(e - b)};
 }
 
-// The bytes of a file: mapped from the page cache where the system allows
-// it (no copy), else read whole.
+// The bytes of a file, read whole. Not mapped: a file that shrinks while
+// it is read (a share, a copy still running) would end the program with
+// a bus error instead of a message.
 class FileBytes
 {
 public:
-    explicit FileBytes(const std::string &path)
-    {
-#if defined(__linux__)
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-                void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                                 fd, 0);
-                if (p != MAP_FAILED) {
-                    map_ = p;
-                    size_ = static_cast<std::size_t>(st.st_size);
-                }
-            }
-            ::close(fd);
-        }
-#endif
-        if (!map_)
-            text_ = textfile::readAll(path); // throws IoError
-    }
-    ~FileBytes()
-    {
-#if defined(__linux__)
-        if (map_)
-            ::munmap(map_, size_);
-#endif
-    }
-    FileBytes(const FileBytes &) = delete;
-    FileBytes &operator=(const FileBytes &) = delete;
-    const char *data() const { return map_ ? static_cast<const char *>(map_) : text_.data(); }
-    std::size_t size() const { return map_ ? size_ : text_.size(); }
+    explicit FileBytes(const std::string &path) : text_(textfile::readAll(path)) {} // throws IoError
+    const char *data() const { return text_.data(); }
+    std::size_t size() const { return text_.size(); }
 
 private:
-    void *map_ = nullptr;
-    std::size_t size_ = 0;
     std::string text_;
 };
 
