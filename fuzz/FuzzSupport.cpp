@@ -259,12 +259,12 @@ void checkRefused(const BytePrompter &p)
     const tVariState &v = Vari;
     expect(v.Ndata == 0 && v.Status == 0 && v.Data.empty(), "a failed read left readings", &p);
     expect(v.nFiles == 0 && v.FileList.empty(), "a failed read left subsets", &p);
-    // Exactly one message; a load the user stopped may end without one.
-    if (p.stopped)
-        expect(p.messages <= 1, "more than one message for one failed read", &p);
-    else
-        expect(p.messages == 1,
-               p.messages == 0 ? "a failed read without a message" : "more than one message for one failed read", &p);
+    // The refusal's message; a load the user stopped may end without one.
+    // (A reader may have warned before it refused: a short file, a count
+    // cut to the capacity, a hint on IP columns, a sequence that failed
+    // before its export.)
+    if (!p.stopped)
+        expect(p.messages >= 1, "a failed read without a message", &p);
 }
 
 bool openAndCheck(int index, const std::string &file, BytePrompter &p)

@@ -67,7 +67,7 @@ run_one() {
               -artifact_prefix="$findings/" -print_final_stats=1)
   if [ -n "${FUZZ_RUNS:-}" ]; then args+=(-runs="$FUZZ_RUNS"); else args+=(-max_total_time="$SECONDS_PER"); fi
   [ -f "$SRC/fuzz/dict/$h.dict" ] && args+=(-dict="$SRC/fuzz/dict/$h.dict")
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
     "$SRC/build-fuzz/fuzz/fuzz_$h" "${args[@]}" "$corpus" >"$log" 2>&1 || true
 }
 
@@ -83,18 +83,19 @@ wait
 found=0
 for h in "${harnesses[@]}"; do
   log="$WORK/logs/$h.log"
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   cov=$(echo "$last" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*' || true)
   ft=$(echo "$last" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*' || true)
-  seeds=$(find "$WORK/seeds/$h" "$SRC/tests/data/fuzz/$h" -maxdepth 1 -type f ! -name '*.md' 2>/dev/null | wc -l)
-  corpus=$(find "$WORK/corpus/$h" -maxdepth 1 -type f | wc -l)
+  seeds=$(find "$WORK/seeds/$h" "$SRC/tests/data/fuzz/$h" -maxdepth 1 -type f ! -name '*.md' 2>/dev/null | wc -l || true)
+  corpus=$(find "$WORK/corpus/$h" -maxdepth 1 -type f 2>/dev/null | wc -l || true)
   n=$(find "$WORK/findings/$h" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
-        -o -name 'oom-*' \) | wc -l)
+        -o -name 'oom-*' \) 2>/dev/null | wc -l || true)
   status="no findings"
   [ "$n" -gt 0 ] && { status="$n FINDINGS in $WORK/findings/$h"; found=1; }
-  grep -q 'ERROR: libFuzzer\|ERROR: AddressSanitizer\|runtime error:\|tolvane harness:' "$log" && [ "$n" -eq 0 ] && {
-    status="FAILED (see $log)"; found=1; }
+  if [ "$n" -eq 0 ] && grep -q 'ERROR: libFuzzer\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:\|tolvane harness:' "$log"; then
+    status="FAILED (see $log)"; found=1
+  fi
   printf '%-16s runs %-9s cov %-6s ft %-6s seeds %-5s corpus %-6s %s\n' "$h" "${runs:-?}" "${cov:-?}" "${ft:-?}" \
     "$seeds" "$corpus" "$status"
 done

@@ -93,6 +93,8 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         prompter().message(tooManyDataText(), Prompter::Information);
         refuseRead("");
     }
+    if (values.empty())
+        refuseRead("No readings in file" + std::string(CrLf) + fileName);
     v.Ndata = static_cast<long>(values.size());
     v.Data = tData(v.Ndata);
     ArraysSet.reset();

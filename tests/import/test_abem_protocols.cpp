@@ -317,10 +317,11 @@ TEST_F(XmlReader, RefusalsWithTheirTexts)
         EXPECT_EQ(sp.shown[0].kind, c.kind) << c.name;
         expectEmpty();
     }
-    // A protocol whose Sequence holds nothing: no quadripoles, no message.
+    // A protocol whose Sequence holds nothing: no quadripoles, and a message
+    // that says so.
     sp.clear();
     EXPECT_FALSE(read(iProtocolABEM, xml("<Protocol><Sequence></Sequence><SpreadFile>x</SpreadFile></Protocol>")));
-    EXPECT_TRUE(sp.shown.empty());
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"No quadripoles in the protocol file"});
     expectEmpty();
     // A document the parser refuses names the place.
     EXPECT_FALSE(read(iProtocolABEM, xml("<Protocol><Sequence></Protocol>")));
