@@ -150,6 +150,7 @@ bool BytePrompter::pickNumber(const std::string &caption, int &n, int lo, int hi
 
 namespace {
 std::string scratch;
+std::string context; // what the reader left, for the report of a violation
 }
 
 const std::string &scratchDir() { return scratch; }
@@ -169,7 +170,10 @@ void setUp(const std::string &exeDir)
 {
     Vari.PathToExe = exeDir;
     if (scratch.empty()) {
-        scratch = (fs::temp_directory_path() / ("tolvane_fuzz_" + std::to_string(::getpid()))).string();
+        // In memory where the system has such a folder: every input is written.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        scratch = (base / ("tolvane_fuzz_" + std::to_string(::getpid()))).string();
         fs::create_directories(scratch);
     }
 }
@@ -199,6 +203,8 @@ void initializeFuzzer(int *argc, char ***argv)
 void fail(const std::string &what, const BytePrompter *p)
 {
     std::string text = what;
+    if (!context.empty())
+        text += "\n" + context;
     if (p) {
         text += "\nshown:";
         for (const std::string &s : p->shown)
@@ -280,10 +286,13 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     req.absValues = p.next() & 1;
     req.prompter = &p;
     bool ok = false;
+    std::string after; // what the reader left, for the report of a violation
     try {
         if (e.path == tReadPath::Reader) {
             m.beforeFile();
-            runReader(e, req);
+            const bool read = runReader(e, req);
+            after = std::string("reader ") + (read ? "true" : "false") + ", Ndata " + std::to_string(Vari.Ndata) +
+                    ", Status " + std::to_string(Vari.Status) + ", subsets " + std::to_string(Vari.nFiles);
             m.takeReaderFile(file);
             m.endReader();
         } else {
@@ -313,10 +322,12 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     } catch (const std::exception &x) {
         fail(std::string("an error escaped the load: ") + x.what(), &p);
     }
+    context = after;
     if (ok)
         checkConsistent(p);
     else
         checkRefused(p);
+    context.clear();
     return ok;
 }
 

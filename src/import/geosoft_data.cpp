@@ -302,6 +302,8 @@ bool ReadFile_Geosoft(const tReadRequest &req)
         fail(std::string("Bad GEOSOFT IPDATA format.") + CrLf + "\"LINE:\" is not found!");
     if (readings > nMax)
         fail(tooManyDataText());
+    if (readings == 0)
+        fail(std::string("Bad GEOSOFT IPDATA format.") + CrLf + "No readings are found!");
     v.Ndata = readings;
     v.Data = tData(readings);
     ArraysSet.reset();

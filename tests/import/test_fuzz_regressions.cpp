@@ -103,6 +103,14 @@ TEST_F(FuzzRegression, EachFoundInputEndsInItsMessageAndAnEmptyDataSet)
         // A SensInv2D set with an empty value file read as nothing, silently.
         {"sens2dinv/empty-value-file", iSens2DInv, {"set.imp", "set.gem", "set.sen"}, "No readings in file\r\n%0",
          Prompter::Error},
+        // A SensInv2D configuration line with a negative electrode number read
+        // before the start of the table of listed electrodes.
+        {"sens2dinv/negative-electrode", iSens2DInv, {"set.imp", "set.gem", "set.sen"},
+         "Error by reading electrodes\r\nLine number - 1 Electrode - 1", Prompter::Error},
+        // A Geosoft block header and column names without a reading were
+        // taken as a data set without readings, silently.
+        {"geosoft/header-without-readings.dat", iDataGeosoft, {"g.dat"},
+         "Bad GEOSOFT IPDATA format.\r\nNo readings are found!", Prompter::Information},
         // A Geosoft column-name row of fewer than four words wrote past the
         // end of the column table.
         {"geosoft/short-column-row.dat", iDataGeosoft, {"g.dat"}, "Voltage column (Vp) is not found",
