@@ -7,7 +7,7 @@
 # source tree.
 #
 # usage: scripts/fuzz.sh [seconds per harness, default 60] [harness ...]
-#   FUZZ_RUNS=n     run each harness for n executions instead of a time
+#   FUZZ_RUNS=n     run each harness for n executions (the time, when given, still bounds it)
 #   FUZZ_JOBS=n     harnesses run at once (default 3)
 #   FUZZ_WORK=dir   corpora, findings and logs (default ~/.cache/tolvane-fuzz)
 #   FUZZ_TIMEOUT=s  seconds one input may take before it counts as a hang (default 2)
@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SRC=$(pwd)
+TIME_GIVEN=$#
 SECONDS_PER=${1:-60}
 [ $# -gt 0 ] && shift
 JOBS=${FUZZ_JOBS:-3}
@@ -65,7 +66,12 @@ run_one() {
   done
   local args=(-timeout="$TIMEOUT" -rss_limit_mb=2048 -max_len=16384 -detect_leaks=1
               -artifact_prefix="$findings/" -print_final_stats=1)
-  if [ -n "${FUZZ_RUNS:-}" ]; then args+=(-runs="$FUZZ_RUNS"); else args+=(-max_total_time="$SECONDS_PER"); fi
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    args+=(-runs="$FUZZ_RUNS")
+    [ "$TIME_GIVEN" -gt 0 ] && args+=(-max_total_time="$SECONDS_PER")
+  else
+    args+=(-max_total_time="$SECONDS_PER")
+  fi
   [ -f "$SRC/fuzz/dict/$h.dict" ] && args+=(-dict="$SRC/fuzz/dict/$h.dict")
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
     "$SRC/build-fuzz/fuzz/fuzz_$h" "${args[@]}" "$corpus" >"$log" 2>&1 || true
