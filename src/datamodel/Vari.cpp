@@ -53,7 +53,7 @@ void tVariState::reset()
     pProf p1 = std::move(ProfTMP), p2 = std::move(ProfTmp_2);
     pDataNumb dn = std::move(DataNumb);
     std::string exe = PathToExe;
-    *this = tVariState(); // allocates fresh grids; replaced by the kept ones below
+    *this = tVariState(NoGrids{}); // the kept grids are put back below
     if (p1) {
         p1->fill(EmptyCell);
         ProfTMP = std::move(p1);

@@ -351,6 +351,11 @@ struct tVariState : tLoadedSet
     tOptions Options;
     // The list index of the active subset (-1: none).
     long IndexList = -1;
+
+private:
+    // Without the scratch grids (reset keeps its own).
+    struct NoGrids {};
+    explicit tVariState(NoGrids) {}
 };
 
 extern tVariState Vari;

@@ -15,6 +15,7 @@
 #include "import/sens2dinv_data.h"
 #include "import/syscal_binary.h"
 #include "import/zz_inp.h"
+#include "platform/InputTap.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -111,6 +112,7 @@ bool runReader(const tOpenEntry &e, const tReadRequest &req)
     std::optional<PrompterScope> scope;
     if (req.prompter)
         scope.emplace(req.prompter);
+    tapInputFiles("open" + std::to_string(e.index), {req.fileName});
     bool ok = false;
     if (!guardedRead([&] { ok = e.reader(req); }))
         return false;

@@ -167,6 +167,7 @@ bool ReadFile_XMLABEM(const tReadRequest &req)
 
     v.Sign.Comment.set("");
     bool good = false;
+    bool sequence = false; // a Sequence with children was met
     std::vector<tProtocolQuad> quads;
     const std::vector<QDomNode> children = childrenOf(root);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -178,6 +179,7 @@ bool ReadFile_XMLABEM(const tReadRequest &req)
             // The first Sequence of the document decides; only its
             // quadripoles are kept.
             std::vector<tProtocolQuad> mine;
+            sequence = true;
             good = GetProtocol(c, mine);
             quads = std::move(mine);
         } else if (name == "SpreadFile") {
@@ -187,8 +189,12 @@ bool ReadFile_XMLABEM(const tReadRequest &req)
             v.Sign.Comment.set(valueOf(c).substr(0, CommLength - 1));
         }
     }
+    // A protocol without a Sequence that holds anything is refused as one
+    // without quadripoles (and so is one whose Sequence gave none).
+    if (!sequence)
+        refuseRead("No quadripoles in the protocol file");
     if (!good)
-        refuseRead(""); // told already, or no Sequence at all
+        refuseRead(""); // told already
     ProtocolFinish(quads, req.nFilesOld, 1.0f);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "import/geosoft_data.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -122,7 +123,7 @@ void readHeader(const std::vector<std::string> &rows, long row, Block &b)
             ++b.nParam;
         }
     }
-    b.entryOf.assign(names.size() + 1, 0);
+    b.entryOf.assign(std::max<std::size_t>(names.size(), 4) + 1, 0); // columns 1..4 are there by place
     for (int p = 1; p <= nParameters; ++p)
         if (b.NumbOfParameter[static_cast<std::size_t>(p)] > 0)
             b.entryOf[static_cast<std::size_t>(b.NumbOfParameter[static_cast<std::size_t>(p)])] = p;
@@ -301,6 +302,8 @@ bool ReadFile_Geosoft(const tReadRequest &req)
         fail(std::string("Bad GEOSOFT IPDATA format.") + CrLf + "\"LINE:\" is not found!");
     if (readings > nMax)
         fail(tooManyDataText());
+    if (readings == 0)
+        fail(std::string("Bad GEOSOFT IPDATA format.") + CrLf + "No readings are found!");
     v.Ndata = readings;
     v.Data = tData(readings);
     ArraysSet.reset();

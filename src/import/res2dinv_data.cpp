@@ -391,7 +391,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     std::vector<std::string_view> w;
     // The data lines with their numbers in the file.
     std::vector<std::pair<std::string_view, long>> lines;
-    lines.reserve(static_cast<std::size_t>(nRead));
+    lines.reserve(std::min(static_cast<std::size_t>(nRead), f.count())); // a data point takes a line
     for (long n = 1; n <= nRead; ++n) {
         std::string_view l = dataLine(f, c, n, minFields);
         lines.emplace_back(l, f.lastNumber());
@@ -607,7 +607,7 @@ void readFile(const std::string &name, FileContents &c)
     }
     if (c.type == 11) {
         c.data.vec().clear();
-        c.data.vec().reserve(static_cast<std::size_t>(nRead));
+        c.data.vec().reserve(std::min(static_cast<std::size_t>(nRead), f.count())); // a data point takes a line
         readGeneralLines(f, c, nRead);
         return;
     }

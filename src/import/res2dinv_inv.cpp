@@ -10,6 +10,7 @@
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
+#include "platform/InputTap.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 
@@ -361,6 +362,7 @@ tInvResult OpenRes2dInv_Inv(const std::string &fileName, bool KeyNewInvFile, boo
             return out;
         out.fileName = *chosen;
     }
+    tapInputFiles("inv", {out.fileName});
     try {
         InvFile f(textfile::readLines(out.fileName));
         const long n = countIterations(f);

@@ -93,6 +93,8 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         prompter().message(tooManyDataText(), Prompter::Information);
         refuseRead("");
     }
+    if (values.empty())
+        refuseRead("No readings in file" + std::string(CrLf) + fileName);
     v.Ndata = static_cast<long>(values.size());
     v.Data = tData(v.Ndata);
     ArraysSet.reset();
@@ -128,7 +130,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
             }
             if (el == 0)
                 continue;
-            if (el > nElMax || !listed[static_cast<std::size_t>(el)])
+            if (el < 0 || el > nElMax || !listed[static_cast<std::size_t>(el)])
                 refuseRead(bad);
             x[j] = v.Electrode[el].x;
             y[j] = v.Electrode[el].z;

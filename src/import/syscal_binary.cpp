@@ -12,6 +12,7 @@
 #include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "platform/BinaryIO.h"
+#include "platform/InputTap.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -228,6 +229,7 @@ std::string templateFileName()
 void ReadFile()
 {
     const std::string name = Vari.FileName;
+    tapInputFiles("syscal", {name});
     guardedRead([&] { readSyscalFile(name); });
 }
 

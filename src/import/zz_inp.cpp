@@ -1,5 +1,6 @@
 #include "import/zz_inp.h"
 
+#include <algorithm>
 #include <bitset>
 #include <charconv>
 #include <optional>
@@ -132,10 +133,12 @@ void readZZ(const tReadRequest &req)
         refuseRead("No valid data.");
 
     const long n = *nData;
-    v.Data.clear();
-    v.Data.resize(n);
-    ArraysSet.reset();
     const long first = nLine + 2;
+    // No more readings are made room for than the file has lines: a shorter
+    // file is refused at its first missing data point below.
+    v.Data.clear();
+    v.Data.resize(std::min(n, std::max(0L, nLines - first + 1)));
+    ArraysSet.reset();
     for (long r = 1; r <= n; ++r) {
         const long no = first + r - 1;
         if (no > nLines)

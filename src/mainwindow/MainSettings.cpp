@@ -17,6 +17,7 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
 #include "datamodel/SettingsSections.h"
+#include "datamodel/StartSettings.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
@@ -35,35 +36,12 @@ std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdStrin
 QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 constexpr long kVersion = 5;
-constexpr int kHistoryMax = 8;
 
 const char *const kMainSections[] = {"Version", "OpenDialog", "IP", "Ro", "Options",
                                      "HistoryList", "Geosoft", "Res2dInv", "MultiNode"};
 
 // Segment-length items of the table window's choice, in order.
 const char *const kSegmItems[5] = {"16", "24", "13", "18", "Off"};
-
-// A 32-bit integer key; anything outside that range gives def.
-long readInt32(const IniFile &ini, const char *section, const char *key, long def)
-{
-    long v = ini.readInteger(section, key, def);
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        return def;
-    return v;
-}
-
-// An unsigned key of the given width; anything outside gives def.
-long readUnsigned(const IniFile &ini, const char *section, const char *key, long def, long max)
-{
-    long v = ini.readInteger(section, key, def);
-    return (v < 0 || v > max) ? def : v;
-}
-
-// Booleans: any non-zero integer is true; a text that is no number gives def.
-bool readFlag(const IniFile &ini, const char *section, const char *key, bool def)
-{
-    return ini.readInteger(section, key, def ? 1 : 0) != 0;
-}
 
 // Nearest integer, halves to the even neighbour, kept in the 32-bit range.
 long roundLimit(double v)
@@ -78,19 +56,6 @@ long roundLimit(double v)
     if (r > hi)
         r = hi;
     return static_cast<long>(r);
-}
-
-// An extension that the filters can carry: a dot, then up to seven
-// characters that are no pattern or separator characters.
-bool usableExtension(const std::string &ext)
-{
-    if (ext.size() < 2 || ext.size() > 8 || ext[0] != '.')
-        return false;
-    for (char c : ext.substr(1))
-        if (c == '*' || c == '?' || c == ';' || c == '|' || c == '(' || c == ')' || c == ' ' || c == '.' ||
-            c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32)
-            return false;
-    return true;
 }
 
 // The read-only attribute of a file: no write permission for its owner.
@@ -144,73 +109,66 @@ void TMain::ReadIniFile()
     const QString path = IniFileName();
     IniFile ini(pathBytes(path));   // a missing file reads as all defaults
     tOptions &opt = Vari.Options;
+    const tMainSettings s =
+        readMainSettings(ini, Vari.PathToExe, Vari.Res2dInvExt, DatapointsOnOff1->isChecked(), Vari.GSline);
 
-    (void)ini.readInteger("Version", "nVersion", 0); // read and not used
+    OpenInitialDir = pathText(s.initialDir);
+    OpenFilterIndex = s.filterIndex;
+    if (s.res2dInvExt)
+        ChangeFilter(*s.res2dInvExt);
 
-    OpenInitialDir = pathText(ini.readString("OpenDialog", "InitialDir", Vari.PathToExe));
-    long fi = ini.readInteger("OpenDialog", "FilterIdex", 0);
-    OpenFilterIndex = (fi >= 0 && fi <= 15) ? static_cast<int>(fi) : 0;
-    std::string ext = ini.readString("OpenDialog", "Res2dInvExt", Vari.Res2dInvExt);
-    if (ext != Vari.Res2dInvExt && usableExtension(ext))
-        ChangeFilter(ext);
-
-    opt.Min_IP = static_cast<float>(readInt32(ini, "IP", "Min_IP", -100));
-    opt.Max_IP = static_cast<float>(readInt32(ini, "IP", "Max_IP", 100));
-    opt.Min_Ro = static_cast<float>(static_cast<double>(readInt32(ini, "Ro", "Min_Ro", 0)) / 1000.0);
-    opt.Max_Ro = static_cast<float>(readInt32(ini, "Ro", "Max_Ro", 1000000));
+    opt.Min_IP = s.Min_IP;
+    opt.Max_IP = s.Max_IP;
+    opt.Min_Ro = s.Min_Ro;
+    opt.Max_Ro = s.Max_Ro;
     emit views().optionsChanged();   // the table window's Min_IPEdit, Max_IPEdit, Min_RoEdit, Max_RoEdit
 
-    // Restored from the keys they are written under.
-    Modelrefinement1->setChecked(readFlag(ini, "Options", "Model_refinement", true));
-    RemoveIPdecay1->setChecked(readFlag(ini, "Options", "Save_decay", false));
-    DatapointsOnOff1->setChecked(readFlag(ini, "Options", "Datapoints_On_Off", DatapointsOnOff1->isChecked()));
+    Modelrefinement1->setChecked(s.modelRefinement);
+    RemoveIPdecay1->setChecked(s.removeIPdecay);
+    DatapointsOnOff1->setChecked(s.dataPointsOn);
 
-    switch (readUnsigned(ini, "Options", "PoleDipole", 0, 0xFFFF)) {
-    case 0: PD_MN->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::MN; break;
-    case 1: PD_Center->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::Center; break;
-    case 2: PD_A->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::A; break;
-    default: break;   // any other value changes nothing
+    if (s.poleDipole) {
+        switch (*s.poleDipole) {
+        case 0: PD_MN->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::MN; break;
+        case 1: PD_Center->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::Center; break;
+        default: PD_A->setChecked(true); opt.PoleDipoleRef = tPoleDipoleRef::A; break;
+        }
     }
-    switch (readUnsigned(ini, "Options", "Assym", 0, 0xFFFF)) {
-    case 0: Poledipolefromassym1->setChecked(true); opt.Asymmetrical = tAsymmetric::Gradient; break;
-    case 1: Gradientarray1->setChecked(true); opt.Asymmetrical = tAsymmetric::Gradient2; break;
-    case 2: ForceDipoledipole1->setChecked(true); opt.Asymmetrical = tAsymmetric::ForceDipoleDipole; break;
-    case 3: ForcePD1->setChecked(true); opt.Asymmetrical = tAsymmetric::ForcePD; break;
-    default: break;
+    if (s.asymmetric) {
+        switch (*s.asymmetric) {
+        case 0: Poledipolefromassym1->setChecked(true); opt.Asymmetrical = tAsymmetric::Gradient; break;
+        case 1: Gradientarray1->setChecked(true); opt.Asymmetrical = tAsymmetric::Gradient2; break;
+        case 2: ForceDipoledipole1->setChecked(true); opt.Asymmetrical = tAsymmetric::ForceDipoleDipole; break;
+        default: ForcePD1->setChecked(true); opt.Asymmetrical = tAsymmetric::ForcePD; break;
+        }
     }
     Poledipolefromassym1Click();
     Vari.KeyNW = Poledipolefromassym1->isChecked() || ForcePD1->isChecked();
     Vari.KeyGradient = Gradientarray1->isChecked();
 
-    // Only the widths the "Interpolation" submenu offers are taken.
-    long ksp = readUnsigned(ini, "Options", "Interpolation", opt.Ksp, 0xFF);
+    const long ksp = s.ksp ? *s.ksp : opt.Ksp;
     for (QAction *a : {aKsp1, aKsp2, aKsp3, aKsp100})
         if (tagOf(a) == ksp) {
             opt.Ksp = static_cast<std::uint8_t>(ksp);
             a->setChecked(true);
         }
 
-    Vari.GSline = ini.readString("Geosoft", "Line", Vari.GSline).substr(0, 60);
+    Vari.GSline = s.gsLine;
 
-    // Recent folders: at most the list's length, no empty or repeated entry.
-    long count = readUnsigned(ini, "HistoryList", "HistoryCount", 0, 0xFFFF);
     HistoryList.clear();
-    for (long i = 0; i < count && HistoryList.size() < kHistoryMax; ++i) {
-        QString h = pathText(ini.readString("HistoryList", "H" + std::to_string(i), ""));
-        if (!h.isEmpty() && !HistoryList.contains(h))
-            HistoryList.append(h);
+    for (const std::string &h : s.history) {
+        const QString f = pathText(h);
+        if (!HistoryList.contains(f))
+            HistoryList.append(f);
     }
     // An empty head entry lets the menus offer every stored folder.
     MakeReopenMenu(QString());
     if (!HistoryList.isEmpty() && HistoryList.first().isEmpty())
         HistoryList.removeFirst();
 
-    Vari.KeyTopo = readInt32(ini, "Res2dInv", "KeyTopo", 2) == 1 ? 1 : 2;
+    Vari.KeyTopo = s.keyTopo;
     SetKeyTopo();
-    QString cap = qs(ini.readString("Res2dInv", "IPcaption", "msec"));
-    int amp = cap.indexOf(QLatin1Char('&'));
-    if (amp >= 0)
-        cap.remove(amp, 1);
+    const QString cap = qs(s.ipCaption);
     if (cap == QLatin1String("msec")) {
         msec1->setChecked(true);
     } else if (cap == QLatin1String("%")) {
@@ -221,8 +179,7 @@ void TMain::ReadIniFile()
         mVV1->setChecked(true);
     }
 
-    long segm = readUnsigned(ini, "MultiNode", "Index", 0, 0xFFFF);
-    SegmLengthIndex = (segm >= 0 && segm <= 4) ? static_cast<int>(segm) : 0;
+    SegmLengthIndex = s.segmLengthIndex;
     SegmLength = std::atoi(kSegmItems[SegmLengthIndex]);   // "Off" holds no number: multinodes off (0)
 
     // The other windows' sections, in the file's order.

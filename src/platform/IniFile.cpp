@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/InputTap.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
 
@@ -47,6 +48,7 @@ bool IniFile::load(const std::string &path)
 
 void IniFile::parse(const std::string &text)
 {
+    tapInputText("settings", text);
     sections_.clear();
     Section *cur = nullptr;
     for (const auto &raw : textfile::splitLines(text)) {

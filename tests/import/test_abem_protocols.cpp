@@ -317,12 +317,14 @@ TEST_F(XmlReader, RefusalsWithTheirTexts)
         EXPECT_EQ(sp.shown[0].kind, c.kind) << c.name;
         expectEmpty();
     }
-    // A protocol whose Sequence holds nothing: no quadripoles, no message.
+    // A protocol whose Sequence holds nothing: no quadripoles, and a message
+    // that says so.
     sp.clear();
     EXPECT_FALSE(read(iProtocolABEM, xml("<Protocol><Sequence></Sequence><SpreadFile>x</SpreadFile></Protocol>")));
-    EXPECT_TRUE(sp.shown.empty());
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"No quadripoles in the protocol file"});
     expectEmpty();
     // A document the parser refuses names the place.
+    sp.clear();
     EXPECT_FALSE(read(iProtocolABEM, xml("<Protocol><Sequence></Protocol>")));
     ASSERT_EQ(sp.shown.size(), 1u);
     EXPECT_EQ(sp.shown[0].text.rfind("XML error in line 2, column ", 0), 0u) << sp.shown[0].text;
