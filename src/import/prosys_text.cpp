@@ -15,6 +15,7 @@
 #include "import/Readers.h"
 #include "import/electre_text.h"
 #include "import/syscal_binary.h"
+#include "platform/MappedFile.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
@@ -183,20 +184,6 @@ std::string_view trim(const char *b, const char *e)
         --e;
     return {b, static_cast<std::size_t>(e - b)};
 }
-
-// The bytes of a file, read whole. Not mapped: a file that shrinks while
-// it is read (a share, a copy still running) would end the program with
-// a bus error instead of a message.
-class FileBytes
-{
-public:
-    explicit FileBytes(const std::string &path) : text_(textfile::readAll(path)) {} // throws IoError
-    const char *data() const { return text_.data(); }
-    std::size_t size() const { return text_.size(); }
-
-private:
-    std::string text_;
-};
 
 enum class tSplit { Tab, Comma, Blank };
 
@@ -780,7 +767,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     v.Status = 0;
     v.Ndata = 0;
 
-    std::optional<FileBytes> text;
+    std::optional<MappedFile> text;
     try {
         text.emplace(req.fileName);
     } catch (const IoError &) {
@@ -864,7 +851,10 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     }
 
     // The text is no longer needed.
+    const bool changed = text->changedWhileRead();
     text.reset();
+    if (changed)
+        refuseRead("Read error in file \"" + req.fileName + "\"");
     std::vector<Line>().swap(lines);
 
     if (pro) {

@@ -1,0 +1,102 @@
+#include "platform/MappedFile.h"
+
+#include <atomic>
+
+#include "platform/TextFile.h"
+
+#if defined(__linux__)
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if defined(__linux__)
+std::atomic<char *> gBegin{nullptr};
+std::atomic<std::size_t> gSize{0};
+std::atomic<bool> gFault{false};
+struct sigaction gPrevious;
+
+// A bus error inside the mapping: a page the file no longer has. A page of
+// zeros takes its place and the read goes on; anything else goes to the
+// handler that was there before.
+void onBusError(int sig, siginfo_t *info, void *context)
+{
+    char *const b = gBegin.load();
+    char *const a = static_cast<char *>(info->si_addr);
+    if (b && a >= b && a < b + gSize.load()) {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        void *at = reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(a) & ~(page - 1));
+        if (::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            gFault.store(true);
+            return;
+        }
+    }
+    if (gPrevious.sa_flags & SA_SIGINFO) {
+        gPrevious.sa_sigaction(sig, info, context);
+    } else if (gPrevious.sa_handler != SIG_IGN && gPrevious.sa_handler != SIG_DFL) {
+        gPrevious.sa_handler(sig);
+    } else {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+    }
+}
+#endif
+
+} // namespace
+
+MappedFile::MappedFile(const std::string &path)
+{
+#if defined(__linux__)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        if (gBegin.load() == nullptr && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            const auto n = static_cast<std::size_t>(st.st_size);
+            struct sigaction sa{};
+            sa.sa_sigaction = onBusError;
+            sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+            sigemptyset(&sa.sa_mask);
+            void *p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                if (::sigaction(SIGBUS, &sa, &gPrevious) == 0) {
+                    gFault.store(false);
+                    gSize.store(n);
+                    gBegin.store(static_cast<char *>(p));
+                    map_ = p;
+                    size_ = n;
+                } else {
+                    ::munmap(p, n);
+                }
+            }
+        }
+        ::close(fd);
+    }
+#endif
+    if (!map_)
+        text_ = textfile::readAll(path); // throws IoError
+}
+
+MappedFile::~MappedFile()
+{
+#if defined(__linux__)
+    if (map_) {
+        gBegin.store(nullptr);
+        ::sigaction(SIGBUS, &gPrevious, nullptr);
+        ::munmap(map_, size_);
+    }
+#endif
+}
+
+bool MappedFile::changedWhileRead() const
+{
+#if defined(__linux__)
+    return map_ && gFault.load();
+#else
+    return false;
+#endif
+}
