@@ -13,12 +13,11 @@
 #include "seq_support.h"
 #include "support/syscal_files.h"
 #include "platform/BinaryIO.h"
+#include "support/sequence_quads.h"
 
 using namespace seqtest;
 
 namespace {
-
-using Quad = std::array<int, 4>; // A, B, M, N
 
 Quad quadOf(const tDispositif &d) { return {d.eA, d.eB, d.eM, d.eN}; }
 
@@ -27,30 +26,6 @@ std::vector<tDispositif> quads(const std::vector<Quad> &v)
     std::vector<tDispositif> out;
     for (const Quad &q : v)
         out.push_back(Q(q[0], q[1], q[2], q[3]));
-    return out;
-}
-
-// The quadripole lines (A, B, M, N) of an Electre II text, checking that
-// they are numbered 1, 2, ... without gaps.
-std::vector<Quad> fileQuads(const std::string &path)
-{
-    std::vector<Quad> out;
-    int headings = 0;
-    for (const std::string &line : textfile::readLines(path)) {
-        if (!line.empty() && line[0] == '#') {
-            ++headings;
-            continue;
-        }
-        if (headings < 2)
-            continue;
-        std::istringstream in(line);
-        long number = 0;
-        Quad q{};
-        in >> number >> q[0] >> q[1] >> q[2] >> q[3];
-        EXPECT_FALSE(in.fail()) << line;
-        EXPECT_EQ(number, static_cast<long>(out.size()) + 1) << line;
-        out.push_back(q);
-    }
     return out;
 }
 

@@ -36,42 +36,11 @@
 #include "support/syscal_files.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
+#include "support/sequence_quads.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Quad = std::array<int, 4>;
-
-std::vector<Quad> fileQuads(const std::string &path)
-{
-    std::vector<Quad> out;
-    int headings = 0;
-    for (const std::string &line : textfile::readLines(path)) {
-        if (!line.empty() && line[0] == '#') {
-            ++headings;
-            continue;
-        }
-        if (headings < 2)
-            continue;
-        std::istringstream in(line);
-        long number = 0;
-        Quad q{};
-        in >> number >> q[0] >> q[1] >> q[2] >> q[3];
-        out.push_back(q);
-    }
-    return out;
-}
-
-std::vector<Quad> loadedQuads()
-{
-    std::vector<Quad> out;
-    for (long q = 1; q <= Vari.Config.nQuadripole; ++q) {
-        const tDispositif &d = Vari.Quadro[q];
-        out.push_back({d.eA, d.eB, d.eM, d.eN});
-    }
-    return out;
-}
 
 const std::vector<Quad> PoleDipole = {{5, 0, 6, 7}, {2, 0, 3, 4}, {2, 0, 6, 7}, {2, 0, 4, 5}};
 const std::vector<Quad> PoleDipoleSorted = {{2, 0, 6, 7}, {2, 0, 4, 5}, {2, 0, 3, 4}, {5, 0, 6, 7}};

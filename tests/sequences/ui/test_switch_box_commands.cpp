@@ -31,44 +31,11 @@
 #include "sequences/ui/OptimizeForm.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/sequence_quads.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Quad = std::array<int, 4>;
-
-// The quadripole lines of an Electre II text or a ".swi" file.
-std::vector<Quad> fileQuads(const std::string &path)
-{
-    std::vector<Quad> out;
-    int headings = 0;
-    for (const std::string &line : textfile::readLines(path)) {
-        if (!line.empty() && line[0] == '#') {
-            ++headings;
-            continue;
-        }
-        if (headings < 2)
-            continue;
-        std::istringstream in(line);
-        long number = 0;
-        Quad q{};
-        in >> number >> q[0] >> q[1] >> q[2] >> q[3];
-        EXPECT_EQ(number, static_cast<long>(out.size()) + 1) << "numbered without gaps";
-        out.push_back(q);
-    }
-    return out;
-}
-
-std::vector<Quad> loadedQuads()
-{
-    std::vector<Quad> out;
-    for (long q = 1; q <= Vari.Config.nQuadripole; ++q) {
-        const tDispositif &d = Vari.Quadro[q];
-        out.push_back({d.eA, d.eB, d.eM, d.eN});
-    }
-    return out;
-}
 
 // Electrode numbers as the switch box counts them (0 stays 0).
 std::vector<Quad> counted(const std::vector<Quad> &qs, int o)
