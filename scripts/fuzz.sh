@@ -24,16 +24,7 @@ TIMEOUT=${FUZZ_TIMEOUT:-2}
 PARALLEL=${PARALLEL:-4}
 
 # clang with its fuzzer runtime: needed by this script only.
-scripts/setup-deps.sh
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+scripts/setup-deps.sh clang libclang-rt-14-dev
 
 # The harnesses.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \

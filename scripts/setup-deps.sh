@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that tolvane needs to build, run and test.
+# Installs the Debian packages that tolvane needs to build, run and test,
+# and any further packages named as arguments (the fuzz script's clang).
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
       libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
-      xvfb xauth locales)
+      xvfb xauth locales "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -18,28 +18,13 @@
 #include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "sequences/designer.h"
+#include "designer_choice.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// One list item checked: page k (1..7) item i, or the Wenner item i (k 0).
-tNewSeqChoice only(int kind, int k, int i, int nEl = 13)
-{
-    tNewSeqChoice c;
-    c.Kind = kind;
-    c.nEl = nEl;
-    for (auto &l : c.Checked)
-        l.fill(false);
-    c.WennerChecked.fill(false);
-    if (k == 0)
-        c.WennerChecked[static_cast<std::size_t>(i)] = true;
-    else
-        c.Checked[k][static_cast<std::size_t>(i)] = true;
-    return c;
-}
 
 // The geometric factor of a record from the positions of its electrodes
 // (x = (e - 1) a on one line; absent electrodes dropped).

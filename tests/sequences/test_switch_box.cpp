@@ -9,23 +9,12 @@
 #include "sequences/designer.h"
 #include "sequences/switch_box.h"
 #include "sequences/syscal_writer.h"
+#include "designer_choice.h"
 #include "seq_support.h"
 
 using namespace seqtest;
 
 namespace {
-
-tNewSeqChoice only(int kind, int page, int item, int nEl = 13)
-{
-    tNewSeqChoice c;
-    c.Kind = kind;
-    c.nEl = nEl;
-    for (auto &l : c.Checked)
-        l.fill(false);
-    c.WennerChecked.fill(false);
-    c.Checked[page][static_cast<std::size_t>(item)] = true;
-    return c;
-}
 
 std::vector<float> xsOf(const tNewSequence &s)
 {
