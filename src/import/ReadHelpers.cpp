@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
@@ -76,19 +80,41 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName)
     }
 }
 
-std::vector<std::string_view> lineViews(const std::string &text)
+namespace {
+
+// The first LF or CR at or after p, or e (16 bytes at a time).
+const char *lineEnd(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (e - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
+        if (hit != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hit));
+        p += 16;
+    }
+#endif
+    while (p != e && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+std::vector<std::string_view> lineViews(std::string_view text)
 {
     std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        std::size_t e = pos;
-        while (e < n && text[e] != '\n' && text[e] != '\r')
-            ++e;
-        out.emplace_back(text.data() + pos, e - pos);
-        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
-            ++e;
-        pos = e + 1;
+    out.reserve(text.size() / 64 + 16);
+    const char *p = text.data(), *const e = p + text.size();
+    while (p != e) {
+        const char *t = lineEnd(p, e);
+        out.emplace_back(p, static_cast<std::size_t>(t - p));
+        if (t == e)
+            break;
+        if (*t == '\r' && t + 1 != e && t[1] == '\n')
+            ++t;
+        p = t + 1;
     }
     return out;
 }

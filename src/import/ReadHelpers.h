@@ -26,7 +26,7 @@ std::vector<std::string> readLinesOrRefuse(const std::string &fileName);
 BinaryReader openBinaryOrRefuse(const std::string &fileName);
 
 // The lines of text (ended by LF, CR LF or CR) as views into it.
-std::vector<std::string_view> lineViews(const std::string &text);
+std::vector<std::string_view> lineViews(std::string_view text);
 
 // The words of a line (tab, blank, comma and semicolon separate them;
 // several in a row and separators at both ends count as one gap), as views

@@ -199,7 +199,7 @@ long abemamp::GetnData_AMP(const std::vector<std::string_view> &lines)
 long abemamp::GetnData_AMP(const std::string &fileName)
 {
     const std::string text = textfile::readAll(fileName);
-    return GetnData_AMP(abemLines(text));
+    return GetnData_AMP(lineViews(text));
 }
 
 bool ReadFile_AMP(const tReadRequest &req)
@@ -209,7 +209,7 @@ bool ReadFile_AMP(const tReadRequest &req)
     AmpState state;
 
     const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = abemLines(text);
+    const std::vector<std::string_view> lines = lineViews(text);
     long nd = GetnData_AMP(lines);
     if (nd == 0)
         refuseRead(""); // told already

@@ -19,10 +19,6 @@
 // potential electrode is present.
 bool placeReading(tData1 &r, float xA, bool hasA, float xB, bool hasB, float xM, bool hasM, float xN, bool hasN);
 
-// The lines of text (ended by LF, CR LF or CR) as views into it, as
-// lineViews gives them.
-std::vector<std::string_view> abemLines(std::string_view text);
-
 // The field readers run for every field of a file: inlined into the loops.
 #if defined(__GNUC__)
 #define ABEM_INLINE inline __attribute__((always_inline))

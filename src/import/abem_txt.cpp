@@ -174,7 +174,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     TxtState state;
 
     const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = abemLines(text);
+    const std::vector<std::string_view> lines = lineViews(text);
     KeyPoleDipole = 0;
     v.KeyIP = 0;
     v.nIPtimes = 0;

@@ -1,5 +1,5 @@
-// The line splitter and the field readers of the ABEM data readers: they
-// must split and read exactly as lineViews and StrToReal do.
+// The readers' line splitter and the field readers of the ABEM data readers:
+// they must split and read exactly as a plain byte loop and StrToReal do.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,24 @@
 #include "import/abem_common.h"
 
 namespace {
+
+// Lines ended by LF, CR LF or CR, found one byte at a time.
+std::vector<std::string_view> plainLines(const std::string &text)
+{
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        std::size_t e = pos;
+        while (e < n && text[e] != '\n' && text[e] != '\r')
+            ++e;
+        out.emplace_back(text.data() + pos, e - pos);
+        if (e < n && text[e] == '\r' && e + 1 < n && text[e + 1] == '\n')
+            ++e;
+        pos = e + 1;
+    }
+    return out;
+}
 
 std::vector<std::string> numberForms()
 {
@@ -105,7 +123,7 @@ TEST(AbemFields, BlankFieldsReadAsStrToRealReadsThem)
     }
 }
 
-TEST(AbemFields, LinesSplitAsLineViewsSplitsThem)
+TEST(AbemFields, LineViewsSplitAsAPlainByteLoopDoes)
 {
     const std::string longText(40, 'x');
     const std::vector<std::string> texts = {
@@ -115,7 +133,7 @@ TEST(AbemFields, LinesSplitAsLineViewsSplitsThem)
         longText + longText + "\r", "tab\tand blank \t\r\nnext",
     };
     for (const std::string &t : texts) {
-        const std::vector<std::string_view> want = lineViews(t), got = abemLines(t);
+        const std::vector<std::string_view> want = plainLines(t), got = lineViews(t);
         ASSERT_EQ(got.size(), want.size()) << "\"" << t << "\"";
         for (std::size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(got[i].data(), want[i].data()) << "\"" << t << "\" line " << i;
