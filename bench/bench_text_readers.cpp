@@ -5,7 +5,7 @@
 // read alone, with the derivation after the read, and with the grid of all
 // readings. Then a Syscal-Pro export of 20,000 readings matched to its
 // Electre II sequence, and the match alone, indexed and as the in-order
-// scan. Memory: dataMB is the readings held, loadPeakMB the most a load
+// scan. Memory: dataMB is the readings held (with their IP windows), loadPeakMB the most a load
 // took above what was resident before it (readings, the mapped text and the
 // reader's scratch), maxRssMB the process's peak so far.
 
@@ -219,7 +219,10 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     state.counters["readings"] = static_cast<double>(Vari.Ndata);
     state.counters["subsets"] = Vari.nFiles;
     state.counters["windows"] = static_cast<double>(Vari.nIPtimes);
-    state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1)) / 1e6;
+    std::size_t windowBytes = 0; // the readings' IP windows, held apart
+    for (const tData1 &r : Vari.Data)
+        windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(tTimeArray::high()) : 0;
+    state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
     state.counters["loadPeakMB"] = statusMB("VmHWM:") - before;
     struct rusage ru;
     ::getrusage(RUSAGE_SELF, &ru);

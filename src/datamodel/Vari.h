@@ -4,6 +4,7 @@
 // grids, the inversion model and the mode flags, all held in one global
 // object `Vari`, plus the number helpers every part of the program uses.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +46,87 @@ inline constexpr std::uint8_t erDeleteMask = 253;
 inline std::uint8_t toggleDelete(std::uint8_t er) { return static_cast<std::uint8_t>(er ^ erDeleteMask); }
 
 // ----------------------------------------------------------------- records
-using tTimeArray = FArr<float, 1, 100>;
+// The IP windows (or time-lapse resistivities) of one reading, 1..100.
+// The values live apart from the reading and only once one is written, so
+// a data set without windows carries none and its readings stay small; an
+// array never written reads as zeros. Copies are deep, moves are cheap.
+class tTimeArray
+{
+public:
+    static constexpr long low() { return 1; }
+    static constexpr long high() { return 100; }
+
+    tTimeArray() = default;
+    tTimeArray(const tTimeArray &o) : p_(o.p_ ? copyOf(o.p_.get()) : nullptr) {}
+    tTimeArray(tTimeArray &&) noexcept = default;
+    tTimeArray &operator=(const tTimeArray &o)
+    {
+        if (this == &o)
+            return *this;
+        if (!o.p_)
+            p_.reset();
+        else if (p_)
+            std::copy_n(o.p_.get(), N, p_.get());
+        else
+            p_.reset(copyOf(o.p_.get()));
+        return *this;
+    }
+    tTimeArray &operator=(tTimeArray &&) noexcept = default;
+
+    float &operator[](long i)
+    {
+        check(i);
+        return data()[i - 1];
+    }
+    const float &operator[](long i) const
+    {
+        check(i);
+        return data()[i - 1];
+    }
+    void fill(float v)
+    {
+        if (p_ || v != 0.0f)
+            std::fill_n(data(), N, v);
+    }
+    // Writable values: the first call on an array never written makes them.
+    float *data()
+    {
+        if (!p_)
+            p_.reset(new float[N]());
+        return p_.get();
+    }
+    const float *data() const { return p_ ? p_.get() : zeros(); }
+    float *begin() { return data(); }
+    float *end() { return data() + N; }
+    const float *begin() const { return data(); }
+    const float *end() const { return data() + N; }
+    // True once a value has been written (or the array copied from one).
+    bool held() const { return p_ != nullptr; }
+    bool operator==(const tTimeArray &o) const
+    {
+        return (!p_ && !o.p_) || std::equal(begin(), end(), o.begin());
+    }
+
+private:
+    static constexpr std::size_t N = 100;
+    static float *copyOf(const float *v)
+    {
+        float *p = new float[N];
+        std::copy_n(v, N, p);
+        return p;
+    }
+    static const float *zeros()
+    {
+        static const float z[N] = {};
+        return z;
+    }
+    static void check(long i)
+    {
+        if (i < 1 || i > 100)
+            throw RangeError("Range check error (index " + std::to_string(i) + " outside 1..100)");
+    }
+    std::unique_ptr<float[]> p_;
+};
 
 // One reading without its IP windows: every field that the classification,
 // the grouping and the derived tables read. A reader may keep its readings

@@ -838,7 +838,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         }
         tData1 r;
         r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r, r.IPtime.data());
+        parseLine(l, c, r, slots ? r.IPtime.data() : nullptr);
         finishReading(r, c, req.absValues);
         const long q = finder->find(r);
         if (q == 0)
@@ -907,7 +907,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         for (std::size_t p = 0; p < order.size(); ++p) {
             const std::size_t k = static_cast<std::size_t>(order[p]);
             static_cast<tData1Head &>(d[p]) = heads[k];
-            std::copy_n(windows.data() + k * slots, slots, d[p].IPtime.data());
+            if (slots)
+                std::copy_n(windows.data() + k * slots, slots, d[p].IPtime.data());
         }
     }
     v.Status = status;
