@@ -622,20 +622,20 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
                 ahead = perm[ahead];
                 prefetchReading(d + ahead);
             }
-            tData1 tmp = d[s];
+            tData1 tmp = std::move(d[s]);
             long cur = s;
             while (true) {
                 done[cur] = 1;
                 const long next = perm[cur];
                 if (next == s) {
-                    d[cur] = tmp;
+                    d[cur] = std::move(tmp);
                     break;
                 }
                 if (perm[ahead] != s) {
                     ahead = perm[ahead];
                     prefetchReading(d + ahead);
                 }
-                d[cur] = d[next];
+                d[cur] = std::move(d[next]);
                 cur = next;
             }
         }

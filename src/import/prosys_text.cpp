@@ -805,31 +805,25 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (nData == 0)
         refuseRead(NoData);
 
-    // A sequence's readings land at their quadripoles' places; a plain
-    // export's are kept in a compact form (without the unused IP windows)
-    // until the grouping has given their places, and then stored once, in
-    // that order.
+    // A sequence's readings land at their quadripoles' places, a plain
+    // export's in file order (the grouping then moves them).
     v.Data.clear();
     if (pro)
         v.Data.resize(nQ);
     ArraysSet.reset();
     std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
-    std::vector<tData1Head, ZeroBlockAllocator<tData1Head>> heads;
-    std::vector<float> windows;  // ipSlots per reading
     const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
-    if (pro) {
+    if (pro)
         finder.emplace(v.Quadro, v.Electrode, nEl);
-    } else {
-        heads.reserve(static_cast<std::size_t>(nData));
-        windows.assign(static_cast<std::size_t>(nData) * slots, 0.0f);
-    }
+    else
+        v.Data.resize(nData); // a large block as the system hands it over: zero
     for (long w = 1; w <= nData; ++w) {
         const Line &l = lines[static_cast<std::size_t>(w - 1)];
         if (!pro) {
-            tData1Head &r = heads.emplace_back();
+            tData1 &r = v.Data.data()[w - 1];
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r, windows.data() + static_cast<std::size_t>(w - 1) * slots);
+            parseLine(l, c, r, slots ? r.IPtime.data() : nullptr);
             finishReading(r, c, req.absValues);
             classify(r);
             sp = sp || r.SPdata != 0;
@@ -893,24 +887,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
 
     v.Status = c.found[cVp] && c.found[cIn] ? 3.5f : 5.0f;
     const float status = v.Status;
-    if (pro) {
-        if (!MakeGeneralArrays(nFilesOld))
-            refuseRead(""); // told already; the data set is empty
-    } else {
-        std::vector<std::int32_t> order;
-        if (!MakeGeneralArrays(nFilesOld, heads.data(), static_cast<long>(heads.size()), order))
-            refuseRead(""); // told already; the data set is empty
-        // A block of zero readings (a large one as the system hands it
-        // over, nothing written), then each reading's fields and windows.
-        v.Data.resize(static_cast<long>(order.size()));
-        tData1 *d = v.Data.data();
-        for (std::size_t p = 0; p < order.size(); ++p) {
-            const std::size_t k = static_cast<std::size_t>(order[p]);
-            static_cast<tData1Head &>(d[p]) = heads[k];
-            if (slots)
-                std::copy_n(windows.data() + k * slots, slots, d[p].IPtime.data());
-        }
-    }
+    if (!MakeGeneralArrays(nFilesOld))
+        refuseRead(""); // told already; the data set is empty
     v.Status = status;
     v.ReadOnly = true;
     return true;

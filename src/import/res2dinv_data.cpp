@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datamodel/ArrayType.h"
@@ -717,7 +718,7 @@ void makeTimeData(const FileContents &c, std::uint8_t nFilesOld)
                 const long n = r.nDatai;
                 r.Rho_A = c.timeRho[static_cast<std::size_t>((n - 1) * (T - 1) + (k - 2))];
             }
-            all[(k - 1) * N + i] = r;
+            all[(k - 1) * N + i] = std::move(r);
         }
     const long nTime = v.nTime;
     for (long k = 2; k <= T; ++k)
