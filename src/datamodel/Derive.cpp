@@ -643,18 +643,6 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     return makeSubsets(nFilesOld, n, g);
 }
 
-bool MakeGeneralArrays(std::uint8_t nFilesOld, tData1Head *readings, long n, std::vector<std::int32_t> &order)
-{
-    Grouping g;
-    tData1Head *h = n > 0 ? readings - 1 : nullptr; // 1-based
-    if (!groupReadings(n, [h](long k) -> tData1Head & { return h[k]; }, g))
-        return false;
-    order.resize(static_cast<std::size_t>(n));
-    for (long p = 1; p <= n; ++p)
-        order[static_cast<std::size_t>(p - 1)] = g.perm[static_cast<std::size_t>(p)] - 1;
-    return makeSubsets(nFilesOld, n, g);
-}
-
 // ------------------------------------------------------------ repeats
 
 namespace {

@@ -45,11 +45,6 @@ bool MakeAll();
 // nFilesOld + 1 on, one FileList item per subset. False (message, data set
 // empty) when the subsets would exceed 64 or the topography list nElMax.
 bool MakeGeneralArrays(std::uint8_t nFilesOld);
-// The same for n readings that are not stored yet (a reader's own records
-// readings[0..n-1], classified, in file order): the rules are applied to
-// them, and order[p] is the index into readings of the reading that goes to
-// place p + 1 of Data, which the caller then fills in that order (Ndata n).
-bool MakeGeneralArrays(std::uint8_t nFilesOld, tData1Head *readings, long n, std::vector<std::int32_t> &order);
 
 // Sequences (Status 2) from several loads: later entries repeating a
 // quadripole of an earlier subset of the same code (same spacing pair and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -839,9 +840,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
             continue; // no quadripole of the sequence
         r.nDatai = static_cast<std::int32_t>(q);
         classify(r);
-        v.Data[q] = r;
         sp = sp || r.SPdata != 0;
         ip = ip || r.Eta_A != 0;
+        v.Data[q] = std::move(r);
     }
 
     // The text is no longer needed.
