@@ -35,6 +35,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
+#include "support/gui_open.h"
 
 namespace {
 
@@ -58,36 +59,13 @@ Lines wennerData(const std::string &title)
     return f;
 }
 
-class Res2dInvOpenTest : public ::testing::Test
+class Res2dInvOpenTest : public GuiOpenTest
 {
 protected:
-    void SetUp() override
-    {
-        Vari.reset();
-        IPOptions = tIPOptions();
-        views().resetForNewData();
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
-    void TearDown() override
-    {
-        delete TableForm;
-        delete GraphForm;
-        main_.reset();
-        scope_.reset();
-        Vari.reset();
-        views().resetForNewData();
-    }
+    Res2dInvOpenTest() : GuiOpenTest("tolvane_r2dopen_") {}
     void open(const std::string &file)
     {
-        main_->OpenDialogRunner = [this, file] {
-            main_->OpenFiles = QStringList{QString::fromStdString(file)};
-            main_->OpenFileName = main_->OpenFiles.first();
-            main_->OpenFilterIndex = iRes2dInv;
-            return true;
-        };
+        chooseInDialog(file, iRes2dInv);
         main_->aOpen->trigger();
     }
     TInvResultsPage *page() const { return TableForm->findChild<TInvResultsPage *>(); }
@@ -107,10 +85,7 @@ protected:
         w->grab().save(QStringLiteral("/tmp/") + QString::fromLatin1(name));
     }
 
-    ScriptedPrompter sp;
     r2d::ScratchDir dir;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 // The result: the data, two iterations of a two-layer model and the response.

@@ -106,11 +106,6 @@ protected:
         views().MapOn = true;
         main_->resize(900, 700);
     }
-    void TearDown() override
-    {
-        delete GraphForm;
-        GuiOpenTest::TearDown();
-    }
 
     std::string write(const std::string &name, const std::string &text)
     {

@@ -51,41 +51,20 @@
 #include "views/ui/SectForm.h"
 #include "views/ui/WindowPlace.h"
 #include "support/main_ui.h"
+#include "support/gui_open.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class WindowsTest : public ::testing::Test
+class WindowsTest : public GuiOpenTest
 {
 protected:
+    WindowsTest() : GuiOpenTest("tolvane_windows_") {}
     void SetUp() override
     {
-        Vari.reset();
-        IPOptions = tIPOptions();
-        views().resetForNewData();
+        GuiOpenTest::SetUp();
         views().MapOn = true;
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_windows_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
-    void TearDown() override
-    {
-        delete TableForm;
-        delete GraphForm;
-        main_.reset();   // the other windows are its children
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
     }
 
     std::string file(const std::string &name, const std::vector<std::uint8_t> &bytes)
@@ -114,10 +93,6 @@ protected:
         return file(name, synth::syscalBytes(nEl, synth::syscalWenner(nEl, 3), true));
     }
 
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 TEST_F(WindowsTest, NotifierReachesAWindowCreatedAfterIt)

@@ -24,6 +24,7 @@
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
 #include "table/ui/TableForm.h"
+#include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
 
 class GuiOpenTest : public ::testing::Test
@@ -34,6 +35,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A file in the test's folder.
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
     // The open dialog's answer to come: one file under filter entry index.
     void chooseInDialog(const std::string &file, int index);
     // Opens one file through the dispatcher as if chosen in the open dialog.
@@ -72,6 +75,8 @@ inline void GuiOpenTest::SetUp()
 inline void GuiOpenTest::TearDown()
 {
     delete TableForm;
+    delete GraphForm;
+    GraphForm = nullptr;
     main_.reset();
     scope_.reset();
     std::error_code ec;

@@ -38,6 +38,7 @@
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
 #include "support/main_ui.h"
+#include "support/gui_open.h"
 
 namespace fs = std::filesystem;
 
@@ -52,37 +53,15 @@ std::vector<std::string> tokens(const QString &s)
     return out;
 }
 
-class NewPSTest : public ::testing::Test
+class NewPSTest : public GuiOpenTest
 {
 protected:
+    NewPSTest() : GuiOpenTest("tolvane_newps_") {}
     void SetUp() override
     {
-        Vari.reset();
-        views().resetForNewData();
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_newps_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
+        GuiOpenTest::SetUp();
         ASSERT_NE(New_PS, nullptr);
         w = New_PS;
-    }
-    void TearDown() override
-    {
-        delete TableForm;
-        delete GraphForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
     }
     void check(int k, int i, bool on)
     {
@@ -105,10 +84,6 @@ protected:
         wgt->grab().save(QString::fromLocal8Bit(d) + QStringLiteral("/") + QString::fromLatin1(name));
     }
 
-    ScriptedPrompter sp;
-    fs::path dir_;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
     TNew_PS *w = nullptr;
 };
 

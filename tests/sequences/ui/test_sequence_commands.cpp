@@ -31,6 +31,7 @@
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/Readers.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
@@ -43,6 +44,7 @@
 #include "support/syscal_files.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
+#include "support/gui_open.h"
 
 namespace fs = std::filesystem;
 
@@ -106,37 +108,15 @@ TEST(ShortLongDialog, AskKeepsTheChoicesAndTakesTheChannelFromTheWriter)
     EXPECT_TRUE(next.SaveUpDwn);
 }
 
-class SequenceCommandsTest : public ::testing::Test
+class SequenceCommandsTest : public GuiOpenTest
 {
 protected:
-    void SetUp() override
-    {
-        Vari.reset();
-        views().resetForNewData();
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_seqcmd_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
+    SequenceCommandsTest() : GuiOpenTest("tolvane_seqcmd_") {}
     void TearDown() override
     {
         setShortLongAsker(nullptr);
-        delete TableForm;
-        delete GraphForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
+        GuiOpenTest::TearDown();
     }
-    std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
     // Opens a Syscal sequence through the dispatcher.
     void openSequence(const std::string &name, int nEl = 16)
@@ -145,20 +125,10 @@ protected:
         const auto b = synth::syscalBytes(nEl, synth::syscalWenner(nEl, 3), false);
         w.bytes(b.data(), b.size());
         w.save(path(name));
-        main_->OpenDialogRunner = [this, name] {
-            main_->OpenFiles = QStringList{QString::fromStdString(path(name))};
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = 2;
-            return true;
-        };
+        chooseInDialog(path(name), iSyscalSeq);
         main_->aOpen->trigger();
         ASSERT_EQ(Vari.Status, 2) << sp.last();
     }
-
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "support/sequence_quads.h"
+#include "support/gui_open.h"
 
 namespace fs = std::filesystem;
 
@@ -45,38 +46,15 @@ namespace {
 const std::vector<Quad> PoleDipole = {{5, 0, 6, 7}, {2, 0, 3, 4}, {2, 0, 6, 7}, {2, 0, 4, 5}};
 const std::vector<Quad> PoleDipoleSorted = {{2, 0, 6, 7}, {2, 0, 4, 5}, {2, 0, 3, 4}, {5, 0, 6, 7}};
 
-class SortCommandsTest : public ::testing::Test
+class SortCommandsTest : public GuiOpenTest
 {
 protected:
-    void SetUp() override
-    {
-        Vari.reset();
-        views().resetForNewData();
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_sortcmd_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Vari.PathToExe = dir_.string();
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        scope_ = std::make_unique<PrompterScope>(&sp);
-        main_ = std::make_unique<TMain>();
-        createWindows();
-        connectCommandFamilies(*main_);
-    }
+    SortCommandsTest() : GuiOpenTest("tolvane_sortcmd_") {}
     void TearDown() override
     {
         setShortLongAsker(nullptr);
-        delete TableForm;
-        delete GraphForm;
-        main_.reset();
-        scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        Vari.reset();
-        views().resetForNewData();
+        GuiOpenTest::TearDown();
     }
-    std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
     void writeSeq(const std::string &name, int nEl, const std::vector<Quad> &quads)
     {
@@ -91,12 +69,7 @@ protected:
     // Opens (or appends) a Syscal sequence through the dispatcher.
     void open(const std::string &name, bool append = false)
     {
-        main_->OpenDialogRunner = [this, name] {
-            main_->OpenFiles = QStringList{QString::fromStdString(path(name))};
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = iSyscalSeq;
-            return true;
-        };
+        chooseInDialog(path(name), iSyscalSeq);
         (append ? main_->aAdd : main_->aOpen)->trigger();
         ASSERT_EQ(Vari.Status, 2) << sp.last();
     }
@@ -117,10 +90,6 @@ protected:
         EXPECT_EQ(ui<QListWidget>(*main_, "ListBox")->count(), 1);
     }
 
-    fs::path dir_;
-    ScriptedPrompter sp;
-    std::unique_ptr<PrompterScope> scope_;
-    std::unique_ptr<TMain> main_;
 };
 
 } // namespace
