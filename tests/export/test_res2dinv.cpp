@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/crlf.h"
 #include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
@@ -21,15 +22,6 @@ namespace {
 
 using synth::q4;
 using synth::Reading;
-
-// Lines joined with CR LF, each line ended.
-std::string crlf(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
 
 const std::vector<std::string> SixZeros = {"0", "0", "0", "0", "0", "0"};
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/crlf.h"
 #include "support/temp_dir.h"
 #include "datamodel/Derive.h"
 #include "export/sensinv2d.h"
@@ -21,14 +22,6 @@ namespace {
 using synth::pd;
 using synth::pp;
 using synth::q4;
-
-std::string crlf(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
 
 class SensInv2DTest : public ::testing::Test
 {

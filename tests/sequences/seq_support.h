@@ -20,6 +20,7 @@
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "sequences/SaveDialog.h"
+#include "support/crlf.h"
 #include "support/synthetic.h"
 
 namespace seqtest {
@@ -100,14 +101,6 @@ public:
 private:
     fs::path path_;
 };
-
-inline std::string crlf(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
 
 inline std::vector<std::uint8_t> bytesOf(const std::string &path)
 {

@@ -38,14 +38,6 @@ std::string AbemReaderTest::write(const std::string &name, const std::string &te
     return p;
 }
 
-std::string AbemReaderTest::crlf(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const std::string &l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
 bool AbemReaderTest::read(int index, const std::string &path, std::uint8_t nFilesOld)
 {
     tReadRequest req;

@@ -11,15 +11,12 @@
 
 #include "datamodel/Vari.h"
 #include "platform/Prompter.h"
+#include "support/crlf.h"
 
 namespace synth {
 
 class AbemReaderTest : public ::testing::Test
 {
-public:
-    // Lines joined with CR LF, one after the last line too.
-    static std::string crlf(const std::vector<std::string> &lines);
-
 protected:
     void SetUp() override;
     void TearDown() override;
