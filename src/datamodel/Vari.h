@@ -52,9 +52,12 @@ inline std::uint8_t toggleDelete(std::uint8_t er) { return static_cast<std::uint
 // array never written reads as zeros. Copies are deep, moves are cheap.
 class tTimeArray
 {
+    static constexpr long Lo = 1, Hi = nTimeMax;
+    static constexpr std::size_t N = static_cast<std::size_t>(Hi - Lo + 1);
+
 public:
-    static constexpr long low() { return 1; }
-    static constexpr long high() { return 100; }
+    static constexpr long low() { return Lo; }
+    static constexpr long high() { return Hi; }
 
     tTimeArray() = default;
     tTimeArray(const tTimeArray &o) : p_(o.p_ ? copyOf(o.p_.get()) : nullptr) {}
@@ -76,12 +79,12 @@ public:
     float &operator[](long i)
     {
         check(i);
-        return data()[i - 1];
+        return data()[i - Lo];
     }
     const float &operator[](long i) const
     {
         check(i);
-        return data()[i - 1];
+        return data()[i - Lo];
     }
     void fill(float v)
     {
@@ -108,7 +111,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t N = 100;
     static float *copyOf(const float *v)
     {
         float *p = new float[N];
@@ -122,8 +124,9 @@ private:
     }
     static void check(long i)
     {
-        if (i < 1 || i > 100)
-            throw RangeError("Range check error (index " + std::to_string(i) + " outside 1..100)");
+        if (i < Lo || i > Hi)
+            throw RangeError("Range check error (index " + std::to_string(i) + " outside " + std::to_string(Lo) +
+                             ".." + std::to_string(Hi) + ")");
     }
     std::unique_ptr<float[]> p_;
 };

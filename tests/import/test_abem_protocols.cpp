@@ -116,7 +116,7 @@ std::string writerLayout(const Quads &q, int nChannel)
             r += " 0 0";
         l.push_back(r);
     }
-    return AbemReaderTest::crlf(l);
+    return crlf(l);
 }
 
 TEST_F(OrgReader, ProtocolInTheWritersLayoutReadsBackToItsQuadripolesAndChannels)
