@@ -438,11 +438,10 @@ struct Grouping
     bool moved = false;
 };
 
-// The topography list, the array-set rules and the grouping of n readings,
-// at(k) giving reading k (1..n) in the order they came. False (message,
-// data set empty) on a topography list beyond nElMax.
-template <class At>
-bool groupReadings(long n, At at, Grouping &g)
+// The topography list, the array-set rules and the grouping of the n
+// readings d[1..n], in the order they came. False (message, data set
+// empty) on a topography list beyond nElMax.
+bool groupReadings(long n, tData1 *d, Grouping &g)
 {
     flushBadGeometry();
 
@@ -462,7 +461,7 @@ bool groupReadings(long n, At at, Grouping &g)
     perm.resize(static_cast<std::size_t>(n + 1));
     long count[256] = {};
     for (long k = 1; k <= n; ++k) {
-        tData1Head &r = at(k);
+        tData1Head &r = d[k];
         std::pair<float, float> pts[4];
         int np = 0;
         pts[np++] = {r.xA, r.ya};
@@ -601,7 +600,7 @@ bool MakeGeneralArrays(std::uint8_t nFilesOld)
     tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
     if (n > static_cast<long>(Vari.Data.size()))
         (void)Vari.Data[n]; // out of range: throws
-    if (!groupReadings(n, [d](long k) -> tData1Head & { return d[k]; }, g))
+    if (!groupReadings(n, d, g))
         return false;
     if (nFilesOld + g.runs.size() <= static_cast<std::size_t>(nFilesMax) && g.moved) {
         // Apply the permutation in place, one cycle at a time: new position

@@ -114,9 +114,10 @@ void CalcIPtime(tData1 &data, long nT1, long nT2)
         data.Eta_A = 0;
         return;
     }
+    const tTimeArray &windows = data.IPtime; // read only: nothing made for a reading without windows
     float sum = 0;
     for (long i = nT1; i <= nT2; ++i)
-        sum += data.IPtime[i] * IPwindow[i];
+        sum += windows[i] * IPwindow[i];
     const float span = IPtimes[nT2] + IPwindow[nT2] / 2 - IPtimes[nT1] + IPwindow[nT1] / 2;
     const float eta = span != 0 ? sum / span : 0.0f;
     data.Eta_A = std::isfinite(eta) ? eta : 0.0f;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "datamodel/ArrayType.h"
@@ -321,7 +322,7 @@ bool ReadFile_Geosoft(const tReadRequest &req)
         tData1 d; // every row starts from an empty reading
         readRow(text, row, b, d);
         d.nDatai = static_cast<std::int32_t>(i);
-        v.Data[i] = d;
+        v.Data[i] = std::move(d);
         if (!FindTypeofArray(i))
             refuseRead("");
         tData1 &r = v.Data[i];

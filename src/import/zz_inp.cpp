@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,13 +36,8 @@ public:
     // The next word as an integer; nothing when it is not one.
     std::optional<long> ReadInteger()
     {
-        const std::string w = next();
         long v = 0;
-        const char *b = w.data(), *e = w.data() + w.size();
-        if (b != e && *b == '+')
-            ++b;
-        auto res = std::from_chars(b, e, v);
-        if (w.empty() || res.ec != std::errc() || res.ptr != e)
+        if (!wholeNumber(next(), v))
             return std::nullopt;
         return v;
     }

@@ -28,9 +28,25 @@ TOptimizeForm::TOptimizeForm(TMain &main) : QWidget(&main, Qt::Window), main_(ma
     lay->addWidget(ProgressBar);
     setMinimumWidth(320);
     takeCopy();
+    OptimizeForm = this;
 }
 
-TOptimizeForm::~TOptimizeForm() { freeCopy(); }
+TOptimizeForm::~TOptimizeForm()
+{
+    if (OptimizeForm == this)
+        OptimizeForm = nullptr;
+    freeCopy();
+}
+
+void reopenWritten(TMain &m, const std::string &file, QObject *sender)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+    m.OpenFileName = name;
+    m.OpenFiles = QStringList{name};
+    m.OpenFilterIndex = iSeqElectreII;
+    Vari.FileName = file;
+    m.OpenBtnClick(sender);
+}
 
 tSortResult TOptimizeForm::Sort()
 {
@@ -38,13 +54,7 @@ tSortResult TOptimizeForm::Sort()
     if (isVisible())
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const tSortResult r = tQuadroSort::Sort();
-    if (r.Write.Written) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(r.Write.FileName));
-        main_.OpenFileName = name;
-        main_.OpenFiles = QStringList{name};
-        Vari.FileName = r.Write.FileName;
-        main_.OpenFilterIndex = iSeqElectreII;
-        main_.OpenBtnClick(main_.Amn2mnB);
-    }
+    if (r.Write.Written)
+        reopenWritten(main_, r.Write.FileName, main_.Amn2mnB);
     return r;
 }

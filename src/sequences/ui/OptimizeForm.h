@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include "sequences/quadro_sort.h"
 
 class QLabel;
+class QObject;
 class QProgressBar;
 class TMain;
 
@@ -35,5 +38,11 @@ private:
     TMain &main_;
 };
 
-// The sort window while a sort runs (null otherwise).
+// The sort window while one exists (null otherwise): set by its
+// construction, cleared by its destruction.
 extern TOptimizeForm *OptimizeForm;
+
+// Re-opens an Electre II file just written through the open dispatcher in
+// its re-open mode: the open dialog's file name and only selected file,
+// FileName, filter index 8, sender the command's item (tag 200).
+void reopenWritten(TMain &m, const std::string &file, QObject *sender);

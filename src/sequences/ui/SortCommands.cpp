@@ -2,8 +2,6 @@
 
 #include <QAction>
 
-#include <memory>
-
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
@@ -16,19 +14,14 @@ void aSyscalProExecute(TMain &m, QObject *Sender)
         return;
     runSequenceWriter(m, [&m, Sender] {
         // The window lives for this sort only, freed however it ends.
-        std::unique_ptr<TOptimizeForm> form = std::make_unique<TOptimizeForm>(m);
-        OptimizeForm = form.get();
-        struct Forget
-        {
-            ~Forget() { OptimizeForm = nullptr; }
-        } forget;
-        form->hide();
-        form->key_MNB = Sender != nullptr;
-        form->key_ABlengths = Sender != nullptr && Sender == m.ABlength1;
+        TOptimizeForm form(m);
+        form.hide();
+        form.key_MNB = Sender != nullptr;
+        form.key_ABlengths = Sender != nullptr && Sender == m.ABlength1;
         Vari.KeySwitcher = Sender == nullptr;
         Vari.KeySwitcher2 = false;
-        const tSortResult r = form->Sort();
-        form->hide();
+        const tSortResult r = form.Sort();
+        form.hide();
         return r.Write;
     });
     emit views().tableShow();

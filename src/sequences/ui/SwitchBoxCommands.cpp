@@ -1,13 +1,10 @@
 #include "sequences/ui/SwitchBoxCommands.h"
 
 #include <QAction>
-#include <QFile>
 
-#include <memory>
 #include <vector>
 
 #include "datamodel/Vari.h"
-#include "import/Readers.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
@@ -24,27 +21,10 @@ namespace {
 // and freed however the sort ends.
 void sortShown(TMain &m)
 {
-    std::unique_ptr<TOptimizeForm> form = std::make_unique<TOptimizeForm>(m);
-    OptimizeForm = form.get();
-    struct Forget
-    {
-        ~Forget() { OptimizeForm = nullptr; }
-    } forget;
-    form->show();
-    form->Sort();
-    form->hide();
-}
-
-// The file just written re-opened as an Electre II sequence, "Switcher"
-// (tag 200) as the sender.
-void reopen(TMain &m, const std::string &file)
-{
-    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
-    m.OpenFileName = name;
-    m.OpenFiles = QStringList{name};
-    m.OpenFilterIndex = iSeqElectreII;
-    Vari.FileName = file;
-    m.OpenBtnClick(m.Switcher1);
+    TOptimizeForm form(m);
+    form.show();
+    form.Sort();
+    form.hide();
 }
 
 // What the other path's sort changes, put back after Cancel.
@@ -83,7 +63,7 @@ tSeqWriteResult switcherRun(TMain &m)
             Vari.FileName = fileBefore;
             return r;
         }
-        reopen(m, r.FileName);
+        reopenWritten(m, r.FileName, m.Switcher1);
         if (Vari.Status != 2)
             return r; // the re-open told what failed
         sortShown(m);
@@ -114,7 +94,7 @@ tSeqWriteResult switcherRun(TMain &m)
         Vari.FileName = r.FileName;
     }
     if (writeSwitchBoxFiles(r.FileName))
-        reopen(m, r.FileName);
+        reopenWritten(m, r.FileName, m.Switcher1);
     return r;
 }
 
