@@ -2,11 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <memory>
-
-#include <sys/stat.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,32 +27,10 @@ tVariState &beginRead()
     return v;
 }
 
-std::string readFileBytes(const std::string &path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
-        throw IoError("Cannot open file \"" + path + "\"");
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    bytes.resize(got);
-    // A file that grew since: the rest too.
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        bytes.append(buf, n);
-    if (std::ferror(f.get()))
-        throw IoError("Read error in file \"" + path + "\"");
-    return bytes;
-}
-
 std::string readBytesOrRefuse(const std::string &fileName)
 {
     try {
-        return readFileBytes(fileName);
+        return textfile::readAll(fileName);
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(fileName));
     }

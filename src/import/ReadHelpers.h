@@ -15,10 +15,6 @@ struct tVariState;
 // template cannot be loaded: the user has been told why.
 tVariState &beginRead();
 
-// The whole file as bytes; throws IoError naming the file when it cannot be
-// read.
-std::string readFileBytes(const std::string &path);
-
 // The file as bytes, its lines, or a reader on it; the read is refused with
 // "File \"name\" not found" when it cannot be read.
 std::string readBytesOrRefuse(const std::string &fileName);

@@ -7,12 +7,11 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
-#include "import/syscal_binary.h"
-#include "platform/RangeError.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -20,31 +19,19 @@ const char *const CrLf = "\r\n";
 const char *const NoData = "Bad ElectreII TXT format. Data are not found.";
 constexpr double TwoPi = 6.283185307179586;
 
-bool isSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
-
 // The words of a line: runs of characters between tabs, blanks, commas and
 // semicolons.
 std::vector<std::string_view> words(std::string_view s)
 {
     std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && isSeparator(s[i]))
-            ++i;
-        std::size_t j = i;
-        while (j < s.size() && !isSeparator(s[j]))
-            ++j;
-        if (j > i)
-            out.push_back(s.substr(i, j - i));
-        i = j;
-    }
+    splitWords(s, out);
     return out;
 }
 
 bool isBlank(std::string_view s)
 {
     for (char c : s)
-        if (!isSeparator(c) && c != '\r' && c != '\n')
+        if (!isWordSeparator(c) && c != '\r' && c != '\n')
             return false;
     return true;
 }
@@ -60,7 +47,7 @@ bool toInt(std::string_view w, long &v)
     return r.ec == std::errc() && r.ptr == e && b != e;
 }
 
-bool toReal(std::string_view w, float &v) { return StrToReal(std::string(w), v); }
+bool toReal(std::string_view w, float &v) { return StrToReal(w, v); }
 
 // Releases what a read of a sequence allocated, unless it got to its end.
 struct SeqGuard
@@ -114,18 +101,8 @@ void readingFromQuadripole(const tDispositif &d, tData1 &r)
 long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fileName)
 {
     SeqGuard guard;
-    tVariState &v = Vari;
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
-
-    std::vector<std::string> all;
-    try {
-        all = textfile::readLines(fileName);
-    } catch (const IoError &) {
-        refuseRead(fileNotFoundText(fileName));
-    }
+    tVariState &v = beginRead();
+    const std::vector<std::string> all = readLinesOrRefuse(fileName);
     v.Sign.Comment.set("");
     v.Sign.Author.set("ElecreII");
 

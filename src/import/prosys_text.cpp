@@ -12,6 +12,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/electre_text.h"
@@ -763,10 +764,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     const bool pro = nQ > 0;
     // The sequence's electrode table is used for the matching, the
     // template header for the data set.
-    if (!ReadTolvane_bin())
-        refuseRead(""); // told already
-    v.Status = 0;
-    v.Ndata = 0;
+    beginRead();
 
     std::optional<MappedFile> text;
     try {

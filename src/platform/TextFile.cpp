@@ -1,8 +1,9 @@
 #include "platform/TextFile.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 #include "platform/RangeError.h"
@@ -11,31 +12,23 @@ namespace textfile {
 
 std::string readAll(const std::string &path)
 {
-    // A folder opens as a stream on Linux but reads nothing: refuse it here.
+    // A folder opens as a file on Linux but reads nothing: refuse it here.
     struct stat st{};
-    const bool known = ::stat(path.c_str(), &st) == 0;
-    if (known && S_ISDIR(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         throw IoError("Cannot open file \"" + path + "\"");
-    std::ifstream f(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f)
         throw IoError("Cannot open file \"" + path + "\"");
-    // Read in large blocks (a file may grow or shrink while it is read).
+    // One piece of the size the file had, then whatever follows (a file
+    // that grew since, or one whose size is not known).
     std::string bytes;
-    try {
-        // A regular file is read in one piece of its size; whatever follows
-        // (a file that grew, or one whose size is not known) character-wise.
-        if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
-            bytes.resize(static_cast<std::size_t>(st.st_size));
-            f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            bytes.resize(static_cast<std::size_t>(f.gcount()));
-            if (f.eof())
-                f.clear(f.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
-        }
-        bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    } catch (const std::exception &) {
-        throw IoError("Read error in file \"" + path + "\"");
-    }
-    if (f.bad())
+    bytes.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0u);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.append(buf, n);
+    if (std::ferror(f.get()))
         throw IoError("Read error in file \"" + path + "\"");
     return bytes;
 }
