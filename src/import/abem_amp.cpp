@@ -81,25 +81,7 @@ private:
 };
 
 // The words of a line as Clip splits them.
-std::vector<std::string> words(std::string_view line)
-{
-    std::vector<std::string> out;
-    std::string st(line), w;
-    while (!st.empty()) {
-        GetFirstWord(st, w);
-        if (!w.empty())
-            out.push_back(w);
-    }
-    return out;
-}
-
-std::string lowerText(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+std::vector<std::string> words(std::string_view line) { return lineWords(std::string(line)); }
 
 std::string_view afterLabel(std::string_view line) { return line.size() > LabelWidth ? line.substr(LabelWidth) : std::string_view(); }
 
@@ -189,7 +171,7 @@ long abemamp::GetnData_AMP(const std::vector<std::string_view> &lines)
                 break;
             }
         const std::vector<std::string> first = words(lines[static_cast<std::size_t>(h)]);
-        KeyNAN = at >= 1 && at <= first.size() && lowerText(first[at - 1]) == "nan";
+        KeyNAN = at >= 1 && at <= first.size() && upperAscii(first[at - 1]) == "NAN";
     } else {
         plainBox("Bad ABEM AMP file" + std::string(CrLf) + "No data rows after the header");
     }

@@ -90,13 +90,7 @@ std::string lastChars(const std::string &s, std::size_t n) { return s.size() > n
 
 int GetNchannel(const std::string &line)
 {
-    std::string st = line, w;
-    long words = 0;
-    while (!st.empty()) {
-        GetFirstWord(st, w);
-        if (!w.empty())
-            ++words;
-    }
+    const long words = static_cast<long>(lineWords(line).size());
     if (words < 4)
         return -1;
     const long n = (words - 2) / 2;

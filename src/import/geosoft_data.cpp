@@ -270,10 +270,7 @@ bool ReadFile_Geosoft(const tReadRequest &req)
 {
     for (int p = pIP0; p <= nParameters; ++p)
         ParameterStr0[static_cast<std::size_t>(p)] = "[" + num(p - pIP0) + "]";
-    if (!ReadTolvane_bin())
-        refuseRead("");
-    tVariState &v = Vari;
-    v.Status = 0;
+    tVariState &v = beginRead();
     IPWindowsGuard windows;
 
     // The rows: every blank line but the first removed.
