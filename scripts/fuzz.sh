@@ -11,7 +11,8 @@
 #   FUZZ_JOBS=n     harnesses run at once (default 3)
 #   FUZZ_WORK=dir   corpora, findings and logs (default ~/.cache/tolvane-fuzz)
 #   FUZZ_TIMEOUT=s  seconds one input may take before it counts as a hang (default 2)
-# Prints one line per harness and exits non-zero when anything was found.
+# Prints one line per harness and exits non-zero when this run found anything
+# (the findings of earlier runs are moved to findings-old/ first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SRC=$(pwd)
@@ -32,8 +33,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
       -DTOLVANE_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_all --parallel "$PARALLEL" >/dev/null
 
-# The seeds, from the fixtures of the core tests.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The seeds, from the fixtures of the core tests (build/ configured as
+# scripts/build.sh does when it is not yet; a configured one is kept as it is).
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target tolvane_tests_core tolvane_template --parallel "$PARALLEL" >/dev/null
 mkdir -p "$WORK"
 rm -rf "$WORK/seeds"
@@ -51,6 +53,11 @@ fi
 run_one() {
   local h=$1
   local corpus="$WORK/corpus/$h" findings="$WORK/findings/$h" log="$WORK/logs/$h.log"
+  # Findings of earlier runs go aside, so this run reports only its own.
+  if [ -d "$findings" ] && [ -n "$(ls -A "$findings")" ]; then
+    mkdir -p "$WORK/findings-old"
+    mv "$findings" "$WORK/findings-old/$h-$(date +%Y%m%d-%H%M%S)"
+  fi
   mkdir -p "$corpus" "$findings" "$WORK/logs"
   for d in "$WORK/seeds/$h" "$SRC/tests/data/fuzz/$h"; do
     [ -d "$d" ] && find "$d" -maxdepth 1 -type f ! -name '*.md' -exec cp -n {} "$corpus/" \;
