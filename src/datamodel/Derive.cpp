@@ -12,6 +12,7 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
+#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 bool KeyMultinodes = false;
@@ -414,8 +415,7 @@ bool MakeAll()
         r.nABi = a;
     }
     if (overEl) {
-        prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " + std::to_string(nElMax),
-                           Prompter::Error);
+        prompter().message(tooManyElectrodesInDataText(nElMax), Prompter::Error);
         clearDataSet();
         return false;
     }
@@ -478,9 +478,7 @@ bool groupReadings(long n, tData1 *d, Grouping &g)
             if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;
             if (Vari.nTopo == nElMax) {
-                prompter().message("Too many electrodes in data." + CRLF + "Maximal number - " +
-                                       std::to_string(nElMax),
-                                   Prompter::Error);
+                prompter().message(tooManyElectrodesInDataText(nElMax), Prompter::Error);
                 clearDataSet();
                 return false;
             }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datamodel/Derive.h"
+#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -65,8 +66,7 @@ bool MakeElectrodeFromTMPQaadro(float step)
         }
     }
     if (n > nElMax) {
-        prompter().message("Too many electrodes in data.\r\nMaximal number - " + std::to_string(nElMax),
-                           Prompter::Error);
+        prompter().message(tooManyElectrodesInDataText(nElMax), Prompter::Error);
         clearDataSet();
         return false;
     }

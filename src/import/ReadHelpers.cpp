@@ -154,3 +154,10 @@ std::string upperAscii(std::string s)
             c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
+
+void requireFinite(std::initializer_list<float> values, const std::string &what, long line)
+{
+    for (float v : values)
+        if (!std::isfinite(v))
+            refuseRead(outOfRangeText(what, line));
+}

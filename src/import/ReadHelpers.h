@@ -3,6 +3,7 @@
 // put in place, and the file read or the read refused with the message
 // that names it.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,3 +42,9 @@ bool wordToFloat(std::string_view w, float &v);
 
 // s with a..z made upper case.
 std::string upperAscii(std::string s);
+
+// Refuses the read with outOfRangeText(what, line) unless every value is a
+// finite number: for what a reader computes from a file's numbers
+// (positions, spacings, factors), which can overflow though each number
+// read is in range.
+void requireFinite(std::initializer_list<float> values, const std::string &what, long line);

@@ -8,7 +8,14 @@
 std::string tooManyDataText();
 // "Too many electrodes " n CR LF "Maximal number is " nElMax.
 std::string tooManyElectrodesText(long n);
+// "Too many electrodes in data." CR LF "Maximal number - " maxNumber.
+std::string tooManyElectrodesInDataText(long maxNumber);
+// "No quadripoles in the protocol file".
+std::string noQuadripolesText();
 // "File \"name\" not found".
 std::string fileNotFoundText(const std::string &name);
 // name " is read-only file!" CR LF "Clear this attribute for work with this file!"
 std::string readOnlyFileText(const std::string &name);
+// what " is out of range in line " line: a position, spacing or factor
+// computed from the file's numbers that is not a finite number.
+std::string outOfRangeText(const std::string &what, long line);

@@ -7,6 +7,7 @@
 
 #include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
+#include "import/ReadMessages.h"
 #include "import/ReadHelpers.h"
 #include "import/Readers.h"
 #include "import/protocol_finish.h"
@@ -192,7 +193,7 @@ bool ReadFile_XMLABEM(const tReadRequest &req)
     // A protocol without a Sequence that holds anything is refused as one
     // without quadripoles (and so is one whose Sequence gave none).
     if (!sequence)
-        refuseRead("No quadripoles in the protocol file");
+        refuseRead(noQuadripolesText());
     if (!good)
         refuseRead(""); // told already
     ProtocolFinish(quads, req.nFilesOld, 1.0f);

@@ -138,8 +138,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
                 refuseRead(std::string("Error by reading ") + axis[a] + " coordinate" + CrLf + "Electrode number - " +
                            std::to_string(count));
         if (e.number > nElMax)
-            refuseRead(std::string("Too many electrodes in data.") + CrLf + "Maximal number - " +
-                       std::to_string(nElMax));
+            refuseRead(tooManyElectrodesInDataText(nElMax));
         if (e.number < 1)
             refuseRead("Bad electrode number " + std::to_string(e.number) + " (1.." + std::to_string(nElMax) +
                        " allowed)" + CrLf + "Electrode number - " + std::to_string(count));

@@ -82,14 +82,14 @@ void checkProtocolQuads(const std::vector<tProtocolQuad> &quads)
                     refuseQuad(i, q, "Electrode " + std::to_string(e[j]) + " is used twice");
     }
     if (largest > nElMax)
-        refuseRead(std::string("Too many electrodes in data.") + CrLf + "Maximal number - " + std::to_string(nElMax));
+        refuseRead(tooManyElectrodesInDataText(nElMax));
 }
 
 void ProtocolFinish(const std::vector<tProtocolQuad> &quads, std::uint8_t nFilesOld, float step)
 {
     checkProtocolQuads(quads);
     if (quads.empty())
-        refuseRead("No quadripoles in the protocol file");
+        refuseRead(noQuadripolesText());
     FinishState fs;
     tVariState &v = Vari;
     const long count = static_cast<long>(quads.size());

@@ -90,7 +90,7 @@ void readZZ(const tReadRequest &req)
     if (!nEl || *nEl < 0 || countLine > nLines)
         refuseRead(atLine("Error in number of electrodes.", countLine));
     if (*nEl > nElZZmax)
-        refuseRead(std::string("Too many electrodes in data.") + CrLf + "Maximal number - " + std::to_string(nElZZmax));
+        refuseRead(tooManyElectrodesInDataText(nElZZmax));
 
     std::bitset<nElZZmax + 1> listed;
     for (long k = 1; k <= *nEl; ++k) {

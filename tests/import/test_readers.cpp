@@ -1,12 +1,15 @@
 // The reader table of the open dialog and the one failure path of a read.
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
@@ -91,6 +94,10 @@ TEST_F(ReadersTest, RefusalAndUnexpectedErrorsGiveTheirMessageAndNoReadings)
         {"range error", [] { throw RangeError("Range check error (index 7 outside 1..3)"); },
          "Range check error (index 7 outside 1..3)"},
         {"told already", [] { refuseRead(""); }, nullptr},
+        {"not finite", [] { requireFinite({1.0f, std::numeric_limits<float>::infinity()}, "Electrode position", 12); },
+         "Electrode position is out of range in line 12"},
+        {"not a number", [] { requireFinite({std::nanf("")}, "Geometric factor", 3); },
+         "Geometric factor is out of range in line 3"},
     };
     for (const Case &c : cases) {
         sp.clear();
