@@ -161,3 +161,32 @@ void requireFinite(std::initializer_list<float> values, const std::string &what,
         if (!std::isfinite(v))
             refuseRead(outOfRangeText(what, line));
 }
+
+const char *notFiniteInReading(const tData1Head &r)
+{
+    auto finite = [](std::initializer_list<float> v) {
+        for (float x : v)
+            if (!std::isfinite(x))
+                return false;
+        return true;
+    };
+    if (finite({r.xA, r.xB, r.xM, r.xN, r.xi, r.ri, r.MN_i, r.Rho_A, r.Vdata, r.Idata, r.Eta_A}))
+        return nullptr;
+    if (!finite({r.xA, r.xB, r.xM, r.xN, r.xi}))
+        return "Electrode position";
+    if (!finite({r.ri, r.MN_i}))
+        return "Electrode spacing";
+    if (!finite({r.Rho_A}))
+        return "Apparent resistivity";
+    if (!finite({r.Vdata}))
+        return "Voltage";
+    if (!finite({r.Idata}))
+        return "Current";
+    return "Chargeability";
+}
+
+void requireFiniteReading(const tData1Head &r, long line)
+{
+    if (const char *what = notFiniteInReading(r))
+        refuseRead(outOfRangeText(what, line));
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 class BinaryReader;
+struct tData1Head;
 struct tVariState;
 
 // Loads the template data set (its signature and configuration) and empties
@@ -48,3 +49,13 @@ std::string upperAscii(std::string s);
 // (positions, spacings, factors), which can overflow though each number
 // read is in range.
 void requireFinite(std::initializer_list<float> values, const std::string &what, long line);
+
+// What of a reading, as a reader has filled and classified it, is not a
+// finite number: "Electrode position" (xA, xB, xM, xN, the datum xi),
+// "Electrode spacing" (ri, MN_i), "Apparent resistivity", "Voltage",
+// "Current" or "Chargeability"; nullptr when everything is.
+const char *notFiniteInReading(const tData1Head &r);
+
+// Refuses the read with outOfRangeText(what, line) for the first value of
+// the reading that is not finite (notFiniteInReading).
+void requireFiniteReading(const tData1Head &r, long line);

@@ -32,5 +32,10 @@ std::string readOnlyFileText(const std::string &name)
 
 std::string outOfRangeText(const std::string &what, long line)
 {
-    return what + " is out of range in line " + std::to_string(line);
+    return outOfRangeInText(what, "line " + std::to_string(line));
+}
+
+std::string outOfRangeInText(const std::string &what, const std::string &where)
+{
+    return what + " is out of range in " + where;
 }

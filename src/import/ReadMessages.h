@@ -19,3 +19,6 @@ std::string readOnlyFileText(const std::string &name);
 // what " is out of range in line " line: a position, spacing or factor
 // computed from the file's numbers that is not a finite number.
 std::string outOfRangeText(const std::string &what, long line);
+// what " is out of range in " where: the same for a place that is not a
+// line ("quadripole record 3" of a binary file).
+std::string outOfRangeInText(const std::string &what, const std::string &where);

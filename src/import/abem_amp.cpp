@@ -50,9 +50,11 @@ bool parseInt(std::string_view f, long &out)
             return true;
         }
     }
-    if (!f.empty() && f.front() == '+')
+    // One sign at most ("+-7" is no number; from_chars would read its "-7").
+    const bool plus = !f.empty() && f.front() == '+';
+    if (plus)
         f.remove_prefix(1);
-    if (f.empty())
+    if (f.empty() || (plus && (f.front() == '-' || f.front() == '+')))
         return false;
     auto r = std::from_chars(f.data(), f.data() + f.size(), out);
     return r.ec == std::errc() && r.ptr == f.data() + f.size();
@@ -317,6 +319,8 @@ bool ReadFile_AMP(const tReadRequest &req)
         }
         ++kept;
         FindTypeofArray(kept);
+        // Indexes times the spacing, volts as millivolts: finite or refused.
+        requireFiniteReading(r, lineNo);
     }
     if (kept == 0)
         refuseRead("Bad ABEM AMP file" + std::string(CrLf) + "No reading could be read");

@@ -144,10 +144,11 @@ bool containsName(const std::string &line, const char *name) { return normName(l
 // Presence of a reading's electrodes and of a value without meaning.
 enum : std::uint8_t { hasA = 1, hasB = 2, hasM = 4, hasN = 8, badValue = 16 };
 
-[[noreturn]] void lineError(long s, int kind, std::string_view field)
+// `line`: the line of the file (1-based).
+[[noreturn]] void lineError(long line, int kind, std::string_view field)
 {
     const std::string name = kind >= 1 && kind <= 32 ? ParameterStr0[kind] : std::string();
-    refuseRead(std::string("Error by reading data.") + CrLf + "Line " + std::to_string(s + 1) + ", " + name + CrLf +
+    refuseRead(std::string("Error by reading data.") + CrLf + "Line " + std::to_string(line) + ", " + name + CrLf +
                std::string(field));
 }
 
@@ -186,6 +187,11 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         const std::string h(lines[first]);
         if (h.find("IP_WindowSecList:") != std::string::npos) {
             GetIPtimes(h);
+            // Seconds made milliseconds, and their sums, can overflow.
+            const long line = static_cast<long>(first) + 1;
+            requireFinite({allIPtime}, "IP window", line);
+            for (long i = 0; i <= v.nIPtimes; ++i)
+                requireFinite({IPwindow[i], IPtimes[i]}, "IP window", line);
         } else if (h.find("ArrayCode:") != std::string::npos) {
             std::string st = h.substr(h.find(':') + 1), w;
             GetFirstWord(st, w);
@@ -309,6 +315,9 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     int mode = KeyPoleDipole; // KeyPoleDipole once every line is read
     long settled = 0;         // readings 1..settled placed and classified
     long placeFailed = 0;     // the first reading that cannot be placed
+    const char *outOfRange = nullptr; // what of it is not finite, or nullptr
+    // The file's line of reading s.
+    auto lineOf = [first](long s) { return static_cast<long>(first) + s + 1; };
     bool someSP = false, someEta = false;
     auto settle = [&](long s) {
         if (placeFailed != 0)
@@ -332,6 +341,10 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         if (fl & badValue)
             r.er = erBad;
         FindTypeofArray(s);
+        if ((outOfRange = notFiniteInReading(r)) != nullptr) {
+            placeFailed = s;
+            return;
+        }
         someSP = someSP || r.SPdata != 0;
         someEta = someEta || r.Eta_A != 0;
     };
@@ -347,7 +360,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         for (int k = 1; k <= lastCol; ++k) {
             const int kind = kindAt[static_cast<std::size_t>(k)];
             if (!more)
-                lineError(s, kind, "");
+                lineError(lineOf(s), kind, "");
             std::string_view field;
             float x = 0;
             bool ok = true;
@@ -382,7 +395,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
                 std::string_view shown = field;
                 while (shown.size() > 1 && shown.back() == ' ')
                     shown.remove_suffix(1);
-                lineError(s, kind, shown);
+                lineError(lineOf(s), kind, shown);
             }
             switch (kind) {
             case cA: r.xA = x; break;
@@ -411,9 +424,9 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             }
         }
         if (!(fl & (hasA | hasB)))
-            lineError(s, NumbOfParameter[cB] != 0 ? cB : cA, "inf");
+            lineError(lineOf(s), NumbOfParameter[cB] != 0 ? cB : cA, "inf");
         if (!(fl & (hasM | hasN)))
-            lineError(s, NumbOfParameter[cN] != 0 ? cN : cM, "inf");
+            lineError(lineOf(s), NumbOfParameter[cN] != 0 ? cN : cM, "inf");
         if (spColumn && (fl & hasM) && (fl & hasN) && r.xM < r.xN)
             r.SPdata = -r.SPdata;
         if (ipMean) {
@@ -440,8 +453,10 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     mode = KeyPoleDipole;
     while (settled < nd)
         settle(++settled);
+    if (placeFailed != 0 && outOfRange != nullptr)
+        refuseRead(outOfRangeText(outOfRange, lineOf(placeFailed)));
     if (placeFailed != 0)
-        lineError(placeFailed, cA, "inf");
+        lineError(lineOf(placeFailed), cA, "inf");
     v.Ndata = nd;
     v.KeySP = spColumn && someSP;
     if (v.KeyIP != 0)

@@ -201,6 +201,7 @@ TEST_F(AmpReader, RowNumberForms)
         {"1e2", false},       {"7x", false},         {"- 7", false},
         {"123456789012345678", true},                {"1234567890123456789", true},
         {"99999999999999999999", false},             {"0000000000000000000000000012", true},
+        {"+-7", false},       {"-+7", false},        {"++7", false},        {"+", false},
     };
     AmpFile f;
     for (const Case &c : cases)
@@ -252,6 +253,20 @@ TEST_F(AmpReader, HeaderRefusals)
                      Prompter::Error});
     cases.push_back({"no rows", with([](AmpFile &g) { g.rows.clear(); }),
                      "Bad ABEM AMP file\r\nNo data rows after the header", Prompter::Information});
+    // Each number is in range, what is computed from them is not.
+    cases.push_back({"index times spacing", with([](AmpFile &g) {
+                         g.coords = "XYZ:0";
+                         g.step = "1e38";
+                         g.rows = {"1 0 0 0 0 3 0 0 1 0 0 2 0 0 50 0.1 100 1",
+                                   "2 0 0 0 0 4 0 0 1 0 0 2 0 0 50 0.1 100 1"};
+                     }),
+                     "Electrode position is out of range in line 14", Prompter::Error});
+    // B and N beyond 32000 are absent: a pole-pole datum (A + M) / 2.
+    cases.push_back({"datum of metre positions",
+                     with([](AmpFile &g) { g.rows = {"1 0 -3e38 99999 -1e38 99999 50 0.1 100 1"}; }),
+                     "Electrode position is out of range in line 13", Prompter::Error});
+    cases.push_back({"volts as millivolts", with([](AmpFile &g) { g.rows = {"1 0 0 6 2 4 50 1e36 100 1"}; }),
+                     "Voltage is out of range in line 13", Prompter::Error});
     for (const Case &c : cases) {
         sp.clear();
         EXPECT_FALSE(readAmp(c.f)) << c.name;

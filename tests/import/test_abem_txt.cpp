@@ -276,14 +276,36 @@ TEST_F(TxtReader, RefusalsWithTheirTexts)
         // later line decides that mode for the readings before it, and a
         // number that cannot be read, in any line, is told first.
         {"no A in pole-dipole mode", {"ArrayCode: 6", names, row({"inf", "3", "1", "2", "5", "1"})},
-         "Error by reading data.\r\nLine 2, A(x)\r\ninf", Prompter::Error},
+         "Error by reading data.\r\nLine 3, A(x)\r\ninf", Prompter::Error},
         {"no A before the mode is decided",
          {names, row({"0", "-4", "1", "2", "5", "1"}), row({"inf", "3", "1", "2", "5", "1"}),
           row({"5", "5", "1", "0", "5", "1"})},
          "Error by reading data.\r\nLine 3, A(x)\r\ninf", Prompter::Error},
         {"no A and a later line not read",
          {"ArrayCode: 6", names, row({"inf", "3", "1", "2", "5", "1"}), row({"0", "3", "1", "2", "5", "1,5"})},
-         "Error by reading data.\r\nLine 3, I(mA)\r\n1,5", Prompter::Error},
+         "Error by reading data.\r\nLine 4, I(mA)\r\n1,5", Prompter::Error},
+        // Line numbers are the file's: header lines and empty ones count.
+        {"bad row after a header with an empty line",
+         {"Project\tnorth", "", "ArrayCode: 1", names, row({"0", "3", "1", "2", "5", "1"}),
+          row({"1", "4", "2", "3", "5", "abc"})},
+         "Error by reading data.\r\nLine 6, I(mA)\r\nabc", Prompter::Error},
+        // Each number is in range, what is computed from them is not.
+        {"spacing overflows",
+         {names, row({"0", "3", "1", "2", "5", "1"}), row({"-3e38", "3e38", "-1e38", "1e38", "5", "1"})},
+         "Electrode spacing is out of range in line 3", Prompter::Error},
+        {"datum overflows", {"Remark", names, row({"0", "3.3e38", "3e38", "3.2e38", "5", "1"})},
+         "Electrode position is out of range in line 3", Prompter::Error},
+        {"volts as millivolts overflow",
+         {"A(x)\tB(x)\tM(x)\tN(x)\tU(V)\tI(mA)", row({"0", "3", "1", "2", "1e36", "50"})},
+         "Voltage is out of range in line 2", Prompter::Error},
+        {"IP window overflows",
+         {"Remark", "IP_WindowSecList: 0.01 1e36", "A(x)\tB(x)\tM(x)\tN(x)\tApp.R(Ohmm)\tIP#1(mV/V)",
+          row({"0", "3", "1", "2", "100", "5"})},
+         "IP window is out of range in line 2", Prompter::Error},
+        // A reading that overflows is told after the numbers of every line.
+        {"overflow before a bad number",
+         {names, row({"0", "3.3e38", "3e38", "3.2e38", "5", "1"}), row({"0", "3", "1", "2", "5", "x"})},
+         "Error by reading data.\r\nLine 3, I(mA)\r\nx", Prompter::Error},
     };
     for (const Case &c : cases) {
         sp.clear();
