@@ -17,6 +17,13 @@ namespace {
 
 const char *const CrLf = "\r\n";
 const char *const NoData = "Bad ElectreII TXT format. Data are not found.";
+
+// A file whose quadripoles come without the electrode table they name.
+std::string noElectrodeTable()
+{
+    return std::string("Bad ElectreII TXT format. The electrode table is missing.") + CrLf +
+           "The quadripoles need the heading \"# X Y Z\" and one line per electrode (number, x, y, z) before them.";
+}
 constexpr double TwoPi = 6.283185307179586;
 
 // The words of a line: runs of characters between tabs, blanks, commas and
@@ -113,8 +120,10 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
     if (first >= all.size())
         refuseRead(NoData);
     const std::string &head = all[first];
-    if (head.find("Sp") != std::string::npos || head.find('X') == std::string::npos)
+    if (head.find("Sp") != std::string::npos)
         refuseRead(NoData);
+    if (head.find('X') == std::string::npos)
+        refuseRead(noElectrodeTable());
 
     // Every "Rem" (electrode not used) counts as electrode 0 (toInt).
 
@@ -145,8 +154,10 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
         el.push_back(e);
     }
     // The quadripoles need their heading, and at least one electrode.
-    if (k >= all.size() || el.empty())
+    if (k >= all.size())
         refuseRead(NoData);
+    if (el.empty())
+        refuseRead(noElectrodeTable());
 
     // Electrode table: every line at the number it names; numbers without
     // a line take the first line's position.
@@ -171,6 +182,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
     // Quadripole lines: blank lines are passed over; a "Level" tail is not
     // part of them.
     std::vector<std::string_view> quads;
+    std::vector<long> quadLine; // the file's line of each
     long lastLevel = -1;
     for (std::size_t j = k + 1; j < all.size(); ++j) {
         if (isBlank(all[j]))
@@ -178,6 +190,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
         if (all[j].find("Level") != std::string::npos)
             lastLevel = static_cast<long>(quads.size());
         quads.push_back(all[j]);
+        quadLine.push_back(static_cast<long>(j) + 1);
     }
     if (lastLevel >= 0)
         quads.resize(static_cast<std::size_t>(lastLevel));
@@ -228,6 +241,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
             refuseRead("Bad K array." + quadripoleText(i));
         d.KeyK = 1;
         d.K = static_cast<float>(TwoPi / s);
+        requireFinite({d.K}, "Geometric factor", quadLine[static_cast<std::size_t>(i - 1)]);
     }
 
     if (KeyPro) {
@@ -248,6 +262,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
         r.Rho_A = d.K;
         if (!FindTypeofArray(i))
             refuseRead(""); // told already
+        requireFiniteReading(r, quadLine[static_cast<std::size_t>(i - 1)]);
     }
     v.Status = 2;
     if (!MakeGeneralArrays(nFilesOld))

@@ -151,6 +151,13 @@ TEST_F(ElectreTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
 {
     const std::string nl = "\r\n";
     const std::string noData = "Bad ElectreII TXT format. Data are not found.";
+    const std::string noTable = "Bad ElectreII TXT format. The electrode table is missing." + nl +
+                                "The quadripoles need the heading \"# X Y Z\" and one line per electrode "
+                                "(number, x, y, z) before them.";
+    std::vector<std::string> quadsOnly = {"# A B M N"};
+    for (int i = 1; i <= 300; ++i)
+        quadsOnly.push_back(std::to_string(i) + "\t" + std::to_string(i) + "\t" + std::to_string(i + 3) + "\t" +
+                            std::to_string(i + 1) + "\t" + std::to_string(i + 2));
     const std::vector<std::string> el = {"# X Y Z", "1 0 0 0", "2 5 0 0", "3 10 0 0", "4 15 0 0"};
     auto with = [&](std::vector<std::string> quads) {
         std::vector<std::string> l = el;
@@ -163,10 +170,11 @@ TEST_F(ElectreTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
         {"no heading", {"1 0 0 0", "2 5 0 0"}, noData},
         {"empty file", {}, noData},
         {"heading with Sp", {"# Spa.1 X", "1 0 0 0", "# A B M N", "1 1 2 3 4"}, noData},
-        {"heading without X", {"# A B M N", "1 1 2 3 4"}, noData},
+        {"heading without X", {"# A B M N", "1 1 2 3 4"}, noTable},
+        {"hundreds of quadripoles without electrodes", quadsOnly, noTable},
         {"no quadripole heading", el, noData},
         {"no quadripoles", with({"", ""}), noData},
-        {"no electrode lines", {"# X Y Z", "# A B M N", "1 1 2 3 4"}, noData},
+        {"no electrode lines", {"# X Y Z", "# A B M N", "1 1 2 3 4"}, noTable},
         {"x not a number", {"# X Y Z", "1 0 0 0", "2 five 0 0", "# A B M N", "1 1 2 0 0"},
          "Error by reading X coordinate" + nl + "Electrode number - 2"},
         {"y missing", {"# X Y Z", "1 0 0 0", "2 5", "# A B M N"}, "Error by reading Y coordinate" + nl + "Electrode number - 2"},
@@ -193,6 +201,13 @@ TEST_F(ElectreTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
         {"two electrodes at one place", {"# X Y Z", "1 0 0 0", "2 10 0 0", "5 40 0 0", "# A B M N", "1 1 2 3 5"},
          "Bad K array." + nl + "Quadripole number - 1"},
         {"zero factor", with({"1 1 0 2 2"}), "Bad K array." + nl + "Quadripole number - 1"},
+        // Each number is in range, what is computed from them is not; the
+        // line is the file's.
+        {"factor overflows", {"# X Y Z", "1 -3e38 0 0", "2 3e38 0 0", "# A B M N", "", "1 1 0 2 0"},
+         "Geometric factor is out of range in line 6"},
+        {"datum overflows", {"# X Y Z", "1 3e38 0 0", "2 3.1e38 0 0", "3 3.2e38 0 0", "4 3.3e38 0 0", "# A B M N",
+                             "1 1 4 2 3"},
+         "Electrode position is out of range in line 7"},
     };
     for (const Bad &c : cases) {
         Vari.reset();
