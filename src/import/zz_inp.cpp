@@ -182,6 +182,9 @@ void readZZ(const tReadRequest &req)
         }
         if (!FindTypeofArray(r))
             refuseRead("");
+        // The resistance times the factor, and the datum and spacings from
+        // the positions, can overflow.
+        requireFiniteReading(d, no);
     }
     v.Ndata = n;
 

@@ -239,6 +239,19 @@ TEST_F(ZZTest, RefusalsNameWhatIsWrongAndTheLine)
         f.readings[1] = "2 5 3 4 ten";
         add("resistance", f, "Error in resistance. Line: " + std::to_string(r2));
     }
+    // Each number is in range, what is computed from them is not.
+    {
+        ZZFile f;
+        f.readings[1] = "2 5 3 4 1e38";
+        add("resistance times factor", f, "Apparent resistivity is out of range in line " + std::to_string(r2));
+    }
+    {
+        ZZFile f;
+        f.electrodes[4] = "5 -3e38 0 100 0";
+        f.electrodes[5] = "6 3e38 0 100 0";
+        f.readings[1] = "5 6 2 3 10";
+        add("spacing", f, "Electrode spacing is out of range in line " + std::to_string(r2));
+    }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
         sp.clear();
