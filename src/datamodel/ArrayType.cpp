@@ -162,8 +162,10 @@ void CalcRok()
         tData1 &r = Vari.Data[k];
         const tViePP &v = Vari.viePP[k];
         const float K = Vari.Quadro[k].K;
+        // A deleted reading stays deleted when its value is bad.
+        const std::uint8_t bad = isDeleteMark(v.err) ? toggleDelete(erBad) : erBad;
         if (std::fabs(v.i) <= 1e-7f) {
-            r.er = erBad;
+            r.er = bad;
             r.Idata = -1;
             r.Vdata = -1;
             r.Rho_A = -1;
@@ -175,7 +177,7 @@ void CalcRok()
             if (Vari.Sign.Flag != 0)
                 r.Rho_A = std::fabs(r.Rho_A);
             if (!(r.Rho_A >= 0.001f) || !std::isfinite(r.Rho_A))
-                r.er = erBad;
+                r.er = bad;
         } else {
             // A raw quality above 255 or negative does not fit the mark.
             r.er = erBad;

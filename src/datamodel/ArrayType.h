@@ -60,8 +60,12 @@ void forgetBadGeometry();
 // Apparent resistivities and quality marks of all readings of a Syscal
 // binary data file from viePP and Quadro (K); then CalcBadPoints. A
 // negative or too large raw quality, a zero current or a non-finite result
-// marks the reading bad.
+// marks the reading bad (a deleted reading as deleted and bad).
 void CalcRok();
+
+// A quality mark as the delete toggle makes it from a mark 0..erBad: the
+// mark of a reading deleted in the program (a Syscal file keeps it).
+inline bool isDeleteMark(int er) { return er >= 0 && er <= 255 && (er ^ erDeleteMask) <= erBad; }
 
 // Classifies reading ni of Data from its positions and nElectrodes (sets
 // KeyArr1, xi, ri, MN_i; pole-pole and pole-dipole also fill xB/xN).

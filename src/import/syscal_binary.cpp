@@ -1,9 +1,12 @@
 #include "import/syscal_binary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
@@ -155,9 +158,12 @@ void readSyscalFile(const std::string &name)
         refuseRead(badFile("No quadripoles in the file"));
 
     // Electrode and quadripole records.
-    for (long k = 1; k <= nEl; ++k)
-        readOrRefuse([&] { syscal::readElectrode(r, Vari.Electrode[k]); },
-                     endsInside(recordOf("electrode", k, nEl)));
+    for (long k = 1; k <= nEl; ++k) {
+        tElectrode &e = Vari.Electrode[k];
+        readOrRefuse([&] { syscal::readElectrode(r, e); }, endsInside(recordOf("electrode", k, nEl)));
+        if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z))
+            refuseRead(outOfRangeInText("Electrode position", recordOf("electrode", k, nEl)));
+    }
     Vari.Quadro.resize(nQ);
     rs.quadro = true;
     for (long k = 1; k <= nQ; ++k)
@@ -165,8 +171,18 @@ void readSyscalFile(const std::string &name)
     for (long k = 1; k <= nQ; ++k)
         if (Vari.Quadro[k].KeyK == 0)
             refuseRead("Undefined array in Syscal data");
-    for (long k = 1; k <= nQ; ++k)
+    for (long k = 1; k <= nQ; ++k) {
         checkQuadripole(k, Vari.Quadro[k], nEl);
+        // The factor as written, and the datum and spacings that the
+        // positions give.
+        tData1 t;
+        ClassifyQuadripole(Vari.Quadro[k], t);
+        t.Rho_A = Vari.Quadro[k].K;
+        const char *what = notFiniteInReading(t);
+        if (what != nullptr)
+            refuseRead(outOfRangeInText(std::isfinite(t.Rho_A) ? what : "Geometric factor",
+                                        recordOf("quadripole", k, nQ)));
+    }
 
     // Reading records (data files only). They are read before the readings
     // are built, so that a short file keeps its complete readings and every
@@ -184,9 +200,12 @@ void readSyscalFile(const std::string &name)
                 syscal::readVie(r, v);
             else
                 syscal::readViePP(r, v);
-            // Marks above the bad mark are the program's own (repeat, no
-            // value, and the delete toggle): a raw one is bad.
-            if (v.err > erBad)
+            if (!std::isfinite(v.V) || !std::isfinite(v.i))
+                refuseRead(outOfRangeInText(std::isfinite(v.V) ? "Current" : "Voltage", recordOf("reading", k, nQ)));
+            // A deleted reading is written with its mark under the delete
+            // toggle and keeps it, so that Delete restores it; any other
+            // mark above the bad mark is bad.
+            if (v.err > erBad && !isDeleteMark(v.err))
                 v.err = erBad;
         }
         if (shortForm)
@@ -212,6 +231,15 @@ void readSyscalFile(const std::string &name)
         Vari.Status = 3;
         CalcRok();
     }
+    // The geometry after the rules of one load, and the resistivity from
+    // the reading's values.
+    const long nq = Vari.Config.nQuadripole;
+    for (long k = 1; k <= Vari.Ndata; ++k)
+        if (const char *what = notFiniteInReading(Vari.Data[k])) {
+            const bool value = std::string_view(what).find("Electrode") == std::string_view::npos;
+            refuseRead(outOfRangeInText(what, value ? recordOf("reading", k, Vari.Ndata)
+                                                    : recordOf("quadripole", k, nq)));
+        }
     rs.done = true;
     views().arrayViewResize();
 }

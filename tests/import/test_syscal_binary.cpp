@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -453,6 +455,50 @@ TEST_F(SyscalBinary, BadQuadripolesRefuseTheFile)
     }
 }
 
+TEST_F(SyscalBinary, ValuesThatAreNotFiniteOrOverflowAreRefusedNamingTheirRecord)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { const char *name; std::function<void(SyscalFile &)> change; std::string text; bool sequenceToo; };
+    const std::vector<Case> cases = {
+        {"electrode at infinity", [&](SyscalFile &f) { f.el[1].x = inf; },
+         "Electrode position is out of range in electrode record 2 of 7", true},
+        {"factor not a number", [&](SyscalFile &f) { f.q[0].K = nan; },
+         "Geometric factor is out of range in quadripole record 1 of 3", true},
+        {"datum overflows",
+         [](SyscalFile &f) {
+             f.el = {{3e38f}, {3.1e38f}, {3.2e38f}, {3.3e38f}};
+             f.q = {{1, 4, 2, 3, 1, wennerK(1e37f)}};
+             f.r.resize(1);
+         },
+         "Electrode position is out of range in quadripole record 1 of 1", true},
+        {"voltage not a number", [&](SyscalFile &f) { f.r[1].V = nan; },
+         "Voltage is out of range in reading record 2 of 3", false},
+        {"current at infinity", [&](SyscalFile &f) { f.r[0].I = inf; },
+         "Current is out of range in reading record 1 of 3", false},
+        {"resistivity overflows",
+         [](SyscalFile &f) {
+             f.q[0].K = 1e10f;
+             f.r[0].V = 1e30f;
+             f.r[0].I = 1e-6f;
+         },
+         "Apparent resistivity is out of range in reading record 1 of 3", false},
+    };
+    for (const Case &c : cases) {
+        for (const char *name : {"v.001", "v.seq"}) {
+            if (!c.sequenceToo && std::string(name) == "v.seq")
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " " + name);
+            Vari.reset();
+            sp.clear();
+            SyscalFile f = wennerData();
+            c.change(f);
+            read(name, f.bytes());
+            EXPECT_EQ(sp.texts(), std::vector<std::string>{c.text});
+            expectEmpty();
+        }
+    }
+}
+
 TEST_F(SyscalBinary, PolePoleAndPoleDipoleQuadripolesUseZeroForUnusedElectrodes)
 {
     SyscalFile f = wennerData();
@@ -628,29 +674,40 @@ TEST_F(SyscalBinary, FailedTemplateLoadLeavesHeaderAndStatus)
 
 namespace {
 
-TEST_F(SyscalBinary, RawQualityAboveTheBadMarkIsReadAsBadAndStaysBadWhenToggled)
+TEST_F(SyscalBinary, DeleteMarksAreKeptAndOtherRawQualityAboveTheBadMarkIsBad)
 {
-    // Raw marks 248, 249 and 252..255 would turn good under the delete
-    // toggle (252 ^ 253 = 1); marks up to 100 are kept as they are.
-    const std::int16_t raw[] = {0, 7, 100, 101, 248, 249, 252, 253, 254, 255};
-    const std::uint8_t stored[] = {0, 7, 100, 100, 100, 100, 100, 100, 100, 100};
+    // A reading deleted in the program is written as 253 xor q (q 0..100)
+    // and keeps that mark, so that Delete gives q back; every other mark
+    // above 100 is read as bad. Marks up to 100 are kept as they are.
+    struct Case { std::int16_t raw; std::uint8_t stored; int restored; float V = 100.0f; };
+    const Case cases[] = {
+        {0, 0, -1},     {7, 7, -1},     {100, 100, -1}, {101, 100, -1}, {152, 100, -1}, {300, 100, -1},
+        {153, 153, 100}, {248, 248, 5}, {249, 249, 4}, {252, 252, 1},   {253, 253, 0},  {254, 254, 3},
+        {255, 255, 2},
+        // A deleted reading whose resistivity is bad stays deleted, as bad.
+        {248, 153, 100, 1e-6f},
+    };
     SyscalFile f;
     for (int i = 0; i < 4; ++i)
         f.el.push_back({5.0f * i});
-    for (std::int16_t e : raw) {
+    for (const Case &c : cases) {
         f.q.push_back({1, 4, 2, 3, 1, wennerK(5)});
-        f.r.push_back({100.0f, 50.0f, e, {0, 0, 0, 0}});
+        f.r.push_back({c.V, 50.0f, c.raw, {0, 0, 0, 0}});
     }
     read("marks.001", f.bytes());
     ASSERT_EQ(Vari.Status, 3.0f) << sp.last();
-    ASSERT_EQ(Vari.Ndata, 10);
-    for (long k = 1; k <= 10; ++k) {
-        EXPECT_EQ(Vari.Data[k].er, stored[k - 1]) << "raw " << raw[k - 1];
-        if (stored[k - 1] == erBad) {
-            EXPECT_TRUE(IsBadValue(Vari.Data[k])) << "raw " << raw[k - 1];
-            tData1 deleted = Vari.Data[k];
-            deleted.er = toggleDelete(deleted.er);
-            EXPECT_TRUE(IsBadValue(deleted)) << "deleted, raw " << raw[k - 1];
+    ASSERT_EQ(Vari.Ndata, static_cast<long>(std::size(cases)));
+    for (long k = 1; k <= Vari.Ndata; ++k) {
+        const Case &c = cases[k - 1];
+        SCOPED_TRACE("raw " + std::to_string(c.raw));
+        EXPECT_EQ(Vari.Data[k].er, c.stored);
+        EXPECT_EQ(IsBadValue(Vari.Data[k]), c.stored > Vari.Options.ErrE);
+        tData1 toggled = Vari.Data[k];
+        toggled.er = toggleDelete(toggled.er);
+        if (c.restored >= 0) {
+            EXPECT_EQ(toggled.er, c.restored) << "Delete restores the mark";
+        } else if (c.stored == erBad) {
+            EXPECT_TRUE(IsBadValue(toggled)) << "a bad reading stays bad when deleted";
         }
     }
 }

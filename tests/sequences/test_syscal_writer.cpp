@@ -133,8 +133,10 @@ TEST_F(SeqTest, DataFileResavedWithItsMarksAndABackup)
     Vari.reset();
     ASSERT_TRUE(openSyscal({dir.file("p.001")}));
     ASSERT_EQ(Vari.Config.nQuadripole, nq);
-    EXPECT_EQ(Vari.viePP[3].err, 100) << "a mark above 100 reads back as bad";
+    EXPECT_EQ(Vari.viePP[3].err, mark) << "the delete mark reads back as it was written";
+    EXPECT_EQ(Vari.Data[3].er, mark);
     EXPECT_TRUE(IsBadValue(3));
+    EXPECT_EQ(toggleDelete(Vari.Data[3].er), 0) << "Delete restores the reading's own mark";
     EXPECT_EQ(Vari.viePP[2].err, Vari.Data[2].er);
     EXPECT_EQ(Vari.viePP[5].pp[1], 5) << "the pp values are kept";
     // The raw quality field holds the mark itself.
