@@ -310,3 +310,32 @@ TEST_F(D2dTest, RefusedAppendLeavesTheLoadedDataAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(D2dTest, TheLargestFieldsGiveFiniteReadings)
+{
+    // Positions come from electrode numbers (at most 255) at a spacing of
+    // at most 2^32 - 1 mm, values from 32-bit counts: nothing the reader
+    // computes from them can overflow.
+    D2dFile f;
+    f.spacing = 0xFFFFFFFFu;
+    f.ipKey = 1;
+    auto rec = [](std::uint8_t a, std::uint8_t b, std::uint8_t m, std::uint8_t n) {
+        Rec r;
+        r.a = a; r.b = b; r.m = m; r.n = n;
+        r.u = 0xFFFFFFFFu; r.i = 1; r.q = 0xFFFFFFFFu; r.eta = 0xFFFFFFFFu;
+        return r;
+    };
+    f.rec = {rec(1, 255, 2, 3), rec(1, 0, 254, 255), rec(255, 0, 1, 0), rec(1, 255, 128, 129), rec(2, 3, 1, 0)};
+    ASSERT_TRUE(readOne(id2d, write(f))) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 5);
+    for (long k = 1; k <= Vari.Ndata; ++k) {
+        const tData1 &r = Vari.Data[k];
+        for (float x : {r.xA, r.xB, r.xM, r.xN, r.xi, r.ri, r.MN_i, r.Rho_A, r.Vdata, r.Idata, r.Eta_A, r.er_real})
+            EXPECT_TRUE(std::isfinite(x)) << "reading " << k;
+        EXPECT_GT(r.Rho_A, 0.0f) << "reading " << k;
+    }
+}
+
+} // namespace
