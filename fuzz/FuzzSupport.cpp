@@ -12,6 +12,7 @@
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
+#include "datamodel/FiniteCheck.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
@@ -211,6 +212,7 @@ void fail(const std::string &what, const BytePrompter *p)
             text += "\n  [" + s + "]";
     }
 #ifdef TOLVANE_FUZZ_REPLAY
+    context.clear();
     throw Violation{text};
 #else
     std::fprintf(stderr, "\n==== tolvane harness: %s\n", text.c_str());
@@ -258,6 +260,8 @@ void checkConsistent(const BytePrompter &p)
         expect(r.nABi >= 1 && r.nABi <= v.nAB,
                "reading " + std::to_string(i) + " spacing index " + std::to_string(r.nABi), &p);
     }
+    const std::string notFinite = firstNotFinite();
+    expect(notFinite.empty(), "a number that is not finite: " + notFinite, &p);
 }
 
 void checkRefused(const BytePrompter &p)

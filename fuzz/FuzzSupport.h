@@ -98,7 +98,9 @@ inline void expect(bool ok, const std::string &what, const BytePrompter *p = nul
 // and an empty data set. True when the data set holds readings.
 bool openAndCheck(int index, const std::string &file, BytePrompter &p);
 
-// The checks themselves.
+// The checks themselves. A consistent data set: counts within the
+// capacities, subsets covering the readings, indexes into the derived
+// tables in range, and every number finite (firstNotFinite).
 void checkConsistent(const BytePrompter &p);
 void checkRefused(const BytePrompter &p);
 
