@@ -291,6 +291,7 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     req.prompter = &p;
     bool ok = false;
     std::string after; // what the reader left, for the report of a violation
+    const long faultsBefore = readFaults().count;
     try {
         if (e.path == tReadPath::Reader) {
             m.beforeFile();
@@ -327,6 +328,9 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
         fail(std::string("an error escaped the load: ") + x.what(), &p);
     }
     context = after;
+    // An error that the read turned into a message without being a refusal
+    // is a fault of the program, whatever the load did next.
+    expect(readFaults().count == faultsBefore, "an internal error of the read: " + readFaults().last, &p);
     if (ok)
         checkConsistent(p);
     else

@@ -95,7 +95,9 @@ inline void expect(bool ok, const std::string &what, const BytePrompter *p = nul
 // does (the merge around the reader, then the derivation, the repeated
 // quadripoles of sequences, the last subset made active, the bad count),
 // and checks the outcome: a consistent data set, or the refusal's message
-// and an empty data set. True when the data set holds readings.
+// and an empty data set. An error the read turned into a message that was
+// not a refusal (readFaults) is a violation either way. True when the data
+// set holds readings.
 bool openAndCheck(int index, const std::string &file, BytePrompter &p);
 
 // The checks themselves. A consistent data set: counts within the

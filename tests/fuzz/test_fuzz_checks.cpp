@@ -1,5 +1,6 @@
 // The harnesses' own checks: a load that succeeds holds only finite
-// numbers.
+// numbers, and an error of a read that is not a refusal is a finding even
+// when the read ends in a message.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -16,6 +21,7 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
+#include "platform/RangeError.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,6 +34,9 @@ const float NaN = std::numeric_limits<float>::quiet_NaN();
 // Four Wenner readings, a = 2 m.
 const char *const Wenner = "Wenner line\r\n2\r\n1\r\n4\r\n0\r\n0\r\n"
                            "0 2 100\r\n2 2 110\r\n4 2 120\r\n6 2 130\r\n0\r\n0\r\n0\r\n0\r\n";
+
+// A Prosys export and its Electre II sequence for the Syscal-Pro entry.
+const char *const ProsysExport = "Spa.1\tSpa.2\tSpa.3\tSpa.4\tRho\r\n0\t15\t5\t10\t100\r\n";
 
 class FuzzChecks : public ::testing::Test
 {
@@ -59,6 +68,22 @@ protected:
     }
 
     fs::path dir_;
+};
+
+// Throws from the file choice of the Syscal-Pro entry, inside the read.
+class ThrowingPrompter : public fuzz::BytePrompter
+{
+public:
+    explicit ThrowingPrompter(std::function<void()> t) : BytePrompter(nullptr, 0), throw_(std::move(t)) {}
+    std::optional<std::string> chooseFile(const std::string &, const std::string &, bool,
+                                          const std::string &) override
+    {
+        throw_();
+        return std::nullopt;
+    }
+
+private:
+    std::function<void()> throw_;
 };
 
 } // namespace
@@ -102,4 +127,41 @@ TEST_F(FuzzChecks, ALoadWithANumberThatIsNotFiniteFailsNamingIt)
     Vari.Pk[Vari.nVES + 1] = Inf;
     Vari.AB[Vari.nAB + 1] = NaN;
     EXPECT_EQ(firstNotFinite(), "");
+}
+
+TEST_F(FuzzChecks, AnInternalErrorOfTheReadIsAFindingNotARefusal)
+{
+    const std::string exportFile = fuzz::writeFile("in.txt", ProsysExport);
+    const struct
+    {
+        const char *what;
+        std::function<void()> raise;
+        std::string text;
+    } faults[] = {
+        {"a checked index", [] { throw RangeError("Range check error (index 7 outside 1..6)"); },
+         "Range check error (index 7 outside 1..6)"},
+        {"a count", [] { throw RangeError("Integer overflow"); }, "Integer overflow"},
+        {"an allocation", [] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+        {"a container", [] { throw std::out_of_range("vector::_M_range_check"); }, "vector::_M_range_check"},
+    };
+    for (const auto &f : faults) {
+        ThrowingPrompter p(f.raise);
+        const std::string v = violation([&] { fuzz::openAndCheck(iDataSyscalPro, exportFile, p); });
+        EXPECT_EQ(v.substr(0, v.find('\n')), "an internal error of the read: " + f.text) << f.what;
+        // The user saw the error's text, and nothing was loaded.
+        ASSERT_EQ(p.shown.size(), 1u) << f.what;
+        EXPECT_EQ(p.shown[0], f.text) << f.what;
+        EXPECT_EQ(Vari.Ndata, 0) << f.what;
+        fuzz::resetAll();
+    }
+    // A refusal is the reader's answer to its file: no finding.
+    ThrowingPrompter refusing([] { refuseRead("Bad ProSys TXT format. No data found."); });
+    EXPECT_EQ(violation([&] { fuzz::openAndCheck(iDataSyscalPro, exportFile, refusing); }), "");
+    EXPECT_EQ(refusing.shown, std::vector<std::string>{"Bad ProSys TXT format. No data found."});
+    EXPECT_EQ(Vari.Ndata, 0);
+    // Neither is a load that succeeds after the choice.
+    fuzz::resetAll();
+    ThrowingPrompter cancelling([] {});
+    EXPECT_EQ(violation([&] { fuzz::openAndCheck(iDataSyscalPro, exportFile, cancelling); }), "");
+    EXPECT_EQ(Vari.Ndata, 1);
 }
