@@ -18,6 +18,7 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
+#include "platform/MappedFile.h"
 
 namespace fuzz {
 
@@ -170,6 +171,8 @@ std::string writeFile(const std::string &name, const std::string &bytes)
 void setUp(const std::string &exeDir)
 {
     Vari.PathToExe = exeDir;
+    // Files a reader would map come from the heap, sized to their bytes.
+    MappedFile::setHeapCopies(true);
     if (scratch.empty()) {
         // In memory where the system has such a folder: every input is written.
         std::error_code ec;

@@ -73,9 +73,11 @@ const std::string &scratchDir();
 // Writes bytes as file `name` in the scratch folder; its path.
 std::string writeFile(const std::string &name, const std::string &bytes);
 
-// Sets the program's folder (where tolvane.bin lies) and makes the scratch
-// folder. The fuzzer's initialisation calls it with the harness's folder;
-// the replay test with a folder of its own.
+// Sets the program's folder (where tolvane.bin lies), makes the scratch
+// folder and has the readers take their files from exactly sized heap
+// blocks, never from a mapping (MappedFile::setHeapCopies; a test that
+// calls setUp turns it off again). The fuzzer's initialisation calls it
+// with the harness's folder; the replay test with a folder of its own.
 void setUp(const std::string &exeDir);
 
 // A violated expectation: the fuzzer aborts (so that it reports the input),

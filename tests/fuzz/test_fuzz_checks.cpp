@@ -1,6 +1,7 @@
 // The harnesses' own checks: a load that succeeds holds only finite
-// numbers, and an error of a read that is not a refusal is a finding even
-// when the read ends in a message.
+// numbers, an error of a read that is not a refusal is a finding even when
+// the read ends in a message, and the readers take their files from the
+// heap under the harnesses.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
+#include "platform/MappedFile.h"
 #include "platform/RangeError.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +54,7 @@ protected:
     void TearDown() override
     {
         fuzz::resetAll();
+        MappedFile::setHeapCopies(false);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -164,4 +167,32 @@ TEST_F(FuzzChecks, AnInternalErrorOfTheReadIsAFindingNotARefusal)
     ThrowingPrompter cancelling([] {});
     EXPECT_EQ(violation([&] { fuzz::openAndCheck(iDataSyscalPro, exportFile, cancelling); }), "");
     EXPECT_EQ(Vari.Ndata, 1);
+}
+
+TEST_F(FuzzChecks, UnderTheHarnessesAFileComesFromTheHeapWithItsBytes)
+{
+    // 64 KB: a file the Prosys reader would map.
+    std::string bytes = ProsysExport;
+    while (bytes.size() < 65536)
+        bytes += "0\t15\t5\t10\t100\r\n";
+    const std::string path = fuzz::writeFile("big.txt", bytes);
+    {
+        MappedFile f(path);
+        EXPECT_FALSE(f.mapped());
+        EXPECT_EQ(std::string(f.data(), f.size()), bytes);
+        EXPECT_FALSE(f.changedWhileRead());
+    }
+    {
+        MappedFile empty(fuzz::writeFile("empty.txt", ""));
+        EXPECT_FALSE(empty.mapped());
+        EXPECT_EQ(empty.size(), 0u);
+    }
+    EXPECT_THROW(MappedFile((dir_ / "none.txt").string()), std::exception);
+    // Outside the harnesses the file is mapped again where the system allows.
+    MappedFile::setHeapCopies(false);
+    MappedFile f(path);
+    EXPECT_EQ(std::string(f.data(), f.size()), bytes);
+#if defined(__linux__)
+    EXPECT_TRUE(f.mapped());
+#endif
 }
