@@ -1,13 +1,16 @@
 // The harnesses' own checks: a load that succeeds holds only finite
 // numbers, an error of a read that is not a refusal is a finding even when
 // the read ends in a message, and the readers take their files from the
-// heap under the harnesses.
+// heap under the harnesses. And the hand-written seeds of real files'
+// shapes read alike with either line end.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -195,4 +198,80 @@ TEST_F(FuzzChecks, UnderTheHarnessesAFileComesFromTheHeapWithItsBytes)
 #if defined(__linux__)
     EXPECT_TRUE(f.mapped());
 #endif
+}
+
+namespace {
+
+std::string bytesOf(const fs::path &p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// What a load left: the data set, the IP windows and what the user was shown.
+struct Outcome
+{
+    bool ok = false;
+    tLoadedSet set;
+    tIPwindow windows, times;
+    std::vector<std::string> shown;
+};
+
+} // namespace
+
+TEST_F(FuzzChecks, EachRealWorldSeedReadsTheSameWithLfAndCrLfLineEnds)
+{
+    // The hand-written seeds of real files' shapes, each as <shape>-lf.<ext>
+    // and <shape>-crlf.<ext>, opened through their harness's entry.
+    const struct
+    {
+        const char *harness;
+        int entry;
+        const char *file;
+    } harnesses[] = {{"prosys_text", iDataProsys, "in.txt"},
+                     {"abem_txt", iDataABEM, "in.txt"},
+                     {"abem_amp", iDataEra, "in.amp"},
+                     {"res2dinv_data", iRes2dInv, "in.dat"}};
+    auto open = [&](int entry, const char *name, const std::string &bytes) {
+        const std::vector<std::string> files =
+            fuzz::splitFiles(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+        fuzz::BytePrompter p(nullptr, 0); // the same answers for both
+        const std::string f = fuzz::writeFile(name, files[0]);
+        if (files.size() > 1)
+            p.offered.push_back(fuzz::writeFile("seq.txt", files[1]));
+        Outcome o;
+        o.ok = fuzz::openAndCheck(files.size() > 1 ? iDataSyscalPro : entry, f, p);
+        o.set = Vari.loaded();
+        o.windows = IPwindow;
+        o.times = IPtimes;
+        o.shown = p.shown;
+        fuzz::resetAll();
+        return o;
+    };
+    for (const auto &h : harnesses) {
+        int pairs = 0;
+        for (const auto &e : fs::directory_iterator(fs::path(TOLVANE_TEST_DATA) / "fuzz" / h.harness)) {
+            const std::string name = e.path().filename().string();
+            const std::size_t at = name.rfind("-lf.");
+            if (at == std::string::npos)
+                continue;
+            const fs::path twin = e.path().parent_path() / (name.substr(0, at) + "-crlf." + name.substr(at + 4));
+            ASSERT_TRUE(fs::exists(twin)) << twin;
+            const std::string lf = bytesOf(e.path()), crlf = bytesOf(twin);
+            ASSERT_EQ(lf.find('\r'), std::string::npos) << name;
+            std::string toCrLf;
+            for (char c : lf)
+                toCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            ASSERT_EQ(crlf, toCrLf) << twin << " is not " << name << " with CR LF line ends";
+            Outcome a, b;
+            ASSERT_NO_THROW(a = open(h.entry, h.file, lf)) << name;
+            ASSERT_NO_THROW(b = open(h.entry, h.file, crlf)) << twin;
+            EXPECT_EQ(a.ok, b.ok) << name;
+            EXPECT_EQ(a.shown, b.shown) << name;
+            EXPECT_TRUE(a.set == b.set) << name << ": the data sets differ";
+            EXPECT_TRUE(a.windows == b.windows && a.times == b.times) << name << ": the IP windows differ";
+            ++pairs;
+        }
+        EXPECT_GE(pairs, 2) << h.harness << ": real-world seeds in LF and CR LF";
+    }
 }
