@@ -12,11 +12,13 @@
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
+#include "datamodel/FiniteCheck.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
+#include "platform/MappedFile.h"
 
 namespace fuzz {
 
@@ -169,6 +171,8 @@ std::string writeFile(const std::string &name, const std::string &bytes)
 void setUp(const std::string &exeDir)
 {
     Vari.PathToExe = exeDir;
+    // Files a reader would map come from the heap, sized to their bytes.
+    MappedFile::setHeapCopies(true);
     if (scratch.empty()) {
         // In memory where the system has such a folder: every input is written.
         std::error_code ec;
@@ -211,6 +215,7 @@ void fail(const std::string &what, const BytePrompter *p)
             text += "\n  [" + s + "]";
     }
 #ifdef TOLVANE_FUZZ_REPLAY
+    context.clear();
     throw Violation{text};
 #else
     std::fprintf(stderr, "\n==== tolvane harness: %s\n", text.c_str());
@@ -258,6 +263,8 @@ void checkConsistent(const BytePrompter &p)
         expect(r.nABi >= 1 && r.nABi <= v.nAB,
                "reading " + std::to_string(i) + " spacing index " + std::to_string(r.nABi), &p);
     }
+    const std::string notFinite = firstNotFinite();
+    expect(notFinite.empty(), "a number that is not finite: " + notFinite, &p);
 }
 
 void checkRefused(const BytePrompter &p)
@@ -287,6 +294,7 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     req.prompter = &p;
     bool ok = false;
     std::string after; // what the reader left, for the report of a violation
+    const long faultsBefore = readFaults().count;
     try {
         if (e.path == tReadPath::Reader) {
             m.beforeFile();
@@ -323,6 +331,9 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
         fail(std::string("an error escaped the load: ") + x.what(), &p);
     }
     context = after;
+    // An error that the read turned into a message without being a refusal
+    // is a fault of the program, whatever the load did next.
+    expect(readFaults().count == faultsBefore, "an internal error of the read: " + readFaults().last, &p);
     if (ok)
         checkConsistent(p);
     else

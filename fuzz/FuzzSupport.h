@@ -73,9 +73,11 @@ const std::string &scratchDir();
 // Writes bytes as file `name` in the scratch folder; its path.
 std::string writeFile(const std::string &name, const std::string &bytes);
 
-// Sets the program's folder (where tolvane.bin lies) and makes the scratch
-// folder. The fuzzer's initialisation calls it with the harness's folder;
-// the replay test with a folder of its own.
+// Sets the program's folder (where tolvane.bin lies), makes the scratch
+// folder and has the readers take their files from exactly sized heap
+// blocks, never from a mapping (MappedFile::setHeapCopies; a test that
+// calls setUp turns it off again). The fuzzer's initialisation calls it
+// with the harness's folder; the replay test with a folder of its own.
 void setUp(const std::string &exeDir);
 
 // A violated expectation: the fuzzer aborts (so that it reports the input),
@@ -95,10 +97,14 @@ inline void expect(bool ok, const std::string &what, const BytePrompter *p = nul
 // does (the merge around the reader, then the derivation, the repeated
 // quadripoles of sequences, the last subset made active, the bad count),
 // and checks the outcome: a consistent data set, or the refusal's message
-// and an empty data set. True when the data set holds readings.
+// and an empty data set. An error the read turned into a message that was
+// not a refusal (readFaults) is a violation either way. True when the data
+// set holds readings.
 bool openAndCheck(int index, const std::string &file, BytePrompter &p);
 
-// The checks themselves.
+// The checks themselves. A consistent data set: counts within the
+// capacities, subsets covering the readings, indexes into the derived
+// tables in range, and every number finite (firstNotFinite).
 void checkConsistent(const BytePrompter &p);
 void checkRefused(const BytePrompter &p);
 

@@ -10,7 +10,7 @@
 #   FUZZ_RUNS=n     run each harness for n executions (the time, when given, still bounds it)
 #   FUZZ_JOBS=n     harnesses run at once (default 3)
 #   FUZZ_WORK=dir   corpora, findings and logs (default ~/.cache/tolvane-fuzz)
-#   FUZZ_TIMEOUT=s  seconds one input may take before it counts as a hang (default 2)
+#   FUZZ_TIMEOUT=s  seconds one input may take before it counts as a hang (default 1)
 # Prints one line per harness and exits non-zero when this run found anything
 # (the findings of earlier runs are moved to findings-old/ first).
 set -euo pipefail
@@ -21,7 +21,7 @@ SECONDS_PER=${1:-60}
 [ $# -gt 0 ] && shift
 JOBS=${FUZZ_JOBS:-3}
 WORK=${FUZZ_WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-fuzz}
-TIMEOUT=${FUZZ_TIMEOUT:-2}
+TIMEOUT=${FUZZ_TIMEOUT:-1}
 PARALLEL=${PARALLEL:-4}
 
 # clang with its fuzzer runtime: needed by this script only.

@@ -89,13 +89,25 @@ std::string readerNotAvailableText(const tOpenEntry &e)
 
 void refuseRead(const std::string &message) { throw tReadRefused(message); }
 
+tReadFaults &readFaults()
+{
+    static tReadFaults faults;
+    return faults;
+}
+
 bool guardedRead(const std::function<void()> &body)
 {
     try {
         body();
         return true;
+    } catch (const tReadRefused &e) {
+        const std::string text = e.what();
+        if (!text.empty())
+            prompter().message(text, Prompter::Error);
     } catch (const std::exception &e) {
         const std::string text = e.what();
+        ++readFaults().count;
+        readFaults().last = text;
         if (!text.empty())
             prompter().message(text, Prompter::Error);
     }

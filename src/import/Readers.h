@@ -83,6 +83,17 @@ public:
 // file is closed by then. True when the body ran to its end.
 bool guardedRead(const std::function<void()> &body);
 
+// The errors guardedRead caught that were not refusals: a checked index or
+// a count out of range ("Range check error", "Integer overflow"), a failed
+// allocation, a container's exception, an I/O failure. Each is a fault of
+// the program rather than of the file; the fuzz harnesses report them.
+struct tReadFaults
+{
+    long count = 0;
+    std::string last; // the text of the last one
+};
+tReadFaults &readFaults();
+
 // Calls the entry's reader for one file under guardedRead (req.prompter
 // installed for the call). False when the read failed or the entry has no
 // reader.

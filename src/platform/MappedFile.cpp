@@ -1,6 +1,7 @@
 #include "platform/MappedFile.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/TextFile.h"
 
@@ -47,10 +48,22 @@ void onBusError(int sig, siginfo_t *info, void *context)
 }
 #endif
 
+std::atomic<bool> gHeapCopies{false};
+
 } // namespace
+
+void MappedFile::setHeapCopies(bool on) { gHeapCopies.store(on); }
 
 MappedFile::MappedFile(const std::string &path)
 {
+    if (gHeapCopies.load()) {
+        const std::string bytes = textfile::readAll(path); // throws IoError
+        size_ = bytes.size();
+        heap_.reset(new char[size_]);
+        std::memcpy(heap_.get(), bytes.data(), size_);
+        data_ = heap_.get();
+        return;
+    }
 #if defined(__linux__)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -77,8 +90,13 @@ MappedFile::MappedFile(const std::string &path)
         ::close(fd);
     }
 #endif
-    if (!map_)
-        text_ = textfile::readAll(path); // throws IoError
+    if (map_) {
+        data_ = static_cast<const char *>(map_);
+        return;
+    }
+    text_ = textfile::readAll(path); // throws IoError
+    data_ = text_.data();
+    size_ = text_.size();
 }
 
 MappedFile::~MappedFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 // The bytes of a file for one read: mapped from the page cache where the
@@ -17,13 +18,21 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
 
-    const char *data() const { return map_ ? static_cast<const char *>(map_) : text_.data(); }
-    std::size_t size() const { return map_ ? size_ : text_.size(); }
+    const char *data() const { return data_; }
+    std::size_t size() const { return size_; }
     bool mapped() const { return map_ != nullptr; }
     bool changedWhileRead() const;
 
+    // While on, every file is read into a heap block of exactly its size
+    // instead of being mapped: the fuzz harnesses turn it on, so that the
+    // address sanitizer sees a read past the file's last byte (in a mapping
+    // such a read lands on the rest of the page unseen).
+    static void setHeapCopies(bool on);
+
 private:
     void *map_ = nullptr;
-    std::size_t size_ = 0;
+    std::unique_ptr<char[]> heap_;
     std::string text_;
+    const char *data_ = nullptr;
+    std::size_t size_ = 0;
 };

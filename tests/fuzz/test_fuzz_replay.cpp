@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "datamodel/Vari.h"
 #include "import/syscal_records.h"
+#include "platform/MappedFile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
     void TearDown() override
     {
         fuzz::resetAll();
+        MappedFile::setHeapCopies(false);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
