@@ -16,6 +16,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -199,8 +200,13 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
             views().IPWindowRange = {ComboBoxFrom->currentIndex() + 1, ComboBoxTo->currentIndex() + 1};
         });
     // Every load ends with a new data set: the reading shown and its edit
-    // state are dropped, the lists follow the new windows.
-    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] { FormShow(); });
+    // state are dropped, the lists follow the new windows; data without IP
+    // windows close the chart.
+    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] {
+        if (isVisible() && !(Vari.KeyIP && Vari.nIPtimes > 0))
+            close();
+        FormShow();
+    });
     // The table window shows and hides the chart and chooses its reading;
     // what the chart changes goes back through the notifier.
     DataSetViews *v = &views();
@@ -291,9 +297,29 @@ void TIPchartForm::placeWindow()
         PlaceFrame(this, placement::DecayChartOver(area, FrameRect(SmallSections), d), own);
         return;
     }
-    const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(ArrayView), MinFrameSize(this, own));
+    const QRect view = FrameRect(ArrayView);
+    const placement::tBeside b = placement::DecayChartBesideView(area, view, MinFrameSize(this, own));
+    if (!tookRoom_) {
+        viewBefore_ = view;
+        tookRoom_ = true;
+    }
     emit views().arrayViewFrameRequested(b.View);   // the view makes room
     PlaceFrame(this, b.Chart, own);
+}
+
+void TIPchartForm::giveRoomBack()
+{
+    if (!tookRoom_)
+        return;
+    tookRoom_ = false;
+    QWidget *ArrayView = programWindow("SectForm");
+    if (!ArrayView || !ArrayView->isVisible())
+        return;
+    QRect back = FrameRect(ArrayView);
+    if (back.right() >= viewBefore_.right())
+        return;   // widened meanwhile
+    back.setRight(viewBefore_.right());
+    emit views().arrayViewFrameRequested(back);
 }
 
 void TIPchartForm::fillLists()
@@ -336,6 +362,13 @@ void TIPchartForm::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+void TIPchartForm::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        giveRoomBack();
 }
 
 void TIPchartForm::FormClose()

@@ -666,7 +666,7 @@ void TTableForm::AfterLoad()
     ProfSelected = 0;
     std::fill(shownKey_, shownKey_ + 4, -2L);
     const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
-    if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
+    if (!ipWindows && DecayBox->isChecked()) {
         DecayBox->setChecked(false);
         emit views().decayChartRequested(false);
     }
