@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,7 +112,11 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     ChartView->viewport()->setMouseTracking(true);
     ChartView->viewport()->installEventFilter(this);
     ChartView->setMinimumSize(360, 260);
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { updateLabels(); });
+    connect(Chart, &QChart::plotAreaChanged, this, [this] {
+        if (Chart->axes(Qt::Horizontal).contains(AxisTime))
+            fitTimeTicks();   // the labels the new width holds
+        updateLabels();
+    });
 
     // ---------------------------------------------------------- controls
     CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
@@ -480,12 +485,41 @@ void TIPchartForm::updateTimeRange()
         const double pad = std::max(1.0, (hi - lo) * 0.04);
         const double a = lo - pad >= 0 || lo < 0 ? lo - pad : 0.0, b = hi + pad;
         AxisTime->setRange(a, b);
-        // Round labels at a step of 1, 2 or 5 times a power of ten.
-        const double raw = (b - a) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
-        const double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
         AxisTime->setTickType(QValueAxis::TicksDynamic);
         AxisTime->setTickAnchor(0);
+        fitTimeTicks();
+    }
+}
+
+void TIPchartForm::fitTimeTicks()
+{
+    const double a = AxisTime->min(), b = AxisTime->max();
+    if (!(b > a))
+        return;
+    // The chart gives each label an equal share of the plot's width, less
+    // its padding, and cuts a longer one: the step (1, 2 or 5 times a power
+    // of ten, about six labels) grows until the widest label fits its share.
+    constexpr double LabelRoom = 24;
+    const QRectF plot = Chart->plotArea();
+    const double width = plot.width() > 0 ? plot.width() : std::max(1, ChartView->width() - 80);
+    const QFontMetricsF fm(AxisTime->labelsFont());
+    const double raw = (b - a) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
+    for (int tries = 0; tries < 30; ++tries) {
+        const double first = std::ceil(a / step) * step;
+        int n = 0;
+        double widest = 0;
+        for (double v = first; v <= b + step * 1e-9 && n < 1000; v = first + ++n * step)
+            widest = std::max(widest, fm.horizontalAdvance(QString::asprintf("%g", std::fabs(v) < step * 1e-9 ? 0.0 : v)));
+        if (n <= 1 || width / n >= widest + LabelRoom)
+            break;
+        const double m = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= m < 1.5 ? 2 : m < 3.5 ? 2.5 : 2;
+    }
+    if (AxisTime->tickInterval() != step && !fitting_) {
+        fitting_ = true;   // the new labels lay the chart out again
         AxisTime->setTickInterval(step);
+        fitting_ = false;
     }
 }
 
@@ -496,11 +530,20 @@ void TIPchartForm::updateLabels()
     labels_.clear();
     if (!CheckLabels->isChecked() || Series1->count() == 0)
         return;
+    // Where windows crowd (late windows on the log axis), a label that
+    // would cover one already placed is left out.
     const QList<QPointF> pts = Series1->points();
+    std::vector<QRectF> placed;
     for (qsizetype i = 0; i < pts.size(); ++i) {
         auto *item = new QGraphicsSimpleTextItem(QStringLiteral("M%1").arg(i + 1), Chart);
         const QPointF at = Chart->mapToPosition(pts[i], Series1);
         item->setPos(at.x() - item->boundingRect().width() / 2, at.y() - item->boundingRect().height() - 4);
+        const QRectF r = item->mapRectToParent(item->boundingRect()).adjusted(-2, 0, 2, 0);
+        if (std::any_of(placed.begin(), placed.end(), [&](const QRectF &p) { return p.intersects(r); })) {
+            delete item;
+            continue;
+        }
+        placed.push_back(r);
         item->setZValue(10);
         labels_.push_back(item);
     }

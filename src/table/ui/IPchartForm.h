@@ -113,6 +113,8 @@ private:
     void fillLists();
     void timeAxisFollowsLog();
     void updateTimeRange();
+    // The linear time axis' label step: as many round labels as fit.
+    void fitTimeTicks();
     void updateLabels();
     void exposeFit();
     void placeWindow();
@@ -126,6 +128,7 @@ private:
     QPointF valueAt(const QPointF &viewPos) const;
     std::vector<QGraphicsSimpleTextItem *> labels_;
     bool filling_ = false;
+    bool fitting_ = false;
     // The array view's frame before the chart narrowed it (valid while the
     // chart holds that room).
     QRect viewBefore_;
