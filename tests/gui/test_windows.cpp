@@ -17,6 +17,7 @@
 #include <QModelIndex>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QMenu>
 #include <QPushButton>
@@ -153,6 +154,15 @@ TEST_F(WindowsTest, FailedOpenShowsTheEmptyDataSetEverywhere)
     ASSERT_EQ(Vari.Ndata, 0);
     EXPECT_EQ(TableForm->DataModel->rowCount(), 0);
     EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
+    // The table shows its pages with empty grids, not a blank window.
+    QTabWidget *pages = TableForm->PageControl;
+    EXPECT_TRUE(pages->isVisibleTo(TableForm));
+    QStringList shown;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            shown << pages->tabText(i);
+    EXPECT_TRUE(shown.contains("Data") && shown.contains("Electrodes")) << shown.join(",").toStdString();
+    EXPECT_EQ(TableForm->DataModel->headerData(0, Qt::Horizontal).toString(), "N");
     EXPECT_EQ(SectForm->nD, 0);
     EXPECT_FALSE(SectForm->DeleteSb->isEnabled());
     // The commands follow the state.

@@ -759,7 +759,7 @@ void TTableForm::InitDataGridSize()
 void TTableForm::FormShow(QObject *)
 {
     if (Vari.Ndata == 0) {
-        PageControl->setVisible(false);
+        // No data (a refused load among them): the pages stay, empty.
         DataModel->beginReset();
         n1 = 1;
         n2 = 0;
@@ -767,7 +767,6 @@ void TTableForm::FormShow(QObject *)
         DataModel->endReset();
         return;
     }
-    PageControl->setVisible(true);
 
     // Another range of readings: no reading selected. A subset chosen in the
     // main window's list also brings the first page (leaving the list, which

@@ -69,14 +69,15 @@ protected:
     PrompterScope scope{&prompts};
 };
 
-TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndHidesWithoutData)
+TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndEmptyPagesWithoutData)
 {
     TTableForm f;
     EXPECT_EQ(f.windowTitle(), "Table");
     EXPECT_EQ(f.property("tag").toInt(), 102);
     EXPECT_EQ(f.PageControl->currentWidget(), f.TabSheet2);   // "Electrodes" at start
     f.FormShow();
-    EXPECT_FALSE(f.PageControl->isVisibleTo(&f));
+    EXPECT_TRUE(f.PageControl->isVisibleTo(&f));   // its pages, empty
+    EXPECT_EQ(f.DataModel->rowCount(), 0);
 
     load();
     views().ListItem = 0;   // the main window's list chooses the loaded subset
