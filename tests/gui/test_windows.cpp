@@ -17,8 +17,10 @@
 #include <QModelIndex>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QMenu>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QWidget>
 
@@ -36,6 +38,7 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/Readers.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/WindowList.h"
@@ -92,6 +95,28 @@ protected:
     {
         return file(name, synth::syscalBytes(nEl, synth::syscalWenner(nEl, 3), true));
     }
+    // An ABEM TXT export of a dipole-dipole line with its window list, with
+    // four IP columns or none.
+    std::string abemTxt(const std::string &name, bool ip)
+    {
+        std::string t = "IP_WindowSecList: 0.01 0.02 0.04 0.08 0.16\r\n";
+        t += "A(x)\tB(x)\tM(x)\tN(x)\tVoltage(V)\tI(mA)";
+        if (ip)
+            t += "\tIP#1(mV/V)\tIP#2(mV/V)\tIP#3(mV/V)\tIP#4(mV/V)";
+        t += "\r\n";
+        for (int n = 1; n <= 4; ++n)
+            for (int e = 0; e + n + 2 <= 24; ++e) {
+                t += std::to_string(e) + "\t" + std::to_string(e + 1) + "\t" + std::to_string(e + n + 1) + "\t" +
+                     std::to_string(e + n + 2) + "\t" + std::to_string(0.5 / n) + "\t100";
+                if (ip)
+                    for (int w = 1; w <= 4; ++w)
+                        t += "\t" + std::to_string(20 - 3 * w + n);
+                t += "\r\n";
+            }
+        const std::string p = (dir_ / name).string();
+        textfile::writeAll(p, t);
+        return p;
+    }
 
 };
 
@@ -129,6 +154,15 @@ TEST_F(WindowsTest, FailedOpenShowsTheEmptyDataSetEverywhere)
     ASSERT_EQ(Vari.Ndata, 0);
     EXPECT_EQ(TableForm->DataModel->rowCount(), 0);
     EXPECT_EQ(TableForm->ElectrodeModel->rowCount(), 0);
+    // The table shows its pages with empty grids, not a blank window.
+    QTabWidget *pages = TableForm->PageControl;
+    EXPECT_TRUE(pages->isVisibleTo(TableForm));
+    QStringList shown;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            shown << pages->tabText(i);
+    EXPECT_TRUE(shown.contains("Data") && shown.contains("Electrodes")) << shown.join(",").toStdString();
+    EXPECT_EQ(TableForm->DataModel->headerData(0, Qt::Horizontal).toString(), "N");
     EXPECT_EQ(SectForm->nD, 0);
     EXPECT_FALSE(SectForm->DeleteSb->isEnabled());
     // The commands follow the state.
@@ -505,6 +539,51 @@ TEST_F(WindowsTest, DecayChartOpensBesideTheArrayView)
     EXPECT_EQ(chart.bottom(), view.bottom());
     EXPECT_LT(view.width(), before.width());
     EXPECT_EQ(view.left(), before.left());
+}
+
+TEST_F(WindowsTest, DecayChartFollowsTheDataAndGivesTheArrayViewItsRoomBack)
+{
+    main_->show();
+    SectForm->show();
+    QApplication::processEvents();
+    const QRect before = SectForm->frameGeometry();
+    auto openAbem = [this](const std::string &name, bool ip) { GuiOpenTest::open(abemTxt(name, ip), iDataABEM); };
+    auto showChart = [this, before] {
+        TableForm->DecayBox->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(IPchartForm->isVisible());
+        ASSERT_LT(SectForm->frameGeometry().width(), before.width());   // the view made room
+    };
+
+    // Closed by its button: the view takes its whole width back.
+    openAbem("ip.txt", true);
+    ASSERT_EQ(Vari.KeyIP, 1);
+    showChart();
+    IPchartForm->CloseBtn->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(IPchartForm->isVisible());
+    EXPECT_FALSE(TableForm->DecayBox->isChecked());
+    EXPECT_EQ(SectForm->frameGeometry(), before);
+
+    // Unchecked in the table: the same.
+    showChart();
+    TableForm->DecayBox->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(IPchartForm->isVisible());
+    EXPECT_EQ(SectForm->frameGeometry(), before);
+
+    // A load without IP: the chart closes, the box is unchecked, the view
+    // has its room again; IP data opened next show it anew.
+    showChart();
+    openAbem("noip.txt", false);
+    ASSERT_GT(Vari.Ndata, 0);
+    ASSERT_EQ(Vari.KeyIP, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(IPchartForm->isVisible());
+    EXPECT_FALSE(TableForm->DecayBox->isChecked());
+    EXPECT_EQ(SectForm->frameGeometry(), before);
+    openAbem("ip2.txt", true);
+    showChart();
 }
 
 } // namespace

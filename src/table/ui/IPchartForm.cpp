@@ -13,9 +13,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -110,7 +112,11 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     ChartView->viewport()->setMouseTracking(true);
     ChartView->viewport()->installEventFilter(this);
     ChartView->setMinimumSize(360, 260);
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { updateLabels(); });
+    connect(Chart, &QChart::plotAreaChanged, this, [this] {
+        if (Chart->axes(Qt::Horizontal).contains(AxisTime))
+            fitTimeTicks();   // the labels the new width holds
+        updateLabels();
+    });
 
     // ---------------------------------------------------------- controls
     CloseBtn = new QPushButton(QStringLiteral("&Close"), this);
@@ -199,8 +205,13 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
             views().IPWindowRange = {ComboBoxFrom->currentIndex() + 1, ComboBoxTo->currentIndex() + 1};
         });
     // Every load ends with a new data set: the reading shown and its edit
-    // state are dropped, the lists follow the new windows.
-    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] { FormShow(); });
+    // state are dropped, the lists follow the new windows; data without IP
+    // windows close the chart.
+    connect(&views(), &DataSetViews::dataSetReplaced, this, [this] {
+        if (isVisible() && !(Vari.KeyIP && Vari.nIPtimes > 0))
+            close();
+        FormShow();
+    });
     // The table window shows and hides the chart and chooses its reading;
     // what the chart changes goes back through the notifier.
     DataSetViews *v = &views();
@@ -291,9 +302,29 @@ void TIPchartForm::placeWindow()
         PlaceFrame(this, placement::DecayChartOver(area, FrameRect(SmallSections), d), own);
         return;
     }
-    const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(ArrayView), MinFrameSize(this, own));
+    const QRect view = FrameRect(ArrayView);
+    const placement::tBeside b = placement::DecayChartBesideView(area, view, MinFrameSize(this, own));
+    if (!tookRoom_) {
+        viewBefore_ = view;
+        tookRoom_ = true;
+    }
     emit views().arrayViewFrameRequested(b.View);   // the view makes room
     PlaceFrame(this, b.Chart, own);
+}
+
+void TIPchartForm::giveRoomBack()
+{
+    if (!tookRoom_)
+        return;
+    tookRoom_ = false;
+    QWidget *ArrayView = programWindow("SectForm");
+    if (!ArrayView || !ArrayView->isVisible())
+        return;
+    QRect back = FrameRect(ArrayView);
+    if (back.right() >= viewBefore_.right())
+        return;   // widened meanwhile
+    back.setRight(viewBefore_.right());
+    emit views().arrayViewFrameRequested(back);
 }
 
 void TIPchartForm::fillLists()
@@ -336,6 +367,13 @@ void TIPchartForm::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+void TIPchartForm::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        giveRoomBack();
 }
 
 void TIPchartForm::FormClose()
@@ -447,12 +485,41 @@ void TIPchartForm::updateTimeRange()
         const double pad = std::max(1.0, (hi - lo) * 0.04);
         const double a = lo - pad >= 0 || lo < 0 ? lo - pad : 0.0, b = hi + pad;
         AxisTime->setRange(a, b);
-        // Round labels at a step of 1, 2 or 5 times a power of ten.
-        const double raw = (b - a) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
-        const double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
         AxisTime->setTickType(QValueAxis::TicksDynamic);
         AxisTime->setTickAnchor(0);
+        fitTimeTicks();
+    }
+}
+
+void TIPchartForm::fitTimeTicks()
+{
+    const double a = AxisTime->min(), b = AxisTime->max();
+    if (!(b > a))
+        return;
+    // The chart gives each label an equal share of the plot's width, less
+    // its padding, and cuts a longer one: the step (1, 2 or 5 times a power
+    // of ten, about six labels) grows until the widest label fits its share.
+    constexpr double LabelRoom = 24;
+    const QRectF plot = Chart->plotArea();
+    const double width = plot.width() > 0 ? plot.width() : std::max(1, ChartView->width() - 80);
+    const QFontMetricsF fm(AxisTime->labelsFont());
+    const double raw = (b - a) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
+    for (int tries = 0; tries < 30; ++tries) {
+        const double first = std::ceil(a / step) * step;
+        int n = 0;
+        double widest = 0;
+        for (double v = first; v <= b + step * 1e-9 && n < 1000; v = first + ++n * step)
+            widest = std::max(widest, fm.horizontalAdvance(QString::asprintf("%g", std::fabs(v) < step * 1e-9 ? 0.0 : v)));
+        if (n <= 1 || width / n >= widest + LabelRoom)
+            break;
+        const double m = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= m < 1.5 ? 2 : m < 3.5 ? 2.5 : 2;
+    }
+    if (AxisTime->tickInterval() != step && !fitting_) {
+        fitting_ = true;   // the new labels lay the chart out again
         AxisTime->setTickInterval(step);
+        fitting_ = false;
     }
 }
 
@@ -463,11 +530,20 @@ void TIPchartForm::updateLabels()
     labels_.clear();
     if (!CheckLabels->isChecked() || Series1->count() == 0)
         return;
+    // Where windows crowd (late windows on the log axis), a label that
+    // would cover one already placed is left out.
     const QList<QPointF> pts = Series1->points();
+    std::vector<QRectF> placed;
     for (qsizetype i = 0; i < pts.size(); ++i) {
         auto *item = new QGraphicsSimpleTextItem(QStringLiteral("M%1").arg(i + 1), Chart);
         const QPointF at = Chart->mapToPosition(pts[i], Series1);
         item->setPos(at.x() - item->boundingRect().width() / 2, at.y() - item->boundingRect().height() - 4);
+        const QRectF r = item->mapRectToParent(item->boundingRect()).adjusted(-2, 0, 2, 0);
+        if (std::any_of(placed.begin(), placed.end(), [&](const QRectF &p) { return p.intersects(r); })) {
+            delete item;
+            continue;
+        }
+        placed.push_back(r);
         item->setZValue(10);
         labels_.push_back(item);
     }

@@ -103,6 +103,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -112,9 +113,14 @@ private:
     void fillLists();
     void timeAxisFollowsLog();
     void updateTimeRange();
+    // The linear time axis' label step: as many round labels as fit.
+    void fitTimeTicks();
     void updateLabels();
     void exposeFit();
     void placeWindow();
+    // Gives the array view back the right edge it had before the chart
+    // stood beside it.
+    void giveRoomBack();
     void fromChanged();
     void toChanged();
     void trackBarChanged(int v);
@@ -122,6 +128,11 @@ private:
     QPointF valueAt(const QPointF &viewPos) const;
     std::vector<QGraphicsSimpleTextItem *> labels_;
     bool filling_ = false;
+    bool fitting_ = false;
+    // The array view's frame before the chart narrowed it (valid while the
+    // chart holds that room).
+    QRect viewBefore_;
+    bool tookRoom_ = false;
 };
 
 // Created at start-up.

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -666,7 +667,7 @@ void TTableForm::AfterLoad()
     ProfSelected = 0;
     std::fill(shownKey_, shownKey_ + 4, -2L);
     const bool ipWindows = Vari.KeyIP && Vari.nIPtimes > 0;
-    if (Vari.nIPtimes <= 0 && DecayBox->isChecked()) {
+    if (!ipWindows && DecayBox->isChecked()) {
         DecayBox->setChecked(false);
         emit views().decayChartRequested(false);
     }
@@ -729,6 +730,28 @@ void TTableForm::InitDataGridSize()
         StringGrid->setColumnWidth(4, 8 * w);
     if (nc > 3)
         StringGrid->setColumnWidth(3, 5 * w);
+    // Those widths are the least: a column whose texts are wider (the real
+    // errors under "q", long numbers) widens so that no cell is cut. Texts
+    // of one shape (digits as "0") are measured once.
+    const int margins =
+        2 * (StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid) + 1) + 1;
+    std::vector<std::string> shapes;
+    for (int c = 0; c < nc; ++c) {
+        int widest = fm.horizontalAdvance(qs(Columns.Header[static_cast<std::size_t>(c)]));
+        shapes.clear();
+        for (long i = n1; i <= n2; ++i) {
+            std::string t = CellText(Columns, n1, i, c);
+            for (char &ch : t)
+                if (ch >= '1' && ch <= '9')
+                    ch = '0';
+            if (std::find(shapes.begin(), shapes.end(), t) != shapes.end())
+                continue;
+            shapes.push_back(t);
+            widest = std::max(widest, fm.horizontalAdvance(qs(t)));
+        }
+        if (widest + margins > StringGrid->columnWidth(c))
+            StringGrid->setColumnWidth(c, widest + margins);
+    }
 }
 
 // ------------------------------------------------------------ data grid
@@ -736,7 +759,7 @@ void TTableForm::InitDataGridSize()
 void TTableForm::FormShow(QObject *)
 {
     if (Vari.Ndata == 0) {
-        PageControl->setVisible(false);
+        // No data (a refused load among them): the pages stay, empty.
         DataModel->beginReset();
         n1 = 1;
         n2 = 0;
@@ -744,7 +767,6 @@ void TTableForm::FormShow(QObject *)
         DataModel->endReset();
         return;
     }
-    PageControl->setVisible(true);
 
     // Another range of readings: no reading selected. A subset chosen in the
     // main window's list also brings the first page (leaving the list, which

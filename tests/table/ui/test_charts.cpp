@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include <QSlider>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 #include "datamodel/IPwindows.h"
@@ -207,6 +211,75 @@ TEST_F(ChartWindows, IPchartShowsDragsAndUndoes)
     f.close();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(Vari.IPfromIndex, 1);
+}
+
+// The texts a user reads on the decay chart: the axes' labels and titles
+// (text items) and the point labels (simple text items).
+struct ChartTexts
+{
+    QStringList axis;                          // every axis text shown
+    QStringList timeLabels;                    // the numbers under the plot
+    std::vector<std::pair<QString, QRectF>> points; // "M<i>" labels and their places
+};
+
+ChartTexts chartTexts(const TIPchartForm &f)
+{
+    ChartTexts t;
+    const QRectF plot = f.Chart->mapRectToScene(f.Chart->plotArea());
+    for (QGraphicsItem *it : f.Chart->scene()->items()) {
+        if (!it->isVisible())
+            continue;
+        if (auto *ti = dynamic_cast<QGraphicsTextItem *>(it)) {
+            const QString s = ti->toPlainText();
+            t.axis << s;
+            bool number = false;
+            s.toDouble(&number);
+            if (number && ti->sceneBoundingRect().top() >= plot.bottom())
+                t.timeLabels << s;
+        } else if (auto *si = dynamic_cast<QGraphicsSimpleTextItem *>(it)) {
+            t.points.emplace_back(si->text(), si->sceneBoundingRect());
+        }
+    }
+    std::sort(t.points.begin(), t.points.end(), [](const auto &a, const auto &b) { return a.second.left() < b.second.left(); });
+    return t;
+}
+
+TEST_F(ChartWindows, IPchartLabelsAreWholeAndApart)
+{
+    // Twenty windows of the 2 s preset, the window at its least size (as it
+    // stands beside the array view on a 1366 px screen).
+    ipData(2, 20);
+    TIPchartForm f;
+    f.resize(f.minimumSizeHint());
+    f.show();
+    f.DrawPoint(1);
+    QApplication::processEvents();
+    for (bool log : {false, true}) {
+        f.CheckLog->setChecked(log);
+        for (bool labels : {false, true}) {
+            f.CheckLabels->setChecked(labels);
+            QApplication::processEvents();
+            // The axis taken out leaves its items to the event loop.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const ChartTexts t = chartTexts(f);
+            for (const QString &s : t.axis)
+                EXPECT_FALSE(s.contains(QStringLiteral("...")) || s.contains(QChar(0x2026)))
+                    << "log " << log << ": " << s.toStdString();
+            EXPECT_GE(t.timeLabels.size(), log ? 1 : 3) << "log " << log;
+            if (!labels) {
+                EXPECT_TRUE(t.points.empty());
+                continue;
+            }
+            // Point labels: the first window's is there, none covers another.
+            ASSERT_GE(t.points.size(), 4u) << "log " << log;
+            EXPECT_EQ(t.points.front().first, "M1");
+            for (std::size_t i = 0; i < t.points.size(); ++i)
+                for (std::size_t j = i + 1; j < t.points.size(); ++j)
+                    EXPECT_FALSE(t.points[i].second.intersects(t.points[j].second))
+                        << "log " << log << ": " << t.points[i].first.toStdString() << " "
+                        << t.points[j].first.toStdString();
+        }
+    }
 }
 
 TEST_F(ChartWindows, IPchartFitNeedsSixWindows)

@@ -9,6 +9,7 @@
 #include <QScatterSeries>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -68,14 +69,15 @@ protected:
     PrompterScope scope{&prompts};
 };
 
-TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndHidesWithoutData)
+TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndEmptyPagesWithoutData)
 {
     TTableForm f;
     EXPECT_EQ(f.windowTitle(), "Table");
     EXPECT_EQ(f.property("tag").toInt(), 102);
     EXPECT_EQ(f.PageControl->currentWidget(), f.TabSheet2);   // "Electrodes" at start
     f.FormShow();
-    EXPECT_FALSE(f.PageControl->isVisibleTo(&f));
+    EXPECT_TRUE(f.PageControl->isVisibleTo(&f));   // its pages, empty
+    EXPECT_EQ(f.DataModel->rowCount(), 0);
 
     load();
     views().ListItem = 0;   // the main window's list chooses the loaded subset
@@ -95,6 +97,31 @@ TEST_F(TableFormTest, ShowsTheReadingsWithTheirColumnsAndHidesWithoutData)
     synth::fillMeasured(big, 3);
     f.FormShow();
     EXPECT_EQ(f.DataModel->rowCount(), 100000);
+}
+
+TEST_F(TableFormTest, EveryCellIsReadableInItsColumn)
+{
+    // Instrument readings: real errors under "q", small voltages.
+    ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 2, 4), 3.5f));
+    const float q[] = {0.51f, 12.35f, 100.25f, 1.5f, -3.75f, 0.0125f};
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        Vari.Data[i].er_real = q[(i - 1) % 6];
+        Vari.Data[i].Vdata = -0.0012345f * static_cast<float>(i);
+        Vari.Data[i].Idata = 123.45f;
+    }
+    TTableForm f;
+    f.FormShow();
+    ASSERT_EQ(f.DataModel->headerData(5, Qt::Horizontal).toString(), "q");
+    // The text a cell draws: its column less the item margins and the grid line.
+    const QFontMetrics fm(f.StringGrid->font());
+    const int margins =
+        2 * (f.StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.StringGrid) + 1) + 1;
+    for (int c = 0; c < f.DataModel->columnCount(); ++c)
+        for (int row = 0; row < f.DataModel->rowCount(); ++row) {
+            const QString text = cell(f, row, c);
+            EXPECT_EQ(fm.elidedText(text, Qt::ElideRight, f.StringGrid->columnWidth(c) - margins), text)
+                << f.DataModel->headerData(c, Qt::Horizontal).toString().toStdString() << " row " << row;
+        }
 }
 
 TEST_F(TableFormTest, GridEditsAreCheckedAndRecount)
