@@ -176,6 +176,10 @@ struct FileContents
     long nIPtimes = 0;
     FArr<float, 0, 100> window;
     float ton = 1, toff = 1;
+    // error estimates: a value after the resistivity (and after the IP
+    // value) of each data line; the line of the block's first line
+    bool errors = false;
+    long errorsLine = 0;
     // time sets
     long nTimeFiles = 0;
     FArr<float, 1, 100> times;
@@ -224,10 +228,34 @@ bool isTimeHeader(std::string_view l)
     return !l.empty() && (l[0] == 'T' || l[0] == 't') && lower(l.substr(0, 4)) == "time";
 }
 
-// Before the first data line: the time-lapse header, and text lines with
-// the short number lines that follow them (options the file announces),
-// are passed over. Returns the first data line; minFields: the fields
-// every data line has.
+// The error-estimate block: "Error estimate for data present", the line
+// "Type of error estimate (0=same unit as data)" and the type, 0 or 1.
+// l is the text line that starts it (either of its two text lines).
+void readErrorBlock(Lines &f, FileContents &c, std::string_view l)
+{
+    c.errorsLine = f.lastNumber();
+    const std::string bad = "Error by reading the type of error estimate";
+    std::vector<std::string_view> w;
+    if (lower(trimLeft(l)).rfind("error estimate", 0) == 0) {
+        const std::string_view t = f.need("the type of error estimate");
+        if (lower(t).find("type of error estimate") == std::string::npos)
+            refuseRead(bad + lineText(f.lastNumber()));
+    }
+    splitWords(f.need("the type of error estimate"), w);
+    long type = -1;
+    if (w.empty() || !toLong(w[0], type) || (type != 0 && type != 1))
+        refuseRead(bad + lineText(f.lastNumber()));
+    if (c.ipFlag == 11)
+        refuseRead("Error estimates cannot be read with several IP windows" + lineText(c.errorsLine));
+    c.errors = true;
+}
+
+bool isErrorBlock(std::string_view l) { return lower(l).find("error estimate") != std::string::npos; }
+
+// Before the first data line: the time-lapse header, the error-estimate
+// block, and text lines with the short number lines that follow them
+// (options the file announces), are passed over. Returns the first data
+// line; minFields: the fields every data line has.
 std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
 {
     std::vector<std::string_view> w;
@@ -243,11 +271,18 @@ std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
         }
         splitWords(*l, w);
         if (!startsLikeNumber(w[0])) {
+            if (!c.errors && isErrorBlock(*l)) {
+                readErrorBlock(f, c, *l);
+                afterText = false;
+                continue;
+            }
             afterText = true;
             continue;
         }
         if (afterText && w.size() < minFields)
             continue;
+        if (c.errors && c.nTimeFiles > 0)
+            refuseRead("Error estimates cannot be read with time-lapse data" + lineText(c.errorsLine));
         return *l;
     }
 }
@@ -269,8 +304,11 @@ void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileCont
                 long line)
 {
     auto field = [&](float &v) { return k < w.size() && wordToFloat(w[k++], v); };
+    float error = 0;
     if (!field(r.Rho_A))
         refuseRead("Error by reading app. resistivity" + lineText(line));
+    if (c.errors && !field(error))
+        refuseRead("Error by reading the error estimate of app. resistivity" + lineText(line));
     if (c.ipFlag != 0) {
         const std::string msg = "Error by reading app. chargeabilty" + lineText(line);
         if (c.ipFlag == 11) {
@@ -280,6 +318,8 @@ void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileCont
         } else if (!field(r.Eta_A)) {
             refuseRead(msg);
         }
+        if (c.errors && !field(error))
+            refuseRead("Error by reading the error estimate of app. chargeability" + lineText(line));
     }
     if (c.nTimeFiles >= 2) {
         for (long t = 2; t <= c.nTimeFiles; ++t) {
