@@ -186,6 +186,7 @@ struct FileContents
     std::vector<float> timeRho;   // (n - 1) x (nTimeFiles - 1) + (t - 2): set t of reading n
     // readings (nDatai, positions, values; standard types also their geometry)
     tData data;
+    std::vector<long> lineOf;     // type 11: the line of each reading
     // topography
     long keyTopo = 0;
     std::vector<float> xTopo, zTopo;
@@ -343,8 +344,19 @@ void allocTimeValues(FileContents &c)
         c.timeRho.assign(static_cast<std::size_t>(c.ndata * (c.nTimeFiles - 1)), 0.0f);
 }
 
-float round3(float x) { return std::round(x * 1000.0f) / 1000.0f; }
-float round2(float x) { return std::round(x * 100.0f) / 100.0f; }
+// x rounded to 0.001 or 0.01. A value of 2^23 and more is a whole number
+// already and is left as it is (scaling it could overflow).
+constexpr float WholeFrom = 8388608.0f;
+float round3(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 1000.0f) / 1000.0f : x; }
+float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f) / 100.0f : x; }
+
+// Positions and spacings computed from a data line's numbers must be
+// finite numbers: large spacings can overflow though each number is in range.
+void requireFiniteGeometry(const tData1 &r, long line)
+{
+    requireFinite({r.xA, r.xB, r.xM, r.xN}, "Electrode position", line);
+    requireFinite({r.xi, r.ri, r.MN_i}, "Datum point or spacing", line);
+}
 
 // Geometry of a standard reading from x, a and n.
 void standardGeometry(long type, long xloc, float x, float a, float nf, tData1 &r)
@@ -486,6 +498,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         }
         readValues(w, k, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
+        requireFiniteGeometry(r, line);
         out.push_back(r);
     }
 }
@@ -523,6 +536,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
             coord(r.xN, r.yn, "N");
         readValues(w, k, c, r, n, line);
         c.data.vec().push_back(r);
+        c.lineOf.push_back(line);
     }
 }
 
@@ -827,6 +841,7 @@ bool OpenRes2dInvFile(const tReadRequest &req)
             const bool ok = forcePD && r.nElectrodes == 4 ? FindTypeofArrayNW(n) : FindTypeofArray(n);
             if (!ok)
                 refuseRead("");
+            requireFiniteGeometry(r, c.lineOf[static_cast<std::size_t>(n - 1)]);
         }
         v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(v.Ndata, 32767));
         if (!MakeGeneralArrays(nFilesOld))

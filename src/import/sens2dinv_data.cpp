@@ -170,6 +170,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
             rho = rho * TwoPi / den;
         }
         d.Rho_A = static_cast<float>(rho);
+        requireFinite({d.Rho_A}, "Apparent resistivity", r);
 
         // An absent A takes B's place, an absent M takes N's.
         if (!present(1) && present(2)) {
@@ -196,6 +197,8 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         v.Data[r] = d;
         if (!FindTypeofArray(r))
             refuseRead("");
+        const tData1 &c = v.Data[r];
+        requireFinite({c.xi, c.ri, c.MN_i}, "Datum point or spacing", r);
     }
 
     if (!MakeGeneralArrays(req.nFilesOld))

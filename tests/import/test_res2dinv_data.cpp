@@ -503,6 +503,38 @@ TEST_F(Res2dInvDataTest, ErrorEstimatesTheReaderCannotFollowAreRefusedNamingTheL
         EXPECT_EQ(refusal(c.lines), c.text) << c.what;
 }
 
+TEST_F(Res2dInvDataTest, ComputedPositionsThatOverflowAreRefusedNamingTheLine)
+{
+    struct Case { const char *what; Lines lines; std::string text; };
+    const Case cases[] = {
+        {"Wenner spacing 2e38", {"t", "1", "1", "2", "0", "0", "0 1 100", "0 2e38 100"},
+         "Electrode position is out of range in line 8"},
+        {"dipole-dipole", {"t", "1", "3", "1", "0", "0", "0 1e38 5 100"}, "Electrode position is out of range in line 7"},
+        {"pole-dipole n 100", {"t", "1", "6", "1", "0", "0", "0 1e37 100 100"},
+         "Electrode position is out of range in line 7"},
+        {"general array", {"t", "1", "11", "0", "T", "0", "1", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100"},
+         "Datum point or spacing is out of range in line 10"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(refusal(cat(c.lines, Trailer)), c.text) << c.what;
+}
+
+TEST_F(Res2dInvDataTest, PoleDipoleOfLargeSpacingsKeepsFinitePositions)
+{
+    // The rounding to millimetres must not overflow for large spacings.
+    for (float a : {4e35f, 1e37f}) {
+        Vari.reset();
+        const std::string sa = std::to_string(a);
+        ASSERT_TRUE(open(cat({"pd", "1", "6", "1", "0", "0", "0 " + sa + " 1 100"}, Trailer))) << sa << sp.last();
+        const tData1 &d = Vari.Data[1];
+        EXPECT_NEAR(d.xA, 0, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.xM, a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.xN, 2 * a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.MN_i, a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.ri, 1.5 * a, 1e-6 * a) << sa;
+    }
+}
+
 TEST_F(Res2dInvDataTest, RefusalsNameTheWrongLine)
 {
     struct Case { const char *what; Lines lines; std::string text; };

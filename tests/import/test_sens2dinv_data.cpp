@@ -145,6 +145,32 @@ TEST_F(SensReaderTest, RefusalsNameTheLine)
     }
 }
 
+TEST_F(SensReaderTest, ComputedValuesThatOverflowAreRefusedNamingTheLine)
+{
+    const std::vector<std::string> small = {"1 0 0", "2 5 0", "3 10 0", "4 15 0"};
+    const std::vector<std::string> huge = {"1 3e38 0", "2 3.1e38 0", "3 3.2e38 0", "4 3.3e38 0"};
+    const struct {
+        std::vector<std::string> gem, sen, values;
+        const char *ext;
+        std::string message;
+    } cases[] = {
+        // 3e38 ohm with K = 2 pi / (1/10 - 1/15): beyond the single range.
+        {small, {"3 1 3 4", "3 1 3 4"}, {"2", "3e38"}, ".imp", outOfRangeText("Apparent resistivity", 2)},
+        // The datum point of electrodes near the single range's end.
+        {huge, {"4 1 -2 3 4"}, {"100"}, ".ars", outOfRangeText("Datum point or spacing", 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        Vari.reset();
+        sp.clear();
+        file("o.gem", c.gem);
+        file("o.sen", c.sen);
+        EXPECT_FALSE(read(iSens2DInv, file(std::string("o") + c.ext, c.values)));
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Vari.Ndata, 0);
+    }
+}
+
 TEST_F(SensReaderTest, MissingFilesOfTheSet)
 {
     const std::string notFound = std::string("File is not found") + "\n\r";
