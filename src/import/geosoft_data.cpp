@@ -273,11 +273,18 @@ bool ReadFile_Geosoft(const tReadRequest &req)
     tVariState &v = beginRead();
     IPWindowsGuard windows;
 
-    // The rows: every blank line but the first removed.
-    std::vector<std::string> rows = textfile::readLines(req.fileName);
-    for (std::size_t i = rows.size(); i-- > 1;)
-        if (isBlank(rows[i]))
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+    // The rows: every blank line but the first removed; lineOf: the line
+    // of each row in the file.
+    std::vector<std::string> rows;
+    std::vector<long> lineOf;
+    {
+        std::vector<std::string> lines = textfile::readLines(req.fileName);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i == 0 || !isBlank(lines[i])) {
+                rows.push_back(std::move(lines[i]));
+                lineOf.push_back(static_cast<long>(i) + 1);
+            }
+    }
     const long nRows = static_cast<long>(rows.size());
 
     const std::string comment = nRows > 0 ? rows[0] : std::string();
@@ -325,6 +332,9 @@ bool ReadFile_Geosoft(const tReadRequest &req)
         tData1 &r = v.Data[i];
         r.Rho_A = r.er == erBad ? 1e-6f
                                 : CalcAppResistivity(r.Vdata / r.Idata, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, i);
+        // The current in mA can overflow though the number read is in range
+        // (positions beyond 99999 are absent electrodes).
+        requireFinite({r.Idata}, "Current", lineOf[static_cast<std::size_t>(row)]);
     }
 
     v.Status = 3.5f;

@@ -176,12 +176,17 @@ struct FileContents
     long nIPtimes = 0;
     FArr<float, 0, 100> window;
     float ton = 1, toff = 1;
+    // error estimates: a value after the resistivity (and after the IP
+    // value) of each data line; the line of the block's first line
+    bool errors = false;
+    long errorsLine = 0;
     // time sets
     long nTimeFiles = 0;
     FArr<float, 1, 100> times;
     std::vector<float> timeRho;   // (n - 1) x (nTimeFiles - 1) + (t - 2): set t of reading n
     // readings (nDatai, positions, values; standard types also their geometry)
     tData data;
+    std::vector<long> lineOf;     // type 11: the line of each reading
     // topography
     long keyTopo = 0;
     std::vector<float> xTopo, zTopo;
@@ -224,10 +229,34 @@ bool isTimeHeader(std::string_view l)
     return !l.empty() && (l[0] == 'T' || l[0] == 't') && lower(l.substr(0, 4)) == "time";
 }
 
-// Before the first data line: the time-lapse header, and text lines with
-// the short number lines that follow them (options the file announces),
-// are passed over. Returns the first data line; minFields: the fields
-// every data line has.
+// The error-estimate block: "Error estimate for data present", the line
+// "Type of error estimate (0=same unit as data)" and the type, 0 or 1.
+// l is the text line that starts it (either of its two text lines).
+void readErrorBlock(Lines &f, FileContents &c, std::string_view l)
+{
+    c.errorsLine = f.lastNumber();
+    const std::string bad = "Error by reading the type of error estimate";
+    std::vector<std::string_view> w;
+    if (lower(trimLeft(l)).rfind("error estimate", 0) == 0) {
+        const std::string_view t = f.need("the type of error estimate");
+        if (lower(t).find("type of error estimate") == std::string::npos)
+            refuseRead(bad + lineText(f.lastNumber()));
+    }
+    splitWords(f.need("the type of error estimate"), w);
+    long type = -1;
+    if (w.empty() || !toLong(w[0], type) || (type != 0 && type != 1))
+        refuseRead(bad + lineText(f.lastNumber()));
+    if (c.ipFlag == 11)
+        refuseRead("Error estimates cannot be read with several IP windows" + lineText(c.errorsLine));
+    c.errors = true;
+}
+
+bool isErrorBlock(std::string_view l) { return lower(l).find("error estimate") != std::string::npos; }
+
+// Before the first data line: the time-lapse header, the error-estimate
+// block, and text lines with the short number lines that follow them
+// (options the file announces), are passed over. Returns the first data
+// line; minFields: the fields every data line has.
 std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
 {
     std::vector<std::string_view> w;
@@ -243,11 +272,18 @@ std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
         }
         splitWords(*l, w);
         if (!startsLikeNumber(w[0])) {
+            if (!c.errors && isErrorBlock(*l)) {
+                readErrorBlock(f, c, *l);
+                afterText = false;
+                continue;
+            }
             afterText = true;
             continue;
         }
         if (afterText && w.size() < minFields)
             continue;
+        if (c.errors && c.nTimeFiles > 0)
+            refuseRead("Error estimates cannot be read with time-lapse data" + lineText(c.errorsLine));
         return *l;
     }
 }
@@ -269,8 +305,11 @@ void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileCont
                 long line)
 {
     auto field = [&](float &v) { return k < w.size() && wordToFloat(w[k++], v); };
+    float error = 0;
     if (!field(r.Rho_A))
         refuseRead("Error by reading app. resistivity" + lineText(line));
+    if (c.errors && !field(error))
+        refuseRead("Error by reading the error estimate of app. resistivity" + lineText(line));
     if (c.ipFlag != 0) {
         const std::string msg = "Error by reading app. chargeabilty" + lineText(line);
         if (c.ipFlag == 11) {
@@ -280,6 +319,8 @@ void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileCont
         } else if (!field(r.Eta_A)) {
             refuseRead(msg);
         }
+        if (c.errors && !field(error))
+            refuseRead("Error by reading the error estimate of app. chargeability" + lineText(line));
     }
     if (c.nTimeFiles >= 2) {
         for (long t = 2; t <= c.nTimeFiles; ++t) {
@@ -303,8 +344,19 @@ void allocTimeValues(FileContents &c)
         c.timeRho.assign(static_cast<std::size_t>(c.ndata * (c.nTimeFiles - 1)), 0.0f);
 }
 
-float round3(float x) { return std::round(x * 1000.0f) / 1000.0f; }
-float round2(float x) { return std::round(x * 100.0f) / 100.0f; }
+// x rounded to 0.001 or 0.01. A value of 2^23 and more is a whole number
+// already and is left as it is (scaling it could overflow).
+constexpr float WholeFrom = 8388608.0f;
+float round3(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 1000.0f) / 1000.0f : x; }
+float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f) / 100.0f : x; }
+
+// Positions and spacings computed from a data line's numbers must be
+// finite numbers: large spacings can overflow though each number is in range.
+void requireFiniteGeometry(const tData1 &r, long line)
+{
+    requireFinite({r.xA, r.xB, r.xM, r.xN}, "Electrode position", line);
+    requireFinite({r.xi, r.ri, r.MN_i}, "Datum point or spacing", line);
+}
 
 // Geometry of a standard reading from x, a and n.
 void standardGeometry(long type, long xloc, float x, float a, float nf, tData1 &r)
@@ -446,6 +498,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         }
         readValues(w, k, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
+        requireFiniteGeometry(r, line);
         out.push_back(r);
     }
 }
@@ -483,6 +536,7 @@ void readGeneralLines(Lines &f, FileContents &c, long nRead)
             coord(r.xN, r.yn, "N");
         readValues(w, k, c, r, n, line);
         c.data.vec().push_back(r);
+        c.lineOf.push_back(line);
     }
 }
 
@@ -787,6 +841,7 @@ bool OpenRes2dInvFile(const tReadRequest &req)
             const bool ok = forcePD && r.nElectrodes == 4 ? FindTypeofArrayNW(n) : FindTypeofArray(n);
             if (!ok)
                 refuseRead("");
+            requireFiniteGeometry(r, c.lineOf[static_cast<std::size_t>(n - 1)]);
         }
         v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(v.Ndata, 32767));
         if (!MakeGeneralArrays(nFilesOld))

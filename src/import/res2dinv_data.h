@@ -9,9 +9,11 @@
 // were. Real files vary; values may be separated by blanks, tabs, commas or
 // semicolons, lines may carry extra separators, header values leading blanks
 // and an array type trailing letters, and text lines (with the short number
-// lines that follow them, such as remote-electrode positions or error-type
-// flags) may stand before the first data line; those are passed over.
-// Messages name the line of the file.
+// lines that follow them, such as remote-electrode positions) may stand
+// before the first data line; those are passed over. An error-estimate
+// block there ("Error estimate for data present", its type line and type)
+// puts an error value after each reading's resistivity and after its IP
+// value; the errors are passed over. Messages name the line of the file.
 
 #include <string>
 

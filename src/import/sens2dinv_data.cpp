@@ -170,6 +170,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
             rho = rho * TwoPi / den;
         }
         d.Rho_A = static_cast<float>(rho);
+        requireFinite({d.Rho_A}, "Apparent resistivity", r);
 
         // An absent A takes B's place, an absent M takes N's.
         if (!present(1) && present(2)) {
@@ -179,6 +180,20 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         if (!present(3) && present(4)) {
             std::swap(x[3], x[4]);
             std::swap(y[3], y[4]);
+        }
+        // A current dipole with one potential electrode in its reciprocal
+        // form: the potential electrode as the pole A, the current
+        // electrodes as M and N.
+        if (present(1) && present(2) && present(3) && !present(4)) {
+            const float xa = x[1], xb = x[2], ya = y[1], yb = y[2];
+            x[1] = x[3];
+            y[1] = y[3];
+            x[2] = AbsentCoord;
+            y[2] = 0;
+            x[3] = xa;
+            y[3] = ya;
+            x[4] = xb;
+            y[4] = yb;
         }
         int absent = 0;
         for (int j = 1; j <= 4; ++j)
@@ -196,6 +211,8 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         v.Data[r] = d;
         if (!FindTypeofArray(r))
             refuseRead("");
+        const tData1 &c = v.Data[r];
+        requireFinite({c.xi, c.ri, c.MN_i}, "Datum point or spacing", r);
     }
 
     if (!MakeGeneralArrays(req.nFilesOld))

@@ -9,8 +9,11 @@
 // apparent resistivities (Status 5) from any other; read-only. A file of
 // the set that is missing, a word that cannot be read, an electrode
 // number outside the electrode table or not listed in the geometry file,
-// a configuration line missing for a value line, or a reading without a
-// geometric factor refuses the file with a message naming the line.
+// a configuration line missing for a value line, a reading without a
+// geometric factor, or a value or spacing computed from the file that is
+// not a finite number refuses the file with a message naming the line. A
+// current dipole with one potential electrode is stored in its reciprocal
+// pole-dipole form.
 
 struct tReadRequest;
 

@@ -156,6 +156,14 @@ TEST_F(GeosoftReaderTest, RefusalsNameTheRow)
     }
 }
 
+TEST_F(GeosoftReaderTest, CurrentThatOverflowsIsRefusedNamingTheFileLine)
+{
+    // 1e36 A is beyond the single range in mA; the blank line counts.
+    EXPECT_FALSE(readLines({"c", PLDP, Columns, "10 * 20 25 12.5 0.5", "", "10 * 20 25 12.5 1e36"}));
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Current is out of range in line 6"});
+    EXPECT_EQ(Vari.Ndata, 0);
+}
+
 TEST_F(GeosoftReaderTest, RefusedAppendLeavesTheLoadedDataAndTheirWindows)
 {
     ASSERT_TRUE(synth::loadMeasured({synth::pd(0, 5, 10), synth::pd(5, 10, 15)}, 3.5f));

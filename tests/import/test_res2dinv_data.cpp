@@ -412,8 +412,8 @@ TEST_F(Res2dInvDataTest, RealWorldVariantsGiveThePlainDataSet)
                                          "4 6"}, Trailer), "\r"},
         {"error estimates announced", cat({"pd", "1", "6", "3", "0", "1", "Chargeability", "mV/V", "0.12,1.0",
                                            "Error estimate for data present", "Type of error estimate (0=same unit as data)",
-                                           "0", "0 1 1 100 2 5", "1 1 -2 110 3 5", "2 1 1 120 4 5", "2", "2", "0 5",
-                                           "4 6"}, Trailer), "\r\n"},
+                                           "0", "0 1 1 100 5 2 0.1", "1 1 -2 110 5.5 3 0.1", "2 1 1 120 6 4 0.2", "2",
+                                           "2", "0 5", "4 6"}, Trailer), "\r\n"},
         {"remote electrode lines", cat({"pd", "1", "6", "3", "0", "1", "Chargeability", "mV/V", "0.12,1.0",
                                         "Remote electrode", "-500 0", "0 1 1 100 2", "1 1 -2 110 3", "2 1 1 120 4",
                                         "2", "2", "0 5", "4 6"}, Trailer), "\r\n"},
@@ -427,6 +427,111 @@ TEST_F(Res2dInvDataTest, RealWorldVariantsGiveThePlainDataSet)
         EXPECT_TRUE(got == expect) << v.what;
         EXPECT_EQ(Vari.Ndata, expect.Ndata) << v.what;
         EXPECT_EQ(Vari.nTopo, 2) << v.what;
+    }
+}
+
+TEST_F(Res2dInvDataTest, ErrorEstimatesArePassedOverAndIPTakenFromItsColumn)
+{
+    // A gradient line in the general-array form with resistances, IP and
+    // an error after each value: R, its error, IP, its error.
+    const Lines head = {"Gradient", "1.000", "11", "15", "Type of measurement (0=app.resistivity,1=resistance)", "1",
+                        "3", "1", "1", "Chargeability", "mV/V", "0.01,0.4", "Error estimate for data present",
+                        "Type of error estimate (0=same unit as data)", "0"};
+    const Lines data = {"4 0 0 30 0 10 0 11 0 2.185 0.011 6.440221 0.12",
+                        "4 0 0 30 0 14 0 15 0 1.5 0.02 7.25 0.3", "4 0 0 30 0 20 0 21 0 1.25 0.01 5.5 0.25"};
+    ASSERT_TRUE(open(cat(cat(head, data), Trailer))) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 3);
+    const float ip[3] = {6.440221f, 7.25f, 5.5f};
+    const float r[3] = {2.185f, 1.5f, 1.25f};
+    const float m[3] = {10, 14, 20};
+    for (long i = 1; i <= 3; ++i) {
+        const tData1 &d = Vari.Data[i];
+        const long k = d.nDatai - 1;
+        // K of A 0, B 30, M m, N m + 1.
+        const double a = m[k], K = 2 * M_PI / (1 / a - 1 / (a + 1) - 1 / (30 - a) + 1 / (29 - a));
+        EXPECT_FLOAT_EQ(d.Eta_A, ip[k]) << i;
+        EXPECT_NEAR(d.Rho_A, r[k] * K, 1e-4 * r[k] * K) << i;
+        EXPECT_FLOAT_EQ(d.xM, m[k]) << i;
+    }
+    EXPECT_EQ(Vari.KeyIP, 1);
+
+    // The same file with apparent resistivities and the standard Wenner form.
+    const Lines wenner = {"w", "1", "1", "2", "0", "1", "Chargeability", "mV/V", "0.12,1.0",
+                          "Error estimate for data present", "Type of error estimate (0=same unit as data)", "1",
+                          "0 1 100 3 2.5 0.1", "1 1 110 4 3.5 0.1"};
+    Vari.reset();
+    ASSERT_TRUE(open(cat(wenner, Trailer))) << sp.last();
+    EXPECT_FLOAT_EQ(Vari.Data[1].Rho_A, 100);
+    EXPECT_FLOAT_EQ(Vari.Data[1].Eta_A, 2.5f);
+    EXPECT_FLOAT_EQ(Vari.Data[2].Eta_A, 3.5f);
+
+    // Without IP: only the resistivity's error.
+    Vari.reset();
+    ASSERT_TRUE(open(cat({"w", "1", "1", "2", "0", "0", "Error estimate for data present",
+                          "Type of error estimate (0=same unit as data)", "0", "0 1 100 3", "1 1 110 4"},
+                         Trailer)))
+        << sp.last();
+    EXPECT_FLOAT_EQ(Vari.Data[2].Rho_A, 110);
+    EXPECT_EQ(Vari.KeyIP, 0);
+}
+
+TEST_F(Res2dInvDataTest, ErrorEstimatesTheReaderCannotFollowAreRefusedNamingTheLine)
+{
+    const Lines ip = {"w", "1", "1", "1", "0", "1", "Chargeability", "mV/V", "0.12,1.0"};
+    const Lines block = {"Error estimate for data present", "Type of error estimate (0=same unit as data)", "0"};
+    struct Case { const char *what; Lines lines; std::string text; };
+    const Case cases[] = {
+        {"no type line", cat(ip, {"Error estimate for data present", "0", "0 1 100 1 2 0.1"}),
+         "Error by reading the type of error estimate. Line 11"},
+        {"type not a number", cat(ip, {"Error estimate for data present", "Type of error estimate", "none",
+                                       "0 1 100 1 2 0.1"}),
+         "Error by reading the type of error estimate. Line 12"},
+        {"unknown type", cat(ip, {"Error estimate for data present", "Type of error estimate", "2", "0 1 100 1 2 0.1"}),
+         "Error by reading the type of error estimate. Line 12"},
+        {"error of the resistivity missing", cat(cat({"w", "1", "1", "1", "0", "0"}, block), {"0 1 100"}),
+         "Error by reading the error estimate of app. resistivity. Line 10"},
+        {"IP error missing", cat(cat(ip, block), {"0 1 100 1 2"}),
+         "Error by reading the error estimate of app. chargeability. Line 13"},
+        {"IP windows", cat(cat({"w", "1", "1", "1", "0", "11", "Chargeability", "mV/V", "2 0.02 0.04 0.08 1 1"}, block),
+                           {"0 1 100 1 2 3 0.1"}),
+         "Error estimates cannot be read with several IP windows. Line 10"},
+        {"time-lapse", cat(cat({"w", "1", "1", "1", "0", "0"}, block),
+                           {"Time sequence data", "N", "2", "u", "h", "S", "1", "0 1 100 1 110 1"}),
+         "Error estimates cannot be read with time-lapse data. Line 7"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(refusal(c.lines), c.text) << c.what;
+}
+
+TEST_F(Res2dInvDataTest, ComputedPositionsThatOverflowAreRefusedNamingTheLine)
+{
+    struct Case { const char *what; Lines lines; std::string text; };
+    const Case cases[] = {
+        {"Wenner spacing 2e38", {"t", "1", "1", "2", "0", "0", "0 1 100", "0 2e38 100"},
+         "Electrode position is out of range in line 8"},
+        {"dipole-dipole", {"t", "1", "3", "1", "0", "0", "0 1e38 5 100"}, "Electrode position is out of range in line 7"},
+        {"pole-dipole n 100", {"t", "1", "6", "1", "0", "0", "0 1e37 100 100"},
+         "Electrode position is out of range in line 7"},
+        {"general array", {"t", "1", "11", "0", "T", "0", "1", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100"},
+         "Datum point or spacing is out of range in line 10"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(refusal(cat(c.lines, Trailer)), c.text) << c.what;
+}
+
+TEST_F(Res2dInvDataTest, PoleDipoleOfLargeSpacingsKeepsFinitePositions)
+{
+    // The rounding to millimetres must not overflow for large spacings.
+    for (float a : {4e35f, 1e37f}) {
+        Vari.reset();
+        const std::string sa = std::to_string(a);
+        ASSERT_TRUE(open(cat({"pd", "1", "6", "1", "0", "0", "0 " + sa + " 1 100"}, Trailer))) << sa << sp.last();
+        const tData1 &d = Vari.Data[1];
+        EXPECT_NEAR(d.xA, 0, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.xM, a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.xN, 2 * a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.MN_i, a, 1e-6 * a) << sa;
+        EXPECT_NEAR(d.ri, 1.5 * a, 1e-6 * a) << sa;
     }
 }
 

@@ -145,6 +145,61 @@ TEST_F(SensReaderTest, RefusalsNameTheLine)
     }
 }
 
+TEST_F(SensReaderTest, CurrentDipoleWithOnePotentialElectrodeIsTakenReciprocally)
+{
+    // A 2 (x 5), B 3 (x 10), M 1 (x 0): the reciprocal pole-dipole with the
+    // pole at 0 and the dipole 5..10; K = 2 pi / (1/5 - 1/10) = 20 pi.
+    geometry("p");
+    file("p.sen", {"4 2 -3 1 0", "4 2 -3 0 1"});
+    ASSERT_TRUE(read(iSens2DInv, file("p.imp", {"2", "2"}))) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 2);
+    for (long r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const tData1 &d = Vari.Data[r];
+        EXPECT_EQ(d.nElectrodes, 3);
+        EXPECT_FLOAT_EQ(d.xA, 0);
+        EXPECT_FLOAT_EQ(d.xB, 0);
+        EXPECT_FLOAT_EQ(d.xM, 5);
+        EXPECT_FLOAT_EQ(d.xN, 10);
+        EXPECT_FLOAT_EQ(d.MN_i, 5);
+        EXPECT_FLOAT_EQ(d.xi, 7.5f);
+        EXPECT_FLOAT_EQ(d.ri, 7.5f);
+        EXPECT_EQ(d.KeyArr1, 4);
+        // The second line names its potential electrode as N: the sign turns.
+        EXPECT_NEAR(d.Rho_A, (r == 1 ? 1 : -1) * 2 * 10 * TwoPi, 1e-3);
+        // The electrodes' altitudes go with them.
+        EXPECT_FLOAT_EQ(d.ya, 0.5f);
+        EXPECT_FLOAT_EQ(d.ym, 1.0f);
+        EXPECT_FLOAT_EQ(d.yn, 1.5f);
+    }
+}
+
+TEST_F(SensReaderTest, ComputedValuesThatOverflowAreRefusedNamingTheLine)
+{
+    const std::vector<std::string> small = {"1 0 0", "2 5 0", "3 10 0", "4 15 0"};
+    const std::vector<std::string> huge = {"1 3e38 0", "2 3.1e38 0", "3 3.2e38 0", "4 3.3e38 0"};
+    const struct {
+        std::vector<std::string> gem, sen, values;
+        const char *ext;
+        std::string message;
+    } cases[] = {
+        // 3e38 ohm with K = 2 pi / (1/10 - 1/15): beyond the single range.
+        {small, {"3 1 3 4", "3 1 3 4"}, {"2", "3e38"}, ".imp", outOfRangeText("Apparent resistivity", 2)},
+        // The datum point of electrodes near the single range's end.
+        {huge, {"4 1 -2 3 4"}, {"100"}, ".ars", outOfRangeText("Datum point or spacing", 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        Vari.reset();
+        sp.clear();
+        file("o.gem", c.gem);
+        file("o.sen", c.sen);
+        EXPECT_FALSE(read(iSens2DInv, file(std::string("o") + c.ext, c.values)));
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Vari.Ndata, 0);
+    }
+}
+
 TEST_F(SensReaderTest, MissingFilesOfTheSet)
 {
     const std::string notFound = std::string("File is not found") + "\n\r";
