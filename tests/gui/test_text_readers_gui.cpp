@@ -277,7 +277,7 @@ TEST_F(TextOpenTest, OpenDialogKeepsTheSyscalProEntry)
     });
     main_->aOpen->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(shown, "Data from Syscal-Pro (Prosys) (*.txt)");
+    EXPECT_EQ(shown, "Data from Syscal-Pro (Prosys) (*.txt *.csv)");
     EXPECT_EQ(main_->OpenFilterIndex, iDataSyscalPro);
     EXPECT_TRUE(sp.shown.empty()) << sp.last();
     ASSERT_EQ(Vari.Ndata, 2);
