@@ -94,11 +94,13 @@ void TMain::guarded(const std::function<void()> &f) { mainwindow::runGuarded(thi
 
 // ------------------------------------------------------------- creation
 
+QString TMain::ProgramCaption() { return QStringLiteral("tolvane, 5.20d,   30/04/2019"); }
+
 TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
 {
     if (!Main)
         Main = this;
-    setWindowTitle(QStringLiteral("tolvane, 5.20d,   30/04/2019"));
+    setWindowTitle(ProgramCaption());
     setObjectName(QStringLiteral("Main"));
 
     Vari.nTimeFiles = 0;

@@ -311,6 +311,10 @@ public:
     // ------------------------------------------------ closing
     void FormClose();
 
+    // The caption with nothing loaded (at start and after a load that
+    // ended without data).
+    static QString ProgramCaption();
+
     // ---- start-up, settings and open dispatcher (MainSettings.cpp, MainOpen.cpp)
     // (extended by the start-up / open-dispatcher files)
     QFileDialog *OpenDialog = nullptr;

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -339,9 +340,21 @@ int TMain::SelectedItem() const
 
 void TMain::SyncListBox()
 {
+    // An item that would read as another (two subsets of one file) shows
+    // its subset's configuration title too.
     QStringList want;
-    for (const std::string &s : Vari.FileList)
-        want << qs(s);
+    const std::vector<std::string> &items = Vari.FileList;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QString text = qs(items[i]);
+        const bool twice = std::count(items.begin(), items.end(), items[i]) > 1;
+        const long k = static_cast<long>(i) + 1;
+        if (twice && k <= nFilesMax) {
+            const QString title = qs(Vari.ConfigList[k].titre.str()).trimmed();
+            if (!title.isEmpty())
+                text += QStringLiteral(" (") + title + QLatin1Char(')');
+        }
+        want << text;
+    }
     QStringList have;
     for (int i = 0; i < ListBox->count(); ++i)
         have << ListBox->item(i)->text();

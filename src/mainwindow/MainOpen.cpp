@@ -185,6 +185,7 @@ void TMain::OpenBtnClick(QObject *Sender)
 
     if (tag == 101 || tag == 102) {
         // Data built in memory (sequence designer) or changed in the table window.
+        const QString captionBefore = windowTitle();
         merge.beginInMemory(tag == 101);
         setWindowTitle(QStringLiteral("Input file reading ..."));
         ProfP->setText(qs(Vari.Config.titre.str()));
@@ -195,6 +196,8 @@ void TMain::OpenBtnClick(QObject *Sender)
             AfterFailedLoad();
             return;
         }
+        // The designer's new sequence, or the data that were loaded, changed.
+        setWindowTitle(tag == 101 ? QStringLiteral("New SEQ file") : captionBefore);
         AfterAnyLoad(tag == 102 ? Sender : this, false);
         return;
     }
@@ -222,7 +225,10 @@ void TMain::OpenBtnClick(QObject *Sender)
         return;
     }
 
+    // What the header and the caption showed of the data loaded before: an
+    // append that takes nothing shows them again.
     const QString captionBefore = windowTitle();
+    const QString fileBefore = ProfP->text();
     setWindowTitle(QStringLiteral("Input file reading ..."));
     repaintNow(this);
     MakeReopenMenu(OpenFileName);
@@ -261,6 +267,7 @@ void TMain::OpenBtnClick(QObject *Sender)
             }
         }
         int n = 0;
+        QString firstTaken;   // the first file of this load whose readings were taken
         for (const QString &f : OpenFiles) {
             if (++n > kReaderFilesMax)
                 break;
@@ -269,20 +276,24 @@ void TMain::OpenBtnClick(QObject *Sender)
             setWindowTitle(QStringLiteral("Reading from ") + QFileInfo(f).fileName());
             merge.beforeFile();
             runReader(entry, request);   // a refused file is skipped, the next one read
-            merge.takeReaderFile(pathBytes(f));
+            if (merge.takeReaderFile(pathBytes(f)) == tLoadMerge::Taken && firstTaken.isEmpty())
+                firstTaken = f;
         }
         merge.endReader();
         SyncListBox();
-        if (merge.restored())
-            setWindowTitle(captionBefore);
-        if (Vari.Status != 0) {
-            if (!merge.restored() && entry.caption)
-                setWindowTitle(QString::fromLatin1(entry.caption));
-            ProfP->setText(OpenFileName);
-            AfterAnyLoad(this, false);
-        } else {
+        if (Vari.Status == 0) {
             AfterFailedLoad();
+            return;
         }
+        if (merge.restored()) {
+            // A refused append: the data loaded before, as they were shown.
+            setWindowTitle(captionBefore);
+            ProfP->setText(fileBefore);
+        } else {
+            setWindowTitle(entry.caption ? QString::fromLatin1(entry.caption) : captionBefore);
+            ProfP->setText(firstTaken.isEmpty() ? OpenFileName : firstTaken);
+        }
+        AfterAnyLoad(this, false);
         return;
     }
 
@@ -290,6 +301,7 @@ void TMain::OpenBtnClick(QObject *Sender)
     setWindowTitle(QStringLiteral("Convert from Electre format"));
     const std::vector<std::string> toRead = merge.syscalItems(request.files);
     SyncListBox();
+    QString lastTaken;   // the last file of this load whose readings were taken
     for (std::size_t i = 0; i < toRead.size(); ++i) {
         request.fileName = Vari.FileName = toRead[i];
         request.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
@@ -304,17 +316,22 @@ void TMain::OpenBtnClick(QObject *Sender)
             AfterFailedLoad();
             return;
         }
-        merge.takeSyscalFile(i + 1 == toRead.size());
+        if (merge.takeSyscalFile(i + 1 == toRead.size()) == tLoadMerge::Taken)
+            lastTaken = pathText(toRead[i]);
         if (merge.stopped())
             break;   // the data set is full: the load ends with what fits
     }
     merge.endSyscal();
     SyncListBox();
-    if (merge.restored())
-        setWindowTitle(captionBefore);
     if (Vari.Status == 0) {
         AfterFailedLoad();
         return;
+    }
+    if (merge.restored()) {
+        setWindowTitle(captionBefore);
+        ProfP->setText(fileBefore);
+    } else if (!lastTaken.isEmpty()) {
+        ProfP->setText(lastTaken);
     }
     AfterAnyLoad(this, false);
 }
@@ -404,7 +421,10 @@ void TMain::EnableCommands()
 
 void TMain::AfterFailedLoad()
 {
-    // The data set is empty (or holds nothing the windows can show).
+    // The data set is empty (or holds nothing the windows can show): the
+    // caption and the file panel name nothing loaded.
+    setWindowTitle(ProgramCaption());
+    ProfP->clear();
     SetVisible(false);
     views().resetForNewData();
     FormShow(this);   // nothing loaded: no array picture, the writers disabled

@@ -741,7 +741,9 @@ void TSectForm::DoubleClick()
     const int lastItem = Vari.nFiles - 1;
     emit views().subsetChosen(lastItem);
     ::ListBoxChange(lastItem);
-    keyInit = true;
+    // The view's reset, also when the last subset was active already: no
+    // repeated readings are left, so "Double" and its menu item go off.
+    FormResize();
     Repaint();
 }
 

@@ -1,0 +1,186 @@
+// What the main window shows after each load, as the user sees it: the
+// header's file panel and the caption after good, refused and appended
+// loads and after the designer's Show, the list items of subsets that come
+// from one file, and "Remove double points" in the array view.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+#include "datamodel/Vari.h"
+#include "import/Readers.h"
+#include "mainwindow/Main.h"
+#include "platform/BinaryIO.h"
+#include "platform/TextFile.h"
+#include "sequences/ui/New_PS.h"
+#include "support/gui_open.h"
+#include "support/main_ui.h"
+#include "support/syscal_files.h"
+#include "views/ui/SectForm.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A Res2dInv Wenner file of 11 readings on electrodes 0..9 (a 1 and 2).
+Lines wennerFile(const std::string &title)
+{
+    Lines f = {title, "1", "1", "11", "0", "0"};
+    for (int a = 1; a <= 2; ++a)
+        for (int x = 0; x + 3 * a <= 9; ++x)
+            f.push_back(std::to_string(x) + " " + std::to_string(a) + " " + std::to_string(100 + 10 * x));
+    f.insert(f.end(), {"0", "0", "0", "0", "0"});
+    return f;
+}
+
+const std::vector<tDispositif> kQuads = {synth::syscalQuad(1, 4, 2, 3, 31.4f), synth::syscalQuad(2, 5, 3, 4, 31.4f),
+                                         synth::syscalQuad(1, 6, 3, 4, 120.f)};
+
+class MainLoadsTest : public GuiOpenTest
+{
+protected:
+    MainLoadsTest() : GuiOpenTest("tolvane_mainloads_") {}
+
+    std::string text(const std::string &name, const Lines &lines)
+    {
+        std::string all;
+        for (const auto &l : lines)
+            all += l + "\r\n";
+        textfile::writeAll(path(name), all);
+        return path(name);
+    }
+    std::string bytes(const std::string &name, const std::vector<std::uint8_t> &b)
+    {
+        BinaryWriter w;
+        w.bytes(b.data(), b.size());
+        w.save(path(name));
+        return path(name);
+    }
+    void load(const std::vector<std::string> &files, int index, bool append)
+    {
+        main_->OpenDialogRunner = [this, files, index] {
+            main_->OpenFiles.clear();
+            for (const auto &f : files)
+                main_->OpenFiles << QString::fromStdString(f);
+            main_->OpenFileName = main_->OpenFiles.value(0);
+            main_->OpenFilterIndex = index;
+            return true;
+        };
+        main_->OpenBtnClick(append ? main_->aAdd : main_->aOpen);
+    }
+    QString fileShown() { return ui<QLabel>(*main_, "ProfP")->text(); }
+    QStringList listItems()
+    {
+        QStringList out;
+        auto *l = ui<QListWidget>(*main_, "ListBox");
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(MainLoadsTest, RefusedAppendShowsTheLoadedFileAndItsCaption)
+{
+    // Reader path (Res2dInv) and Syscal path: a good open, then an append
+    // of a file the reader refuses.
+    struct Case
+    {
+        const char *what;
+        int index;
+        std::string good, bad, caption;
+    };
+    const std::vector<Case> cases = {
+        {"Res2dInv", iRes2dInv, text("line7.dat", wennerFile("Wenner line 7")), text("broken.dat", {"x", "y"}),
+         "Read Res2Dinv format"},
+        {"Syscal", 1, bytes("line1.001", synth::syscalBytes(6, kQuads, true)),
+         bytes("bad.003", std::vector<std::uint8_t>(40, 'x')), "Convert from Electre format"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        load({c.good}, c.index, false);
+        ASSERT_GT(Vari.Status, 2) << sp.last();
+        const long n = Vari.Ndata;
+        EXPECT_EQ(fileShown().toStdString(), c.good);
+        EXPECT_EQ(main_->windowTitle().toStdString(), c.caption);
+
+        sp.clear();
+        load({c.bad}, c.index, true);
+        ASSERT_FALSE(sp.texts().empty());   // the reader's refusal
+        ASSERT_EQ(Vari.Ndata, n);
+        EXPECT_EQ(fileShown().toStdString(), c.good);
+        EXPECT_EQ(main_->windowTitle().toStdString(), c.caption);
+    }
+}
+
+TEST_F(MainLoadsTest, CaptionAfterARefusedOpenAndAfterTheDesignersShow)
+{
+    const std::string good = text("line7.dat", wennerFile("Wenner line 7"));
+    load({good}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 5) << sp.last();
+
+    // A refused open leaves nothing loaded: neither caption nor file panel
+    // names a file.
+    sp.clear();
+    load({text("broken.dat", {"x", "y"})}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 0);
+    ASSERT_FALSE(sp.texts().empty());
+    EXPECT_EQ(main_->windowTitle(), TMain::ProgramCaption());
+    EXPECT_EQ(fileShown(), "");
+
+    // A refused Syscal open the same.
+    load({bytes("bad.003", std::vector<std::uint8_t>(40, 'x'))}, 1, false);
+    ASSERT_EQ(Vari.Status, 0);
+    EXPECT_EQ(main_->windowTitle(), TMain::ProgramCaption());
+
+    // The designer's new sequence.
+    New_PS->ShowBtnClick();
+    ASSERT_EQ(Vari.Status, 2) << sp.last();
+    EXPECT_EQ(main_->windowTitle(), "New SEQ file");
+}
+
+TEST_F(MainLoadsTest, SubsetsOfOneFileReadApartInTheList)
+{
+    // Forward and reverse pole-dipole readings of one file: two subsets.
+    const std::string f = text("pd.dat", {"pd", "1", "6", "4", "0", "0", "0 1 -1 100", "5 1 1 101", "1 1 -2 102",
+                                          "6 1 2 103", "0", "0", "0", "0", "0", "0"});
+    load({f}, iRes2dInv, false);
+    ASSERT_EQ(Vari.nFiles, 2) << sp.last();
+    const QString item = QString::fromStdString(Vari.FileList[0]);
+    ASSERT_EQ(Vari.FileList[1], Vari.FileList[0]);
+    EXPECT_EQ(listItems(), (QStringList{item + " (AMN)", item + " (MNB)"}));
+    // Short names come from the file's items, not from what the list shows.
+    EXPECT_EQ(main_->GetName(1), "pd");
+
+    // Items of different files stay as they are.
+    load({text("line7.dat", wennerFile("Wenner line 7"))}, iRes2dInv, true);
+    ASSERT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(listItems().value(2), QString::fromStdString(Vari.FileList[2]));
+    EXPECT_TRUE(listItems().value(2).startsWith("line7.dat - "));
+}
+
+TEST_F(MainLoadsTest, RemoveDoublePointsTurnsItsCommandsOff)
+{
+    // Two copies of one sequence: the second one's quadripoles are repeats.
+    const std::string a = bytes("one.seq", synth::syscalBytes(6, kQuads, false));
+    const std::string b = bytes("two.seq", synth::syscalBytes(6, kQuads, false));
+    load({a, b}, 2, false);
+    ASSERT_EQ(Vari.Status, 2) << sp.last();
+    ASSERT_EQ(Vari.nDouble, 3);
+    ASSERT_EQ(Vari.IndexList, 1);   // the last subset is the active one already
+    EXPECT_TRUE(SectForm->DoubleSB->isEnabled());
+    EXPECT_TRUE(SectForm->RemoveDoubleM->isEnabled());
+
+    SectForm->DoubleSB->click();
+    EXPECT_EQ(Vari.nDouble, 0);
+    EXPECT_EQ(Vari.Data[4].er, 3);
+    EXPECT_FALSE(SectForm->DoubleSB->isEnabled());
+    EXPECT_FALSE(SectForm->RemoveDoubleM->isEnabled());
+}
