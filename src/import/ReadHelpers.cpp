@@ -164,14 +164,14 @@ void requireFinite(std::initializer_list<float> values, const std::string &what,
 
 const char *notFiniteInReading(const tData1Head &r)
 {
+    if (finiteReading(r))
+        return nullptr;
     auto finite = [](std::initializer_list<float> v) {
         for (float x : v)
             if (!std::isfinite(x))
                 return false;
         return true;
     };
-    if (finite({r.xA, r.xB, r.xM, r.xN, r.xi, r.ri, r.MN_i, r.Rho_A, r.Vdata, r.Idata, r.Eta_A}))
-        return nullptr;
     if (!finite({r.xA, r.xB, r.xM, r.xN, r.xi}))
         return "Electrode position";
     if (!finite({r.ri, r.MN_i}))
@@ -185,8 +185,8 @@ const char *notFiniteInReading(const tData1Head &r)
     return "Chargeability";
 }
 
-void requireFiniteReading(const tData1Head &r, long line)
+void refuseReadingOutOfRange(const tData1Head &r, long line)
 {
-    if (const char *what = notFiniteInReading(r))
-        refuseRead(outOfRangeText(what, line));
+    const char *what = notFiniteInReading(r);
+    refuseRead(outOfRangeText(what != nullptr ? what : "Value", line));
 }

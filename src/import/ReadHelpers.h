@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "datamodel/Vari.h"
+
 class BinaryReader;
-struct tData1Head;
 struct tVariState;
 
 // Loads the template data set (its signature and configuration) and empties
@@ -56,6 +57,22 @@ void requireFinite(std::initializer_list<float> values, const std::string &what,
 // "Current" or "Chargeability"; nullptr when everything is.
 const char *notFiniteInReading(const tData1Head &r);
 
+// The same test without naming: true when every one of those values is
+// finite (x - x is 0 for a finite x and NaN otherwise). Inline: readers run
+// it for every reading.
+inline bool finiteReading(const tData1Head &r)
+{
+    const float a = (r.xA - r.xA) + (r.xB - r.xB) + (r.xM - r.xM) + (r.xN - r.xN);
+    const float b = (r.xi - r.xi) + (r.ri - r.ri) + (r.MN_i - r.MN_i) + (r.Rho_A - r.Rho_A);
+    const float c = (r.Vdata - r.Vdata) + (r.Idata - r.Idata) + (r.Eta_A - r.Eta_A);
+    return a + b + c == 0;
+}
+
 // Refuses the read with outOfRangeText(what, line) for the first value of
 // the reading that is not finite (notFiniteInReading).
-void requireFiniteReading(const tData1Head &r, long line);
+[[noreturn]] void refuseReadingOutOfRange(const tData1Head &r, long line);
+inline void requireFiniteReading(const tData1Head &r, long line)
+{
+    if (!finiteReading(r))
+        refuseReadingOutOfRange(r, line);
+}

@@ -341,7 +341,8 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         if (fl & badValue)
             r.er = erBad;
         FindTypeofArray(s);
-        if ((outOfRange = notFiniteInReading(r)) != nullptr) {
+        if (!finiteReading(r)) {
+            outOfRange = notFiniteInReading(r);
             placeFailed = s;
             return;
         }

@@ -130,6 +130,42 @@ TEST_F(ReadersTest, RefusalAndUnexpectedErrorsGiveTheirMessageAndNoReadings)
     EXPECT_TRUE(sp.shown.empty());
 }
 
+TEST_F(ReadersTest, AReadingThatIsNotFiniteIsNamedByItsFirstSuchValue)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    struct Case { const char *name; void (*set)(tData1Head &, float); const char *what; };
+    const Case cases[] = {
+        {"B", [](tData1Head &r, float x) { r.xB = x; }, "Electrode position"},
+        {"datum", [](tData1Head &r, float x) { r.xi = x; }, "Electrode position"},
+        {"MN", [](tData1Head &r, float x) { r.MN_i = x; }, "Electrode spacing"},
+        {"resistivity", [](tData1Head &r, float x) { r.Rho_A = x; }, "Apparent resistivity"},
+        {"voltage", [](tData1Head &r, float x) { r.Vdata = x; }, "Voltage"},
+        {"current", [](tData1Head &r, float x) { r.Idata = x; }, "Current"},
+        {"chargeability", [](tData1Head &r, float x) { r.Eta_A = x; }, "Chargeability"},
+    };
+    tData1Head good;
+    good.xA = -3e38f;
+    good.xB = AbsentCoord;
+    good.Rho_A = 3e38f;
+    EXPECT_TRUE(finiteReading(good));
+    EXPECT_EQ(notFiniteInReading(good), nullptr);
+    for (const Case &c : cases)
+        for (float x : {inf, -inf, nan}) {
+            tData1Head r = good;
+            c.set(r, x);
+            EXPECT_FALSE(finiteReading(r)) << c.name << " " << x;
+            ASSERT_NE(notFiniteInReading(r), nullptr) << c.name << " " << x;
+            EXPECT_EQ(std::string(notFiniteInReading(r)), c.what) << c.name << " " << x;
+        }
+    // The message names the first in that order, and the line.
+    tData1Head r = good;
+    r.Eta_A = nan;
+    r.ri = inf;
+    sp.clear();
+    EXPECT_FALSE(guardedRead([&] { requireFiniteReading(r, 17); }));
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Electrode spacing is out of range in line 17"});
+}
+
 TEST_F(ReadersTest, ReaderMessagesGoToTheRequestsPrompter)
 {
     // The Syscal entry reads a missing file: the message goes to the
