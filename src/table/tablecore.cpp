@@ -376,6 +376,9 @@ std::vector<std::vector<tChartPoint>> ProfPoints(long n1, long n2, bool ipMode)
             continue;
         out[static_cast<std::size_t>(d.nABi)].push_back({d.xi, y, i, false});
     }
+    // Each line runs along the profile, whatever order the readings came in.
+    for (auto &line : out)
+        std::stable_sort(line.begin(), line.end(), [](const tChartPoint &a, const tChartPoint &b) { return a.x < b.x; });
     return out;
 }
 

@@ -149,7 +149,8 @@ long ArrowPick(double xr, double yr, long n1, long n2, bool ipMode);
 
 // Points of the profiling chart per spacing index: result[k] (k = 1..nAB)
 // holds the good readings of n1..n2 with nABi = k at (xi, Eta_A in IP mode
-// else Rho_A); outside IP mode a reading with Rho_A <= 0 is left off.
+// else Rho_A) in x order (readings at one x in reading order); outside IP
+// mode a reading with Rho_A <= 0 is left off.
 std::vector<std::vector<tChartPoint>> ProfPoints(long n1, long n2, bool ipMode);
 
 // Title of spacing k: RealToStr(AB[k]) + "-" + RealToStr(MN[k]) with the

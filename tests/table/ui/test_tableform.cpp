@@ -4,6 +4,9 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLegend>
+#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QScatterSeries>
@@ -17,6 +20,7 @@
 #include <QAction>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -376,6 +380,68 @@ TEST_F(TableFormTest, ProfilingChartHasOneSeriesPerSpacingAndPicksAReading)
     f.ProfChartDblClick();   // no array view: the table toggles it itself
     EXPECT_TRUE(IsBadValue(n));
     EXPECT_EQ(f.ProfSelected, 0);
+}
+
+TEST_F(TableFormTest, ProfilingChartJoinsPointsAlongTheProfileAndNamesEverySeries)
+{
+    // A dipole-dipole line measured in two passes, each reading's value
+    // rising along the profile: readings of one spacing are not in x order.
+    std::vector<synth::Reading> r = synth::dipoleDipole(32, 1, 3, 5);
+    std::vector<synth::Reading> passes;
+    for (std::size_t i = 0; i < r.size(); i += 2)
+        passes.push_back(r[i]);
+    for (std::size_t i = r.size() - (r.size() % 2 ? 2 : 1); i < r.size(); i -= 2)
+        passes.push_back(r[i]);
+    for (synth::Reading &q : passes)
+        q.rho = 50 + 2 * (q.xM + q.xN);
+    ASSERT_TRUE(synth::loadMeasured(passes, 3));
+    ASSERT_GE(Vari.nAB, 12);
+    TTableForm f;
+    f.resize(495, 575);   // beside the main window on a 1366 x 768 screen
+    f.show();
+    f.FormShow();
+    f.PageControl->setCurrentWidget(f.ProfTabSheet);
+    settle();
+
+    QStringList drawn;
+    for (long k = 1; k <= Vari.nAB; ++k) {
+        QLineSeries *s = f.ProfSeries[static_cast<std::size_t>(k)];
+        if (s->count() == 0 || !s->isVisible())
+            continue;
+        drawn << s->name();
+        // The line runs along the profile, each point with its reading.
+        int back = 0;
+        for (int j = 1; j < s->count(); ++j)
+            back += s->at(j).x() < s->at(j - 1).x();
+        EXPECT_EQ(back, 0) << s->name().toStdString();
+        for (int j = 0; j < s->count(); ++j) {
+            const tData1 &d = Vari.Data[f.ProfNumbers[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)]];
+            EXPECT_FLOAT_EQ(static_cast<float>(s->at(j).x()), d.xi);
+            EXPECT_FLOAT_EQ(static_cast<float>(s->at(j).y()), d.Rho_A);
+        }
+    }
+    ASSERT_GE(drawn.size(), 12);
+
+    // The names the legend shows whole, within the chart.
+    const QRectF chart = f.ProfChart->mapRectToScene(f.ProfChart->rect());
+    QStringList named;
+    std::function<void(QGraphicsItem *)> collect = [&](QGraphicsItem *it) {
+        if (!it->isVisible())
+            return;
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(it)) {
+            if (chart.contains(t->sceneBoundingRect()))
+                named << t->toPlainText();
+        } else if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(it)) {
+            if (chart.contains(t->sceneBoundingRect()))
+                named << t->text();
+        }
+        for (QGraphicsItem *c : it->childItems())
+            collect(c);
+    };
+    collect(f.ProfChart->legend());
+    named.sort();
+    drawn.sort();
+    EXPECT_EQ(named, drawn);
 }
 
 TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
