@@ -439,9 +439,10 @@ struct Grouping
 };
 
 // The topography list, the array-set rules and the grouping of the n
-// readings d[1..n], in the order they came. False (message, data set
-// empty) on a topography list beyond nElMax.
-bool groupReadings(long n, tData1 *d, Grouping &g)
+// readings d[1..n], in the order they came. A reading that would take the
+// topography list beyond nElMax is not taken, nor any after it (message;
+// n and Ndata become the readings before it).
+void groupReadings(long &n, tData1 *d, Grouping &g)
 {
     flushBadGeometry();
 
@@ -478,20 +479,27 @@ bool groupReadings(long n, tData1 *d, Grouping &g)
             if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;
             if (Vari.nTopo == nElMax) {
-                prompter().message(tooManyElectrodesInDataText(nElMax), Prompter::Error);
-                clearDataSet();
-                return false;
+                prompter().message(tooManyElectrodesInDataText(nElMax) + "\r\nOnly first " +
+                                       std::to_string(k - 1) + " data points taked in account",
+                                   Prompter::Error);
+                n = k - 1;
+                Vari.Ndata = n;
+                break;
             }
             long pos = insertPos(xt, Vari.nTopo, x);
             insertAt(Vari.xTopo, 1, Vari.nTopo, pos, x);
             insertAt(Vari.AltiTopo, 1, Vari.nTopo, pos, pts[q].second);
             ++Vari.nTopo;
         }
+        if (k > n)
+            break; // the readings end before this one
         ApplyArraySetRules(rules, r);
         code[k] = r.KeyArr1;
         perm[k] = static_cast<std::int32_t>(k);
         ++count[code[k]];
     }
+    code.resize(static_cast<std::size_t>(n + 1));
+    perm.resize(static_cast<std::size_t>(n + 1));
 
     // Grouping: when reading k+1 differs from reading k, the first later
     // reading with reading k's code takes place k+1. Done on the codes:
@@ -550,7 +558,6 @@ bool groupReadings(long n, tData1 *d, Grouping &g)
         }
     }
     runs.emplace_back(runStart, n); // with n = 0: one empty subset (1, 0)
-    return true;
 }
 
 // The subset tables of the grouped readings (n of them, place codes in g).
@@ -593,13 +600,12 @@ bool makeSubsets(std::uint8_t nFilesOld, long n, const Grouping &g)
 
 bool MakeGeneralArrays(std::uint8_t nFilesOld)
 {
-    const long n = Vari.Ndata;
+    long n = Vari.Ndata;
     Grouping g;
     tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
     if (n > static_cast<long>(Vari.Data.size()))
         (void)Vari.Data[n]; // out of range: throws
-    if (!groupReadings(n, d, g))
-        return false;
+    groupReadings(n, d, g);
     if (nFilesOld + g.runs.size() <= static_cast<std::size_t>(nFilesMax) && g.moved) {
         // Apply the permutation in place, one cycle at a time: new position
         // p takes old reading perm[p]. Each reading is read once from a

@@ -43,7 +43,9 @@ bool MakeAll();
 // dipole-dipole, "Gradient2": Schlumberger with asymmetric -> asymmetric),
 // grouping of the readings into runs of one code, subset tables from entry
 // nFilesOld + 1 on, one FileList item per subset. False (message, data set
-// empty) when the subsets would exceed 64 or the topography list nElMax.
+// empty) when the subsets would exceed 64. A reading that would take the
+// topography list beyond nElMax ends the readings taken: a message says how
+// many are, and Ndata keeps the readings before it.
 bool MakeGeneralArrays(std::uint8_t nFilesOld);
 
 // Sequences (Status 2) from several loads: later entries repeating a

@@ -65,25 +65,26 @@ tAllWindow DefaultAllWindow()
     return a;
 }
 
-tAllWindow AllWindow = DefaultAllWindow();
-tIPwindow IPwindow;
-tIPwindow IPtimes;
-tIPOptions IPOptions;
+tIPWindows::tIPWindows() : AllWindow(DefaultAllWindow())
+{
+    // The dialog is created at start and selects its design choice (2 s,
+    // Arithmetic), so the windows start as that preset.
+    CopyToIPwindow(IPwindow, AllWindow[IPOptions.TimeIndex][IPOptions.TypeIndex]);
+    CalcCentreTimes(IPwindow, IPtimes, nWindowsSyscal);
+}
 
-namespace {
-// The dialog is created at start and selects its design choice (2 s,
-// Arithmetic), so the windows start as that preset.
-[[maybe_unused]] const bool ipWindowsReady = (resetIPwindows(), true);
-} // namespace
+tIPwindow &IPwindow = Vari.IP.IPwindow;
+tIPwindow &IPtimes = Vari.IP.IPtimes;
+tAllWindow &AllWindow = Vari.IP.AllWindow;
+tIPOptions &IPOptions = Vari.IP.IPOptions;
 
 void resetIPwindows()
 {
-    AllWindow = DefaultAllWindow();
-    IPwindow.fill(0);
-    IPtimes.fill(0);
-    IPOptions = tIPOptions();
-    IPOptions.CalculateIPtimes();
+    Vari.IP = tIPWindows();
+    Vari.IPStart = Vari.IP;
 }
+
+void keepIPWindowsForOpen() { Vari.IPStart = Vari.IP; }
 
 void CopyToIPwindow(tIPwindow &A, const tIPwindowSyscal &B)
 {
@@ -202,6 +203,7 @@ void tIPOptions::ReadOption(const IniFile &ini)
         }
     }
     CalculateIPtimes();
+    keepIPWindowsForOpen();
 }
 
 void tIPOptions::SaveOption(IniFile &ini) const

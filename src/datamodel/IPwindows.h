@@ -5,33 +5,20 @@
 // IP parameters dialog shows, its settings section, and the global
 // chargeability of a reading over a range of windows. Times in milliseconds.
 
+#include "datamodel/IPwindowSet.h"
 #include "datamodel/Vari.h"
-#include "platform/FixedArr.h"
 
-class IniFile;
-
-inline constexpr int NtimesSyscal = 5;    // highest pulse-time index (5 = "User")
-inline constexpr int NtypesSyscal = 3;    // highest window-type index
-inline constexpr int nWindowsSyscal = 20; // windows of a preset
-inline constexpr int IPTimeUser = 5;      // pulse-time index of the User presets
-
-using tIPwindow = FArr<float, 0, 100>;
-using tIPwindowSyscal = FArr<float, 0, 20>;
-using tAllWindow = FArr<FArr<tIPwindowSyscal, 0, NtypesSyscal>, 0, NtimesSyscal>;
-
-// [0] delay after the current pulse; [i] width TM i of window i (1..nIPtimes).
-extern tIPwindow IPwindow;
-// [0] delay; [i] centre time of window i.
-extern tIPwindow IPtimes;
-// Presets [pulse time 0..5][window type 0..3]: delay, then TM 1..TM 20 (0 = not used).
-extern tAllWindow AllWindow;
+// The IP window state of the loaded data (Vari.IP) under the names the
+// rest of the program uses; a load replaces them with the rest of the data
+// set (tLoadedSet).
+extern tIPwindow &IPwindow;
+extern tIPwindow &IPtimes;
+extern tAllWindow &AllWindow;
+extern tIPOptions &IPOptions;
 
 // Item texts of the pulse-time and window-type choices.
 extern const char *const IPTimeItems[NtimesSyscal + 1];  // "0.5", "1", "2", "4", "8", "User"
 extern const char *const IPTypeItems[NtypesSyscal + 1];  // "Arithmetic", ...
-
-// The presets as they are at program start (User presets all zero).
-tAllWindow DefaultAllWindow();
 
 // Copy elements 0..20.
 void CopyToIPwindow(tIPwindow &A, const tIPwindowSyscal &B);
@@ -47,30 +34,12 @@ void CalcCentreTimes(const tIPwindow &window, tIPwindow &times, int n = nWindows
 // or a span of zero length gives 0.
 void CalcIPtime(tData1 &data, long nT1, long nT2);
 
-// The preset selection of the IP parameters dialog and what follows from it.
-struct tIPOptions
-{
-    int TimeIndex = 2; // 0 "0.5" .. 4 "8" seconds, 5 "User"
-    int TypeIndex = 0; // 0 "Arithmetic", 1 "Semi-logarithmic", 2 "Logarithmic", 3 "Cole-cole"
-
-    // Selects a preset (RangeError for an index outside its choices) and
-    // makes IPwindow and IPtimes follow it.
-    void select(int time, int type);
-    // IPwindow[0..20] := the selected preset; IPtimes from it.
-    void CalculateIPtimes() const;
-    // After a reader has filled IPwindow and nIPtimes: the file's windows
-    // become the User "Arithmetic" preset and the first preset whose delay
-    // and first nIPtimes widths equal them is selected (User / Arithmetic
-    // when none does or nIPtimes < 2); then IPwindow and IPtimes follow.
-    void MakeUserTime();
-    // Section "IPProOptions" of the settings file.
-    void ReadOption(const IniFile &ini);
-    void SaveOption(IniFile &ini) const;
-};
-
-extern tIPOptions IPOptions;
-
 inline constexpr const char *IPOptionsSection = "IPProOptions";
 
-// Presets, selection, IPwindow and IPtimes back to the program start.
+// Presets, selection, IPwindow and IPtimes back to the program start, for
+// the loaded data and for every later open.
 void resetIPwindows();
+
+// The IP window state of the loaded data becomes the one every later open
+// starts from (the user chose it: the IP parameters dialog, the settings).
+void keepIPWindowsForOpen();

@@ -1,6 +1,7 @@
 #include "datamodel/Merge.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "import/ReadMessages.h"
 #include "platform/Prompter.h"
@@ -39,6 +40,7 @@ struct tLoadMerge::Tables
     tConfig Config;
     tElectrod Electrode;
     std::uint8_t KeyArray = 0;
+    tIPWindows IP;
 };
 
 void resetLoadViewState()
@@ -99,6 +101,7 @@ void tLoadMerge::emptyDataSet()
     // Nothing of an earlier data set stays: electrodes, spacings, headers
     // and subset tables go with the readings.
     v.loaded() = tLoadedSet{};
+    v.IP = v.IPStart;
     v.OldData.clear();
     v.NOldData = 0;
     nFilesOld = 0;
@@ -129,6 +132,9 @@ void tLoadMerge::begin(bool append)
         v.Data.clear();
         v.Ndata = 0;
     } else {
+        // Whatever the data loaded before brought, an open starts from the
+        // chosen IP preset; a reader with windows of its own replaces them.
+        v.IP = v.IPStart;
         v.KeyBoreHoleData = false;
         v.CommentText.clear();
         Items.clear();
@@ -160,8 +166,10 @@ void tLoadMerge::beginInMemory(bool newSequence)
     v.IndexList = -1;
     v.KeyRo = false;
     v.KeyResponse = false;
-    if (newSequence)
+    if (newSequence) {
         v.KeyBoreHoleData = false;
+        v.IP = v.IPStart; // a new sequence, like an open, starts from the chosen IP preset
+    }
     v.NOldData = 0;
     v.OldData.clear();
     nFilesOld = 0;
@@ -194,6 +202,7 @@ void tLoadMerge::beforeFile()
     t->Config = Vari.Config;
     t->Electrode = Vari.Electrode;
     t->KeyArray = Vari.KeyArray;
+    t->IP = Vari.IP;
     tables_ = std::move(t);
 }
 
@@ -231,6 +240,14 @@ void tLoadMerge::dropNewData()
 tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
 {
     tVariState &v = Vari;
+    // A file that is not taken leaves the IP windows as they were before it.
+    std::optional<tIPWindows> ipBefore;
+    if (tables_)
+        ipBefore = tables_->IP;
+    auto refuseWindows = [&] {
+        if (ipBefore)
+            v.IP = *ipBefore;
+    };
     restoreTables(true);
     long n = std::clamp<long>(v.Ndata, 0, static_cast<long>(v.Data.size()));
     long files = v.nFiles;
@@ -238,6 +255,7 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
         if (nFilesOld + 1 <= nFilesMax)
             v.ConfigList[nFilesOld + 1].nQuadripole = 0;
         dropNewData();
+        refuseWindows();
         v.Status = StatusOld;
         prompter().message(tooManyDataText(), Prompter::Error);
         return TooMany;
@@ -247,6 +265,7 @@ tLoadMerge::Take tLoadMerge::takeReaderFile(const std::string &fileName)
             prompter().message("Too many subsets: at most " + std::to_string(nFilesMax) + " can be loaded",
                                Prompter::Error);
         dropNewData();
+        refuseWindows();
         v.Status = StatusOld;
         return Nothing;
     }

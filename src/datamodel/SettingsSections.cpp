@@ -93,6 +93,7 @@ std::vector<tSettingsSection> defaults()
             // A section that cannot be taken leaves the start values.
             IPOptions = tIPOptions();
             IPOptions.CalculateIPtimes();
+            keepIPWindowsForOpen();
         }
     };
     ip.save = [](IniFile &ini) { IPOptions.SaveOption(ini); };

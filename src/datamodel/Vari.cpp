@@ -72,7 +72,6 @@ void tVariState::reset()
     KeyNoData = false;
     KeyMultinodes = false;
     TmpQuadro.fill(tDispositif());
-    resetIPwindows(); // IP window presets and selection belong to the start state too
 }
 
 // ----------------------------------------------------------- number helpers

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datamodel/IPwindowSet.h"
 #include "platform/Arr1.h"
 #include "platform/FixedArr.h"
 
@@ -315,8 +316,9 @@ struct tOptions
 
 // ------------------------------------------------------------- the data set
 // The part of the data set that a load replaces: the readings with their
-// headers, subsets and flags, the tables derived from them, the topography,
-// the inversion model, the time sets and the list of loaded files. An
+// headers, subsets and flags, the tables derived from them, the IP windows,
+// the topography, the inversion model, the time sets and the list of loaded
+// files. An
 // append keeps a copy of it and puts it back whole when nothing new is
 // taken, so every member added here is covered without a list.
 struct tLoadedSet
@@ -345,6 +347,9 @@ struct tLoadedSet
     bool KeyResistance = false;
     bool KeyMultiIp = false;
     long nIPtimes = 0;
+    // The IP windows of the readings with the preset selection and the
+    // presets a reader fills (IPwindow, IPtimes, IPOptions, AllWindow).
+    tIPWindows IP;
     long IPfromIndex = 0;
     float Ton = 1.0f, Toff = 1.0f;
     bool KeyRo = false;
@@ -400,8 +405,7 @@ struct tVariState : tLoadedSet
     tVariState();
     // Back to the state at program start (grids kept and emptied), the
     // globals that belong to the data set included: the array codes met,
-    // the merge and multinode flags, the protocol quadripoles and the IP
-    // windows.
+    // the merge and multinode flags and the protocol quadripoles.
     void reset();
 
     // The part that a load replaces, as one value.
@@ -433,6 +437,10 @@ struct tVariState : tLoadedSet
     // Options and limits read by the derivation, the bad-reading test and
     // the grid builder (see tOptions).
     tOptions Options;
+    // The IP windows every open starts from: the preset the user chose in
+    // the IP parameters dialog or the settings file (2 s Arithmetic at a
+    // fresh start), whatever the data loaded before brought.
+    tIPWindows IPStart;
     // The list index of the active subset (-1: none).
     long IndexList = -1;
 

@@ -239,31 +239,6 @@ void readRow(const std::string &text, long row, const Block &b, tData1 &d)
     }
 }
 
-// The IP windows as they were before the read; a refused read puts them
-// back, so that the data loaded before keep their windows.
-class IPWindowsGuard
-{
-public:
-    IPWindowsGuard() : window_(IPwindow), times_(IPtimes), user_(AllWindow[IPTimeUser][0]), options_(IPOptions) {}
-    ~IPWindowsGuard()
-    {
-        if (done)
-            return;
-        IPwindow = window_;
-        IPtimes = times_;
-        AllWindow[IPTimeUser][0] = user_;
-        IPOptions = options_;
-    }
-    IPWindowsGuard(const IPWindowsGuard &) = delete;
-    IPWindowsGuard &operator=(const IPWindowsGuard &) = delete;
-    bool done = false;
-
-private:
-    tIPwindow window_, times_;
-    tIPwindowSyscal user_;
-    tIPOptions options_;
-};
-
 } // namespace
 
 bool ReadFile_Geosoft(const tReadRequest &req)
@@ -271,7 +246,6 @@ bool ReadFile_Geosoft(const tReadRequest &req)
     for (int p = pIP0; p <= nParameters; ++p)
         ParameterStr0[static_cast<std::size_t>(p)] = "[" + num(p - pIP0) + "]";
     tVariState &v = beginRead();
-    IPWindowsGuard windows;
 
     // The rows: every blank line but the first removed; lineOf: the line
     // of each row in the file.
@@ -345,6 +319,5 @@ bool ReadFile_Geosoft(const tReadRequest &req)
     if (!MakeGeneralArrays(req.nFilesOld))
         return false;
     v.ReadOnly = true;
-    windows.done = true;
     return true;
 }

@@ -228,7 +228,7 @@ TEST_F(DeriveTest, PlusHalfMeterKeepsWholeMetreDipoleLengths)
     EXPECT_FLOAT_EQ(Vari.AB[Vari.Data[1].nABi], 10.5f); // spacing 10.5 kept on its half metre
 }
 
-TEST_F(DeriveTest, ElectrodeOverflowFailsTheLoadEmpty)
+TEST_F(DeriveTest, ElectrodeOverflowKeepsTheReadingsBeforeItOrFailsTheLoadEmpty)
 {
     // 501 Wenner readings, each on four new electrodes: 2004 positions.
     std::vector<synth::Reading> r;
@@ -237,13 +237,32 @@ TEST_F(DeriveTest, ElectrodeOverflowFailsTheLoadEmpty)
         r.push_back(q4(x, x + 3, x + 1, x + 2));
     }
     const std::string msg = "Too many electrodes in data.\r\nMaximal number - " + std::to_string(nElMax);
-    EXPECT_FALSE(synth::loadMeasured(r)); // the topography list overflows first
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{msg});
-    EXPECT_EQ(Vari.Ndata, 0);
-    EXPECT_EQ(Vari.Status, 0);
-    EXPECT_EQ(Vari.nFiles, 0);
+    // The topography list: the reading that brings position 2001 and every
+    // reading after it (here one on known electrodes) are not taken.
+    struct Case { const char *name; std::vector<synth::Reading> readings; };
+    std::vector<synth::Reading> withKnownAfter = r;
+    withKnownAfter.push_back(q4(0, 3, 1, 2, 77));
+    for (const Case &c : {Case{"last reading over", r}, Case{"readings after it", withKnownAfter}}) {
+        prompts.clear();
+        Vari.reset();
+        EXPECT_TRUE(synth::loadMeasured(c.readings)) << c.name;
+        EXPECT_EQ(prompts.texts(), std::vector<std::string>{msg + "\r\nOnly first 500 data points taked in account"})
+            << c.name;
+        EXPECT_EQ(Vari.Ndata, 500) << c.name;
+        EXPECT_EQ(Vari.nTopo, nElMax) << c.name;
+        EXPECT_EQ(Vari.nEl_all, nElMax) << c.name;
+        EXPECT_EQ(Vari.nFiles, 1) << c.name;
+        EXPECT_EQ(Vari.DataList[1].NdataLst, 500) << c.name;
+        EXPECT_FLOAT_EQ(Vari.xTopo[nElMax], 4.1f * 499 + 3) << c.name;
+        float lastA = 0;
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            lastA = std::max(lastA, Vari.Data[i].xA);
+        EXPECT_FLOAT_EQ(lastA, 4.1f * 499) << c.name;
+    }
 
+    // The electrode grid of readings that no topography list cut.
     prompts.clear();
+    Vari.reset();
     synth::fillMeasured(r);
     for (long i = 1; i <= Vari.Ndata; ++i)
         ASSERT_TRUE(FindTypeofArray(i));

@@ -411,6 +411,10 @@ void scribbleAndRefuse()
     v.Electrode[1].x = 99;
     v.Sign.Author.set("garbage");
     v.Config.titre.set("garbage");
+    // The file's window list, read before its readings failed.
+    IPwindow[0] = 500;
+    IPwindow[1] = 250;
+    IPOptions.MakeUserTime();
     v.Data.resize(2);
     v.Ndata = 0;
     v.Status = 0;
@@ -488,20 +492,30 @@ std::string kindName(const ::testing::TestParamInfo<int> &info)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedAppend, ::testing::Values(0, 1, 2), kindName);
 
-TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMark)
+TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheWindows)
 {
-    struct Case { const char *name; int mode; bool modelAfter, boreholeAfter; };
+    // windowsKept: the IP windows of the loaded data stay (false: the
+    // chosen preset, 1 s Arithmetic, takes their place).
+    struct Case { const char *name; int mode; bool modelAfter, boreholeAfter, windowsKept; };
     // mode 0 open, 1 append, 2 sequence designer, 3 table window.
     const Case cases[] = {
-        {"open", 0, false, false},
-        {"append", 1, false, true},
-        {"designer", 2, false, false},
-        {"table", 3, false, true},
+        {"open", 0, false, false, false},
+        {"append", 1, false, true, true},
+        {"designer", 2, false, false, false},
+        {"table", 3, false, true, true},
     };
     for (const Case &c : cases) {
         Vari.reset();
+        IPOptions.select(1, 0); // chosen in the IP parameters dialog
+        keepIPWindowsForOpen();
         openTwoReaderFiles();
         dressLoadedSet();
+        // The loaded file's windows: delay 30 ms, 15 and 45 ms.
+        IPwindow[0] = 30;
+        IPwindow[1] = 15;
+        IPwindow[2] = 45;
+        Vari.nIPtimes = 2;
+        IPOptions.MakeUserTime();
         tLoadMerge m;
         if (c.mode <= 1) {
             m.begin(c.mode == 1);
@@ -511,6 +525,11 @@ TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMark)
         }
         EXPECT_EQ(Vari.KeyRo, c.modelAfter) << c.name;
         EXPECT_EQ(Vari.KeyBoreHoleData, c.boreholeAfter) << c.name;
+        EXPECT_EQ(IPwindow[0], c.windowsKept ? 30.0f : 120.0f) << c.name;
+        EXPECT_EQ(IPwindow[2], c.windowsKept ? 45.0f : 40.0f) << c.name;
+        EXPECT_EQ(IPtimes[2], c.windowsKept ? 30.0f + 15 + 22.5f : 120.0f + 40 + 20) << c.name;
+        EXPECT_EQ(IPOptions.TimeIndex, c.windowsKept ? IPTimeUser : 1) << c.name;
+        EXPECT_EQ(AllWindow[IPTimeUser][0][2], c.windowsKept ? 45.0f : 0.0f) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
 #include "views/ui/SectForm.h"
@@ -123,6 +125,33 @@ TEST_F(AbemOpen, TxtExport)
     EXPECT_EQ(Vari.nIPtimes, 3);
     EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "ABEM");
     pictures("txt");
+}
+
+TEST_F(AbemOpen, ProsysExportAfterATxtExportWithWindowsShowsThePreset)
+{
+    // The ABEM export's windows: delay 10 ms, widths 20, 40, 80 ms.
+    const std::string abem = file("ip.txt", "IP_WindowSecList: 0.01 0.02 0.04 0.08\r\n"
+                                            "A(x)\tB(x)\tM(x)\tN(x)\tApp.R(Ohmm)\tIP#1(mV/V)\tIP#2(mV/V)\tIP#3(mV/V)\r\n"
+                                            "0\t15\t5\t10\t100\t6\t3\t1\r\n5\t20\t10\t15\t120\t5\t2\t1\r\n");
+    const std::string prosys = file("prosys.txt", "Spa.1 Spa.2 Spa.3 Spa.4 Rho M M1 M2 M3\r\n"
+                                                  "0 15 5 10 100 5 4 3 2\r\n5 20 10 15 120 5 4 3 2\r\n");
+    struct Shown { std::string from, to; };
+    auto decayChart = [] {
+        TIPchartForm f;
+        f.show();
+        return Shown{f.ComboBoxFrom->itemText(0).toStdString(), f.ComboBoxTo->itemText(2).toStdString()};
+    };
+    open(abem, iDataABEM);
+    ASSERT_EQ(Vari.nIPtimes, 3) << sp.last();
+    const Shown own = decayChart();
+    EXPECT_EQ(own.from, "M1, 10");
+    EXPECT_EQ(own.to, "M3, 150");
+    // The Prosys export has no window times: the 2 s preset (240 ms, 80 ms windows).
+    open(prosys, iDataProsys);
+    ASSERT_EQ(Vari.nIPtimes, 3) << sp.last();
+    const Shown preset = decayChart();
+    EXPECT_EQ(preset.from, "M1, 240");
+    EXPECT_EQ(preset.to, "M3, 480");
 }
 
 TEST_F(AbemOpen, AmpData)

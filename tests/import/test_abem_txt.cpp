@@ -9,8 +9,10 @@
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
+#include "export/res2dinv.h"
 #include "import/Readers.h"
 #include "import/abem_txt.h"
+#include "platform/TextFile.h"
 #include "support/abem_fixture.h"
 
 namespace {
@@ -39,7 +41,31 @@ class TxtReader : public AbemReaderTest
 {
 protected:
     bool readTxt(const std::vector<std::string> &lines) { return read(iDataABEM, write("data.txt", crlf(lines))); }
+    bool loadTxt(const std::string &name, const std::vector<std::string> &lines, bool append = false)
+    {
+        return load(iDataABEM, write(name, crlf(lines)), append);
+    }
+    // The IP window line of the Res2dInv file the loaded data give (the
+    // line after "11", "Chargeability" and the unit), or why there is none.
+    std::string res2dInvWindowLine()
+    {
+        const std::string file = (dir_ / "windows.dat").string();
+        if (!Res2d_Converter(file, tRes2dMode::Usual, tRes2dInput()).Written)
+            return "not written";
+        const std::vector<std::string> lines = textfile::readLines(file);
+        for (std::size_t i = 0; i + 3 < lines.size(); ++i)
+            if (lines[i] == "11" && lines[i + 1] == "Chargeability")
+                return lines[i + 3];
+        return "no window block";
+    }
 };
+
+const std::string IPColumns = "A(x)\tB(x)\tM(x)\tN(x)\tApp.R(Ohmm)\tIP#1(mV/V)\tIP#2(mV/V)\tIP#3(mV/V)";
+
+// Two Wenner readings with three windows: delay 10 ms, widths 10, 20, 40 ms.
+const std::vector<std::string> TenMsFile = {"IP_WindowSecList: 0.01 0.01 0.02 0.04", IPColumns,
+                                            row({"0", "15", "5", "10", "100", "6", "3", "1"}),
+                                            row({"5", "20", "10", "15", "120", "5", "2", "1"})};
 
 TEST_F(TxtReader, WindowListInSecondsBecomesMilliseconds)
 {
@@ -203,6 +229,69 @@ TEST_F(TxtReader, IPSumWithWindowListGivesTheWidthWeightedMean)
     EXPECT_EQ(Vari.nIPtimes, 3);
     EXPECT_EQ(IPwindow[0], 10.0f);
     EXPECT_NEAR(IPtimes[3], 10 + 20 + 40 + 30, 1e-3);
+}
+
+TEST_F(TxtReader, RefusedAppendKeepsTheWindowsOfTheLoadedData)
+{
+    ASSERT_TRUE(loadTxt("a.txt", TenMsFile)) << sp.last();
+    ASSERT_EQ(res2dInvWindowLine(), "3 0.01 0.01 0.02 0.04 1 1");
+    const tLoadedSet before = Vari.loaded();
+    // The window list is read before the second reading fails.
+    sp.clear();
+    EXPECT_FALSE(loadTxt("b.txt",
+                         {"IP_WindowSecList: 0.5 0.25 0.25 0.25", IPColumns,
+                          row({"0", "15", "5", "10", "100", "6", "3", "1"}),
+                          row({"5", "20", "10", "15", "abc", "5", "2", "1"})},
+                         true));
+    ASSERT_EQ(sp.shown.size(), 1u);
+    EXPECT_EQ(sp.shown[0].text.rfind("Error by reading data.\r\nLine ", 0), 0u) << sp.shown[0].text;
+    EXPECT_TRUE(sp.shown[0].text.ends_with(", App.R(Ohmm)\r\nabc")) << sp.shown[0].text;
+    EXPECT_TRUE(Vari.loaded() == before);
+    EXPECT_EQ(IPwindow[0], 10.0f);
+    EXPECT_EQ(IPwindow[3], 40.0f);
+    EXPECT_EQ(IPtimes[3], 60.0f); // centres 15, 30, 60 ms
+    EXPECT_EQ(res2dInvWindowLine(), "3 0.01 0.01 0.02 0.04 1 1");
+}
+
+TEST_F(TxtReader, EveryOpenStartsFromTheChosenPresetWhateverWasLoadedBefore)
+{
+    // A Prosys export with three windows and no window times of its own.
+    const std::string prosys =
+        write("prosys.txt", crlf({"Spa.1 Spa.2 Spa.3 Spa.4 Rho M M1 M2 M3", "0 15 5 10 100 5 4 3 2",
+                                  "5 20 10 15 120 5 4 3 2"}));
+    // Opened first it has the 2 s preset: delay 240 ms, windows of 80 ms.
+    ASSERT_TRUE(load(iDataProsys, prosys)) << sp.last();
+    const std::string preset2s = "3 0.24 0.08 0.08 0.08 1 1";
+    ASSERT_EQ(res2dInvWindowLine(), preset2s);
+
+    struct Case { const char *name; std::vector<std::string> before; bool taken; };
+    const Case cases[] = {
+        {"after an ABEM file with windows", TenMsFile, true},
+        {"after a refused ABEM file whose window list was read",
+         {"IP_WindowSecList: 0.5 0.25 0.25 0.25", IPColumns, row({"0", "15", "5", "10", "x", "6", "3", "1"})},
+         false},
+    };
+    for (const Case &c : cases) {
+        sp.clear();
+        ASSERT_EQ(loadTxt("abem.txt", c.before), c.taken) << c.name << ": " << sp.last();
+        if (!c.taken) {
+            expectEmpty();
+            EXPECT_TRUE(Vari.loaded() == tLoadedSet()) << c.name;
+        }
+        ASSERT_TRUE(load(iDataProsys, prosys)) << c.name << ": " << sp.last();
+        EXPECT_EQ(IPOptions.TimeIndex, 2) << c.name;
+        EXPECT_EQ(IPOptions.TypeIndex, 0) << c.name;
+        EXPECT_EQ(AllWindow[IPTimeUser][0][0], 0.0f) << c.name; // no file's windows as User preset
+        EXPECT_EQ(res2dInvWindowLine(), preset2s) << c.name;
+    }
+
+    // The preset chosen in the IP parameters dialog (1 s, Arithmetic: 120 ms,
+    // windows of 40 ms) is the one an open starts from.
+    IPOptions.select(1, 0);
+    keepIPWindowsForOpen();
+    ASSERT_TRUE(loadTxt("abem.txt", TenMsFile));
+    ASSERT_TRUE(load(iDataProsys, prosys)) << sp.last();
+    EXPECT_EQ(res2dInvWindowLine(), "3 0.12 0.04 0.04 0.04 1 1");
 }
 
 TEST_F(TxtReader, IPWindowsWithoutListAndColumnNamesInOtherCases)

@@ -79,8 +79,15 @@ TIPform::TIPform(QWidget *parent) : QDialog(parent)
     main->addLayout(btns);
     resize(420, 560);
 
-    connect(TimeButtons, &QButtonGroup::idClicked, this, [this](int) { TimeGroupClick(); });
-    connect(TypeButtons, &QButtonGroup::idClicked, this, [this](int) { TimeGroupClick(); });
+    // A preset the user picks is also the one every later open starts from.
+    connect(TimeButtons, &QButtonGroup::idClicked, this, [this](int) {
+        TimeGroupClick();
+        keepIPWindowsForOpen();
+    });
+    connect(TypeButtons, &QButtonGroup::idClicked, this, [this](int) {
+        TimeGroupClick();
+        keepIPWindowsForOpen();
+    });
 
     // Start from the current selection (2 s, Arithmetic at program start).
     syncFromModel();
@@ -98,6 +105,7 @@ TIPform::TIPform(QWidget *parent) : QDialog(parent)
             // A section the window cannot take leaves its start values.
             IPOptions = tIPOptions();
             IPOptions.CalculateIPtimes();
+            keepIPWindowsForOpen();
         }
     };
     sec.save = [this](IniFile &ini) { SaveOption(ini); };
