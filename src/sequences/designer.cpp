@@ -435,11 +435,7 @@ tNewSequence makeSequence(const tNewSeqChoice &c)
     return seq;
 }
 
-long maxNewQuadripoles()
-{
-    // The header counts quadripoles in a signed 16-bit field.
-    return std::min<long>(nMax, 32767);
-}
+long maxNewQuadripoles() { return nMax; }
 
 bool canBuild(const tNewSeqChoice &c, long count)
 {
@@ -506,6 +502,6 @@ bool buildNewSequence(const tNewSeqChoice &c, const std::string &folder)
     v.Quadro = tQuadro(made);
     for (long i = 1; i <= made; ++i)
         v.Quadro[i] = seq.quadro[static_cast<std::size_t>(i - 1)];
-    v.Config.nQuadripole = static_cast<std::int16_t>(made);
+    v.Config.nQuadripole = static_cast<std::int32_t>(made);
     return Analyze(false);
 }

@@ -130,8 +130,7 @@ struct tNewSequence
 };
 tNewSequence makeSequence(const tNewSeqChoice &c);
 
-// Most quadripoles one sequence may hold (the data set's capacity and the
-// header's count field).
+// Most quadripoles one sequence may hold (the data set's capacity).
 long maxNewQuadripoles();
 // Show may build: 1 <= count <= the capacity and the electrodes fit.
 bool canBuild(const tNewSeqChoice &c, long count);

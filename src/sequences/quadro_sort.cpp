@@ -311,7 +311,7 @@ void tQuadroSort::commitToDataSet()
 tQuadroListScope::tQuadroListScope(tQuadro &&list) : count_(Vari.Config.nQuadripole)
 {
     const long n = static_cast<long>(list.size());
-    Vari.Config.nQuadripole = checkedCast<std::int16_t>(n);
+    Vari.Config.nQuadripole = checkedCast<std::int32_t>(n);
     std::swap(Vari.Quadro, list);
     kept_ = std::move(list);
 }

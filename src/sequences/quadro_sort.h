@@ -54,7 +54,7 @@ public:
 
 private:
     tQuadro kept_;
-    std::int16_t count_;
+    std::int32_t count_;
 };
 
 // What the sort hands back to its window.

@@ -412,6 +412,29 @@ TEST_F(DesignerBuild, PutsTheSequenceIntoTheDataSet)
     EXPECT_EQ(Vari.Config.titre.str(), "Grad13");
 }
 
+// A design of more quadripoles than a signed 16-bit count holds, within
+// nMax: 1000 electrodes, every item of the page "1 x a" (AM 1..60),
+// 998 - i centres for item i.
+TEST_F(DesignerBuild, MoreThan32767QuadripolesWithinNMax)
+{
+    tNewSeqChoice c = only(akPoleDipole, 1, 0, 1000);
+    c.Checked[1].fill(true);
+    ASSERT_EQ(GetNquadro(c), 58110);
+    EXPECT_TRUE(canBuild(c, 58110));
+    ASSERT_TRUE(buildNewSequence(c, ""));
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    EXPECT_EQ(Vari.Config.nQuadripole, 58110);
+    EXPECT_EQ(Vari.Ndata, 58110);
+    EXPECT_EQ(Vari.Config.nElectrod, 1000);
+    // Page 1 from item 59 down: the first record has AM 60, the last AM 1.
+    EXPECT_EQ(Vari.Quadro[1].eA, 1);
+    EXPECT_EQ(Vari.Quadro[1].eM, 61);
+    EXPECT_EQ(Vari.Quadro[58110].eA, 998);
+    EXPECT_EQ(Vari.Quadro[58110].eM, 999);
+    EXPECT_EQ(Vari.Quadro[58110].eN, 1000);
+    EXPECT_EQ(Vari.Data[58110].nDatai, 58110);
+}
+
 // Refusals come before anything is cleared: the loaded data stay.
 TEST_F(DesignerBuild, RefusalsKeepTheLoadedData)
 {
@@ -422,15 +445,12 @@ TEST_F(DesignerBuild, RefusalsKeepTheLoadedData)
     tNewSeqChoice manyEl = only(akSwitcherAMN, 1, 0, nElMax / 3 + 1);
     tNewSeqChoice manyEl2 = only(akSwitcherShort, 1, 0, nElMax / 3 + 1);
     manyEl2.Offset = 1;
-    tNewSeqChoice manyQ = only(akPoleDipole, 1, 0, 1000);   // more than the header's count holds
-    manyQ.Checked[1].fill(true);
     tNewSeqChoice tooMany = only(akPoleDipole, 1, 0, nElMax);   // more than nMax
     for (auto &l : tooMany.Checked)
         l.fill(true);
     const std::vector<Case> cases = {
         {"switch box above nElMax div 3", manyEl, tooManyElectrodesText(3 * (nElMax / 3 + 1))},
         {"switcher-short with offset", manyEl2, tooManyElectrodesText(3 * (nElMax / 3 + 1))},
-        {"count above the header's field", manyQ, "Too many qadripoles"},
         {"count above nMax", tooMany, "Too many qadripoles"},
     };
     for (const Case &t : cases) {
