@@ -68,6 +68,8 @@ int GetTag(const tNewSeqChoice &c, int n);
 int GetNlines(const tLineChecks &list);
 
 // The text of one list item (AM/MN, spacing and factor), without padding.
+// Wenner-beta items show the factor of the records they make (their
+// dipoles rearranged by the placement).
 std::string GetStr(const tNewSeqChoice &c, float nA, float mn_);
 
 // One quadripole of the current kind around the centre X; true when valid.

@@ -336,6 +336,27 @@ TEST(DesignerTexts, ItemCountsMatchRecords)
         }
 }
 
+// The factor shown for a Wenner-beta line is the K of the records it makes
+// (the placement rearranges the dipoles); at 5 m, item 1 (AM 2, MN 1) makes
+// records of K 942.
+TEST(DesignerTexts, WennerBetaItemsShowTheRecordsFactor)
+{
+    for (int j : {0, 1, 2, 3, 6, 7, 20, 21}) {
+        SCOPED_TRACE("item " + std::to_string(j));
+        tNewSeqChoice c = only(akWennerBeta, 0, j, 72);
+        const tNewSequence seq = makeSequence(c);
+        ASSERT_FALSE(seq.quadro.empty());
+        for (const tDispositif &q : seq.quadro)
+            ASSERT_EQ(q.K, seq.quadro.front().K) << "one line, one factor";
+        const auto t = tokens(GetStr(c, static_cast<float>(j + 1), static_cast<float>(2 * (j / 2) + 1)));
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_EQ(t[2], "(" + RealToStr(seq.quadro.front().K) + ")");
+    }
+    tNewSeqChoice c = only(akWennerBeta, 0, 1, 72);
+    EXPECT_EQ(tokens(GetStr(c, 2, 1))[2], "(942)");
+    EXPECT_NEAR(makeSequence(c).quadro.front().K, 942.48, 0.01);
+}
+
 TEST(DesignerTexts, LabelsAndTags)
 {
     tNewSeqChoice c;
