@@ -43,11 +43,12 @@ struct tSwitchBoxTexts
 
 // The text of both files (CR LF) for electrodes x (x[e - 1] electrode e's)
 // and the quadripoles in the order written, numbered 1, 2, ...; reference
-// is the electrode at X = 0 (see SwitchReference). Positions have one
-// decimal, the datum point two (more only where a position has more
-// figures, up to five significant ones); an absent electrode's position is
-// "99999.99"; AO is measured from B when B is present, else from A. An
-// electrode number outside 1..count throws RangeError.
+// is the electrode at X = 0 (see SwitchReference). The table's positions
+// have one decimal and the datum point two; the electrode x of ".swi", AO
+// and K are in the display form (RealToStrFig(v, 0): K 942.48 is 942); an
+// absent electrode's position is "99999.99"; AO is measured from B when B
+// is present, else from A. An electrode number outside 1..count throws
+// RangeError.
 tSwitchBoxTexts SwitchBoxTexts(const std::vector<float> &x, const std::vector<tDispositif> &quads,
                                long reference);
 

@@ -182,7 +182,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherAMNForwardPoleDipole)
     ASSERT_EQ(dat.size(), 14u);
     EXPECT_EQ(dat[0], "#\t_nb\t_na\t_nM\t_nN\tSpa.2\tSpa.1\tSpa.3\tSpa.4\t_pk\t_ao\t_k");
     EXPECT_EQ(dat[1], "#\tnB\tnA\tnM\tnN\txB\txA\txM\txN\tPK\tAO\tK");
-    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3455.8");
+    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3456");
     const std::string raw = textfile::readAll(path("COMx64_sw.dat"));
     EXPECT_EQ(raw.find('\n'), raw.find("\r\n") + 1) << "CR LF";
 
@@ -224,7 +224,7 @@ TEST_F(SwitchBoxCommandsTest, ForwardPathDeletedReadingAndCancel)
         EXPECT_NE(q[0], 5);
     EXPECT_EQ(fileQuads(path("d.swi")), counted(saved, 13));
     EXPECT_EQ(lines(path("d_sw.dat")).size(), 13u);
-    EXPECT_EQ(lines(path("d_sw.dat"))[3], "2\t-7\t0\t3\t4\t-40.0\t99999.99\t10.0\t15.0\t12.50\t52.5\t3455.8");
+    EXPECT_EQ(lines(path("d_sw.dat"))[3], "2\t-7\t0\t3\t4\t-40.0\t99999.99\t10.0\t15.0\t12.50\t52.5\t3456");
     expectReopened(path("d.txt"));
 }
 
@@ -269,8 +269,8 @@ TEST_F(SwitchBoxCommandsTest, SwitcherShortOtherPath)
     const std::vector<std::string> dat = lines(path("short_sorted_sw.dat"));
     ASSERT_EQ(dat.size(), 14u);
     // K = 2 pi 5 / (1/2 - 1/3 - 1/6 + 1/5) and 2 pi 5 / (1/2 - 1/3 - 1/10 + 1/11).
-    EXPECT_EQ(dat[2], "1\t7\t-1\t5\t4\t30.0\t-10.0\t20.0\t15.0\t17.50\t27.5\t157.08");
-    EXPECT_EQ(dat[3], "2\t7\t-1\t9\t10\t30.0\t-10.0\t40.0\t45.0\t42.50\t52.5\t199.37");
+    EXPECT_EQ(dat[2], "1\t7\t-1\t5\t4\t30.0\t-10.0\t20.0\t15.0\t17.50\t27.5\t157");
+    EXPECT_EQ(dat[3], "2\t7\t-1\t9\t10\t30.0\t-10.0\t40.0\t45.0\t42.50\t52.5\t199");
     expectReopened(path("short_sorted.txt"));
     EXPECT_FALSE(Vari.KeySwitcher);
     EXPECT_TRUE(Vari.KeySwitcher2);
