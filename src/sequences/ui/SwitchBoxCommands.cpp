@@ -120,11 +120,11 @@ void connectSwitchBoxCommands(TMain &m)
     if (m.Switcher1) {
         QObject::connect(m.Switcher1, &QAction::triggered, pm, [pm] { Switcher1Click(*pm); });
         TMain::markAvailable(m.Switcher1);
-        m.Switcher1->setStatusTip(QStringLiteral("Switcher COMx64 formats"));
+        setActionHint(m.Switcher1, "Switcher COMx64 formats");
     }
     if (m.ClearElectrodes) {
         QObject::connect(m.ClearElectrodes, &QAction::triggered, pm, [pm] { ClearElectrodesClick(*pm); });
         TMain::markAvailable(m.ClearElectrodes);
-        m.ClearElectrodes->setStatusTip(QStringLiteral("Remove unused electrodes"));
+        setActionHint(m.ClearElectrodes, "Remove unused electrodes");
     }
 }
