@@ -126,6 +126,20 @@ std::vector<float> electrodeXs()
     return x;
 }
 
+std::vector<float> switcherXs(bool reopened)
+{
+    std::vector<float> x = electrodeXs();
+    const bool alongY = reopened && Vari.Key_XY_exch && x.size() >= 2 &&
+                        std::all_of(x.begin(), x.end(), [&x](float v) { return v == x.front(); });
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        float &v = x[i];
+        v = alongY ? Vari.Electrode[static_cast<long>(i) + 1].y : v + Vari.ShiftX;
+        if (reopened)
+            v = static_cast<float>(std::round(static_cast<double>(v) * 100) / 100);
+    }
+    return x;
+}
+
 std::vector<tDispositif> goodQuadripoles()
 {
     const long nq = std::min<long>(GetNumberQuadro(), static_cast<long>(Vari.Quadro.size()));

@@ -60,6 +60,12 @@ std::string SwDatFileName(const std::string &name);
 // The x of the data set's electrodes 1..Config.nElectrod.
 std::vector<float> electrodeXs();
 
+// The x the switch-box files will be written with, known before anything
+// is written: the data set's x with the pending shift, or, when the saved
+// Electre II file is re-opened first (reopened), the positions that file
+// holds (two decimals; a line along y written with x and y exchanged).
+std::vector<float> switcherXs(bool reopened);
+
 // The quadripoles of the last load whose reading is good (a deleted
 // sequence entry is bad), in Quadro order; a quadripole that no reading
 // carries is left out.

@@ -103,6 +103,12 @@ protected:
         main_->OpenFiles = QStringList{main_->OpenFileName};
         main_->OpenFilterIndex = iSeqElectreII;
     }
+    // The one message of a Switcher that succeeded: the files it wrote.
+    std::string writtenText(const std::string &base) const
+    {
+        return "Files written:\r\n" + path(base + ".txt") + "\r\n" + path(base + ".swi") + "\r\n" +
+               path(base + "_sw.dat");
+    }
     // The data set is the Electre II file saved, re-opened through the
     // open dialog's re-open mode.
     void expectReopened(const std::string &saved)
@@ -163,7 +169,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherAMNForwardPoleDipole)
     ASSERT_EQ(Vari.Config.nQuadripole, 12);
     unrelatedInOpenDialog();
     switcher(path("COMx64.txt"));
-    EXPECT_TRUE(sp.texts().empty()) << sp.last();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{writtenText("COMx64")});
 
     ASSERT_TRUE(fs::exists(path("COMx64.txt")));
     ASSERT_TRUE(fs::exists(path("COMx64.swi")));
@@ -257,7 +263,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherShortOtherPath)
     EXPECT_TRUE(sp.texts().empty()) << sp.last();
 
     switcher(path("short_sorted.txt"));
-    EXPECT_TRUE(sp.texts().empty()) << sp.last();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{writtenText("short_sorted")});
     EXPECT_FALSE(fs::exists(path("COMx64_sh.swi")));
     const std::vector<Quad> saved = fileQuads(path("short_sorted.txt"));
     // A ascending; with one A the midpoints ascending (B before them).
@@ -276,18 +282,37 @@ TEST_F(SwitchBoxCommandsTest, SwitcherShortOtherPath)
     EXPECT_TRUE(Vari.KeySwitcher2);
 }
 
-// No electrode at X = 0, and a sequence in one set of electrodes: the
-// message, no switch-box files, nothing re-opened at the end.
+// No electrode at X = 0 (also once the pending shift is in the
+// positions), and a sequence in one set of electrodes: the message before
+// anything is sorted or written; no file, no save dialog, nothing
+// re-opened, the data set as it was.
 TEST_F(SwitchBoxCommandsTest, Refusals)
 {
     design(akSwitcherAMN, 9);
     for (long e = 1; e <= Vari.Config.nElectrod; ++e)
         Vari.Electrode[e].x += 1;
+    unrelatedInOpenDialog();
+    const tLoadedSet before = Vari.loaded();
     switcher(path("moved.txt"));
     EXPECT_EQ(sp.texts(), std::vector<std::string>{SwitcherNoZeroText});
-    EXPECT_TRUE(fs::exists(path("moved.txt"))) << "the Electre II file comes first";
+    EXPECT_FALSE(fs::exists(path("moved.txt"))) << "checked before the Electre II file";
     EXPECT_FALSE(fs::exists(path("moved.swi")));
     EXPECT_FALSE(fs::exists(path("moved_sw.dat")));
+    EXPECT_EQ(sp.files.size(), 1u) << "no save dialog";
+    EXPECT_TRUE(Vari.loaded() == before);
+    EXPECT_EQ(main_->OpenFileName.toStdString(), path("unrelated.txt"));
+
+    // The other path (Switcher-Short, offset 2) with electrode 14 at X = 0
+    // but a pending shift of 1 m: refused too.
+    sp.clear();
+    design(akSwitcherShort, 1, 2, 2);
+    Vari.ShiftX = 1;
+    const tLoadedSet shifted = Vari.loaded();
+    switcher(path("shifted.txt"));
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{SwitcherNoZeroText});
+    EXPECT_FALSE(fs::exists(path("shifted.txt")));
+    EXPECT_TRUE(Vari.loaded() == shifted) << "nothing sorted";
+    Vari.ShiftX = 0;
 
     sp.clear();
     design(akPoleDipole, 0);
