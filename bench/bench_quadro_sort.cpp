@@ -1,7 +1,7 @@
-// The exchange sort of a sequence of 30,000 quadripoles (the Syscal
-// sequence limit): a forward pole-dipole sequence of 1,000 current
-// electrodes with 30 potential dipoles each, once shuffled and once nearly
-// sorted (1 % of neighbours exchanged), by the rule of "Syscal-Pro", of
+// The sort of a sequence of 30,000 quadripoles: a forward pole-dipole
+// sequence of 1,000 current electrodes with 30 potential dipoles each, once
+// shuffled and once nearly sorted (1 % of the quadripoles exchanged in
+// random pairs, not neighbours), by the rule of "Syscal-Pro", of
 // " AB lengths" (reverse rule) and of the switch box.
 
 #include <benchmark/benchmark.h>
@@ -52,11 +52,9 @@ tDataPointer nearlySorted(std::vector<tDispositif> &q, tCompareRule rule, bool a
     tDataPointer p = shuffled(q);
     Sorting(1, static_cast<long>(q.size()), rule, ab, p);
     std::mt19937 rng(54321);
-    std::uniform_int_distribution<std::size_t> pick(1, q.size() - 1);
-    for (std::size_t i = 0; i < q.size() / 100; ++i) {
-        const std::size_t k = pick(rng);
-        std::swap(p[k], p[k + 1]);
-    }
+    std::uniform_int_distribution<std::size_t> pick(1, q.size());
+    for (std::size_t i = 0; i < q.size() / 200; ++i)
+        std::swap(p[pick(rng)], p[pick(rng)]);
     return p;
 }
 
@@ -76,6 +74,7 @@ void run(benchmark::State &state, tCompareRule rule, bool ab, bool nearly)
 void SyscalProShuffled(benchmark::State &s) { run(s, CompareCurrent, false, false); }
 void SyscalProNearlySorted(benchmark::State &s) { run(s, CompareCurrent, false, true); }
 void AbLengthsReverseShuffled(benchmark::State &s) { run(s, CompareCurrentRe, true, false); }
+void AbLengthsReverseNearlySorted(benchmark::State &s) { run(s, CompareCurrentRe, true, true); }
 void SwitcherShuffled(benchmark::State &s) { run(s, CompareForSwitcher, false, false); }
 void SwitcherNearlySorted(benchmark::State &s) { run(s, CompareForSwitcher, false, true); }
 
@@ -84,5 +83,6 @@ void SwitcherNearlySorted(benchmark::State &s) { run(s, CompareForSwitcher, fals
 BENCHMARK(SyscalProShuffled)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SyscalProNearlySorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(AbLengthsReverseShuffled)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AbLengthsReverseNearlySorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SwitcherShuffled)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SwitcherNearlySorted)->Unit(benchmark::kMillisecond)->Iterations(3);

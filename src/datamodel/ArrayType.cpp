@@ -336,8 +336,11 @@ void ClassifyQuadripole(const tDispositif &q, tData1 &r)
         }
         const bool wenner = Check_Wenner(r.xA, r.xB, r.xM, r.xN);
         const float dab = std::fabs(a - b);
+        // M between the current electrodes: unequal outer gaps make it
+        // asymmetric whatever the Wenner test says (as FindTypeofArray
+        // classifies the same positions).
         if (std::fabs(a - m) <= dab && std::fabs(b - m) <= dab)
-            code = wenner ? 3 : Equal(std::fabs(a - m), std::fabs(n - b)) ? 2 : 8;
+            code = !Equal(std::fabs(a - m), std::fabs(n - b)) ? 8 : wenner ? 3 : 2;
         else
             code = wenner ? 7 : std::fabs(dab - std::fabs(m - n)) < 0.01f ? 6 : 8;
     } else if (ab || mn) {

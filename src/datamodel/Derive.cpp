@@ -571,7 +571,7 @@ bool makeSubsets(std::uint8_t nFilesOld, long n, const Grouping &g)
         return false;
     }
     Vari.nFiles = static_cast<std::uint8_t>(runs.size());
-    Vari.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(n, 32767));
+    Vari.Config.nQuadripole = checkedCast<std::int32_t>(n);
     if (Vari.FileList.size() > nFilesOld)
         Vari.FileList.resize(nFilesOld);
     while (Vari.FileList.size() < nFilesOld)
@@ -587,7 +587,7 @@ bool makeSubsets(std::uint8_t nFilesOld, long n, const Grouping &g)
         Vari.FileList.emplace_back(tableText(Arrays, c));
         const long entry = nFilesOld + static_cast<long>(q) + 1;
         tConfig cfg = Vari.Config;
-        cfg.nQuadripole = static_cast<std::int16_t>(std::min<long>(e - b + 1, 32767));
+        cfg.nQuadripole = static_cast<std::int32_t>(e - b + 1);
         Vari.ConfigList[entry] = cfg;
         Vari.DataList[entry] = tDataList{static_cast<std::int32_t>(b), static_cast<std::int32_t>(e), c};
         Vari.SignList[entry] = Vari.Sign;

@@ -188,7 +188,7 @@ void tLoadMerge::beginInMemory(bool newSequence)
         v.Status = 2;
     // All readings built in memory make the one subset.
     v.Ndata = std::clamp<long>(v.Ndata, 0, static_cast<long>(v.Data.size()));
-    v.Config.nQuadripole = checkedCast<std::int16_t>(std::min<long>(v.Ndata, 32767));
+    v.Config.nQuadripole = checkedCast<std::int32_t>(v.Ndata);
 }
 
 void tLoadMerge::beforeFile()
@@ -359,7 +359,7 @@ tLoadMerge::Take tLoadMerge::takeSyscalFile(bool last)
     if (count > 0 && L <= nFilesMax) {
         auto &old = v.OldData.vec();
         old.insert(old.end(), v.Data.vec().begin(), v.Data.vec().begin() + count);
-        v.Config.nQuadripole = static_cast<std::int16_t>(count);
+        v.Config.nQuadripole = static_cast<std::int32_t>(count);
         v.DataList[L].nData1 = static_cast<std::int32_t>(v.NOldData + 1);
         v.DataList[L].NdataLst = static_cast<std::int32_t>(v.NOldData + count);
         v.DataList[L].KeyArray1 = v.KeyArray;

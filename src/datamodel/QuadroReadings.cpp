@@ -78,7 +78,7 @@ bool MakeElectrodeFromTMPQaadro(float step)
         e.numb = static_cast<std::int16_t>(i);
     }
     Vari.Config.nElectrod = static_cast<std::int16_t>(n);
-    Vari.Config.nQuadripole = static_cast<std::int16_t>(nd);
+    Vari.Config.nQuadripole = static_cast<std::int32_t>(nd);
     Vari.Data.resize(nd);
     Vari.Quadro.resize(nd);
     auto x = [](int e) { return Vari.Electrode[e].x; };

@@ -201,7 +201,7 @@ struct tConfig
     std::int16_t Temps = 0;
     std::int16_t MaxStack = 0;
     std::int16_t fill = 0;
-    std::int16_t nQuadripole = 0;
+    std::int32_t nQuadripole = 0; // 16-bit in the Syscal configuration record
     tTitre titre;
     float Area = 0;
     float Line = 0;

@@ -200,7 +200,7 @@ long ReadFile_TXTSEQ(std::uint8_t nFilesOld, bool KeyPro, const std::string &fil
     if (nQ > nMax)
         refuseRead(tooManyDataText());
     v.Quadro.resize(nQ);
-    v.Config.nQuadripole = checkedCast<std::int16_t>(nQ);
+    v.Config.nQuadripole = static_cast<std::int32_t>(nQ);
 
     const char *names[4] = {"A", "B", "M", "N"};
     for (long i = 1; i <= nQ; ++i) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/RangeError.h"
+
 namespace syscal {
 
 namespace {
@@ -97,7 +99,7 @@ void writeConfig(BinaryWriter &w, const tConfig &c)
     w.i16(c.Temps);
     w.i16(c.MaxStack);
     w.i16(c.fill);
-    w.i16(c.nQuadripole);
+    w.i16(checkedCast<std::int16_t>(c.nQuadripole)); // 16 bits in the file
     writeChars(w, c.titre);
     w.zeros(2);
     w.f32(c.Area);

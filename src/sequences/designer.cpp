@@ -43,6 +43,22 @@ double fourPoleK(double a, int A, int B, int M, int N)
     return kTwoPi * a / d;
 }
 
+// The Wenner-beta record of a line of AM n_a and MN mn (in electrodes):
+// the gap g between its dipoles and the potential dipole's length d. The
+// placement puts the current dipole (A, M) before the potential dipole
+// (N, N + n_a); when n_a exceeds mn the inner electrodes move one outward.
+void wennerBetaGaps(int n_a, int mn, int &g, int &d)
+{
+    g = mn;
+    d = n_a;
+    if (n_a > mn) {
+        g = mn + 2;
+        d = n_a - 1;
+    }
+}
+
+double wennerBetaK(double a, double g, double d) { return kPi * a * g * (g + d) * (g + 2 * d) / (d * d); }
+
 // One record of the placement (A, M, N, B) by the kind's rules.
 tDispositif makeRecord(const tNewSeqChoice &c, int A, int M, int N, int B)
 {
@@ -72,8 +88,7 @@ tDispositif makeRecord(const tNewSeqChoice &c, int A, int M, int N, int B)
     case akWennerBeta: {
         // The placement is rearranged: B' = B, A' = A, M' = M, N' = N here;
         // the current dipole goes first, the potential electrode M outermost.
-        const double g = std::abs(M - A), d = N - M;
-        K = kPi * a * g * (g + d) * (g + 2 * d) / (d * d);
+        K = wennerBetaK(a, std::abs(M - A), N - M);
         eA = B;
         eB = A;
         eM = N;
@@ -183,8 +198,14 @@ std::string GetStr(const tNewSeqChoice &c, float nA, float mn_)
     double K = kTwoPi * (double(AM) * AM + double(AM) * MN) / MN;
     if (c.Kind == akWennerAlpha || c.Kind == akSchlumberger || c.Kind == akFastGradient)
         K /= 2;
-    if (c.Kind == akWennerBeta || c.Kind == akDipoleDipole)
+    if (c.Kind == akDipoleDipole)
         K = kTwoPi * (double(r) * r + double(r) * MN) * (r + 2.0 * MN) / (2.0 * MN * MN);
+    if (c.Kind == akWennerBeta) {
+        // The factor of the records the line makes.
+        int g = 0, d = 0;
+        wennerBetaGaps(static_cast<int>(std::lround(nA)), static_cast<int>(std::lround(mn_)), g, d);
+        K = wennerBetaK(c.a, g, d);
+    }
     std::string s;
     if (r < 10)
         s += "  ";
@@ -435,11 +456,7 @@ tNewSequence makeSequence(const tNewSeqChoice &c)
     return seq;
 }
 
-long maxNewQuadripoles()
-{
-    // The header counts quadripoles in a signed 16-bit field.
-    return std::min<long>(nMax, 32767);
-}
+long maxNewQuadripoles() { return nMax; }
 
 bool canBuild(const tNewSeqChoice &c, long count)
 {
@@ -506,6 +523,6 @@ bool buildNewSequence(const tNewSeqChoice &c, const std::string &folder)
     v.Quadro = tQuadro(made);
     for (long i = 1; i <= made; ++i)
         v.Quadro[i] = seq.quadro[static_cast<std::size_t>(i - 1)];
-    v.Config.nQuadripole = static_cast<std::int16_t>(made);
+    v.Config.nQuadripole = static_cast<std::int32_t>(made);
     return Analyze(false);
 }

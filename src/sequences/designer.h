@@ -68,6 +68,8 @@ int GetTag(const tNewSeqChoice &c, int n);
 int GetNlines(const tLineChecks &list);
 
 // The text of one list item (AM/MN, spacing and factor), without padding.
+// Wenner-beta items show the factor of the records they make (their
+// dipoles rearranged by the placement).
 std::string GetStr(const tNewSeqChoice &c, float nA, float mn_);
 
 // One quadripole of the current kind around the centre X; true when valid.
@@ -130,8 +132,7 @@ struct tNewSequence
 };
 tNewSequence makeSequence(const tNewSeqChoice &c);
 
-// Most quadripoles one sequence may hold (the data set's capacity and the
-// header's count field).
+// Most quadripoles one sequence may hold (the data set's capacity).
 long maxNewQuadripoles();
 // Show may build: 1 <= count <= the capacity and the electrodes fit.
 bool canBuild(const tNewSeqChoice &c, long count);

@@ -99,13 +99,15 @@ tSeqWriteResult MergeSEQClick(bool txt, const std::string &folder)
         }
         if (unmatched)
             prompter().message("Error by making Quadro", Prompter::Error);
-        if (made.size() > 32767) {
+        // The Syscal file counts its quadripoles in 16 bits; the Electre II
+        // text has no such limit.
+        if (!txt && static_cast<long>(made.size()) > SyscalCountMax) {
             prompter().message("The merged sequence cannot hold " + std::to_string(made.size()) +
-                                   " quadripoles (at most 32767)",
+                                   " quadripoles (at most " + std::to_string(SyscalCountMax) + ")",
                                Prompter::Error);
             return res;
         }
-        Vari.Config.nQuadripole = static_cast<std::int16_t>(made.size());
+        Vari.Config.nQuadripole = static_cast<std::int32_t>(made.size());
         Vari.Quadro.resize(static_cast<long>(made.size()));
         for (std::size_t i = 0; i < made.size(); ++i)
             Vari.Quadro[static_cast<long>(i) + 1] = made[i];

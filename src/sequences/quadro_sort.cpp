@@ -1,5 +1,6 @@
 #include "sequences/quadro_sort.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -142,14 +143,38 @@ Item itemFor(const tDispositif *p, tCompareRule rule, bool keyAB)
     return it;
 }
 
-template <class Less>
-void sortItems(const tDispositif **p, long first, long last, tCompareRule rule, bool keyAB, Less less)
+// Whether the rule is an order on these items: the reverse and switch-box
+// rules always; CompareCurrent when every current dipole faces one way
+// (then it reads the same key of x for every pair).
+bool isOrder(const std::vector<Item> &items, tCompareRule rule)
+{
+    if (rule != CompareCurrent || items.empty())
+        return true;
+    const bool fwd = items.front().fwd;
+    return std::all_of(items.begin(), items.end(), [fwd](const Item &it) { return it.fwd == fwd; });
+}
+
+std::vector<Item> itemsOf(const tDispositif *const *p, long first, long last, tCompareRule rule, bool keyAB)
 {
     std::vector<Item> items;
     items.reserve(static_cast<std::size_t>(last - first + 1));
     for (long k = first; k <= last; ++k)
         items.push_back(itemFor(p[k], rule, keyAB));
-    exchangeSort(items.data(), 0, static_cast<long>(items.size()) - 1, less);
+    return items;
+}
+
+// Where the rule is an order (x and y exchanged exactly when y's key is
+// below x's), the exchange sort ends in the one stable order by the key:
+// a stable sort gives the same list in n log n. Otherwise (CompareCurrent
+// over both orientations) the exchange sort itself.
+template <class Less>
+void sortItems(const tDispositif **p, long first, long last, tCompareRule rule, bool keyAB, Less less)
+{
+    std::vector<Item> items = itemsOf(p, first, last, rule, keyAB);
+    if (isOrder(items, rule))
+        std::stable_sort(items.begin(), items.end(), [&less](const Item &x, const Item &y) { return less(y, x); });
+    else
+        exchangeSort(items.data(), 0, static_cast<long>(items.size()) - 1, less);
     for (long k = first; k <= last; ++k)
         p[k] = items[static_cast<std::size_t>(k - first)].p;
 }
@@ -169,6 +194,19 @@ bool CompareCurrentRe(const tDispositif &x, const tDispositif &y, bool keyABleng
 bool CompareForSwitcher(const tDispositif &x, const tDispositif &y, bool)
 {
     return forSwitcher(x, y);
+}
+
+bool SortsAsOrder(long first, long last, tCompareRule rule, const tDataPointer &DataPointer)
+{
+    if (rule != CompareCurrent && rule != CompareCurrentRe && rule != CompareForSwitcher)
+        return false;
+    if (first > last)
+        return true;
+    const long high = static_cast<long>(DataPointer.size()) - 1;
+    if (first < 1 || last > high)
+        throw RangeError("Range check error (sort range " + std::to_string(first) + ".." + std::to_string(last) +
+                         " outside 1.." + std::to_string(high) + ")");
+    return isOrder(itemsOf(DataPointer.data(), first, last, rule, false), rule);
 }
 
 void Sorting(long first, long last, tCompareRule rule, bool keyABlengths, tDataPointer &DataPointer)
@@ -311,7 +349,7 @@ void tQuadroSort::commitToDataSet()
 tQuadroListScope::tQuadroListScope(tQuadro &&list) : count_(Vari.Config.nQuadripole)
 {
     const long n = static_cast<long>(list.size());
-    Vari.Config.nQuadripole = checkedCast<std::int16_t>(n);
+    Vari.Config.nQuadripole = checkedCast<std::int32_t>(n);
     std::swap(Vari.Quadro, list);
     kept_ = std::move(list);
 }

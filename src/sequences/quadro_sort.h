@@ -38,8 +38,17 @@ using tDataPointer = std::vector<const tDispositif *>;
 // Exchange sort of DataPointer[first..last] by the rule: passes over the
 // range, each exchanging neighbours the rule separates, each pass one entry
 // shorter; ends early after a pass without an exchange (same result). The
-// order of entries the rule does not separate is kept.
+// order of entries the rule does not separate is kept. Where the rule is
+// an order on the range (see SortsAsOrder) a stable n log n sort gives the
+// same list and is used instead.
 void Sorting(long first, long last, tCompareRule rule, bool keyABlengths, tDataPointer &DataPointer);
+
+// Whether the rule is an order on DataPointer[first..last], so that Sorting
+// sorts it stably in n log n: CompareCurrentRe and CompareForSwitcher
+// always, CompareCurrent when every current dipole of the range faces one
+// way (A < B for all, or for none, as in every pole-dipole sequence); any
+// other rule never. RangeError for a range outside the list.
+bool SortsAsOrder(long first, long last, tCompareRule rule, const tDataPointer &DataPointer);
 
 // Quadro and Config.nQuadripole hold the given list while the scope lasts
 // (for a writer called from code) and get their contents back on every
@@ -54,7 +63,7 @@ public:
 
 private:
     tQuadro kept_;
-    std::int16_t count_;
+    std::int32_t count_;
 };
 
 // What the sort hands back to its window.

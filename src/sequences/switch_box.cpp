@@ -43,32 +43,20 @@ std::string CorrectedNumber(long e, long o) { return e == 0 ? std::string("0") :
 
 namespace {
 
-// At least minDecimals decimals; more (trailing zeros dropped) where the
-// value has more figures, up to five significant ones.
-std::string decimalText(float v, int minDecimals)
+// A fixed number of decimals (no "-0").
+std::string decimalText(float v, int decimals)
 {
-    if (std::fabs(v) <= 1e-8f)
-        v = 0;
-    int d = minDecimals;
-    if (v != 0) {
-        const int rank = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
-        d = std::clamp(4 - rank, minDecimals, 8);
-    }
-    const double scale = std::pow(10.0, d);
+    const double scale = std::pow(10.0, decimals);
     double r = std::round(static_cast<double>(v) * scale) / scale;
     if (r == 0)
         r = 0;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, d);
-    std::string s(buf, res.ptr);
-    const std::size_t point = s.find('.');
-    if (point != std::string::npos)
-        while (static_cast<int>(s.size() - point - 1) > minDecimals && s.back() == '0')
-            s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
+    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    return std::string(buf, res.ptr);
 }
+
+// The display form of the program's windows.
+std::string displayText(float v) { return RealToStrFig(v, 0); }
 
 const char *const AbsentPosition = "99999.99";
 
@@ -90,7 +78,7 @@ tSwitchBoxTexts SwitchBoxTexts(const std::vector<float> &x, const std::vector<tD
     TextWriter swi;
     swi.line("# X Y Z");
     for (long t = n + 1; t <= 2 * n; ++t)
-        swi.line(std::to_string(t - n) + "\t" + RealToFileStr(xOf(t), 0) + " 0 0");
+        swi.line(std::to_string(t - n) + "\t" + displayText(xOf(t)) + " 0 0");
     swi.line("# A B M N");
 
     TextWriter dat;
@@ -112,10 +100,10 @@ tSwitchBoxTexts SwitchBoxTexts(const std::vector<float> &x, const std::vector<tD
         else if (d.eM != 0 || d.eN != 0)
             pk = xOf(d.eM != 0 ? d.eM : d.eN);
         const long from = d.eB != 0 ? d.eB : d.eA;
-        const std::string ao = from != 0 ? RealToFileStr(std::fabs(pk - xOf(from)), 0) : std::string(AbsentPosition);
+        const std::string ao = from != 0 ? displayText(std::fabs(pk - xOf(from))) : std::string(AbsentPosition);
         dat.line(std::to_string(q) + "\t" + numbers + "\t" + position(d.eA) + "\t" + position(d.eB) + "\t" +
                  position(d.eM) + "\t" + position(d.eN) + "\t" + decimalText(pk, 2) + "\t" + ao + "\t" +
-                 RealToFileStr(d.K, 0));
+                 displayText(d.K));
     }
     return {swi.text(), dat.text()};
 }
@@ -135,6 +123,20 @@ std::vector<float> electrodeXs()
     x.reserve(static_cast<std::size_t>(count));
     for (long e = 1; e <= count; ++e)
         x.push_back(Vari.Electrode[e].x);
+    return x;
+}
+
+std::vector<float> switcherXs(bool reopened)
+{
+    std::vector<float> x = electrodeXs();
+    const bool alongY = reopened && Vari.Key_XY_exch && x.size() >= 2 &&
+                        std::all_of(x.begin(), x.end(), [&x](float v) { return v == x.front(); });
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        float &v = x[i];
+        v = alongY ? Vari.Electrode[static_cast<long>(i) + 1].y : v + Vari.ShiftX;
+        if (reopened)
+            v = static_cast<float>(std::round(static_cast<double>(v) * 100) / 100);
+    }
     return x;
 }
 

@@ -43,11 +43,12 @@ struct tSwitchBoxTexts
 
 // The text of both files (CR LF) for electrodes x (x[e - 1] electrode e's)
 // and the quadripoles in the order written, numbered 1, 2, ...; reference
-// is the electrode at X = 0 (see SwitchReference). Positions have one
-// decimal, the datum point two (more only where a position has more
-// figures, up to five significant ones); an absent electrode's position is
-// "99999.99"; AO is measured from B when B is present, else from A. An
-// electrode number outside 1..count throws RangeError.
+// is the electrode at X = 0 (see SwitchReference). The table's positions
+// have one decimal and the datum point two; the electrode x of ".swi", AO
+// and K are in the display form (RealToStrFig(v, 0): K 942.48 is 942); an
+// absent electrode's position is "99999.99"; AO is measured from B when B
+// is present, else from A. An electrode number outside 1..count throws
+// RangeError.
 tSwitchBoxTexts SwitchBoxTexts(const std::vector<float> &x, const std::vector<tDispositif> &quads,
                                long reference);
 
@@ -58,6 +59,12 @@ std::string SwDatFileName(const std::string &name);
 
 // The x of the data set's electrodes 1..Config.nElectrod.
 std::vector<float> electrodeXs();
+
+// The x the switch-box files will be written with, known before anything
+// is written: the data set's x with the pending shift, or, when the saved
+// Electre II file is re-opened first (reopened), the positions that file
+// holds (two decimals; a line along y written with x and y exchanged).
+std::vector<float> switcherXs(bool reopened);
 
 // The quadripoles of the last load whose reading is good (a deleted
 // sequence entry is bad), in Quadro order; a quadripole that no reading

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr long Int16Max = 32767;
-
 bool isSequenceDoc() { return Vari.Sign.TypeDoc == syscal::TypeDocSequence; }
 
 // The quadripole as its reciprocal: current and potential dipoles exchanged.
@@ -41,7 +39,7 @@ std::string upper(std::string s)
 std::string tooMany(const char *what, long n)
 {
     return std::string("The Syscal file cannot hold ") + std::to_string(n) + " " + what + " (at most " +
-           std::to_string(Int16Max) + ")";
+           std::to_string(SyscalCountMax) + ")";
 }
 
 } // namespace
@@ -68,34 +66,22 @@ bool SyscalBytes(tSeqSender sender, float shift, std::vector<std::uint8_t> &out,
     // for data, reading records.
     std::vector<const tDispositif *> quads;
     std::vector<tViePP> vie;
-    if (Vari.Config.nElectrod < 0 || Vari.nEl_all > Int16Max) {
+    if (Vari.Config.nElectrod < 0 || Vari.nEl_all > SyscalCountMax) {
         error = tooMany("electrodes", std::max<long>(Vari.nEl_all, Vari.Config.nElectrod));
         return false;
     }
     if (sequence && withSender) {
-        if (last - first + 1 > Int16Max) {
-            error = tooMany("quadripoles", last - first + 1);
-            return false;
-        }
         for (long n = first; n <= last; ++n)
             if (!IsBadValue(n))
                 quads.push_back(&Vari.Quadro[Vari.Data[n].nDatai]);
     } else if (sequence) {
         const long nq = Vari.Config.nQuadripole;
-        if (nq < 0 || static_cast<long>(Vari.Quadro.size()) > Int16Max) {
-            error = tooMany("quadripoles", static_cast<long>(Vari.Quadro.size()));
-            return false;
-        }
         for (long q = 1; q <= nq; ++q)
             quads.push_back(&Vari.Quadro[q]);
     } else {
         // Data: the quadripoles and readings held, one reading record each
         // (a file read short holds fewer than its header said).
-        long n = Vari.Config.nQuadripole;
-        if (n < 0 || static_cast<long>(Vari.Quadro.size()) > Int16Max) {
-            error = tooMany("quadripoles", static_cast<long>(Vari.Quadro.size()));
-            return false;
-        }
+        long n = std::max<long>(Vari.Config.nQuadripole, 0);
         n = std::min<long>({n, static_cast<long>(Vari.Quadro.size()), static_cast<long>(Vari.viePP.size()),
                             last - first + 1});
         for (long i = 1; i <= n; ++i) {
@@ -106,8 +92,13 @@ bool SyscalBytes(tSeqSender sender, float shift, std::vector<std::uint8_t> &out,
         }
     }
 
+    // The configuration record counts the quadripoles in 16 bits.
+    if (static_cast<long>(quads.size()) > SyscalCountMax) {
+        error = tooMany("quadripoles", static_cast<long>(quads.size()));
+        return false;
+    }
     tConfig c = Vari.Config;
-    c.nQuadripole = static_cast<std::int16_t>(quads.size());
+    c.nQuadripole = static_cast<std::int32_t>(quads.size());
     BinaryWriter w;
     syscal::writeSign(w, Vari.Sign);
     syscal::writeConfig(w, c);

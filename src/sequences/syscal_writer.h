@@ -8,6 +8,10 @@
 
 #include "sequences/SeqCommon.h"
 
+// The Syscal file counts electrodes and quadripoles in signed 16-bit
+// fields: most that one file holds.
+inline constexpr long SyscalCountMax = 32767;
+
 // The backup name of a file: its extension's first character after the dot
 // replaced by "~". An extension without a character after the dot (or no
 // extension) has none: RangeError.
@@ -25,8 +29,8 @@ std::string BackupName(const std::string &fileName);
 //    readings of the last subset (Config.nQuadripole is lowered for the
 //    record only); otherwise all quadripoles;
 //  - KeySaveReciprocal: every quadripole written as its reciprocal;
-//  - more than 32767 quadripoles or electrodes: refused with a message
-//    before any file is touched.
+//  - more than SyscalCountMax (32767) quadripoles to write, or electrodes:
+//    refused with a message naming the limit before any file is touched.
 // The pending shift is in the written x and goes into the data set once
 // the file is written (unless deferShift: the caller commits it). A failed
 // write changes nothing in the data set.

@@ -336,6 +336,27 @@ TEST(DesignerTexts, ItemCountsMatchRecords)
         }
 }
 
+// The factor shown for a Wenner-beta line is the K of the records it makes
+// (the placement rearranges the dipoles); at 5 m, item 1 (AM 2, MN 1) makes
+// records of K 942.
+TEST(DesignerTexts, WennerBetaItemsShowTheRecordsFactor)
+{
+    for (int j : {0, 1, 2, 3, 6, 7, 20, 21}) {
+        SCOPED_TRACE("item " + std::to_string(j));
+        tNewSeqChoice c = only(akWennerBeta, 0, j, 72);
+        const tNewSequence seq = makeSequence(c);
+        ASSERT_FALSE(seq.quadro.empty());
+        for (const tDispositif &q : seq.quadro)
+            ASSERT_EQ(q.K, seq.quadro.front().K) << "one line, one factor";
+        const auto t = tokens(GetStr(c, static_cast<float>(j + 1), static_cast<float>(2 * (j / 2) + 1)));
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_EQ(t[2], "(" + RealToStr(seq.quadro.front().K) + ")");
+    }
+    tNewSeqChoice c = only(akWennerBeta, 0, 1, 72);
+    EXPECT_EQ(tokens(GetStr(c, 2, 1))[2], "(942)");
+    EXPECT_NEAR(makeSequence(c).quadro.front().K, 942.48, 0.01);
+}
+
 TEST(DesignerTexts, LabelsAndTags)
 {
     tNewSeqChoice c;
@@ -412,6 +433,29 @@ TEST_F(DesignerBuild, PutsTheSequenceIntoTheDataSet)
     EXPECT_EQ(Vari.Config.titre.str(), "Grad13");
 }
 
+// A design of more quadripoles than a signed 16-bit count holds, within
+// nMax: 1000 electrodes, every item of the page "1 x a" (AM 1..60),
+// 998 - i centres for item i.
+TEST_F(DesignerBuild, MoreThan32767QuadripolesWithinNMax)
+{
+    tNewSeqChoice c = only(akPoleDipole, 1, 0, 1000);
+    c.Checked[1].fill(true);
+    ASSERT_EQ(GetNquadro(c), 58110);
+    EXPECT_TRUE(canBuild(c, 58110));
+    ASSERT_TRUE(buildNewSequence(c, ""));
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    EXPECT_EQ(Vari.Config.nQuadripole, 58110);
+    EXPECT_EQ(Vari.Ndata, 58110);
+    EXPECT_EQ(Vari.Config.nElectrod, 1000);
+    // Page 1 from item 59 down: the first record has AM 60, the last AM 1.
+    EXPECT_EQ(Vari.Quadro[1].eA, 1);
+    EXPECT_EQ(Vari.Quadro[1].eM, 61);
+    EXPECT_EQ(Vari.Quadro[58110].eA, 998);
+    EXPECT_EQ(Vari.Quadro[58110].eM, 999);
+    EXPECT_EQ(Vari.Quadro[58110].eN, 1000);
+    EXPECT_EQ(Vari.Data[58110].nDatai, 58110);
+}
+
 // Refusals come before anything is cleared: the loaded data stay.
 TEST_F(DesignerBuild, RefusalsKeepTheLoadedData)
 {
@@ -422,15 +466,12 @@ TEST_F(DesignerBuild, RefusalsKeepTheLoadedData)
     tNewSeqChoice manyEl = only(akSwitcherAMN, 1, 0, nElMax / 3 + 1);
     tNewSeqChoice manyEl2 = only(akSwitcherShort, 1, 0, nElMax / 3 + 1);
     manyEl2.Offset = 1;
-    tNewSeqChoice manyQ = only(akPoleDipole, 1, 0, 1000);   // more than the header's count holds
-    manyQ.Checked[1].fill(true);
     tNewSeqChoice tooMany = only(akPoleDipole, 1, 0, nElMax);   // more than nMax
     for (auto &l : tooMany.Checked)
         l.fill(true);
     const std::vector<Case> cases = {
         {"switch box above nElMax div 3", manyEl, tooManyElectrodesText(3 * (nElMax / 3 + 1))},
         {"switcher-short with offset", manyEl2, tooManyElectrodesText(3 * (nElMax / 3 + 1))},
-        {"count above the header's field", manyQ, "Too many qadripoles"},
         {"count above nMax", tooMany, "Too many qadripoles"},
     };
     for (const Case &t : cases) {

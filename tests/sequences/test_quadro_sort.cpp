@@ -205,6 +205,94 @@ TEST(QuadroSortRules, SortingGivesWhatTheRuleGivesPairByPair)
     }
 }
 
+// Where the rule is an order on the list, Sorting takes a stable n log n
+// sort; its list must be the exchange sort's, ties included. Random lists
+// whose current dipoles all face one way (pole-dipole: B = 0; reverse
+// pole-dipole: A = 0; four electrodes with A < B, or A > B), few
+// electrodes (many ties), every rule with and without the AB lengths,
+// against the same exchange sort asking the rule pair by pair.
+TEST(QuadroSortRules, StableSortWhereTheRuleIsAnOrderGivesTheExchangeSortsList)
+{
+    const tCompareRule plain[] = {
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareCurrent(x, y, ab); },
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareCurrentRe(x, y, ab); },
+        [](const tDispositif &x, const tDispositif &y, bool ab) { return CompareForSwitcher(x, y, ab); },
+    };
+    const tCompareRule keyed[] = {CompareCurrent, CompareCurrentRe, CompareForSwitcher};
+    enum Shape { PoleDipole, ReversePoleDipole, Forward, Backward };
+    struct Case
+    {
+        unsigned seed;
+        Shape shape;
+        int n;
+    };
+    const Case cases[] = {{1, PoleDipole, 300},    {7, ReversePoleDipole, 300}, {42, Forward, 250},
+                          {2026, Backward, 250},  {31337, PoleDipole, 600},    {9001, Forward, 40},
+                          {5, ReversePoleDipole, 2}, {11, Backward, 1}};
+    for (const Case &c : cases) {
+        std::mt19937 rng(c.seed);
+        std::uniform_int_distribution<int> el(1, 12);
+        std::vector<tDispositif> list;
+        for (int k = 0; k < c.n; ++k) {
+            int a = el(rng), b = el(rng);
+            const int m = el(rng), nn = el(rng);
+            if (c.shape == PoleDipole)
+                b = 0;
+            else if (c.shape == ReversePoleDipole) {
+                b = a;
+                a = 0;
+            } else {
+                if (a == b)
+                    b = a + 1;
+                if ((a < b) != (c.shape == Forward))
+                    std::swap(a, b);
+            }
+            list.push_back(Q(a, b, m, nn, static_cast<float>(k)));
+        }
+        tDataPointer p(list.size() + 1, nullptr);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            p[k + 1] = &list[k];
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_TRUE(SortsAsOrder(1, c.n, keyed[r], p)) << ruleName(keyed[r]) << ", seed " << c.seed;
+            for (bool ab : {false, true}) {
+                const auto a = sortList(list, keyed[r], ab), b = sortList(list, plain[r], ab);
+                ASSERT_EQ(a, b) << ruleName(keyed[r]) << (ab ? " +AB" : "") << ", seed " << c.seed;
+            }
+        }
+    }
+}
+
+TEST(QuadroSortRules, WhichListsSortAsAnOrder)
+{
+    struct Case
+    {
+        tCompareRule rule;
+        std::vector<Quad> list;
+        bool order;
+        const char *what;
+    };
+    const Case cases[] = {
+        {CompareCurrent, PoleDipole, true, "forward pole-dipole: every A > B = 0"},
+        {CompareCurrent, {{0, 8, 6, 7}, {0, 5, 3, 4}}, true, "reverse pole-dipole: every A = 0 < B"},
+        {CompareCurrent, Schlumberger, true, "Schlumberger, A < B throughout"},
+        {CompareCurrent, {{4, 1, 5, 6}, {2, 3, 5, 6}}, false, "both orientations"},
+        {CompareCurrentRe, {{4, 1, 5, 6}, {2, 3, 5, 6}}, true, "the reverse rule is an order"},
+        {CompareForSwitcher, {{4, 1, 5, 6}, {2, 3, 5, 6}}, true, "the switch-box rule is an order"},
+        {[](const tDispositif &x, const tDispositif &y, bool) { return y.eA < x.eA; }, PoleDipole, false,
+         "another rule: the exchange sort"},
+    };
+    for (const Case &c : cases) {
+        std::vector<tDispositif> list = quads(c.list);
+        tDataPointer p(list.size() + 1, nullptr);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            p[k + 1] = &list[k];
+        EXPECT_EQ(SortsAsOrder(1, static_cast<long>(list.size()), c.rule, p), c.order) << c.what;
+    }
+    std::vector<tDispositif> list = quads(PoleDipole);
+    tDataPointer p = {nullptr, &list[0], &list[1], &list[2], &list[3]};
+    EXPECT_THROW(SortsAsOrder(1, 5, CompareCurrent, p), RangeError);
+}
+
 TEST(QuadroSortRules, SortingChecksItsRange)
 {
     std::vector<tDispositif> list = quads(PoleDipole);

@@ -61,18 +61,20 @@ TEST(SwitchBoxFiles, ThirteenPerSetPoleDipole)
                            "6\t-4\t0\t6\t7", "7\t-3\t0\t7\t8", "8\t-2\t0\t8\t9",  "9\t-1\t0\t9\t10",
                            "10\t0\t0\t10\t11", "11\t1\t0\t11\t12", "12\t2\t0\t12\t13"}));
 
-    // K = 2 pi 5 (10 x 11) / 1 = 3455.75; AO from A (no B) = 52.5.
+    // K = 2 pi 5 (10 x 11) / 1 = 3455.75, in the display form 3456; AO from
+    // A (no B) = 52.5.
     const std::vector<std::string> dat = linesOf(t.Dat);
     ASSERT_EQ(dat.size(), 14u);
     EXPECT_EQ(dat[0], "#\t_nb\t_na\t_nM\t_nN\tSpa.2\tSpa.1\tSpa.3\tSpa.4\t_pk\t_ao\t_k");
     EXPECT_EQ(dat[1], "#\tnB\tnA\tnM\tnN\txB\txA\txM\txN\tPK\tAO\tK");
-    EXPECT_EQ(dat[2], "1\t-9\t0\t1\t2\t-50.0\t99999.99\t0.0\t5.0\t2.50\t52.5\t3455.8");
-    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3455.8");
-    EXPECT_EQ(dat[13], "12\t2\t0\t12\t13\t5.0\t99999.99\t55.0\t60.0\t57.50\t52.5\t3455.8");
+    EXPECT_EQ(dat[2], "1\t-9\t0\t1\t2\t-50.0\t99999.99\t0.0\t5.0\t2.50\t52.5\t3456");
+    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3456");
+    EXPECT_EQ(dat[13], "12\t2\t0\t12\t13\t5.0\t99999.99\t55.0\t60.0\t57.50\t52.5\t3456");
 }
 
-// Rows by hand: B present (AO from B, B's position in its column), more
-// figures than the Part's decimals, electrodes before the reference.
+// Rows by hand: B present (AO from B, B's position in its column),
+// positions with one decimal and the datum point with two whatever their
+// figures, AO and K in the display form, electrodes before the reference.
 TEST(SwitchBoxFiles, TableRows)
 {
     struct Case
@@ -87,16 +89,19 @@ TEST(SwitchBoxFiles, TableRows)
         // "Switcher-Short", offset 2, side 2: A 20, B 12, M 19, N 18;
         // PK 22.5, AO |22.5 - (-10)| = 32.5, K = 2 pi 5 / (1 - 1/2 - 1/7 + 1/6).
         {"remote B before the line", line(39, 13), Q(20, 12, 19, 18, 59.97566f), 14,
-         "1\t7\t-1\t6\t5\t30.0\t-10.0\t25.0\t20.0\t22.50\t32.5\t59.976"},
+         "1\t7\t-1\t6\t5\t30.0\t-10.0\t25.0\t20.0\t22.50\t32.5\t60"},
         // A dipole-dipole with B in the third set: AO from B.
         {"B in the third set", line(39, 13), Q(20, 30, 15, 16, 123.4f), 14,
-         "1\t7\t17\t2\t3\t30.0\t80.0\t5.0\t10.0\t7.50\t72.5\t123.4"},
-        // 0.25 m spacing: positions keep their figures.
+         "1\t7\t17\t2\t3\t30.0\t80.0\t5.0\t10.0\t7.50\t72.5\t123"},
+        // 0.25 m spacing: one decimal for positions, two for the datum point.
         {"quarter metres", line(39, 13, 0.25f), Q(5, 0, 15, 16, 172.79f), 14,
-         "1\t-8\t0\t2\t3\t-2.25\t99999.99\t0.25\t0.5\t0.375\t2.625\t172.79"},
+         "1\t-8\t0\t2\t3\t-2.3\t99999.99\t0.3\t0.5\t0.38\t2.63\t173"},
+        // K of four figures: 942.48 is 942 on the screen and in the file.
+        {"K 942.48", line(39, 13), Q(14, 0, 15, 16, 942.48f), 14,
+         "1\t1\t0\t2\t3\t0.0\t99999.99\t5.0\t10.0\t7.50\t7.5\t942"},
         // The electrode just before the reference is 0 (as an absent one).
         {"electrode o", line(39, 13), Q(13, 0, 14, 15, 62.83f), 14,
-         "1\t0\t0\t1\t2\t-5.0\t99999.99\t0.0\t5.0\t2.50\t7.5\t62.83"},
+         "1\t0\t0\t1\t2\t-5.0\t99999.99\t0.0\t5.0\t2.50\t7.5\t62.8"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -233,6 +233,7 @@ TEST_F(SeqTest, CountsBeyondSixteenBitsAreRefused)
     for (long i = 1; i <= n; ++i)
         Vari.Data[i].nDatai = static_cast<std::int32_t>(i);
     Vari.Ndata = n;
+    Vari.Config.nQuadripole = static_cast<std::int32_t>(n);
     Vari.DataList[1] = {1, static_cast<std::int32_t>(n), Vari.KeyArray};
     for (tSeqSender s : {tSeqSender::Action, tSeqSender::Code}) {
         sp.clear();

@@ -74,6 +74,22 @@ void setToolAction(TMain &m, QAction *a)
 
 } // namespace
 
+void setActionHint(QAction *a, const char *hint)
+{
+    if (!a)
+        return;
+    const QString h = QString::fromLatin1(hint);
+    const qsizetype bar = h.indexOf(QLatin1Char('|'));
+    a->setToolTip(bar < 0 ? h : h.left(bar));
+    a->setStatusTip(bar < 0 ? h : h.mid(bar + 1));
+}
+
+void ReciprocalSEQ1Click(TMain &m)
+{
+    TMain::enableIf(m.Electre1, Electre1Enabled(m.aSave->isEnabled()));
+    TMain::enableIf(m.ElecreII1, m.aElecreII->isEnabled());
+}
+
 QFileDialog *saveDialog3(TMain &m)
 {
     auto *dlg = m.findChild<QFileDialog *>(QStringLiteral("SaveDialog3"));
@@ -157,10 +173,20 @@ void connectSequenceCommands(TMain &m)
 
     // "Reciprocal SEQ": its items by the writers' state when it opens.
     if (m.ReciprocalSEQ1)
-        QObject::connect(m.ReciprocalSEQ1, &QMenu::aboutToShow, pm, [pm] {
-            TMain::enableIf(pm->Electre1, Electre1Enabled(pm->aSave->isEnabled()));
-            TMain::enableIf(pm->ElecreII1, pm->aElecreII->isEnabled());
-        });
+        QObject::connect(m.ReciprocalSEQ1, &QMenu::aboutToShow, pm, [pm] { ReciprocalSEQ1Click(*pm); });
+
+    // The writers' hints.
+    setActionHint(m.aSave, "Save SysCal SEQ file");
+    setActionHint(m.aElecreII, "Save text sequence|Save text sequence for ElectreII");
+    setActionHint(m.MakeLongProtocol1, "Make protocol with ODD number only (ABEM 4x21)");
+    setActionHint(m.aABEM_org, "Save Lund protocol| Save Lund protocol file (ABEM), [org,up,dwn]");
+    setActionHint(m.as2d, "s2d for SibER-48");
+    setActionHint(m.MergeSEQ1, "Elecre (seq)");
+    setActionHint(m.MergeTXT1, "ElecreII (txt)");
+    if (m.mMergeSEQ)
+        setActionHint(m.mMergeSEQ->menuAction(), "Save SEQ|Merge several SEQ files into one large one");
+    if (m.ReciprocalSEQ1)
+        setActionHint(m.ReciprocalSEQ1->menuAction(), "Save reciprocal array");
 
     // ToolABEM in the tool bar where "Lund protocol (ABEM)" stood.
     if (m.ToolBar1 && m.aABEM_org && !toolABEM(m)) {

@@ -10,9 +10,19 @@
 
 #include "sequences/SeqCommon.h"
 
+class QAction;
 class QFileDialog;
 class QToolButton;
 class TMain;
+
+// An action's hint "short|long": the short part as its tool tip, the long
+// part as its status tip (a hint without "|" is both).
+void setActionHint(QAction *a, const char *hint);
+
+// Opening of the submenu "Reciprocal SEQ": "Electre (seq)" enabled when
+// "Elecre" is and a sequence is loaded, "ElecreII (txt)" when "Elecre II"
+// is.
+void ReciprocalSEQ1Click(TMain &m);
 
 // The shared save dialog (non-native, a child of the main window; made on
 // first use).

@@ -52,6 +52,6 @@ void connectSortCommands(TMain &m)
         auto run = e.run;
         QObject::connect(e.action, &QAction::triggered, pm, [pm, run] { run(*pm); });
         TMain::markAvailable(e.action);
-        e.action->setStatusTip(QString::fromLatin1(e.hint));
+        setActionHint(e.action, e.hint);
     }
 }

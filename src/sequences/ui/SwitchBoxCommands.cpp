@@ -50,11 +50,19 @@ struct SortedState
 
 tSeqWriteResult switcherRun(TMain &m)
 {
+    // The electrodes are checked first: a sequence that makes no switch-box
+    // line is refused before anything is sorted or written.
+    const bool forward = Vari.KeyArray == 4 && Vari.nFiles == 1;
+    const std::string refusal = SwitchBoxRefusal(switcherXs(forward));
+    if (!refusal.empty()) {
+        prompter().messageUtf8(refusal, Prompter::Warning);
+        return {};
+    }
     const std::string fileBefore = Vari.FileName;
     Vari.KeySwitcher2 = true;
     Vari.FileName = ChangeFileExt(Vari.FileName, ".txt");
     tSeqWriteResult r;
-    if (Vari.KeyArray == 4 && Vari.nFiles == 1) {
+    if (forward) {
         // Forward pole-dipole: saved as it stands (good readings only),
         // re-opened, then sorted in memory.
         Vari.KeySwitcher = true;
@@ -93,8 +101,12 @@ tSeqWriteResult switcherRun(TMain &m)
         }
         Vari.FileName = r.FileName;
     }
-    if (writeSwitchBoxFiles(r.FileName))
-        reopenWritten(m, r.FileName, m.Switcher1);
+    if (!writeSwitchBoxFiles(r.FileName))
+        return r;
+    reopenWritten(m, r.FileName, m.Switcher1);
+    prompter().message("Files written:\r\n" + r.FileName + "\r\n" + SwiFileName(r.FileName) + "\r\n" +
+                           SwDatFileName(r.FileName),
+                       Prompter::Information);
     return r;
 }
 
@@ -120,11 +132,11 @@ void connectSwitchBoxCommands(TMain &m)
     if (m.Switcher1) {
         QObject::connect(m.Switcher1, &QAction::triggered, pm, [pm] { Switcher1Click(*pm); });
         TMain::markAvailable(m.Switcher1);
-        m.Switcher1->setStatusTip(QStringLiteral("Switcher COMx64 formats"));
+        setActionHint(m.Switcher1, "Switcher COMx64 formats");
     }
     if (m.ClearElectrodes) {
         QObject::connect(m.ClearElectrodes, &QAction::triggered, pm, [pm] { ClearElectrodesClick(*pm); });
         TMain::markAvailable(m.ClearElectrodes);
-        m.ClearElectrodes->setStatusTip(QStringLiteral("Remove unused electrodes"));
+        setActionHint(m.ClearElectrodes, "Remove unused electrodes");
     }
 }

@@ -183,8 +183,50 @@ TEST_F(SequenceCommandsTest, ToolABEMCarriesTheProtocolWriterUsedLast)
     EXPECT_EQ(asked.Channel, 1) << "the dialog was offered nChannel 4";
 }
 
+// Every writer's action and submenu carries its hint: the part before "|"
+// as its tool tip, the part after it in the status bar.
+TEST_F(SequenceCommandsTest, WritersCarryTheirHints)
+{
+    struct Case
+    {
+        QAction *a;
+        const char *tool, *status;
+    };
+    const Case cases[] = {
+        {main_->aSave, "Save SysCal SEQ file", "Save SysCal SEQ file"},
+        {main_->aElecreII, "Save text sequence", "Save text sequence for ElectreII"},
+        {main_->MakeLongProtocol1, "Make protocol with ODD number only (ABEM 4x21)",
+         "Make protocol with ODD number only (ABEM 4x21)"},
+        {main_->aABEM_org, "Save Lund protocol", " Save Lund protocol file (ABEM), [org,up,dwn]"},
+        {main_->as2d, "s2d for SibER-48", "s2d for SibER-48"},
+        {main_->MergeSEQ1, "Elecre (seq)", "Elecre (seq)"},
+        {main_->MergeTXT1, "ElecreII (txt)", "ElecreII (txt)"},
+        {main_->mMergeSEQ->menuAction(), "Save SEQ", "Merge several SEQ files into one large one"},
+        {main_->ReciprocalSEQ1->menuAction(), "Save reciprocal array", "Save reciprocal array"},
+        {main_->aSyscalPro, "Optimize SEQ for SyscalPro (MNB in reverse oder))",
+         "Optimize SEQ for SyscalPro (MNB in reverse oder))"},
+        {main_->ABlength1, "Sort AB length first", "Sort AB length first"},
+        {main_->aSwitcher, "Optimize SEQ current electrodes", "Optimize SEQ current electrodes"},
+        {main_->Switcher1, "Switcher COMx64 formats", "Switcher COMx64 formats"},
+        {main_->ClearElectrodes, "Remove unused electrodes", "Remove unused electrodes"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(c.a, nullptr);
+        EXPECT_EQ(c.a->toolTip().toStdString(), c.tool) << c.a->text().toStdString();
+        EXPECT_EQ(c.a->statusTip().toStdString(), c.status) << c.a->text().toStdString();
+    }
+}
+
 TEST_F(SequenceCommandsTest, ReciprocalItemsEnabledWhenTheirMenuOpens)
 {
+    // The submenu's opening handler by its name.
+    openSequence("r0.seq");
+    main_->Electre1->setEnabled(false);
+    main_->ElecreII1->setEnabled(false);
+    ReciprocalSEQ1Click(*main_);
+    EXPECT_TRUE(main_->Electre1->isEnabled());
+    EXPECT_TRUE(main_->ElecreII1->isEnabled());
+
     openSequence("r.seq");
     emit main_->ReciprocalSEQ1->aboutToShow();
     EXPECT_TRUE(main_->Electre1->isEnabled());

@@ -103,6 +103,12 @@ protected:
         main_->OpenFiles = QStringList{main_->OpenFileName};
         main_->OpenFilterIndex = iSeqElectreII;
     }
+    // The one message of a Switcher that succeeded: the files it wrote.
+    std::string writtenText(const std::string &base) const
+    {
+        return "Files written:\r\n" + path(base + ".txt") + "\r\n" + path(base + ".swi") + "\r\n" +
+               path(base + "_sw.dat");
+    }
     // The data set is the Electre II file saved, re-opened through the
     // open dialog's re-open mode.
     void expectReopened(const std::string &saved)
@@ -163,7 +169,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherAMNForwardPoleDipole)
     ASSERT_EQ(Vari.Config.nQuadripole, 12);
     unrelatedInOpenDialog();
     switcher(path("COMx64.txt"));
-    EXPECT_TRUE(sp.texts().empty()) << sp.last();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{writtenText("COMx64")});
 
     ASSERT_TRUE(fs::exists(path("COMx64.txt")));
     ASSERT_TRUE(fs::exists(path("COMx64.swi")));
@@ -182,7 +188,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherAMNForwardPoleDipole)
     ASSERT_EQ(dat.size(), 14u);
     EXPECT_EQ(dat[0], "#\t_nb\t_na\t_nM\t_nN\tSpa.2\tSpa.1\tSpa.3\tSpa.4\t_pk\t_ao\t_k");
     EXPECT_EQ(dat[1], "#\tnB\tnA\tnM\tnN\txB\txA\txM\txN\tPK\tAO\tK");
-    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3455.8");
+    EXPECT_EQ(dat[3], "2\t-8\t0\t2\t3\t-45.0\t99999.99\t5.0\t10.0\t7.50\t52.5\t3456");
     const std::string raw = textfile::readAll(path("COMx64_sw.dat"));
     EXPECT_EQ(raw.find('\n'), raw.find("\r\n") + 1) << "CR LF";
 
@@ -224,7 +230,7 @@ TEST_F(SwitchBoxCommandsTest, ForwardPathDeletedReadingAndCancel)
         EXPECT_NE(q[0], 5);
     EXPECT_EQ(fileQuads(path("d.swi")), counted(saved, 13));
     EXPECT_EQ(lines(path("d_sw.dat")).size(), 13u);
-    EXPECT_EQ(lines(path("d_sw.dat"))[3], "2\t-7\t0\t3\t4\t-40.0\t99999.99\t10.0\t15.0\t12.50\t52.5\t3455.8");
+    EXPECT_EQ(lines(path("d_sw.dat"))[3], "2\t-7\t0\t3\t4\t-40.0\t99999.99\t10.0\t15.0\t12.50\t52.5\t3456");
     expectReopened(path("d.txt"));
 }
 
@@ -257,7 +263,7 @@ TEST_F(SwitchBoxCommandsTest, SwitcherShortOtherPath)
     EXPECT_TRUE(sp.texts().empty()) << sp.last();
 
     switcher(path("short_sorted.txt"));
-    EXPECT_TRUE(sp.texts().empty()) << sp.last();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{writtenText("short_sorted")});
     EXPECT_FALSE(fs::exists(path("COMx64_sh.swi")));
     const std::vector<Quad> saved = fileQuads(path("short_sorted.txt"));
     // A ascending; with one A the midpoints ascending (B before them).
@@ -269,25 +275,44 @@ TEST_F(SwitchBoxCommandsTest, SwitcherShortOtherPath)
     const std::vector<std::string> dat = lines(path("short_sorted_sw.dat"));
     ASSERT_EQ(dat.size(), 14u);
     // K = 2 pi 5 / (1/2 - 1/3 - 1/6 + 1/5) and 2 pi 5 / (1/2 - 1/3 - 1/10 + 1/11).
-    EXPECT_EQ(dat[2], "1\t7\t-1\t5\t4\t30.0\t-10.0\t20.0\t15.0\t17.50\t27.5\t157.08");
-    EXPECT_EQ(dat[3], "2\t7\t-1\t9\t10\t30.0\t-10.0\t40.0\t45.0\t42.50\t52.5\t199.37");
+    EXPECT_EQ(dat[2], "1\t7\t-1\t5\t4\t30.0\t-10.0\t20.0\t15.0\t17.50\t27.5\t157");
+    EXPECT_EQ(dat[3], "2\t7\t-1\t9\t10\t30.0\t-10.0\t40.0\t45.0\t42.50\t52.5\t199");
     expectReopened(path("short_sorted.txt"));
     EXPECT_FALSE(Vari.KeySwitcher);
     EXPECT_TRUE(Vari.KeySwitcher2);
 }
 
-// No electrode at X = 0, and a sequence in one set of electrodes: the
-// message, no switch-box files, nothing re-opened at the end.
+// No electrode at X = 0 (also once the pending shift is in the
+// positions), and a sequence in one set of electrodes: the message before
+// anything is sorted or written; no file, no save dialog, nothing
+// re-opened, the data set as it was.
 TEST_F(SwitchBoxCommandsTest, Refusals)
 {
     design(akSwitcherAMN, 9);
     for (long e = 1; e <= Vari.Config.nElectrod; ++e)
         Vari.Electrode[e].x += 1;
+    unrelatedInOpenDialog();
+    const tLoadedSet before = Vari.loaded();
     switcher(path("moved.txt"));
     EXPECT_EQ(sp.texts(), std::vector<std::string>{SwitcherNoZeroText});
-    EXPECT_TRUE(fs::exists(path("moved.txt"))) << "the Electre II file comes first";
+    EXPECT_FALSE(fs::exists(path("moved.txt"))) << "checked before the Electre II file";
     EXPECT_FALSE(fs::exists(path("moved.swi")));
     EXPECT_FALSE(fs::exists(path("moved_sw.dat")));
+    EXPECT_EQ(sp.files.size(), 1u) << "no save dialog";
+    EXPECT_TRUE(Vari.loaded() == before);
+    EXPECT_EQ(main_->OpenFileName.toStdString(), path("unrelated.txt"));
+
+    // The other path (Switcher-Short, offset 2) with electrode 14 at X = 0
+    // but a pending shift of 1 m: refused too.
+    sp.clear();
+    design(akSwitcherShort, 1, 2, 2);
+    Vari.ShiftX = 1;
+    const tLoadedSet shifted = Vari.loaded();
+    switcher(path("shifted.txt"));
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{SwitcherNoZeroText});
+    EXPECT_FALSE(fs::exists(path("shifted.txt")));
+    EXPECT_TRUE(Vari.loaded() == shifted) << "nothing sorted";
+    Vari.ShiftX = 0;
 
     sp.clear();
     design(akPoleDipole, 0);
