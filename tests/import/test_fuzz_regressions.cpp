@@ -115,6 +115,12 @@ TEST_F(FuzzRegression, EachFoundInputEndsInItsMessageAndAnEmptyDataSet)
         // end of the column table.
         {"geosoft/short-column-row.dat", iDataGeosoft, {"g.dat"}, "Voltage column (Vp) is not found",
          Prompter::Information},
+        // Syscal sequences whose electrode table holds NaN bytes as y or z
+        // loaded with that NaN.
+        {"syscal_binary/nan-electrode-y", iSyscalSeq, {"s.seq"},
+         "Electrode position is out of range in electrode record 9 of 10", Prompter::Error},
+        {"syscal_binary/nan-electrode-z", iSyscalSeq, {"s.seq"},
+         "Electrode position is out of range in electrode record 6 of 10", Prompter::Error},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
