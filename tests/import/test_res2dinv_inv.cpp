@@ -144,14 +144,15 @@ TEST_F(Res2dInvInvTest, IterationChoiceModelAndResponse)
     EXPECT_EQ(sp.shown.size(), 1u);
 }
 
-TEST_F(Res2dInvInvTest, WithoutTableThePickerHasNoMemo)
+TEST_F(Res2dInvInvTest, WithoutTableThePickerSaysTheFormatIsUnknown)
 {
     loadData(wennerFile(false));
     InvFixture s;
     s.table = false;
     sp.numbers = {2};
     EXPECT_TRUE(read(s).modelRead);
-    EXPECT_EQ(sp.shown.at(0).text, "Select the number of iteration or 0");
+    // Two iterations: the numbers 1 to 3 and the line in the memo.
+    EXPECT_EQ(sp.shown.at(0).text, "Select the number of iteration or 0\n1\n2\n3\nUnknown INV format");
     // No iteration at all: nothing, no message.
     sp.clear();
     EXPECT_FALSE(OpenRes2dInv_Inv(dir.write("none.inv", {"t", "1", "1", "NUMBER OF LAYERS", "2"}), false, false)
