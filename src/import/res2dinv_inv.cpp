@@ -422,7 +422,7 @@ tInvResult OpenRes2dInv_Inv(const std::string &fileName, bool KeyNewInvFile, boo
         // The noise level, then the whole response into the readings.
         int p = 0;
         if (KeySyntetic) {
-            if (!prompter().pickNumber(InvNoiseLabel, p, 0, 12))
+            if (!prompter().pickNumber(InvNoiseLabel, p, 0, 12, 2))
                 p = 0;
         }
         std::mt19937 gen{std::random_device{}()};

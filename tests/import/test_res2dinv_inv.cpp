@@ -206,6 +206,7 @@ TEST_F(Res2dInvInvTest, SyntheticDataAndNoise)
     sp.numbers = {1};
     ASSERT_TRUE(read(s).responseRead);
     EXPECT_EQ(Vari.NumbIter, 1);
+    EXPECT_EQ(sp.steps, std::vector<int>{1}); // the iteration picker by 1
 
     // "Synthetic curves" with noise 0: the response exactly, without asking the iteration again.
     sp.clear();
@@ -214,6 +215,7 @@ TEST_F(Res2dInvInvTest, SyntheticDataAndNoise)
     ASSERT_TRUE(r.synthetic);
     EXPECT_EQ(sp.shown.size(), 1u);
     EXPECT_EQ(sp.shown[0].text, "Select level of noice (%)");
+    EXPECT_EQ(sp.steps, std::vector<int>{2}); // the noise picker steps by 2 %
     for (long i = 1; i <= 2000; ++i)
         ASSERT_FLOAT_EQ(Vari.Data[i].Rho_A, static_cast<float>(50 + (i - 1) % 7)) << i;
     EXPECT_FALSE(Vari.KeyResponse);
