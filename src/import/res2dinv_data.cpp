@@ -653,6 +653,7 @@ void readFile(const std::string &name, FileContents &c)
             if (!toDouble(w[static_cast<std::size_t>(i + 1)], s))
                 refuseRead(bad + lineText(f.lastNumber()));
             c.window[i] = static_cast<float>(s * 1000.0);
+            requireFinite({c.window[i]}, "IP time", f.lastNumber()); // in ms: can overflow
         }
         if (!wordToFloat(w[static_cast<std::size_t>(n + 2)], c.ton) || !wordToFloat(w[static_cast<std::size_t>(n + 3)], c.toff))
             refuseRead(bad + lineText(f.lastNumber()));
