@@ -129,7 +129,7 @@ std::optional<std::string> BytePrompter::chooseFile(const std::string &title, co
     return f;
 }
 
-bool BytePrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)
+bool BytePrompter::pickNumber(const std::string &caption, int &n, int lo, int hi, int step)
 {
     ++questions;
     shown.push_back(caption);
@@ -140,11 +140,13 @@ bool BytePrompter::pickNumber(const std::string &caption, int &n, int lo, int hi
     }
     if (b % 8 == 1)
         return true; // the number offered
-    const long span = static_cast<long>(hi) - lo + 1;
+    // A number the picker's arrows reach: lo and its steps up to hi.
+    const long by = step > 0 ? step : 1;
+    const long span = (static_cast<long>(hi) - lo) / by + 1;
     if (span <= 0)
         return true;
     const long r = (static_cast<long>(next()) << 8 | next()) % span;
-    n = static_cast<int>(lo + r);
+    n = static_cast<int>(lo + r * by);
     return true;
 }
 

@@ -49,7 +49,7 @@ public:
     int question(const std::string &text, int buttons, Kind kind) override;
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial) override;
-    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override;
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
 
     // The files that chooseFile offers, in turn (then nullopt).
     std::vector<std::string> offered;

@@ -11,6 +11,7 @@
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
 #include "platform/Prompter.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -509,7 +510,7 @@ std::string titleLine(tRes2dMode mode, const Considered &c, const tTimeLapse *tl
 {
     if (Vari.Status != 5) {
         if (comment1.empty())
-            comment1 = Vari.FileName;
+            comment1 = fileNameText(Vari.FileName);
         std::string t = comment1;
         if (!comment2.empty())
             t += " " + comment2;

@@ -10,6 +10,7 @@
 #include "import/protocol_finish.h"
 #include "import/syscal_binary.h"
 #include "platform/RangeError.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool ReadFile_ORG(const tReadRequest &req)
     tVariState &v = beginRead();
 
     const std::vector<std::string> lines = readLinesOrRefuse(req.fileName);
-    v.Sign.Comment.set(lastChars(req.fileName, CommLength - 1));
+    v.Sign.Comment.set(lastChars(fileNameText(req.fileName), CommLength - 1));
 
     if (lines.size() < 3)
         refuseRead(std::string(BadOrg) + CrLf + "The file ends before its first record (line 3)");

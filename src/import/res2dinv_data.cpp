@@ -192,8 +192,8 @@ struct FileContents
     std::vector<float> xTopo, zTopo;
 };
 
-// The time-lapse header after the line "Time sequence data" (ReadTimeHeader).
-void readTimeHeader(Lines &f, FileContents &c)
+// The time-lapse header after the line "Time sequence data".
+void ReadTimeHeader(Lines &f, FileContents &c)
 {
     const std::string failed = "Error by reading Time-lapse parameters.1";
     std::vector<std::string_view> w;
@@ -266,7 +266,7 @@ std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
         if (!l)
             refuseRead("The file ends before data point 1 (line " + std::to_string(f.lastNumber() + 1) + ")");
         if (isTimeHeader(*l) && c.nTimeFiles == 0) {
-            readTimeHeader(f, c);
+            ReadTimeHeader(f, c);
             afterText = false;
             continue;
         }
@@ -503,7 +503,8 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     }
 }
 
-void readGeneralLines(Lines &f, FileContents &c, long nRead)
+// The data lines of a general-array file (type 11).
+void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
 {
     std::vector<std::string_view> w;
     for (long n = 1; n <= nRead; ++n) {
@@ -652,6 +653,7 @@ void readFile(const std::string &name, FileContents &c)
             if (!toDouble(w[static_cast<std::size_t>(i + 1)], s))
                 refuseRead(bad + lineText(f.lastNumber()));
             c.window[i] = static_cast<float>(s * 1000.0);
+            requireFinite({c.window[i]}, "IP time", f.lastNumber()); // in ms: can overflow
         }
         if (!wordToFloat(w[static_cast<std::size_t>(n + 2)], c.ton) || !wordToFloat(w[static_cast<std::size_t>(n + 3)], c.toff))
             refuseRead(bad + lineText(f.lastNumber()));
@@ -663,7 +665,7 @@ void readFile(const std::string &name, FileContents &c)
     if (c.type == 11) {
         c.data.vec().clear();
         c.data.vec().reserve(std::min(static_cast<std::size_t>(nRead), f.count())); // a data point takes a line
-        readGeneralLines(f, c, nRead);
+        ReadGeneralArray(f, c, nRead);
         return;
     }
     readStandardLines(f, c, nRead);
@@ -746,7 +748,7 @@ void standardSubsets(const FileContents &c, std::uint8_t nFilesOld)
 }
 
 // The time sets as subsets: nTimeFiles copies of the readings.
-void makeTimeData(const FileContents &c, std::uint8_t nFilesOld)
+void MakeTimeData(const FileContents &c, std::uint8_t nFilesOld)
 {
     tVariState &v = Vari;
     if (v.nTimeFiles <= 0)
@@ -851,7 +853,7 @@ bool OpenRes2dInvFile(const tReadRequest &req)
     } else {
         standardSubsets(c, nFilesOld);
     }
-    makeTimeData(c, nFilesOld);
+    MakeTimeData(c, nFilesOld);
 
     // IP, topography and the flags of the data set.
     v.KeyIP = c.ipFlag != 0 ? 1 : 0;

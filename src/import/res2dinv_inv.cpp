@@ -366,11 +366,18 @@ tInvResult OpenRes2dInv_Inv(const std::string &fileName, bool KeyNewInvFile, boo
     try {
         InvFile f(textfile::readLines(out.fileName));
         const long n = countIterations(f);
+        // The memo: the iteration table, or without one the numbers 1 to
+        // n + 1 and a line telling that the format is not known.
         std::string memo;
-        const bool table = iterationTable(f, memo);
+        if (!iterationTable(f, memo)) {
+            memo.clear();
+            for (long i = 1; i <= n + 1; ++i)
+                memo += std::to_string(i) + "\n";
+            memo += InvUnknownFormat;
+        }
         if (n > 0 && (v.NumbIter == 0 || v.NumbIter > n)) {
             int k = static_cast<int>(n);
-            const std::string caption = table ? std::string(InvIterationLabel) + "\n" + memo : InvIterationLabel;
+            const std::string caption = std::string(InvIterationLabel) + "\n" + memo;
             if (!prompter().pickNumber(caption, k, 0, static_cast<int>(n)))
                 k = 0;
             v.NumbIter = k;
@@ -415,7 +422,7 @@ tInvResult OpenRes2dInv_Inv(const std::string &fileName, bool KeyNewInvFile, boo
         // The noise level, then the whole response into the readings.
         int p = 0;
         if (KeySyntetic) {
-            if (!prompter().pickNumber(InvNoiseLabel, p, 0, 12))
+            if (!prompter().pickNumber(InvNoiseLabel, p, 0, 12, 2))
                 p = 0;
         }
         std::mt19937 gen{std::random_device{}()};

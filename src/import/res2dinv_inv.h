@@ -31,6 +31,7 @@ struct tInvResult
 // The iteration picker's texts.
 inline constexpr const char *InvIterationLabel = "Select the number of iteration or 0";
 inline constexpr const char *InvNoiseLabel = "Select level of noice (%)";
+inline constexpr const char *InvUnknownFormat = "Unknown INV format";
 inline constexpr const char *InvSyntheticLine = "2D Syntetic data from Res2Dinv";
 inline constexpr const char *InvFileFilter = "Inversion result|*.inv";
 

@@ -13,6 +13,7 @@
 #include "import/scala48.h"
 #include "import/syscal_binary.h"
 #include "platform/BinaryIO.h"
+#include "platform/TextEncoding.h"
 #include "sequences/scala_s2d.h"
 
 namespace {
@@ -50,7 +51,7 @@ void readS2d(const tReadRequest &req)
     if (sSpacing == 0)
         refuseRead(badS2d("The electrode spacing is 0"));
 
-    const std::string comment = lastChars(req.fileName, 47);
+    const std::string comment = lastChars(fileNameText(req.fileName), 47);
     v.Sign.Comment.set(comment);
     v.Sign.Author.set(lastChars("S2d " + comment, 31));
 

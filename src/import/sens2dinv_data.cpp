@@ -12,6 +12,7 @@
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool OpenSens2dInvFile(const tReadRequest &req)
 
     if (!textfile::fileExists(gemName))
         refuseRead(std::string("File is not found") + "\n\r" + gemName);
-    v.CommentText = fileName; // the header comment
+    v.CommentText = fileNameText(fileName); // the header comment
 
     // Electrode geometry; `listed` marks the electrodes the file gives.
     const std::vector<std::string> gem = loadLines(gemName);

@@ -141,7 +141,7 @@ std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const s
     return QFile::encodeName(f).toStdString();
 }
 
-bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)
+bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi, int step)
 {
     std::string label = caption, memo;
     std::size_t nl = caption.find('\n');
@@ -159,13 +159,14 @@ bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi)
         if (!memo.empty())
             dlg->Memo1->setPlainText(q(memo));
         int v = n;
-        bool ok = dlg->Show(v, hi, 1, label, !memo.empty());
+        bool ok = dlg->Show(v, hi, step, label, !memo.empty());
         if (ok)
             n = v;
         return ok;
     }
     bool ok = false;
-    int v = QInputDialog::getInt(parentWidget(), QStringLiteral("Dialog"), q(label), n, lo, hi, 1, &ok);
+    // Titled as the question it asks.
+    int v = QInputDialog::getInt(parentWidget(), q(label), q(label), n, lo, hi, step, &ok);
     if (ok)
         n = v;
     return ok;

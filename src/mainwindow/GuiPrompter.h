@@ -20,7 +20,7 @@ public:
                                           const std::string &initial = {}) override;
     // Uses the number picker: the caption's first line is the picker's
     // label, further lines (after "\n") fill its memo.
-    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override;
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
 
     // Button mask of Prompter <-> QMessageBox::StandardButtons.
     static int toQt(int buttons);

@@ -18,7 +18,7 @@ TOKBottomDlg *OKBottomDlg = nullptr;
 
 TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Select the number of iteration or 0"));
     setModal(true);
     auto *lay = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Select the number of iteration or 0"), this);
@@ -125,6 +125,7 @@ void TOKBottomDlg::Prepare(int n, int nMax, int Inc, const std::string &lb, bool
     Position = -1;               // the edit shows the new position in any case
     setPosition(n);
     Label1->setText(QString::fromLatin1(lb.data(), static_cast<int>(lb.size())));
+    setWindowTitle(Label1->text()); // titled as the question it asks
     adjustSize();
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

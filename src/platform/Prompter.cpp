@@ -15,7 +15,7 @@ public:
     {
         return std::nullopt;
     }
-    bool pickNumber(const std::string &, int &, int, int) override { return false; }
+    bool pickNumber(const std::string &, int &, int, int, int) override { return false; }
 };
 
 SilentPrompter silent;
@@ -60,9 +60,10 @@ std::optional<std::string> ScriptedPrompter::chooseFile(const std::string &, con
     return f;
 }
 
-bool ScriptedPrompter::pickNumber(const std::string &caption, int &n, int, int)
+bool ScriptedPrompter::pickNumber(const std::string &caption, int &n, int, int, int step)
 {
     shown.push_back({caption, Confirmation, true});
+    steps.push_back(step);
     if (numbers.empty())
         return false;
     auto v = numbers.front();

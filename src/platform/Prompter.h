@@ -25,8 +25,9 @@ public:
     // Asks for a file to open (save == false) or to write; nullopt on Cancel.
     virtual std::optional<std::string> chooseFile(const std::string &title, const std::string &filter,
                                                   bool save, const std::string &initial = {}) = 0;
-    // Asks for an integer in lo..hi, starting from n; false on Cancel.
-    virtual bool pickNumber(const std::string &caption, int &n, int lo, int hi) = 0;
+    // Asks for an integer in lo..hi, starting from n, the picker's arrows
+    // stepping by step; false on Cancel.
+    virtual bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) = 0;
 };
 
 // The prompter in use; a silent one that records nothing and answers Cancel
@@ -45,16 +46,17 @@ public:
     int question(const std::string &text, int buttons, Kind kind = Confirmation) override;
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial = {}) override;
-    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override;
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
 
     std::vector<Shown> shown;               // every message and question, in order
+    std::vector<int> steps;                 // the step of each pickNumber()
     std::deque<int> answers;                // answers to question(); empty: the first button offered
     std::deque<std::optional<std::string>> files;   // answers to chooseFile(); empty: nullopt
     std::deque<std::optional<int>> numbers;         // answers to pickNumber(); empty or nullopt: Cancel
 
     std::vector<std::string> texts() const;
     std::string last() const { return shown.empty() ? std::string() : shown.back().text; }
-    void clear() { shown.clear(); answers.clear(); files.clear(); numbers.clear(); }
+    void clear() { shown.clear(); steps.clear(); answers.clear(); files.clear(); numbers.clear(); }
 };
 
 // Installs a prompter for the lifetime of this object (tests and commands).

@@ -222,6 +222,16 @@ TEST_F(Res2dInvTest, TitleFromFileNameAndPendingShiftAppliedToWholeDataSet)
     EXPECT_EQ(read(path("s2.dat")), read(path("s.dat")));
 }
 
+TEST_F(Res2dInvTest, TitleFromANonAsciiFileNameIsLatinOne)
+{
+    ASSERT_TRUE(synth::loadMeasured(wennerSet(), 3.5f));
+    Vari.FileName = "/data/M\xC3\xA4rz/line.bin"; // the file system's UTF-8
+    const tRes2dResult r = Res2d_Converter(path("m.dat"), tRes2dMode::Usual, tRes2dInput());
+    EXPECT_EQ(r.Comment1, "/data/M\xE4rz/line.bin");
+    const std::string text = read(path("m.dat"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "/data/M\xE4rz/line.bin");
+}
+
 TEST_F(Res2dInvTest, ForwardPlusReversePoleDipoleIsType6WithReverseSign)
 {
     ASSERT_TRUE(synth::loadMeasured(synth::poleDipole(6, 5, 2, false, 100), 5));

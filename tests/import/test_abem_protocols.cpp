@@ -84,6 +84,16 @@ TEST_F(OrgReader, OneChannelGivesTheSequenceOnElectrodesOneMetreApart)
     }
 }
 
+TEST_F(OrgReader, CommentOfANonAsciiFolderIsLatinOne)
+{
+    const std::string folder = "M\xC3\xA4rz"; // UTF-8, as the file system names it
+    std::filesystem::create_directories(dir_ / folder);
+    const std::string p = write(folder + "/w.org", crlf({"1 Wenner (AMNB)", "4x21.adr", rec({1, 4, 2, 3})}));
+    ASSERT_TRUE(read(iSeqEra, p)) << sp.last();
+    const std::string c = Vari.Sign.Comment.str();
+    EXPECT_EQ(c.substr(c.size() - 10), "M\xE4rz/w.org");
+}
+
 TEST_F(OrgReader, FourChannelsWithUnusedPairsAndLinesThatAreNoRecords)
 {
     const std::string p = write(

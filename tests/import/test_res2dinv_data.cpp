@@ -514,6 +514,8 @@ TEST_F(Res2dInvDataTest, ComputedPositionsThatOverflowAreRefusedNamingTheLine)
          "Electrode position is out of range in line 7"},
         {"general array", {"t", "1", "11", "0", "T", "0", "1", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100"},
          "Datum point or spacing is out of range in line 10"},
+        {"IP time in ms", {"t", "1", "1", "1", "0", "11", "C", "mV/V", "2 1e36 0.04 0.08 1 1", "0 1 100 1 2"},
+         "IP time is out of range in line 9"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(refusal(cat(c.lines, Trailer)), c.text) << c.what;

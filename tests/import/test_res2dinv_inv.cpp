@@ -144,14 +144,15 @@ TEST_F(Res2dInvInvTest, IterationChoiceModelAndResponse)
     EXPECT_EQ(sp.shown.size(), 1u);
 }
 
-TEST_F(Res2dInvInvTest, WithoutTableThePickerHasNoMemo)
+TEST_F(Res2dInvInvTest, WithoutTableThePickerSaysTheFormatIsUnknown)
 {
     loadData(wennerFile(false));
     InvFixture s;
     s.table = false;
     sp.numbers = {2};
     EXPECT_TRUE(read(s).modelRead);
-    EXPECT_EQ(sp.shown.at(0).text, "Select the number of iteration or 0");
+    // Two iterations: the numbers 1 to 3 and the line in the memo.
+    EXPECT_EQ(sp.shown.at(0).text, "Select the number of iteration or 0\n1\n2\n3\nUnknown INV format");
     // No iteration at all: nothing, no message.
     sp.clear();
     EXPECT_FALSE(OpenRes2dInv_Inv(dir.write("none.inv", {"t", "1", "1", "NUMBER OF LAYERS", "2"}), false, false)
@@ -205,6 +206,7 @@ TEST_F(Res2dInvInvTest, SyntheticDataAndNoise)
     sp.numbers = {1};
     ASSERT_TRUE(read(s).responseRead);
     EXPECT_EQ(Vari.NumbIter, 1);
+    EXPECT_EQ(sp.steps, std::vector<int>{1}); // the iteration picker by 1
 
     // "Synthetic curves" with noise 0: the response exactly, without asking the iteration again.
     sp.clear();
@@ -213,6 +215,7 @@ TEST_F(Res2dInvInvTest, SyntheticDataAndNoise)
     ASSERT_TRUE(r.synthetic);
     EXPECT_EQ(sp.shown.size(), 1u);
     EXPECT_EQ(sp.shown[0].text, "Select level of noice (%)");
+    EXPECT_EQ(sp.steps, std::vector<int>{2}); // the noise picker steps by 2 %
     for (long i = 1; i <= 2000; ++i)
         ASSERT_FLOAT_EQ(Vari.Data[i].Rho_A, static_cast<float>(50 + (i - 1) % 7)) << i;
     EXPECT_FALSE(Vari.KeyResponse);

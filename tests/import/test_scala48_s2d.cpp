@@ -82,6 +82,17 @@ TEST_F(S2dTest, RecordsAreAMNBAndTheSpacingIsInMillimetres)
     EXPECT_EQ(Vari.Sign.Author.str(), ("S2d " + file).substr(("S2d " + file).size() - 31));
 }
 
+TEST_F(S2dTest, CommentAndAuthorOfANonAsciiFolderAreLatinOne)
+{
+    readtest::fs::create_directories(dir_ / "M\xC3\xA4rz");
+    S2dFile f;
+    f.rec = {{1, 3, 4, 2}};
+    ASSERT_TRUE(load(is2d, {write(f, "M\xC3\xA4rz/p.s2d")})) << sp.last();
+    const std::string c = Vari.Sign.Comment.str(), a = Vari.Sign.Author.str();
+    EXPECT_EQ(c.substr(c.size() - 10), "M\xE4rz/p.s2d");
+    EXPECT_EQ(a.substr(a.size() - 10), "M\xE4rz/p.s2d");
+}
+
 TEST_F(S2dTest, CommentAndAuthorTakeTheEndOfALongPath)
 {
     readtest::fs::create_directories(dir_ / "a_rather_long_folder_name_for_the_survey_of_2026");

@@ -200,6 +200,15 @@ TEST_F(SensReaderTest, ComputedValuesThatOverflowAreRefusedNamingTheLine)
     }
 }
 
+TEST_F(SensReaderTest, HeaderCommentOfANonAsciiFolderIsLatinOne)
+{
+    std::filesystem::create_directories(dir / "M\xC3\xA4rz");
+    geometry("M\xC3\xA4rz/s");
+    file("M\xC3\xA4rz/s.sen", {"3 5 7 8"});
+    ASSERT_TRUE(read(iSens2DInv, file("M\xC3\xA4rz/s.imp", {"2.4"}))) << sp.last();
+    EXPECT_EQ(Vari.CommentText, (dir / "M\xE4rz").string() + "/s.imp");
+}
+
 TEST_F(SensReaderTest, MissingFilesOfTheSet)
 {
     const std::string notFound = std::string("File is not found") + "\n\r";

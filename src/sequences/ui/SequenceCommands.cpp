@@ -40,9 +40,9 @@ public:
     {
         return inner_.question(text, buttons, kind);
     }
-    bool pickNumber(const std::string &caption, int &n, int lo, int hi) override
+    bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step) override
     {
-        return inner_.pickNumber(caption, n, lo, hi);
+        return inner_.pickNumber(caption, n, lo, hi, step);
     }
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial) override

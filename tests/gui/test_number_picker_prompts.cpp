@@ -1,0 +1,95 @@
+// The number picker as the GUI prompter shows it: titled as the question it
+// asks, its arrows stepping by the step the caller gives.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "import/res2dinv_inv.h"
+#include "mainwindow/GuiPrompter.h"
+#include "mainwindow/OKBottomDlg.h"
+
+namespace {
+
+struct Seen
+{
+    QString title, label, memo;
+    bool memoShown = false;
+};
+
+// Presses the up arrow `ups` times in the picker that is open, notes what
+// it shows, then OK.
+void pressUpAndOk(int ups, Seen &seen)
+{
+    QTimer::singleShot(0, [ups, &seen] {
+        auto *d = qobject_cast<TOKBottomDlg *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen.title = d->windowTitle();
+        seen.label = d->Label1->text();
+        seen.memo = d->Memo1->toPlainText();
+        seen.memoShown = d->Memo1->isVisibleTo(d);
+        for (int i = 0; i < ups; ++i)
+            d->UpButton->click();
+        d->OKBtn->click();
+    });
+}
+
+} // namespace
+
+TEST(NumberPickerPrompts, TitledAsTheQuestionAndSteppingByTheCallersStep)
+{
+    GuiPrompter p;
+    struct Case
+    {
+        std::string caption;
+        int hi, step, ups, want;
+        const char *title, *memo;
+    };
+    const Case cases[] = {
+        // The noise level: 0, 2, 4 % ...
+        {InvNoiseLabel, 12, 2, 2, 4, "Select level of noice (%)", ""},
+        // The iteration with the memo of a file without its table.
+        {std::string(InvIterationLabel) + "\n1\n2\n3\n" + InvUnknownFormat, 2, 1, 1, 1,
+         "Select the number of iteration or 0", "1\n2\n3\nUnknown INV format"},
+    };
+    for (const Case &c : cases) {
+        Seen seen;
+        pressUpAndOk(c.ups, seen);
+        int n = 0;
+        EXPECT_TRUE(p.pickNumber(c.caption, n, 0, c.hi, c.step)) << c.title;
+        EXPECT_EQ(n, c.want) << c.title;
+        EXPECT_EQ(seen.title.toStdString(), c.title);
+        EXPECT_EQ(seen.label.toStdString(), c.title);
+        EXPECT_EQ(seen.memoShown, *c.memo != 0) << c.title;
+        if (seen.memoShown) {
+            EXPECT_EQ(seen.memo.toStdString(), c.memo) << c.title;
+        }
+    }
+}
+
+TEST(NumberPickerPrompts, PickerFromOneIsTitledAsItsQuestionToo)
+{
+    GuiPrompter p;
+    QString title;
+    int step = 0;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        title = d->windowTitle();
+        step = d->intStep();
+        d->accept();
+    });
+    int n = 3;
+    EXPECT_TRUE(p.pickNumber("Number of channels", n, 1, 10, 3));
+    EXPECT_EQ(title.toStdString(), "Number of channels");
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(n, 3);
+}
