@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QSpinBox>
@@ -686,8 +687,15 @@ QLabel *panel(QWidget *parent, int tag, const char *hint)
 
 void TMain::CreateHeader()
 {
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
+    // The header's least width does not widen the window: the window keeps
+    // the width it was placed with, and a header wider than that scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("HeaderScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    setCentralWidget(scroll);
+    auto *central = new QWidget(scroll);
+    HeaderHost = central;
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(4, 4, 4, 4);
 
@@ -845,6 +853,7 @@ void TMain::CreateHeader()
     right->addWidget(ListBox, 1);
     hp->addLayout(right, 4);
     outer->addStretch();
+    scroll->setWidget(central);
 
     // Header edits
     connect(AuthorT, &QLineEdit::textEdited, this, [this] { guarded([this] { AuthorTChange(); }); });

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -183,4 +188,32 @@ TEST_F(MainLoadsTest, RemoveDoublePointsTurnsItsCommandsOff)
     EXPECT_EQ(Vari.Data[4].er, 3);
     EXPECT_FALSE(SectForm->DoubleSB->isEnabled());
     EXPECT_FALSE(SectForm->RemoveDoubleM->isEnabled());
+}
+
+TEST_F(MainLoadsTest, LoadsKeepTheWindowsPlacedWidth)
+{
+    // A long folder and file name, and a header wider than the room the
+    // table window leaves: the main window keeps the width it was placed
+    // with beside the table, load after load; the header scrolls.
+    const std::string folder = "a rather long folder name for survey data of the year 2024";
+    std::filesystem::create_directories(dir_ / folder);
+    const std::string f = text(folder + "/wenner_line_seven_with_chargeability_measured_2024.dat",
+                               wennerFile("Wenner line 7"));
+    main_->show();
+    TableForm->show();
+    QApplication::processEvents();
+    int placed = -1;
+    for (int i = 0; i < 3; ++i) {
+        load({f}, iRes2dInv, i > 0);
+        ASSERT_EQ(Vari.Status, 5) << sp.last();
+        QApplication::processEvents();
+        if (placed < 0)
+            placed = main_->width();
+        EXPECT_EQ(main_->width(), placed) << "load " << i;
+        EXPECT_LT(main_->geometry().right(), TableForm->geometry().left()) << "load " << i;
+    }
+    EXPECT_EQ(ui<QLabel>(*main_, "ProfP")->text().toStdString(), f);
+    auto *scroll = ui<QScrollArea>(*main_, "HeaderScroll");
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(ui<QWidget>(*main_, "smGroup")->isVisibleTo(main_.get()));
 }
