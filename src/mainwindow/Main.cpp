@@ -48,13 +48,16 @@ const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
 
 // At the work area's top left, the designed client size where the table
-// window and the array view keep room beside and below; once more when the
-// window system has framed it.
+// window and the array view keep room beside and below; once more, with the
+// windows placed against it, when the window system has framed it.
 void placeMainWindow(QWidget *w)
 {
     const QMargins m = FrameMargins(w);
     PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
-    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+    PlaceAgainWhenFramed(w, m, [w] {
+        placeMainWindow(w);
+        PlaceFollowers();
+    });
 }
 
 } // namespace
@@ -116,7 +119,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     statusBar();
 
     placeMainWindow(this);
-    PlaceWhenShown(this, [this] { placeMainWindow(this); });
+    PlaceWhenShown(this, [this] {
+        placeMainWindow(this);
+        PlaceFollowers();
+    });
 
     SetVisible(false);
     Vari.Quadro.clear();

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/WindowList.h"
 #include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
 #include "sequences/ui/New_PS.h"
@@ -216,4 +218,23 @@ TEST_F(MainLoadsTest, LoadsKeepTheWindowsPlacedWidth)
     auto *scroll = ui<QScrollArea>(*main_, "HeaderScroll");
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(ui<QWidget>(*main_, "smGroup")->isVisibleTo(main_.get()));
+}
+
+TEST_F(MainLoadsTest, StartWindowsLeaveTheKeyboardInTheMainWindow)
+{
+    // The main window, the view and the table shown as at start: Ctrl+O
+    // opens without a click into the main window first.
+    showStartWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(SectForm->isVisible());
+    EXPECT_TRUE(TableForm->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), main_.get());
+    bool asked = false;
+    main_->OpenDialogRunner = [&asked] {
+        asked = true;
+        return false;   // Cancel
+    };
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
 }
