@@ -7,11 +7,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
 #include "platform/BinaryIO.h"
@@ -237,4 +240,34 @@ TEST_F(MainLoadsTest, StartWindowsLeaveTheKeyboardInTheMainWindow)
     ASSERT_NE(QApplication::activeWindow(), nullptr);
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(asked);
+}
+
+TEST_F(MainLoadsTest, ReadersAskForAFurtherFileInTheSecondOpenDialog)
+{
+    // The question for the Syscal-Pro export's sequence, twice: both times
+    // the main window's dialog "OpenDialog2", in the folder given.
+    const std::string seq = text("sequence.txt", {"x"});
+    GuiPrompter p(main_.get());
+    std::vector<QFileDialog *> seen;
+    std::vector<QString> titles, folders;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            auto *d = main_->findChild<QFileDialog *>(QStringLiteral("OpenDialog2"));
+            if (!d || !d->isVisible()) {
+                for (QWidget *w : QApplication::topLevelWidgets())   // another dialog: closed
+                    if (auto *other = qobject_cast<QFileDialog *>(w); other && other->isVisible())
+                        other->reject();
+                return;
+            }
+            seen.push_back(d);
+            titles.push_back(d->windowTitle());
+            folders.push_back(d->directory().absolutePath());
+            d->reject();
+        });
+        EXPECT_FALSE(p.chooseFile("Read original sequence", "Sequence  from Electre II|*.txt", false, dir_.string()));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(titles[0], "Read original sequence");
+    EXPECT_EQ(folders[1].toStdString(), std::filesystem::path(seq).parent_path().string());
 }
