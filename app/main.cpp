@@ -12,8 +12,6 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "mainwindow/WindowList.h"
-#include "table/ui/TableForm.h"
-#include "views/ui/SectForm.h"
 
 int main(int argc, char *argv[])
 {
@@ -34,10 +32,9 @@ int main(int argc, char *argv[])
     Main->OpenInitialDir = QCoreApplication::applicationDirPath();
     mainwindow::runGuarded(Main, [] { Main->ReadIniFile(); });
 
-    Main->show();
-    // The array-configuration view is visible from the start, under the main window.
-    SectForm->show();
-    TableForm->show();
+    // The main window, the view under it and the table beside it; the
+    // keyboard in the main window.
+    showStartWindows();
     int rc = app.exec();
     delete Main;
     return rc;

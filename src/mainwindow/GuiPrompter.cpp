@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
 
 namespace {
@@ -132,10 +134,39 @@ std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const s
     // File names are the file system's bytes in the core.
     const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
     const QString filters = qtFilter(filter);
-    QString f = save ? QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, nullptr,
-                                                    QFileDialog::DontUseNativeDialog)
-                     : QFileDialog::getOpenFileName(parentWidget(), q(t), start, filters, nullptr,
-                                                    QFileDialog::DontUseNativeDialog);
+    QString f;
+    if (save) {
+        f = QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, nullptr,
+                                         QFileDialog::DontUseNativeDialog);
+    } else {
+        // The main window's second open dialog, kept between uses (the
+        // readers' questions for a further file).
+        QWidget *owner = Main ? static_cast<QWidget *>(Main) : parentWidget();
+        std::unique_ptr<QFileDialog> own;
+        QFileDialog *dlg = owner ? owner->findChild<QFileDialog *>(QStringLiteral("OpenDialog2"),
+                                                                   Qt::FindDirectChildrenOnly)
+                                 : nullptr;
+        if (!dlg) {
+            dlg = new QFileDialog(owner);
+            if (!owner)
+                own.reset(dlg);
+            dlg->setObjectName(QStringLiteral("OpenDialog2"));
+            dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+            dlg->setAcceptMode(QFileDialog::AcceptOpen);
+            dlg->setFileMode(QFileDialog::ExistingFile);
+        }
+        dlg->setWindowTitle(q(t));
+        dlg->setNameFilters(filters.split(QStringLiteral(";;")));
+        if (!start.isEmpty()) {
+            const QFileInfo fi(start);
+            dlg->setDirectory(fi.isDir() ? start : fi.absolutePath());
+            dlg->selectFile(fi.isDir() ? QString() : fi.fileName());
+        } else {
+            dlg->selectFile(QString());
+        }
+        if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty())
+            f = dlg->selectedFiles().first();
+    }
     if (f.isEmpty())
         return std::nullopt;
     return QFile::encodeName(f).toStdString();

@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QSpinBox>
@@ -47,13 +48,16 @@ const char *const kTag = "tag";
 const char *const kNotAvailable = "notAvailable";
 
 // At the work area's top left, the designed client size where the table
-// window and the array view keep room beside and below; once more when the
-// window system has framed it.
+// window and the array view keep room beside and below; once more, with the
+// windows placed against it, when the window system has framed it.
 void placeMainWindow(QWidget *w)
 {
     const QMargins m = FrameMargins(w);
     PlaceFrame(w, placement::MainFrame(AvailableArea(w), QSize(1000, 560), m, MinFrameSize(w, m)), m);
-    PlaceAgainWhenFramed(w, m, [w] { placeMainWindow(w); });
+    PlaceAgainWhenFramed(w, m, [w] {
+        placeMainWindow(w);
+        PlaceFollowers();
+    });
 }
 
 } // namespace
@@ -115,7 +119,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
     statusBar();
 
     placeMainWindow(this);
-    PlaceWhenShown(this, [this] { placeMainWindow(this); });
+    PlaceWhenShown(this, [this] {
+        placeMainWindow(this);
+        PlaceFollowers();
+    });
 
     SetVisible(false);
     Vari.Quadro.clear();
@@ -686,8 +693,15 @@ QLabel *panel(QWidget *parent, int tag, const char *hint)
 
 void TMain::CreateHeader()
 {
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
+    // The header's least width does not widen the window: the window keeps
+    // the width it was placed with, and a header wider than that scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("HeaderScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    setCentralWidget(scroll);
+    auto *central = new QWidget(scroll);
+    HeaderHost = central;
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(4, 4, 4, 4);
 
@@ -845,6 +859,7 @@ void TMain::CreateHeader()
     right->addWidget(ListBox, 1);
     hp->addLayout(right, 4);
     outer->addStretch();
+    scroll->setWidget(central);
 
     // Header edits
     connect(AuthorT, &QLineEdit::textEdited, this, [this] { guarded([this] { AuthorTChange(); }); });

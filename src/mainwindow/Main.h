@@ -377,6 +377,7 @@ protected:
 
 private:
     // ---------------------------------------------------- header panel
+    QWidget *HeaderHost = nullptr;         // the file row and the panel (in a scroll area)
     QWidget *HeaderPanel = nullptr;
     QLabel *ProfP = nullptr;               // input file
     QLabel *ModifiedP = nullptr;           // "Modified" / "Read Only" / empty

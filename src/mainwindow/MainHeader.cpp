@@ -252,7 +252,7 @@ QList<QWidget *> TMain::HeaderControls()
                 out.append(w);
         }
     };
-    add(m->centralWidget());
+    add(m->HeaderHost);
     add(m->HeaderPanel);
     return out;
 }

@@ -1,5 +1,8 @@
 #include "mainwindow/WindowList.h"
 
+#include <QEvent>
+#include <QWindow>
+
 #include <functional>
 
 #include "datamodel/ui/IPform.h"
@@ -53,4 +56,50 @@ void createWindows()
     for (const tWindowEntry &w : kWindows)
         if (w.create)
             w.create();
+}
+
+namespace {
+
+// Activates the main window at the first exposure of another start window,
+// which the window system may have given the keyboard.
+class ActivateMainWhenExposed : public QObject
+{
+public:
+    explicit ActivateMainWhenExposed(QWindow *w) : QObject(w), w_(w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == w_ && e->type() == QEvent::Expose && w_->isExposed()) {
+            w_->removeEventFilter(this);
+            deleteLater();
+            if (Main) {
+                Main->raise();
+                Main->activateWindow();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWindow *w_;
+};
+
+} // namespace
+
+void showStartWindows()
+{
+    if (!Main)
+        return;
+    Main->show();
+    // The array-configuration view is visible from the start, under the main window.
+    QWidget *later[] = {SectForm, TableForm};
+    for (QWidget *w : later)
+        if (w) {
+            w->show();
+            if (QWindow *h = w->windowHandle(); h && !h->isExposed())
+                new ActivateMainWhenExposed(h);
+        }
+    Main->raise();
+    Main->activateWindow();
 }

@@ -6,3 +6,7 @@
 
 // Creates every window of the list (the main window must exist).
 void createWindows();
+// Shows the main window, the array-configuration view and the table window,
+// and gives the keyboard to the main window (also when the window system
+// hands it to the window it maps last).
+void showStartWindows();

@@ -6,16 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/WindowList.h"
 #include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
 #include "sequences/ui/New_PS.h"
@@ -183,4 +193,81 @@ TEST_F(MainLoadsTest, RemoveDoublePointsTurnsItsCommandsOff)
     EXPECT_EQ(Vari.Data[4].er, 3);
     EXPECT_FALSE(SectForm->DoubleSB->isEnabled());
     EXPECT_FALSE(SectForm->RemoveDoubleM->isEnabled());
+}
+
+TEST_F(MainLoadsTest, LoadsKeepTheWindowsPlacedWidth)
+{
+    // A long folder and file name, and a header wider than the room the
+    // table window leaves: the main window keeps the width it was placed
+    // with beside the table, load after load; the header scrolls.
+    const std::string folder = "a rather long folder name for survey data of the year 2024";
+    std::filesystem::create_directories(dir_ / folder);
+    const std::string f = text(folder + "/wenner_line_seven_with_chargeability_measured_2024.dat",
+                               wennerFile("Wenner line 7"));
+    main_->show();
+    TableForm->show();
+    QApplication::processEvents();
+    int placed = -1;
+    for (int i = 0; i < 3; ++i) {
+        load({f}, iRes2dInv, i > 0);
+        ASSERT_EQ(Vari.Status, 5) << sp.last();
+        QApplication::processEvents();
+        if (placed < 0)
+            placed = main_->width();
+        EXPECT_EQ(main_->width(), placed) << "load " << i;
+        EXPECT_LT(main_->geometry().right(), TableForm->geometry().left()) << "load " << i;
+    }
+    EXPECT_EQ(ui<QLabel>(*main_, "ProfP")->text().toStdString(), f);
+    auto *scroll = ui<QScrollArea>(*main_, "HeaderScroll");
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(ui<QWidget>(*main_, "smGroup")->isVisibleTo(main_.get()));
+}
+
+TEST_F(MainLoadsTest, StartWindowsLeaveTheKeyboardInTheMainWindow)
+{
+    // The main window, the view and the table shown as at start: Ctrl+O
+    // opens without a click into the main window first.
+    showStartWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(SectForm->isVisible());
+    EXPECT_TRUE(TableForm->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), main_.get());
+    bool asked = false;
+    main_->OpenDialogRunner = [&asked] {
+        asked = true;
+        return false;   // Cancel
+    };
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(MainLoadsTest, ReadersAskForAFurtherFileInTheSecondOpenDialog)
+{
+    // The question for the Syscal-Pro export's sequence, twice: both times
+    // the main window's dialog "OpenDialog2", in the folder given.
+    const std::string seq = text("sequence.txt", {"x"});
+    GuiPrompter p(main_.get());
+    std::vector<QFileDialog *> seen;
+    std::vector<QString> titles, folders;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            auto *d = main_->findChild<QFileDialog *>(QStringLiteral("OpenDialog2"));
+            if (!d || !d->isVisible()) {
+                for (QWidget *w : QApplication::topLevelWidgets())   // another dialog: closed
+                    if (auto *other = qobject_cast<QFileDialog *>(w); other && other->isVisible())
+                        other->reject();
+                return;
+            }
+            seen.push_back(d);
+            titles.push_back(d->windowTitle());
+            folders.push_back(d->directory().absolutePath());
+            d->reject();
+        });
+        EXPECT_FALSE(p.chooseFile("Read original sequence", "Sequence  from Electre II|*.txt", false, dir_.string()));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(titles[0], "Read original sequence");
+    EXPECT_EQ(folders[1].toStdString(), std::filesystem::path(seq).parent_path().string());
 }

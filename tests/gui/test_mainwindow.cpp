@@ -31,11 +31,13 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Notify.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/GuiPrompter.h"
@@ -778,18 +780,34 @@ TEST_F(MainWindowTest, ScreenshotWithData)
     EXPECT_EQ(cellColour(95, 1), high);
     EXPECT_EQ(cellColour(90, 2), high);
 
-    // The legend: the top bar has the highest colour, and the first label
-    // (on the boundary below the top bar) is the highest level's text.
+    // The legend: the top bar has the highest colour; every label a user
+    // reads stands on the boundary below its bar, the highest level first,
+    // labels closer than a text height to the one above left out; the
+    // title stands above the bars.
     const QPoint legend = view->PaintBoxColor->pos();
     const QFontMetrics fm(view->Font);
     const int th = fm.height() - 1;
-    const double dy = (view->Area.Bottom - view->Area.Top + 1) / static_cast<double>(view->nl_rok + 1);
+    const int nl = view->nl_rok;
+    const double dy = (view->Area.Bottom - view->Area.Top + 1) / static_cast<double>(nl + 1);
     ASSERT_GE(dy, 5);
     const int xc = fm.horizontalAdvance(QStringLiteral("00000"));
-    EXPECT_EQ(shot.pixelColor(legend + QPoint(th / 2 + 4, view->Area.Top + 2)),
-              toQColor(SecColors[view->nl_rok + 1]));
-    const int y1 = view->Area.Top + static_cast<int>(std::lround(dy));
-    const QString label = QString::fromLatin1(RealToStr(view->LevRo[view->nl_rok]));
+    EXPECT_EQ(shot.pixelColor(legend + QPoint(th / 2 + 4, view->Area.Top + 2)), toQColor(SecColors[nl + 1]));
+    struct Label
+    {
+        int y;
+        QString text;
+    };
+    std::vector<Label> labels;
+    for (int i = 1, last = 0; i <= nl; ++i) {
+        const int y = view->Area.Top + static_cast<int>(std::nearbyint(i * dy));   // halves to even
+        if (labels.empty() || y - last >= th) {
+            labels.push_back({y, QString::fromStdString(RealToStrFig(view->LevRo[nl - i + 1], 0))});
+            last = y;
+        }
+    }
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.front().text.toStdString(), RealToStrFig(view->LevRo[nl], 0));
+    const QString title = QStringLiteral("App. resistivity");
     QImage want(view->PaintBoxColor->size(), QImage::Format_RGB32);
     want.fill(Qt::white);
     {
@@ -800,16 +818,28 @@ TEST_F(MainWindowTest, ScreenshotWithData)
         g.SetColor(clBlack);
         g.SetTextJustify(LeftText, CenterText);
         g.SetTextOpaque(true, clWhite);
-        g.OutTextXY(xc + 5, y1, label.toStdString());
+        for (const Label &l : labels)
+            g.OutTextXY(xc + 5, l.y, l.text.toStdString());
+        g.SetTextJustify(LeftText, BottomText);
+        g.SetTextOpaque(false, clWhite);
+        g.OutTextXYext(th / 2 + 2, std::max(view->Area.Top, th + 1), title.toStdString());
     }
-    const QRect box(xc + 5, y1 - fm.height() / 2, fm.horizontalAdvance(label), fm.height());
-    int dark = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            ASSERT_EQ(shot.pixelColor(legend + QPoint(x, y)), want.pixelColor(x, y)) << x << "," << y;
-            dark += want.pixelColor(x, y).lightness() < 128;
-        }
-    EXPECT_GT(dark, 10);   // the label has ink
+    auto sameInk = [&](const QRect &box, const std::string &what) {
+        int dark = 0, differ = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                differ += shot.pixelColor(legend + QPoint(x, y)) != want.pixelColor(x, y);
+                dark += want.pixelColor(x, y).lightness() < 128;
+            }
+        EXPECT_EQ(differ, 0) << what;
+        EXPECT_GT(dark, 10) << what << ": the label has ink";
+    };
+    for (const Label &l : labels)
+        sameInk(QRect(xc + 5, l.y - fm.height() / 2, fm.horizontalAdvance(l.text), fm.height()), l.text.toStdString());
+    // (The title's lowest rows may run into the top bar: compared above it.)
+    const int titleBottom = std::max(view->Area.Top, th + 1);
+    const int titleTop = std::max(0, titleBottom - fm.height());
+    sameInk(QRect(th / 2 + 2, titleTop, fm.horizontalAdvance(title), view->Area.Top - titleTop), title.toStdString());
 
     QByteArray dir = qgetenv("TOLVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {

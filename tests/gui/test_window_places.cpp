@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QMoveEvent>
 #include <QTemporaryDir>
+
+#include <set>
 
 #include <memory>
 
@@ -87,7 +90,78 @@ void checkPlaces()
     Vari.reset();
 }
 
+// The window system frames the windows late, the main window last: the
+// frames it gives differ from those the windows were placed with, and the
+// windows stand side by side all the same.
+void checkLateFrames()
+{
+    Vari.reset();
+    ScriptedPrompter sp;
+    PrompterScope scope(&sp);
+    std::set<const QWidget *> framed;
+    const QMargins real(3, 26, 3, 3);
+    SetFrameMarginsSource([&](const QWidget *w) { return framed.count(w) ? real : QMargins(); });
+    auto main = std::make_unique<TMain>();
+    auto view = std::make_unique<TSectForm>(main.get());
+    auto table = std::make_unique<TTableForm>();
+    main->show();
+    view->show();
+    table->show();
+    QApplication::processEvents();
+    for (QWidget *w : {static_cast<QWidget *>(table.get()), static_cast<QWidget *>(view.get()),
+                       static_cast<QWidget *>(main.get())}) {
+        framed.insert(w);
+        QMoveEvent e(w->pos(), w->pos());
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    }
+    auto frame = [&](QWidget *w) { return w->geometry().marginsAdded(real); };
+    const QRect area = AvailableArea(main.get());
+    const QRect m = frame(main.get()), v = frame(view.get()), t = frame(table.get());
+    for (const QRect &r : {m, v, t})
+        EXPECT_TRUE(area.contains(r)) << rect(r).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_EQ(m.topLeft(), area.topLeft());
+    EXPECT_EQ(t.left(), m.right() + 1) << rect(m).toStdString() << " " << rect(t).toStdString();
+    EXPECT_EQ(t.right(), area.right());
+    EXPECT_EQ(t.top(), m.top());
+    EXPECT_EQ(v.top(), m.bottom() + 1) << rect(m).toStdString() << " " << rect(v).toStdString();
+    EXPECT_EQ(v.bottom(), area.bottom());
+    SetFrameMarginsSource({});
+    table.reset();
+    view.reset();
+    main.reset();
+    Vari.reset();
+}
+
 } // namespace
+
+TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
+{
+    if (qEnvironmentVariableIsSet(ChildKey)) {
+        checkLateFrames();
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768,
+               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WindowPlaces.WindowsFramedLateStandSideBySide")});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
 
 TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
 {

@@ -196,6 +196,8 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelected
     ShowLimits();
     LinksChanged();
     ConnectNotifier();
+    // Beside the main window again whenever that window is placed again.
+    FollowMainPlacement(this, 1, [this] { Place(); });
     resize(520, 640);
 }
 

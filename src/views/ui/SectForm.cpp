@@ -290,6 +290,7 @@ TSectForm::TSectForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     placeBelowMain(this);
     PlaceWhenShown(this, [this] { placeBelowMain(this); });
+    FollowMainPlacement(this, 2, [this] { placeBelowMain(this); });
 
     ConnectNotifier();
 }

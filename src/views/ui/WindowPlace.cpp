@@ -2,21 +2,35 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QVariant>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "views/Placement.h"
 
 namespace {
 
+std::function<QMargins(const QWidget *)> &marginsSource()
+{
+    static std::function<QMargins(const QWidget *)> source;
+    return source;
+}
+
+const char *const kPlaced = "tolvanePlacedGeometry";
+
 QMargins knownMargins(const QWidget *w)
 {
     if (!w || !w->isWindow())
         return {};
+    if (marginsSource())
+        return marginsSource()(w);
     const QRect f = w->frameGeometry(), g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
@@ -25,8 +39,23 @@ bool framed(const QMargins &m) { return !m.isNull(); }
 
 bool platformWithoutFrames()
 {
+    if (marginsSource())
+        return false;
     const QString p = QGuiApplication::platformName();
     return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+// The windows placed against the main window, in their order.
+struct tFollower
+{
+    QPointer<QWidget> w;
+    int order;
+    std::function<void()> place;
+};
+std::vector<tFollower> &followers()
+{
+    static std::vector<tFollower> list;
+    return list;
 }
 
 // Watches one window until the window system has framed it.
@@ -45,10 +74,15 @@ protected:
         if (o == w_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
             const QMargins m = knownMargins(w_);
             if (framed(m) && m != used_) {
-                // Where the frame came from the window system, not the user.
+                // Where the frame came from the window system, not the user:
+                // the window stands where it was placed last (by the
+                // placement of this window or of another one), however late
+                // the frame comes.
                 const QRect g = w_->geometry();
-                const bool untouched = g.size() == placedAt_.size() &&
-                                       (g.topLeft() - placedAt_.topLeft()).manhattanLength() <=
+                const QVariant last = w_->property(kPlaced);
+                const QRect placedAt = last.isValid() ? last.toRect() : placedAt_;
+                const bool untouched = g.size() == placedAt.size() &&
+                                       (g.topLeft() - placedAt.topLeft()).manhattanLength() <=
                                            m.top() + m.left() + used_.top() + used_.left();
                 auto place = std::move(place_);
                 deleteLater();
@@ -131,8 +165,33 @@ QSize MinFrameSize(const QWidget *w, const QMargins &m)
 
 void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m)
 {
-    if (w)
-        w->setGeometry(placement::clientOf(frame, m));
+    if (!w)
+        return;
+    const QRect g = placement::clientOf(frame, m);
+    w->setGeometry(g);
+    w->setProperty(kPlaced, g);
+}
+
+void SetFrameMarginsSource(std::function<QMargins(const QWidget *)> source)
+{
+    marginsSource() = std::move(source);
+}
+
+void FollowMainPlacement(QWidget *w, int order, std::function<void()> place)
+{
+    auto &list = followers();
+    std::erase_if(list, [w](const tFollower &f) { return !f.w || f.w == w; });
+    auto at = std::find_if(list.begin(), list.end(), [order](const tFollower &f) { return f.order > order; });
+    list.insert(at, tFollower{w, order, std::move(place)});
+}
+
+void PlaceFollowers()
+{
+    // A copy: a placement may create or end windows.
+    const std::vector<tFollower> list = followers();
+    for (const tFollower &f : list)
+        if (f.w && f.w->isVisible() && f.place)
+            f.place();
 }
 
 void PlaceAgainWhenFramed(QWidget *w, const QMargins &used, std::function<void()> place)

@@ -34,3 +34,14 @@ void PlaceAgainWhenFramed(QWidget *w, const QMargins &used, std::function<void()
 // Runs place once more when w is first shown (its least size is final only
 // then).
 void PlaceWhenShown(QWidget *w, std::function<void()> place);
+
+// The windows placed against the main window: place runs (for a visible w,
+// lowest order first) whenever the main window is placed again, at its
+// first show or when its frame arrives, however late.
+void FollowMainPlacement(QWidget *w, int order, std::function<void()> place);
+// Called by the main window after it has placed itself again.
+void PlaceFollowers();
+
+// Tests: the frame margins the window system has given each window (none:
+// not framed yet), in place of the platform's; an empty function ends it.
+void SetFrameMarginsSource(std::function<QMargins(const QWidget *)> source);

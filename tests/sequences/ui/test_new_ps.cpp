@@ -135,8 +135,8 @@ TEST_F(NewPSTest, StartState)
 
 TEST_F(NewPSTest, NewProtocolShowsItOverTheMainWindow)
 {
+    main_->show();   // placed at its first show: then moved and sized by the user
     main_->setGeometry(40, 50, 900, 640);
-    main_->show();
     EXPECT_TRUE(main_->aNew_HS->isEnabled());
     main_->aNew_HS->trigger();
     EXPECT_TRUE(w->isVisible());
