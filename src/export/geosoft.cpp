@@ -9,6 +9,7 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/NumberFormat.h"
 #include "export/res2dinv.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -121,7 +122,7 @@ tGeosoftResult aGeoSoftExecute(const std::string &fileName, const tGeosoftInput 
         if (n == 1 || Vari.Data[n].MN_i < dipole)
             dipole = Vari.Data[n].MN_i;
     if (res.Comment1.empty())
-        res.Comment1 = in.OpenName;
+        res.Comment1 = fileNameText(in.OpenName);
 
     std::vector<Block> blocks;
     if (Vari.nFiles < 1)

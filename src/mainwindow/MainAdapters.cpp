@@ -2,6 +2,7 @@
 // start-up and settings code, the command guard and the array pictures.
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 
@@ -16,6 +17,9 @@
 #include "platform/RangeError.h"
 
 namespace mainwindow {
+
+std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
+QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 void runGuarded(QWidget *, const std::function<void()> &f)
 {

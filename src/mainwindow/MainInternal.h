@@ -22,6 +22,9 @@ void runGuarded(QWidget *parent, const std::function<void()> &f);
 // Latin-1 bytes of the data set <-> Qt text.
 inline QString qs(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 inline std::string ls(const QString &s) { return s.toLatin1().toStdString(); }
+// File names as the core opens them (the file system's bytes) and back.
+std::string pathBytes(const QString &s);
+QString pathText(const std::string &s);
 
 // A small tool-bar icon: a coloured badge with a short text.
 QIcon badgeIcon(const QString &text, const QColor &colour);

@@ -34,13 +34,11 @@
 #include "platform/Prompter.h"
 
 using mainwindow::ls;
+using mainwindow::pathBytes;
+using mainwindow::pathText;
 using mainwindow::qs;
 
 namespace {
-
-// File names as the core opens them (the file system's bytes) and back.
-std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
-QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 constexpr int kReaderFilesMax = 255;   // files of one reader-path load
 constexpr int kHistoryMax = 8;

@@ -27,12 +27,12 @@
 #include "platform/TextFile.h"
 
 using mainwindow::ls;
+using mainwindow::pathBytes;
 using mainwindow::qs;
 
 namespace {
 
 // File names as the core opens them (the file system's bytes) and back.
-std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
 QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 constexpr long kVersion = 5;

@@ -11,6 +11,8 @@
 #include "datamodel/Notify.h"
 
 using mainwindow::ls;
+using mainwindow::pathBytes;
+using mainwindow::pathText;
 using mainwindow::qs;
 
 namespace {
@@ -27,10 +29,10 @@ std::optional<std::string> fileDialog(TMain &m, const std::string &title, const 
     dlg.setNameFilter(qs(filter));
     dlg.setDefaultSuffix(qs(defaultSuffix));
     if (!suggested.empty())
-        dlg.selectFile(qs(suggested));
+        dlg.selectFile(pathText(suggested));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return ls(dlg.selectedFiles().first());
+    return pathBytes(dlg.selectedFiles().first());
 }
 
 std::optional<std::string> askFile(TMain &m, const std::string &title, const std::string &suggested)
@@ -49,7 +51,7 @@ std::optional<std::string> askFile(TMain &m, const std::string &title, const std
 std::string openName(TMain &m)
 {
     if (m.OpenDialog && !m.OpenDialog->selectedFiles().isEmpty())
-        return ls(m.OpenDialog->selectedFiles().first());
+        return pathBytes(m.OpenDialog->selectedFiles().first());
     return Vari.FileName;
 }
 

@@ -9,7 +9,7 @@
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
 
-using mainwindow::ls;
+using mainwindow::pathBytes;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::optional<std::string> askSave(const std::string &title, const std::string &
 std::string openName(TMain &m)
 {
     if (!m.OpenFileName.isEmpty())
-        return ls(m.OpenFileName);
+        return pathBytes(m.OpenFileName);
     return Vari.FileName;
 }
 

@@ -25,6 +25,8 @@
 #include "sequences/ui/ShortLongDlg.h"
 
 using mainwindow::ls;
+using mainwindow::pathBytes;
+using mainwindow::pathText;
 using mainwindow::qs;
 
 namespace {
@@ -53,10 +55,10 @@ public:
         dlg_.setNameFilters(qs(filter).split(QStringLiteral(";;")));
         dlg_.setDefaultSuffix(qs(SaveDialog3.DefaultExt));
         if (!initial.empty())
-            dlg_.selectFile(qs(initial));
+            dlg_.selectFile(pathText(initial));
         if (dlg_.exec() != QDialog::Accepted || dlg_.selectedFiles().isEmpty())
             return std::nullopt;
-        return ls(dlg_.selectedFiles().first());
+        return pathBytes(dlg_.selectedFiles().first());
     }
 
 private:
@@ -155,7 +157,7 @@ void connectSequenceCommands(TMain &m)
     auto merge = [pm](bool txt) {
         if (Vari.nFiles > 1 && pm->SelectedItem() >= 0)
             pm->FormMouseDown();
-        return MergeSEQClick(txt, ls(pm->OpenInitialDir));
+        return MergeSEQClick(txt, pathBytes(pm->OpenInitialDir));
     };
     hook(m.MergeSEQ1, [merge] { return merge(false); });
     hook(m.MergeTXT1, [merge] { return merge(true); });

@@ -151,6 +151,22 @@ TEST_F(SensGeosoftCommandsTest, GeosoftShiftAndCommentOnlyWhenAFileIsWritten)
     EXPECT_EQ(lines[3], "2 17 7 12 12.5 0.25");
 }
 
+// A file opened from a folder with a non-ASCII name: the save dialog is
+// offered the file system's own path, the comment line gets its Latin-1 text.
+TEST_F(SensGeosoftCommandsTest, GeosoftOfAFileInANonAsciiFolder)
+{
+    ui<QPlainTextEdit>(*w, "Memo1")->setPlainText(QString());
+    w->OpenFileName = QString::fromUtf8("/field/M\u00e4rz/line7.amp");
+    answer("gs");
+    geosoftSaveAction(*w);
+    ASSERT_EQ(sp.asked.size(), 1u);
+    EXPECT_EQ(sp.asked[0].initial, "/field/M\xc3\xa4rz/gsline7.dat");
+    const auto lines = textfile::readLines(file("gs.dat"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "/field/M\xe4rz/line7.amp");
+    EXPECT_EQ(ui<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString::fromUtf8("/field/M\u00e4rz/line7.amp"));
+}
+
 TEST_F(SensGeosoftCommandsTest, EveryCommandAsksWithItsOwnDialogAfterOKAndCancel)
 {
     std::vector<std::string> res2dTitles;
