@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QSet>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTimer>
@@ -92,6 +93,39 @@ TEST(GuiPrompterFilter, SequenceDialogIsAFileDialogWithItsTitleAndFilter)
     EXPECT_TRUE(nonNative);
     EXPECT_TRUE(existing);
     EXPECT_EQ(selected, QString::fromStdString(data));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(GuiPrompterFilter, SequenceDialogOfASyscalProExportStartsInItsFolderWithoutAName)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tolvane_seqdlg_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string data = (dir / "line1.txt").string();
+    textfile::writeAll(data, "Spa.1 Spa.2 Spa.3 Spa.4 Rho\r\n0 6 2 4 100\r\n");
+    QString folder, name = QStringLiteral("-");
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                asked = true;
+                folder = d->directory().absolutePath();
+                if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                d->reject();
+            }
+    });
+    GuiPrompter p;
+    tReadRequest req;
+    req.fileName = data;
+    req.files = {data};
+    req.prompter = &p;
+    // Cancel: the export is read alone.
+    EXPECT_TRUE(runReader(openEntry(iDataSyscalPro), req));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(folder, QString::fromStdString(dir.string()));
+    EXPECT_EQ(name, QString());
+    Vari.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
