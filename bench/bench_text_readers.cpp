@@ -1,7 +1,7 @@
 // Reading Prosys text exports of 100,000 readings (96 electrodes, Wenner,
 // Schlumberger, dipole-dipole and forward and reverse pole-dipole readings
 // interleaved): one without IP, comma-separated (about 9.5 MB), one with
-// twenty IP windows and their widths, tab-separated (about 43 MB). Each is
+// twenty IP windows, their delay and widths, tab-separated (about 43 MB). Each is
 // read alone, with the derivation after the read, and with the grid of all
 // readings. Then a Syscal-Pro export of 20,000 readings matched to its
 // Electre II sequence, and the match alone, indexed and as the in-order
@@ -133,6 +133,7 @@ const std::string &ipFile()
         std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\tSp\tVp\tIn";
         for (int k = 1; k <= 20; ++k)
             t += "\tM" + std::to_string(k);
+        t += "\tMdly";
         for (int k = 1; k <= 20; ++k)
             t += "\tTM" + std::to_string(k);
         t += "\tVab\tRab\tStack\tTx-Bat\tName\tDate\r\n";
@@ -144,6 +145,7 @@ const std::string &ipFile()
                             "\t" + fmt("%.4f", rho * in / 100) + "\t" + fmt("%.3f", in);
             for (int k = 1; k <= 20; ++k)
                 l += "\t" + fmt("%.4f", m * 2 * std::exp(-0.1 * k) * (0.95 + 0.1 * u(rng)));
+            l += "\t20";
             for (int k = 1; k <= 20; ++k)
                 l += "\t" + fmt("%.2f", 20.0 * k);
             l += "\t" + fmt("%.3f", 50 + 400 * u(rng)) + "\t" + fmt("%.3f", 100 + 900 * u(rng));

@@ -12,6 +12,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
 #include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
@@ -27,6 +28,10 @@ const char *const ParameterStr0[nParameters] = {
     "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10",
     "M11", "M12", "M13", "M14", "M15", "M16", "M17", "M18", "M19", "M20"};
 
+const char *const WindowStr[nWindowColumns] = {
+    "Mdly", "TM1",  "TM2",  "TM3",  "TM4",  "TM5",  "TM6",  "TM7",  "TM8",  "TM9", "TM10",
+    "TM11", "TM12", "TM13", "TM14", "TM15", "TM16", "TM17", "TM18", "TM19", "TM20"};
+
 namespace {
 
 const char *const CrLf = "\r\n";
@@ -34,8 +39,10 @@ const char *const NoData = "Bad ProSys TXT format. No data found.";
 constexpr double TwoPi = 6.283185307179586;
 constexpr float RemoteLimit = 99999;
 
-// Column indexes of ParameterStr0.
-enum : int { cSpa1 = 0, cSpa2, cSpa3, cSpa4, cRho, cDev, cM, cVp, cIn, cSp, cM1 };
+// Column indexes: those of ParameterStr0, then those of WindowStr.
+enum : int { cSpa1 = 0, cSpa2, cSpa3, cSpa4, cRho, cDev, cM, cVp, cIn, cSp, cM1, cMdly = nParameters };
+
+const char *columnName(int t) { return t < nParameters ? ParameterStr0[t] : WindowStr[t - nParameters]; }
 
 inline bool isWs(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -287,13 +294,15 @@ struct Columns
 {
     tSplit mode = tSplit::Blank;
     bool decimalComma = false;
-    bool elArray = false;          // blank-separated with a leading "El-array" column
-    std::vector<int> target;       // per header field: index into ParameterStr0, or -1
+    bool elArray = false;          // blank-separated with an "El-array" column
+    bool numbered = false;         // ... after a "#" column
+    std::vector<int> target;       // per header field: column index (see columnName), or -1
     int last = -1;                 // last header field that is read
     bool found[nParameters] = {};
     int nFound = 0;
     int nIP = 0;                   // "M1", "M2", ... without a gap
     int ipSlots = 0;               // IP windows written: up to the last "Mk" found
+    int nWindows = 0;              // "Mdly" and "TM1".."TMn" read for the n = nIP windows (0: not read)
     const char *limit = nullptr;   // end of the text's bytes
 };
 
@@ -311,11 +320,16 @@ Columns readHeader(const Line &h)
     while (f.next(w))
         names.emplace_back(w);
     // A first column headed "#" numbers the lines: it is not read.
-    if (!head.empty() && head[0] == '#' && !names.empty())
+    const bool numbered = !head.empty() && head[0] == '#' && !names.empty();
+    if (numbered)
         names[0].clear();
-    if (c.mode == tSplit::Blank && !names.empty() && names[0] == "El-array") {
+    // Blank-separated, the array names hold blanks: the "El-array" column
+    // (after the "#" one) is taken off and found in each line by itself.
+    const std::size_t arrayAt = numbered ? 1 : 0;
+    if (c.mode == tSplit::Blank && names.size() > arrayAt && names[arrayAt] == "El-array") {
         c.elArray = true;
-        names.erase(names.begin());
+        c.numbered = numbered;
+        names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(arrayAt + 1));
     }
     c.target.assign(names.size(), -1);
     for (std::size_t i = 0; i < names.size() && c.nFound < nParameters; ++i)
@@ -332,20 +346,86 @@ Columns readHeader(const Line &h)
     for (int k = 0; k < 20; ++k)
         if (c.found[cM1 + k])
             c.ipSlots = k + 1;
+
+    // The windows' delay and widths, read only when there are all of them
+    // for the windows read.
+    if (c.found[cM] && c.nIP > 0) {
+        std::vector<std::size_t> at;
+        for (int k = 0; k <= c.nIP; ++k)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (c.target[i] < 0 && names[i] == WindowStr[k]) {
+                    at.push_back(i);
+                    break;
+                }
+        if (static_cast<int>(at.size()) == c.nIP + 1) {
+            c.nWindows = c.nIP;
+            for (int k = 0; k <= c.nIP; ++k) {
+                c.target[at[static_cast<std::size_t>(k)]] = cMdly + k;
+                c.last = std::max(c.last, static_cast<int>(at[static_cast<std::size_t>(k)]));
+            }
+        }
+    }
     return c;
 }
 
 [[noreturn]] void badData(const Line &l, int column, std::string_view word)
 {
     refuseRead(std::string("Error by reading data.") + CrLf + "Line " + std::to_string(l.number) + ", " +
-               ParameterStr0[column] + CrLf + std::string(word));
+               columnName(column) + CrLf + std::string(word));
 }
 
-// Stores the value of column t (an index into ParameterStr0).
-inline void storeValue(int t, float v, tData1Head &r, float *ip)
+// The window geometry the readings bring: the first one's, and the first
+// line whose windows differ from it. Readings whose widths are not all
+// positive carry no windows and are passed over. A field with the text
+// of the first reading's field has its value without being read again.
+struct WindowWatch
+{
+    int n = 0;                             // windows 1..n
+    bool have = false;
+    float cur[nWindowColumns] = {};        // the line being read: delay, widths
+    std::string_view curText[nWindowColumns];
+    float first[nWindowColumns] = {};
+    std::string_view firstText[nWindowColumns];
+    long firstLine = 0, otherLine = 0;
+
+    // Field k of the line has the first reading's text: its value set.
+    bool same(int k, std::string_view w)
+    {
+        if (have && w == firstText[k]) {
+            cur[k] = first[k];
+            return true;
+        }
+        curText[k] = w;
+        return false;
+    }
+
+    void note(long line)
+    {
+        if (!(cur[0] >= 0))
+            return;
+        for (int k = 1; k <= n; ++k)
+            if (!(cur[k] > 0))
+                return;
+        if (!have) {
+            have = true;
+            std::copy(cur, cur + n + 1, first);
+            std::copy(curText, curText + n + 1, firstText);
+            firstLine = line;
+        } else if (otherLine == 0 && !std::equal(cur, cur + n + 1, first)) {
+            otherLine = line;
+        }
+    }
+};
+
+// Stores the value of column t (see columnName): into the reading, its IP
+// windows ip, or the window geometry win ("Mdly", "TM1"..).
+inline void storeValue(int t, float v, tData1Head &r, float *ip, float *win)
 {
     if (t >= cM1) {
-        ip[t - cM1] = v; // "M1".."M20": windows 1..20
+        if (t >= cMdly)
+            win[t - cMdly] = v;
+        else
+            ip[t - cM1] = v; // "M1".."M20": windows 1..20
         return;
     }
     switch (t) {
@@ -432,7 +512,7 @@ private:
 }
 
 // A line split at tabs or commas: every separator ends a field.
-void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
+void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip, WindowWatch &win)
 {
     SeparatorScan scan(l.b, l.e, c.limit, c.mode == tSplit::Tab ? '\t' : ',');
     const std::size_t n = static_cast<std::size_t>(l.e - l.b);
@@ -448,26 +528,33 @@ void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip)
         if (t >= 0) {
             const std::string_view w = trim(l.b + from, l.b + to);
             float v;
+            if (t >= cMdly && win.same(t - cMdly, w)) {
+                from = to + 1;
+                continue;
+            }
             if (!fastNumber(w.data(), w.data() + w.size(), c.limit, c.decimalComma, v))
                 badData(l, t, w);
-            storeValue(t, v, r, ip);
+            storeValue(t, v, r, ip, win.cur);
         }
         from = to + 1;
     }
 }
 
-// Reads the known columns of one data line into r and its IP windows
-// ip[0..ipSlots-1] (its other fields as they are).
-void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
+// Reads the known columns of one data line into r, its IP windows
+// ip[0..ipSlots-1] and the window geometry win.cur[0..nWindows] (their
+// other fields as they are).
+void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip, WindowWatch &win)
 {
     if (c.mode != tSplit::Blank) {
-        parseSeparated(l, c, r, ip);
+        parseSeparated(l, c, r, ip, win);
         return;
     }
     Fields f(l.b, l.e, c.mode);
     std::string_view w;
     if (c.elArray) {
         // The array name may hold blanks: its words end at the first number.
+        if (c.numbered)
+            f.skip();
         const char *save = f.p;
         float dummy;
         while (f.next(w) && !prosysNumber(w, c.decimalComma, dummy))
@@ -479,12 +566,12 @@ void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip)
         const int t = target[i];
         if (t < 0 ? !f.skip() : !f.next(w))
             missingField(l, c, i);
-        if (t < 0)
+        if (t < 0 || (t >= cMdly && win.same(t - cMdly, w)))
             continue;
         float v;
         if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
             badData(l, t, w);
-        storeValue(t, v, r, ip);
+        storeValue(t, v, r, ip, win.cur);
     }
 }
 
@@ -546,14 +633,32 @@ void finishReading(tData1Head &r, const Columns &c, bool absValues)
 }
 
 // A reading's geometry, its array code, the bad mark of a resistivity
-// below 0.001.
-void classify(tData1Head &r)
+// below 0.001. Positions far apart (the electrode kept of a remote pair
+// may stand anywhere) can give a spacing beyond the single range: the
+// read is refused naming the file's line.
+void classify(tData1Head &r, long line)
 {
     reciprocalPoleDipole(r);
     if (!FindTypeofArray(r))
         refuseRead(""); // told already
+    static const std::string position = "Electrode position", spacing = "Electrode spacing";
+    requireFinite({r.xi}, position, line);
+    requireFinite({r.ri, r.MN_i}, spacing, line);
     if (r.Rho_A < 0.001f)
         r.er = erBad;
+}
+
+// A message about the measured sequence, naming its file.
+std::string sequenceText(const std::string &seqName, const std::string &text)
+{
+    return "Sequence \"" + seqName + "\":" + CrLf + text;
+}
+
+// The folder part of a file name ("" when it has none).
+std::string folderOf(const std::string &fileName)
+{
+    const std::size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
 // Releases what a Syscal-Pro read allocated beyond Data (the sequence).
@@ -750,12 +855,25 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     // The measured sequence (Syscal-Pro); Cancel, or a sequence without
     // quadripoles, reads the file as a plain export.
     long nQ = 0, nEl = 0;
+    std::string seqName;
     if (KeyPro) {
-        const std::optional<std::string> seq =
-            prompter().chooseFile("Read original sequence", "Sequence  from Electre II|*.txt", false, req.fileName);
+        // The dialog starts in the export's folder: the export itself is
+        // not the sequence.
+        const std::optional<std::string> seq = prompter().chooseFile(
+            "Read original sequence", "Sequence  from Electre II|*.txt", false, folderOf(req.fileName));
         if (seq) {
+            seqName = *seq;
             guard.quadro = true;
-            guardedRead([&] { nQ = ReadFile_TXTSEQ(0, true, *seq); });
+            guardedRead([&] {
+                try {
+                    nQ = ReadFile_TXTSEQ(0, true, seqName);
+                } catch (const std::exception &e) {
+                    const std::string text = e.what();
+                    if (text.empty())
+                        throw;
+                    refuseRead(sequenceText(seqName, text));
+                }
+            });
             if (nQ <= 0)
                 v.Quadro.clear();
             nEl = v.Config.nElectrod;
@@ -783,8 +901,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
 
     v.Sign.Comment.set("");
     v.Sign.Author.set("Prosys");
-    if (c.nFound <= 2)
-        refuseRead(NoData);
+    // Columns are known by their exact names: a header without the
+    // electrode columns (one whose names carry units, as "xA (m)") is
+    // refused naming them, whatever else it holds.
     std::string missing;
     for (int k = cSpa1; k <= cSpa4; ++k)
         if (!c.found[k])
@@ -813,6 +932,8 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
     const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
+    WindowWatch windows;
+    windows.n = c.nWindows;
     if (pro)
         finder.emplace(v.Quadro, v.Electrode, nEl);
     else
@@ -822,22 +943,26 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         if (!pro) {
             tData1 &r = v.Data.data()[w - 1];
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r, slots ? r.IPtime.data() : nullptr);
+            parseLine(l, c, r, slots ? r.IPtime.data() : nullptr, windows);
+            if (c.nWindows)
+                windows.note(l.number);
             finishReading(r, c, req.absValues);
-            classify(r);
+            classify(r, l.number);
             sp = sp || r.SPdata != 0;
             ip = ip || r.Eta_A != 0;
             continue;
         }
         tData1 r;
         r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r, slots ? r.IPtime.data() : nullptr);
+        parseLine(l, c, r, slots ? r.IPtime.data() : nullptr, windows);
+        if (c.nWindows)
+            windows.note(l.number);
         finishReading(r, c, req.absValues);
         const long q = finder->find(r);
         if (q == 0)
             continue; // no quadripole of the sequence
         r.nDatai = static_cast<std::int32_t>(q);
-        classify(r);
+        classify(r, l.number);
         sp = sp || r.SPdata != 0;
         ip = ip || r.Eta_A != 0;
         v.Data[q] = std::move(r);
@@ -872,6 +997,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
             r.er = erBad;
             if (!FindTypeofArray(q))
                 refuseRead("");
+            if (!std::isfinite(r.xi) || !std::isfinite(r.ri) || !std::isfinite(r.MN_i))
+                refuseRead(sequenceText(seqName, std::string("Electrode spacing is out of range") + CrLf + "Quadro N " +
+                                                      std::to_string(q)));
         }
         finder.reset();
         v.Quadro.clear();
@@ -890,6 +1018,18 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         refuseRead(""); // told already; the data set is empty
     v.Status = status;
     v.ReadOnly = true;
+
+    // The file's own IP windows, once the read stands.
+    if (windows.have && v.nIPtimes == windows.n) {
+        for (int k = 0; k <= windows.n; ++k)
+            IPwindow[k] = windows.first[k];
+        IPOptions.MakeUserTime();
+        if (windows.otherLine != 0)
+            prompter().message("The IP windows (Mdly, TM) of line " + std::to_string(windows.otherLine) +
+                                   " differ from those of line " + std::to_string(windows.firstLine) + "." + CrLf +
+                                   "The windows of line " + std::to_string(windows.firstLine) + " are used.",
+                               Prompter::Warning);
+    }
     return true;
 }
 

@@ -9,7 +9,13 @@
 // commas (when it holds a comma) or by runs of blanks; header and data
 // lines are split alike, names and values lose the blanks around them.
 // Only the known columns are read, wherever they stand; the others are
-// passed over. Blank lines are skipped.
+// passed over. Blank lines are skipped. A blank-separated export may begin
+// with a "#" column and an "El-array" column whose values hold blanks.
+//
+// An export with "Mdly" and "TM1".."TMn" columns (ms) for its n IP windows
+// brings its own windows: the first reading's delay and widths (readings
+// with a window width of 0 or less carry none) become the IP windows, and
+// readings that disagree with them are told of once.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +30,11 @@ struct tReadRequest;
 // "Spa.4", "Rho", "Dev.", "M", "Vp", "In", "Sp", "M1" to "M20".
 inline constexpr int nParameters = 30;
 extern const char *const ParameterStr0[nParameters];
+
+// The IP window columns, matched as those: the delay "Mdly", then the
+// widths "TM1" to "TM20".
+inline constexpr int nWindowColumns = 21;
+extern const char *const WindowStr[nWindowColumns];
 
 // The header line with every "Spa. " turned into "Spa.".
 std::string prepare_Sp_Point(std::string header);

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QSet>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTimer>
@@ -92,6 +93,47 @@ TEST(GuiPrompterFilter, SequenceDialogIsAFileDialogWithItsTitleAndFilter)
     EXPECT_TRUE(nonNative);
     EXPECT_TRUE(existing);
     EXPECT_EQ(selected, QString::fromStdString(data));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(GuiPrompterFilter, SequenceDialogOfASyscalProExportStartsInItsFolderWithoutAName)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tolvane_seqdlg_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string data = (dir / "line1.txt").string();
+    textfile::writeAll(data, "Spa.1 Spa.2 Spa.3 Spa.4 Rho\r\n0 6 2 4 100\r\n");
+    const std::string exeDir = Vari.PathToExe;
+    Vari.PathToExe = dir.string();
+    syscal::writeTemplate((dir / "tolvane.bin").string());
+    QString folder, name = QStringLiteral("-");
+    bool asked = false;
+    // Looks for the dialog until it is shown.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible() && !asked) {
+                asked = true;
+                poll.stop();
+                folder = d->directory().absolutePath();
+                if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                d->reject();
+            }
+    });
+    poll.start(10);
+    GuiPrompter p;
+    tReadRequest req;
+    req.fileName = data;
+    req.files = {data};
+    req.prompter = &p;
+    // Cancel: the export is read alone.
+    EXPECT_TRUE(runReader(openEntry(iDataSyscalPro), req));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(folder, QString::fromStdString(dir.string()));
+    EXPECT_EQ(name, QString());
+    Vari.reset();
+    Vari.PathToExe = exeDir;
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "datamodel/Derive.h"
+#include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/prosys_text.h"
+#include "export/res2dinv.h"
 #include "import/text_fixture.h"
 #include "support/synthetic.h"
+#include "table/ipchart.h"
 
 namespace {
 
@@ -167,6 +170,20 @@ std::vector<Variant> variants()
         }
         out.push_back({"other order", t});
     }
+    {
+        // Blanks, a "#" column, then "El-array" with array names of
+        // several words.
+        std::vector<std::string> h = names;
+        h.insert(h.begin(), "#");
+        std::string t = join(h, " ") + "\r\n";
+        int i = 0;
+        for (const Row &r : kRows) {
+            std::vector<std::string> v = values(r);
+            v.insert(v.begin(), std::to_string(++i));
+            t += join(v, " ") + "\r\n";
+        }
+        out.push_back({"blanks, numbered", t});
+    }
     return out;
 }
 
@@ -286,6 +303,75 @@ TEST_F(ProsysTextTest, IpWindowsTakeTheNumberOfTheirNameAndStopAtAGap)
     EXPECT_EQ(Vari.KeyIP, 0);
 }
 
+TEST_F(ProsysTextTest, ExportWithWindowColumnsBringsItsOwnWindows)
+{
+    // Delay 20 ms, windows of 40, 80 and 160 ms, written as the readings
+    // carry them; the 2 s preset has other times.
+    const std::string head = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tM\tMdly\tTM1\tTM2\tTM3\tM1\tM2\tM3";
+    auto reading = [](const std::string &a, const std::string &win) {
+        return "Wenner\t" + a + "\t100\t9\t" + win + "\t12\t8\t5";
+    };
+    const std::vector<std::string> lines = {head, reading("0\t15\t5\t10", "20\t40\t80\t160"),
+                                            reading("5\t20\t10\t15", "20.0\t40\t80\t160"),
+                                            reading("10\t25\t15\t20", "20\t40\t80\t160")};
+    const std::vector<std::string> from = {"M1, 20", "M2, 60", "M3, 140"}, to = {"M1, 60", "M2, 140", "M3, 300"};
+    auto expectFileWindows = [&](const std::string &what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(Vari.nIPtimes, 3);
+        // The decay chart's window lists and the centre times.
+        EXPECT_EQ(IPfromItems(Vari.nIPtimes), from);
+        EXPECT_EQ(IPtoItems(Vari.nIPtimes), to);
+        EXPECT_FLOAT_EQ(IPtimes[0], 20);
+        EXPECT_FLOAT_EQ(IPtimes[1], 40);
+        EXPECT_FLOAT_EQ(IPtimes[2], 100);
+        EXPECT_FLOAT_EQ(IPtimes[3], 220);
+        // The window line of a Res2dInv file: count, first start, widths (s), Ton, Toff.
+        const std::string out = (dir_ / "ip.dat").string();
+        ASSERT_TRUE(Res2d_Converter(out, tRes2dMode::Usual, tRes2dInput{}).Written) << sp.last();
+        EXPECT_NE(textfile::readAll(out).find("\r\n3 0.02 0.04 0.08 0.16 1 1\r\n"), std::string::npos);
+    };
+
+    ASSERT_TRUE(read(iDataProsys, write("win.txt", lines))) << sp.last();
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    expectFileWindows("readings that agree");
+
+    // A reading that disagrees (line 4), and one without windows (line 2,
+    // widths 0): the first reading with windows gives them, said once.
+    Vari.reset();
+    sp.clear();
+    std::vector<std::string> mixed = lines;
+    mixed.insert(mixed.begin() + 1, reading("0\t30\t10\t20", "0\t0\t0\t0"));
+    mixed[3] = reading("5\t20\t10\t15", "20\t40\t90\t160");
+    mixed.push_back(reading("15\t30\t20\t25", "10\t40\t80\t160"));
+    ASSERT_TRUE(read(iDataProsys, write("mixed.txt", mixed))) << sp.last();
+    ASSERT_EQ(sp.shown.size(), 1u);
+    EXPECT_EQ(sp.shown[0].kind, Prompter::Warning);
+    EXPECT_EQ(sp.shown[0].text, "The IP windows (Mdly, TM) of line 4 differ from those of line 3." + nl +
+                                    "The windows of line 3 are used.");
+    expectFileWindows("readings that disagree");
+
+    // Without "Mdly", or without the width of a window read, the windows
+    // stay as they were (the preset).
+    for (const char *h : {"El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tM\tDly\tTM1\tTM2\tTM3\tM1\tM2\tM3",
+                                  "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tM\tMdly\tTM1\tTM2\tTM4\tM1\tM2\tM3"}) {
+        Vari.reset();
+        sp.clear();
+        const tIPwindow window = IPwindow, times = IPtimes;
+        const tIPOptions options = IPOptions;
+        std::vector<std::string> other = lines;
+        other[0] = h;
+        ASSERT_TRUE(read(iDataProsys, write("other.txt", other))) << sp.last();
+        EXPECT_TRUE(sp.shown.empty()) << sp.last();
+        EXPECT_EQ(Vari.nIPtimes, 3);
+        for (long i = 0; i <= 20; ++i) {
+            EXPECT_EQ(IPwindow[i], window[i]) << h << ", window " << i;
+            EXPECT_EQ(IPtimes[i], times[i]) << h << ", window " << i;
+        }
+        EXPECT_EQ(IPOptions.TimeIndex, options.TimeIndex);
+        EXPECT_EQ(IPOptions.TypeIndex, options.TypeIndex);
+    }
+}
+
 TEST_F(ProsysTextTest, ResistivityWithoutRhoColumnUsesThePresentTermsOnly)
 {
     struct Case { const char *name; std::string line; bool abs; float rho; int er; };
@@ -343,14 +429,22 @@ TEST_F(ProsysTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
     const std::string cols = "Bad ProSys TXT format. Electrode columns not found:" + nl;
     const std::vector<Bad> cases = {
         {"empty", {"", ""}, "Bad ProSys TXT format. No data found."},
-        {"two columns", {"Spa.1 Spa.2", "0 5"}, "Bad ProSys TXT format. No data found."},
+        {"two columns", {"Spa.1 Spa.2", "0 5"}, cols + "\"Spa.3\", \"Spa.4\""},
         {"header only", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho", ""}, "Bad ProSys TXT format. No data found."},
+        // Names with units (a later export form) are not the columns'
+        // names: the electrode columns are named as missing, whatever the
+        // separator.
         {"names with units, tabs",
          {"xA (m)\txB (m)\txM (m)\txN (m)\tRho (Ohm.m)\tDev. Rho (%)", "0\t15\t5\t10\t100\t0.1"},
-         "Bad ProSys TXT format. No data found."},
+         cols + "\"Spa.1\", \"Spa.2\", \"Spa.3\", \"Spa.4\""},
+        {"names with units, commas",
+         {"#,El-array,xA (m),xB (m),xM (m),xN (m),Rho (Ohm.m),Dev. Rho (%)", "1,Wenner Alpha,0,15,5,10,100,0.1"},
+         cols + "\"Spa.1\", \"Spa.2\", \"Spa.3\", \"Spa.4\""},
         {"names with units, blanks",
          {"xA (m) xB (m) xM (m) xN (m) Rho (Ohm.m) Dev. Rho (%) M (mV/V)", "0 15 5 10 100 0.1 3"},
          cols + "\"Spa.1\", \"Spa.2\", \"Spa.3\", \"Spa.4\""},
+        {"units with the electrode names", {"Spa.1 (m)\tSpa.2 (m)\tSpa.3 (m)\tSpa.4\tRho", "0\t15\t5\t10\t100"},
+         cols + "\"Spa.1\", \"Spa.2\", \"Spa.3\""},
         {"no Spa.4", {"Spa.1 Spa.2 Spa.3 Rho", "0 15 5 100"}, cols + "\"Spa.4\""},
         {"word in a known column", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho Name", "0 15 5 10 100 a", "0 15 5 10 1OO b"},
          "Error by reading data." + nl + "Line 3, Rho" + nl + "1OO"},
@@ -361,6 +455,8 @@ TEST_F(ProsysTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
         {"not a number", {"Spa.1,Spa.2,Spa.3,Spa.4,Rho", "0,15,5,10,nan"}, "Error by reading data." + nl + "Line 2, Rho" + nl + "nan"},
         {"beyond the single range", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho", "0 15 5 10 1e39"},
          "Error by reading data." + nl + "Line 2, Rho" + nl + "1e39"},
+        {"window width not a number", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho M Mdly TM1 M1", "0 15 5 10 100 5 20 x 3"},
+         "Error by reading data." + nl + "Line 2, TM1" + nl + "x"},
     };
     for (const Bad &c : cases) {
         Vari.reset();
@@ -438,6 +534,26 @@ TEST_F(ProsysTextTest, HeaderPreparation)
     EXPECT_STREQ(ParameterStr0[29], "M20");
 }
 
+TEST_F(ProsysTextTest, ComputedPositionOrSpacingBeyondTheSingleRangeIsRefusedNamingTheLine)
+{
+    // The electrodes kept of remote pairs stand where the file says, so
+    // two of them can be too far apart for the single range.
+    struct Bad { const char *name; std::vector<std::string> lines; std::string text; };
+    const std::vector<Bad> cases = {
+        {"pole-pole spacing", {"", "Spa.1 Spa.2 Spa.3 Spa.4 Rho", "0 15 5 10 100", "1e6 -3e38 1e6 3e38 100"},
+         "Electrode spacing is out of range in line 4"},
+        {"pole-pole position", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho", "1e6 3e38 1e6 3e38 100"},
+         "Electrode position is out of range in line 2"},
+    };
+    for (const Bad &c : cases) {
+        Vari.reset();
+        sp.clear();
+        EXPECT_FALSE(read(iDataProsys, write("far.txt", c.lines))) << c.name;
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{c.text}) << c.name;
+        expectEmpty(c.name);
+    }
+}
+
 TEST_F(ProsysTextTest, RefusedFileAppendedLeavesTheDataSetAsItWas)
 {
     ASSERT_TRUE(synth::loadMeasured(synth::wenner(12, 5, 3)));
@@ -502,7 +618,8 @@ TEST_F(SyscalProTest, ReadingsLandOnTheirQuadripolesAndGapsAreAskedForOnce)
     ASSERT_EQ(sp.choices.size(), 1u);
     EXPECT_EQ(sp.choices[0].title, "Read original sequence");
     EXPECT_EQ(sp.choices[0].filter, "Sequence  from Electre II|*.txt");
-    EXPECT_EQ(sp.choices[0].initial, data);
+    // The dialog starts in the export's folder, not on the export.
+    EXPECT_EQ(sp.choices[0].initial, dir_.string() + "/");
     EXPECT_FALSE(sp.choices[0].save);
     ASSERT_EQ(sp.shown.size(), 1u);
     EXPECT_TRUE(sp.shown[0].question);
@@ -556,13 +673,53 @@ TEST_F(SyscalProTest, CancelOrAnEmptySequenceReadsAPlainExport)
     EXPECT_FLOAT_EQ(line(5)->Rho_A, 99);
     EXPECT_EQ(line(5)->nDatai, 5);
 
-    // A sequence that is refused: its message, then the plain export.
+    // A sequence that is refused: its message naming it, then the plain
+    // export.
+    struct Refused { const char *name; std::vector<std::string> lines; std::string text; };
+    const std::vector<Refused> refused = {
+        {"empty.txt", {"# X Y Z", "1 0 0 0", "# A B M N"}, "Bad ElectreII TXT format. Data are not found."},
+        {"badx.txt", {"# X Y Z", "1 0 0 0", "2 a 0 0", "# A B M N", "1 1 2 0 0"},
+         "Error by reading X coordinate" + nl + "Electrode number - 2"},
+    };
+    for (const Refused &r : refused) {
+        Vari.reset();
+        sp.clear();
+        const std::string seq = write(r.name, r.lines);
+        sp.files.push_back(seq);
+        ASSERT_TRUE(read(iDataSyscalPro, data)) << r.name;
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{"Sequence \"" + seq + "\":" + nl + r.text});
+        EXPECT_EQ(Vari.Ndata, 5);
+    }
+    // A sequence that is not there.
     Vari.reset();
     sp.clear();
-    sp.files.push_back(write("empty.txt", {"# X Y Z", "1 0 0 0", "# A B M N"}));
+    const std::string gone = (dir_ / "gone.txt").string();
+    sp.files.push_back(gone);
     ASSERT_TRUE(read(iDataSyscalPro, data));
-    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Bad ElectreII TXT format. Data are not found."});
-    EXPECT_EQ(Vari.Ndata, 5);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Sequence \"" + gone + "\":" + nl + "File \"" + gone +
+                                                   "\" not found"});
+}
+
+TEST_F(SyscalProTest, QuadripoleWithoutAReadingFarApartIsRefusedNamingIt)
+{
+    // Electrodes 7 and 8 so far apart that quadripole 2's spacing is
+    // beyond the single range; it has no reading.
+    std::vector<std::string> l = {"# X Y Z"};
+    for (int i = 1; i <= 6; ++i)
+        l.push_back(std::to_string(i) + "\t" + std::to_string(5 * (i - 1)) + ".00 0 0");
+    l.push_back("7\t-3e38 0 0");
+    l.push_back("8\t3e38 0 0");
+    l.push_back("# A B M N");
+    l.push_back("1\t1\t4\t2\t3");
+    l.push_back("2\t7\t1\t8\t2");
+    const std::string seq = write("far.txt", l);
+    sp.files.push_back(seq);
+    sp.answers.push_back(Prompter::Ignore);
+    EXPECT_FALSE(read(iDataSyscalPro, write("data.txt", {exportLines[0], exportLines[2]})));
+    ASSERT_EQ(sp.shown.size(), 2u) << sp.last();
+    EXPECT_EQ(sp.shown[1].text, "Sequence \"" + seq + "\":" + nl + "Electrode spacing is out of range" + nl +
+                                    "Quadro N 2");
+    expectEmpty("far apart");
 }
 
 TEST_F(SyscalProTest, PolePoleSequenceMatchesRemoteElectrodesOnly)
