@@ -693,7 +693,7 @@ void standardSubsets(const FileContents &c, std::uint8_t nFilesOld)
 {
     tVariState &v = Vari;
     const long N = v.Ndata;
-    v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(N, 32767));
+    v.Config.nQuadripole = static_cast<std::int32_t>(N);
     long type = c.type;
     if (type == 3) {
         // Wenner-beta test (Check_Wenner_Beta) over every reading of the file.
@@ -735,10 +735,10 @@ void standardSubsets(const FileContents &c, std::uint8_t nFilesOld)
             for (long i = nForward + 1; i <= N; ++i)
                 v.Data[i].ri = -v.Data[i].ri;
             v.nFiles = 2;
-            v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(nForward, 32767));
+            v.Config.nQuadripole = static_cast<std::int32_t>(nForward);
             setSubset(nFilesOld + 1, 1, nForward, 4);
             setTitre("MNB");
-            v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(N - nForward, 32767));
+            v.Config.nQuadripole = static_cast<std::int32_t>(N - nForward);
             setSubset(nFilesOld + 2, nForward + 1, N, 5);
             v.KeyArray = 5;
             return;
@@ -845,7 +845,7 @@ bool OpenRes2dInvFile(const tReadRequest &req)
                 refuseRead("");
             requireFiniteGeometry(r, c.lineOf[static_cast<std::size_t>(n - 1)]);
         }
-        v.Config.nQuadripole = static_cast<std::int16_t>(std::min<long>(v.Ndata, 32767));
+        v.Config.nQuadripole = static_cast<std::int32_t>(v.Ndata);
         if (!MakeGeneralArrays(nFilesOld))
             refuseRead("");
         for (long k = nFilesOld + 1; k <= nFilesOld + v.nFiles; ++k)

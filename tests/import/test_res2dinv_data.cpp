@@ -133,6 +133,24 @@ TEST_F(Res2dInvDataTest, StandardTypesGeometry)
     }
 }
 
+// A file of more readings than a 16-bit count holds: the header's quadripole
+// count is the file's.
+TEST_F(Res2dInvDataTest, QuadripoleCountBeyondSixteenBits)
+{
+    Lines body;
+    // Even spacings keep the datum points on whole metres (at most 1000 of them).
+    for (int a = 2; a <= 90; a += 2)
+        for (int x = 0; x <= 800; ++x)
+            body.push_back(std::to_string(x) + " " + std::to_string(a) + " 100");
+    const long n = static_cast<long>(body.size());
+    ASSERT_GT(n, 32767);
+    ASSERT_TRUE(open(cat(cat({"t", "1", "1", std::to_string(n), "0", "0"}, body), Trailer))) << sp.last();
+    EXPECT_EQ(Vari.Ndata, n);
+    EXPECT_EQ(Vari.Config.nQuadripole, n);
+    ASSERT_GE(Vari.nFiles, 1);
+    EXPECT_EQ(Vari.ConfigList[1].nQuadripole, n);
+}
+
 TEST_F(Res2dInvDataTest, DipoleDipoleWennerBetaTest)
 {
     // All n = 1: the test passes, the file is Wenner-beta.
