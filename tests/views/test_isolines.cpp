@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/RangeError.h"
+#include "views/IsoLines.h"
+#include "views/Map2.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+struct Canvas
+{
+    QImage img;
+    QPainter p;
+    tGraphImulation g;
+    Canvas(int w, int h, QColor pen = Qt::black) : img(w, h, QImage::Format_RGB32)
+    {
+        img.fill(Qt::white);
+        p.begin(&img);
+        g.InitGraph(&p, &img, clWhite);
+        g.SetColor(clBlack);
+        p.setPen(QPen(pen, 0));
+    }
+    ~Canvas()
+    {
+        if (p.isActive())
+            p.end();
+    }
+    // Every pixel of colour c, as (x, y).
+    Pixels pixels(QColor c = Qt::black)
+    {
+        if (p.isActive())
+            p.end();
+        Pixels out;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == c)
+                    out.insert({x, y});
+        return out;
+    }
+};
+
+tLevels levels(std::initializer_list<float> values)
+{
+    tLevels L;
+    L.fill(0);
+    L[0] = LevelBelow;
+    int n = 0;
+    for (float v : values)
+        L[++n] = v;
+    L[n + 1] = LevelAbove;
+    return L;
+}
+
+// The input of one strip: the columns' pixel x and their upper and lower values.
+struct Strip
+{
+    std::unique_ptr<pMatr> Z = std::make_unique<pMatr>();
+    VectX X;
+    VectY Y;
+    int n = 0;
+    Strip(float y1, float y2) { Y[1] = y1, Y[2] = y2; }
+    void add(float x, float upper, float lower)
+    {
+        ++n;
+        X[n] = x;
+        (*Z)[n][1] = upper;
+        (*Z)[n][2] = lower;
+    }
+    void trace(const tLevels &Lev, tGraphImulation &g) { IzoLin(*Z, n, X, Y, Lev, 0, g); }
+};
+
+QString pictureDir()
+{
+    const char *env = std::getenv("TOLVANE_SHOTS");
+    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void save(const QImage &img, const char *name, int scale = 4)
+{
+    img.scaled(img.width() * scale, img.height() * scale).save(pictureDir() + "/" + name + ".png");
+}
+
+} // namespace
+
+TEST(IsoLines, NewGridNodes)
+{
+    struct Case
+    {
+        float x1, x2;
+        std::vector<float> nodes;
+    };
+    const std::vector<Case> cases = {
+        {0, 25, {0, 2.5f, 5, 7.5f, 10, 12.5f, 15, 17.5f, 20, 22.5f, 25}}, // 20 or more: 11 nodes
+        {0, 9, {0, 2, 4, 6, 9}},                                       // the last step of 3 lands on x2
+        {0, 20, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
+        {0, 19.5f, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19.5f}},
+        {10, 14, {10, 12, 14}},
+        {0, 3.5f, {0, 2, 3.5f}},
+        {0, 3, {0, 3}}, // 3 pixels or less: the two ends
+        {5, 5.01f, {5, 5.01f}},
+    };
+    for (const Case &c : cases) {
+        VectYs s;
+        int ns = 0;
+        NewGrid(c.x1, c.x2, ns, s);
+        ASSERT_EQ(ns, static_cast<int>(c.nodes.size())) << c.x1 << ".." << c.x2;
+        for (int i = 1; i <= ns; ++i)
+            EXPECT_NEAR(s[i], c.nodes[i - 1], 1e-4) << c.x1 << ".." << c.x2 << " node " << i;
+        EXPECT_EQ(s[ns], c.x2); // the last node is x2 exactly
+    }
+}
+
+TEST(IsoLines, CellOfTheNodeTableIsTracedOnItsSubGrid)
+{
+    // A cell 25 wide and 9 high, the value rising along y only: the sub-grid
+    // rows at 0, 2, 4, 6 and 9 carry the values 0, 2, 4, 6 and 9, so the
+    // levels on those rows give whole horizontal lines (along sub-cell
+    // edges) and level 7.5 a line half-way between rows 6 and 9.
+    Canvas c(27, 11);
+    Strip s(1, 10);
+    s.add(1, 0, 9);
+    s.add(26, 0, 9);
+    s.trace(levels({2, 6, 7.5f}), c.g);
+    // Level 7.5 lies at y 8.5 on every node column, rounded to the even pixel 8.
+    Pixels expect;
+    for (int x = 1; x <= 26; ++x)
+        for (int y : {3, 7, 8})
+            expect.insert({x, y});
+    const Pixels got = c.pixels();
+    save(c.img, "isolines_node_table", 8);
+    EXPECT_EQ(got, expect);
+}
+
+TEST(IsoLines, HandComputedCells)
+{
+    // Each cell is traced alone; its segments, worked out by hand, are drawn
+    // with the layer's own line for comparison.
+    struct Seg
+    {
+        int x1, y1, x2, y2;
+    };
+    struct Case
+    {
+        const char *name;
+        float x1, x2, y1, y2;
+        float z11, z21, z12, z22; // upper left, upper right, lower left, lower right
+        std::vector<float> lev;
+        std::vector<Seg> segs;
+    };
+    const std::vector<Case> cases = {
+        // z = x + y on a 3 x 3 cell (one sub-cell): level 1.5 crosses the
+        // upper and the left edge of the first triangle at 1.5, rounded to 2.
+        {"two_edges", 0, 3, 0, 3, 0, 3, 3, 6, {1.5f}, {{2, 0, 0, 2}}},
+        // Level 4.5 crosses the second triangle's right and lower edges.
+        {"two_edges_second", 0, 3, 0, 3, 0, 3, 3, 6, {4.5f}, {{3, 2, 2, 3}}},
+        // z = 4x/3 + 2y/3: level 2 passes through the lower left vertex and
+        // crosses the upper edge at x 1.5 (rounded to 2).
+        {"through_vertex", 0, 3, 0, 3, 0, 4, 2, 6, {2}, {{0, 3, 2, 0}}},
+        // Level 3 on z = x + y joins two vertices: the shared diagonal.
+        {"along_diagonal", 0, 3, 0, 3, 0, 3, 3, 6, {3}, {{3, 0, 0, 3}}},
+        // z = x on a 20-wide cell: level 5 lies on the node column at x 10,
+        // along the sub-cells' vertical edges; 2.5 crosses between nodes.
+        {"along_edge", 0, 20, 0, 9, 0, 10, 0, 10, {2.5f, 5}, {{5, 0, 5, 9}, {10, 0, 10, 9}}},
+        // Levels below and above the cell's values draw nothing.
+        {"outside", 0, 20, 0, 9, 1, 2, 3, 4, {0.5f, 4.5f}, {}},
+    };
+    for (const Case &k : cases) {
+        Canvas c(22, 11);
+        Strip s(k.y1, k.y2);
+        s.add(k.x1, k.z11, k.z12);
+        s.add(k.x2, k.z21, k.z22);
+        tLevels L;
+        L.fill(0);
+        L[0] = LevelBelow;
+        int n = 0;
+        for (float v : k.lev)
+            L[++n] = v;
+        L[n + 1] = LevelAbove;
+        s.trace(L, c.g);
+        save(c.img, (std::string("isolines_cell_") + k.name).c_str(), 8);
+
+        Canvas ref(22, 11);
+        for (const Seg &g : k.segs)
+            ref.g.MyLine(g.x1, g.y1, g.x2, g.y2);
+        EXPECT_EQ(c.pixels(), ref.pixels()) << k.name;
+    }
+}
+
+TEST(IsoLines, FlatCellDrawsNothingAlsoOnALevel)
+{
+    // Every triangle lies on the level: nothing, on one sub-cell and on an 11 x 5 sub-grid.
+    for (float w : {3.f, 30.f}) {
+        Canvas c(34, 12);
+        Strip s(1, 10);
+        s.add(1, 5, 5);
+        s.add(1 + w, 5, 5);
+        s.trace(levels({4, 5, 6}), c.g);
+        EXPECT_TRUE(c.pixels().empty()) << w;
+    }
+}
+
+TEST(IsoLines, DegenerateStrips)
+{
+    // One column: no cell.
+    {
+        Canvas c(10, 10);
+        Strip s(0, 9);
+        s.add(5, 0, 10);
+        s.trace(levels({5}), c.g);
+        EXPECT_TRUE(c.pixels().empty());
+    }
+    // Two columns at one x: the second moves 0.01 right and the cell's
+    // contour is drawn on that column.
+    {
+        Canvas c(10, 10);
+        Strip s(0, 9);
+        s.add(5, 0, 0);
+        s.add(5, 10, 10);
+        s.trace(levels({5}), c.g);
+        EXPECT_FLOAT_EQ(s.X[2], 5.01f);
+        Pixels want;
+        for (int y = 0; y <= 9; ++y)
+            want.insert({5, y});
+        EXPECT_EQ(c.pixels(), want);
+    }
+    // Both rows at one y: the lower one moves 0.01 down; the contour is a point per crossing.
+    {
+        Canvas c(12, 6);
+        Strip s(3, 3);
+        s.add(0, 0, 0);
+        s.add(10, 10, 10);
+        s.trace(levels({5}), c.g);
+        EXPECT_FLOAT_EQ(s.Y[2], 3.01f);
+        EXPECT_EQ(c.pixels(), Pixels({{5, 3}}));
+    }
+    // No levels at all (only the two sentinels, the rest of the list zero):
+    // nothing, and no search runs past the sentinel.
+    {
+        Canvas c(10, 10);
+        Strip s(0, 9);
+        s.add(0, 1, 2);
+        s.add(9, 3, 4);
+        EXPECT_NO_THROW(s.trace(levels({}), c.g));
+        EXPECT_TRUE(c.pixels().empty());
+    }
+}
+
+TEST(IsoLines, StripOfMoreThan255Columns)
+{
+    // 1000 columns 2 pixels apart, the value equal to the column number:
+    // level k + 0.5 lies half-way between columns k and k + 1, at x = 2k - 1.
+    Canvas c(2000, 6);
+    Strip s(0, 5);
+    for (int i = 1; i <= 1000; ++i)
+        s.add(2.f * (i - 1), static_cast<float>(i), static_cast<float>(i));
+    s.trace(levels({100.5f, 300.5f, 550.5f, 999.5f}), c.g);
+    Pixels want;
+    for (int k : {100, 300, 550, 999})
+        for (int y = 0; y <= 5; ++y)
+            want.insert({2 * k - 1, y});
+    EXPECT_EQ(c.pixels(), want);
+    save(c.img.copy(1080, 0, 40, 6), "isolines_long_strip_near_550", 8);
+
+    Strip tooLong(0, 5);
+    EXPECT_THROW(IzoLin(*tooLong.Z, 1001, tooLong.X, tooLong.Y, levels({1}), 1, c.g), RangeError);
+}
+
+TEST(IsoLines, NegativeValuesNarrowTheCellsRange)
+{
+    // The factors 1.00002 (largest corner) and 0.99999 (smallest) widen a
+    // positive range and narrow a negative one: a level on the upper edge of
+    // a cell with a level below it is traced along that edge for positive
+    // values and left out for the mirrored negative ones.
+    struct Case
+    {
+        float top, bottom;
+        std::vector<float> lev;
+        bool edgeDrawn;
+    };
+    const std::vector<Case> cases = {
+        {2, 1, {0.5f, 2}, true},
+        {-1, -2, {-3, -1}, false},
+        {-1, -2, {-1}, true}, // as the first level it is always taken into the cell
+    };
+    for (const Case &k : cases) {
+        Canvas c(12, 8);
+        Strip s(1, 6);
+        s.add(1, k.top, k.bottom);
+        s.add(10, k.top, k.bottom);
+        tLevels L;
+        L.fill(0);
+        L[0] = LevelBelow;
+        int n = 0;
+        for (float v : k.lev)
+            L[++n] = v;
+        L[n + 1] = LevelAbove;
+        s.trace(L, c.g);
+        Pixels edge;
+        if (k.edgeDrawn)
+            for (int x = 1; x <= 10; ++x)
+                edge.insert({x, 1});
+        EXPECT_EQ(c.pixels(), edge) << k.top << " " << k.bottom;
+    }
+}
+
+TEST(IsoLines, DrawsInTheCallersPenAndLeavesItAsFound)
+{
+    Canvas c(12, 12, QColor(200, 0, 0));
+    const QPen pen(QColor(200, 0, 0), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    c.p.setPen(pen);
+    const QPen before = c.p.pen();
+    Strip s(0, 10);
+    s.add(0, 0, 0);
+    s.add(10, 10, 10);
+    s.trace(levels({5}), c.g);
+    EXPECT_EQ(c.p.pen(), before);
+    Pixels want;
+    for (int y = 0; y <= 10; ++y)
+        want.insert({5, y});
+    EXPECT_EQ(c.pixels(QColor(200, 0, 0)), want);
+    EXPECT_TRUE(c.pixels().empty()); // no black
+}
+
+TEST(IsoLines, ContoursOverColourBands)
+{
+    // A section of 4 columns and 3 rows whose value rises to the right and
+    // downwards, painted as bands (17-colour scale), then traced with the black pen. The value
+    // on every black pixel is within a pixel's change of a level.
+    SetDefaultPalette(true); // the default scale's first colour is black itself
+    constexpr int W = 61, H = 41;
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    tGraphImulation g;
+    g.InitGraph(&p, &img, clWhite);
+    CreateMyPens();
+
+    const float xs[4] = {0, 20, 35, 60};
+    const float ys[3] = {0, 15, 40};
+    const float z[3][4] = {{1, 3, 5, 2}, {2, 6, 9, 4}, {4, 8, 10, 7}};
+    const tLevels L = levels({2, 3, 4, 5, 6, 7, 8, 9});
+
+    tVectorCoords Xi;
+    for (int i = 1; i <= 4; ++i)
+        Xi[i] = static_cast<int>(xs[i - 1]);
+    for (int r = 1; r <= 2; ++r) {
+        tVectorZ2 z1, z2;
+        for (int i = 1; i <= 4; ++i)
+            z1[i] = z[r - 1][i - 1], z2[i] = z[r][i - 1];
+        Drive_Map_X(static_cast<int>(ys[r - 1]), static_cast<int>(ys[r]), z1, z2, 4, Xi, L, g);
+    }
+    const QPen previous = p.pen();
+    p.setPen(Pens[0]);
+    g.SetColor(clBlack);
+    for (int r = 1; r <= 2; ++r) {
+        Strip s(ys[r - 1], ys[r]);
+        for (int i = 1; i <= 4; ++i)
+            s.add(xs[i - 1], z[r - 1][i - 1], z[r][i - 1]);
+        s.trace(L, g);
+    }
+    p.setPen(previous);
+    DeleteMyPens();
+    p.end();
+    save(img, "isolines_over_bands", 6);
+    ResetColorScale();
+
+    // The bilinear value of the grid at a pixel.
+    auto value = [&](float x, float y) {
+        const int r = y <= ys[1] ? 0 : 1;
+        int i = 0;
+        while (i < 2 && x > xs[i + 1])
+            ++i;
+        const float tx = (x - xs[i]) / (xs[i + 1] - xs[i]), ty = (y - ys[r]) / (ys[r + 1] - ys[r]);
+        const float up = z[r][i] + tx * (z[r][i + 1] - z[r][i]);
+        const float lo = z[r + 1][i] + tx * (z[r + 1][i + 1] - z[r + 1][i]);
+        return up + ty * (lo - up);
+    };
+    int black = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (img.pixelColor(x, y) != QColor(Qt::black))
+                continue;
+            ++black;
+            // Largest change of the value over one pixel on this grid: 0.25.
+            float nearest = 1e9f;
+            for (int k = 1; k <= 8; ++k)
+                nearest = std::min(nearest, std::fabs(value(static_cast<float>(x), static_cast<float>(y)) - L[k]));
+            EXPECT_LE(nearest, 0.4f) << x << "," << y;
+        }
+    // Every level is crossed by the grid: each one leaves black pixels
+    // near it, and along a row through the section every level shows.
+    EXPECT_GT(black, 8 * 20);
+    for (int k = 1; k <= 8; ++k) {
+        bool seen = false;
+        for (int y = 0; y < H && !seen; ++y)
+            for (int x = 0; x < W && !seen; ++x)
+                seen = img.pixelColor(x, y) == QColor(Qt::black) &&
+                       std::fabs(value(static_cast<float>(x), static_cast<float>(y)) - L[k]) <= 0.4f;
+        EXPECT_TRUE(seen) << "level " << L[k];
+    }
+}
