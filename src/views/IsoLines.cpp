@@ -1,5 +1,6 @@
 #include "views/IsoLines.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,20 @@ void Isoline(const tV_Matr &v, int n, int nL, const tLevels &Lev, tGraphImulatio
     }
 }
 
+namespace {
+
+// The first index i in lo..hi with lev[i] >= v, or hi when there is none
+// before it (lev ascending, lev[hi] the sentinel).
+int firstAtOrAbove(const float *lev, int lo, int hi, float v)
+{
+    if (lo >= hi)
+        return hi;
+    const float *p = std::lower_bound(lev + lo, lev + hi, v, [](float a, float b) { return !(a >= b); });
+    return static_cast<int>(p - lev);
+}
+
+} // namespace
+
 void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int /*nL*/, tGraphImulation &Graph)
 {
     if (nX > nIsoColMax)
@@ -137,6 +152,12 @@ void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int 
     VectYs Ys, Xs;
     NewGrid(Y[1], Y[2], nYs, Ys);
 
+    // The sentinel that ends the list: the first element at +1e30.
+    const float *lev = Lev.data() - Lev.low();
+    int nSent = 1;
+    while (!(Lev[nSent] >= LevelAbove))
+        ++nSent;
+
     auto rows = std::make_unique<tV_Matr>();
     tV_Matr &V = *rows;
     tS_matr Zs;
@@ -148,16 +169,15 @@ void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int 
         MaxZ *= 1.00002f;
         MinZ *= 0.99999f;
 
-        int nb = 1;
-        while (!(Lev[nb] >= MinZ))
-            ++nb;
+        // nb: the first level at or above MinZ; ne: the last one below MaxZ
+        // (the first index from 1 with Lev[ne + 1] >= MaxZ). The levels
+        // ascend, so both are found by halving; the search ends at the sentinel.
+        const int nb = firstAtOrAbove(lev, 1, nSent, MinZ);
         // Past the last level (the sentinel): nothing to trace. Without this
         // a list of no levels would send the next search beyond the sentinel.
-        if (Lev[nb] >= LevelAbove)
+        if (nb == nSent)
             continue;
-        int ne = 1;
-        while (!(Lev[ne + 1] >= MaxZ))
-            ++ne;
+        const int ne = firstAtOrAbove(lev, 2, nSent, MaxZ) - 1;
         if (ne < nb)
             continue;
         const int nLoc = ne - nb + 1;
