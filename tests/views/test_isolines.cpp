@@ -283,20 +283,23 @@ TEST(IsoLines, NegativeValuesNarrowTheCellsRange)
 {
     // The factors 1.00002 (largest corner) and 0.99999 (smallest) widen a
     // positive range and narrow a negative one: a level on the upper edge of
-    // a cell with a level below it is traced along that edge for positive
-    // values and left out for the mirrored negative ones.
-    struct Case
+    // a cell (the largest value) with a level below it, or on the lower edge
+    // (the smallest value), is traced along that edge for positive values and
+    // left out for the mirrored negative ones.
+    struct Row
     {
         float top, bottom;
         std::vector<float> lev;
-        bool edgeDrawn;
+        int edgeY; // the row drawn along, or -1 for nothing
     };
-    const std::vector<Case> cases = {
-        {2, 1, {0.5f, 2}, true},
-        {-1, -2, {-3, -1}, false},
-        {-1, -2, {-1}, true}, // as the first level it is always taken into the cell
+    const std::vector<Row> cases = {
+        {2, 1, {0.5f, 2}, 1},   // a level on the largest value
+        {-1, -2, {-3, -1}, -1}, // the same, negative
+        {-1, -2, {-1}, 1},      // as the first level it is always taken into the cell
+        {2, 1, {1, 3}, 6},      // a level on the smallest value
+        {-1, -2, {-2, 0}, -1},  // the same, negative
     };
-    for (const Case &k : cases) {
+    for (const Row &k : cases) {
         Canvas c(12, 8);
         Strip s(1, 6);
         s.add(1, k.top, k.bottom);
@@ -310,9 +313,9 @@ TEST(IsoLines, NegativeValuesNarrowTheCellsRange)
         L[n + 1] = LevelAbove;
         s.trace(L, c.g);
         Pixels edge;
-        if (k.edgeDrawn)
+        if (k.edgeY >= 0)
             for (int x = 1; x <= 10; ++x)
-                edge.insert({x, 1});
+                edge.insert({x, k.edgeY});
         EXPECT_EQ(c.pixels(), edge) << k.top << " " << k.bottom;
     }
 }
