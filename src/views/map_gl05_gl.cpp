@@ -13,6 +13,7 @@
 #include <QSurfaceFormat>
 
 #include <memory>
+#include <vector>
 
 #include "platform/Prompter.h"
 #include "views/map_gl05.h"
@@ -31,12 +32,15 @@ struct tGLState
     bool Reported = false;    // the failure has been shown to the user
     std::string Injected;     // tests: the next context fails with this
     bool Drawing = false;     // between a successful InitBMP_GL and FinilizeGL
+    std::vector<float> Topo;  // the surface line of the picture, x, y
 };
 
+// Kept to the end of the process: the context must not be destroyed after
+// the application (and its display connection) is gone.
 tGLState &GL()
 {
-    static tGLState s;
-    return s;
+    static tGLState *s = new tGLState;
+    return *s;
 }
 
 // Makes the run's context on first use; false (with the reason kept) when
@@ -182,7 +186,8 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
     f->glDisable(GL_LINE_SMOOTH);
     f->glDisable(GL_POLYGON_SMOOTH);
     f->glDisable(GL_DITHER);
-    f->glClearColor(1, 1, 1, 0);
+    // White and opaque: the picture is read back as an opaque image.
+    f->glClearColor(1, 1, 1, 1);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     f->glShadeModel(GL_FLAT);
     f->glMatrixMode(GL_PROJECTION);
@@ -192,6 +197,7 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
     f->glScalef(2 / (RightX - LeftX), 2 / (UpperY - LowerY), 1);
     f->glTranslatef(-(RightX + LeftX) / 2, -(UpperY + LowerY) / 2, 0);
     KeyFirstTime = false;
+    s.Topo.clear();
     s.Drawing = true;
     return true;
 }
@@ -206,24 +212,38 @@ void SendColor(QOpenGLFunctions_2_1 *f, std::int32_t c)
 
 } // namespace
 
+// The surface line is kept and drawn when the picture is finished, over the
+// bands: the first strip's upper row lies on the surface, and bands drawn
+// after the line would cut it into dashes.
 void Drive_Topo_GL(const tTopoVector &Alti, const tTopoVector &X, int nn1, int n)
 {
     tGLState &s = GL();
     if (!s.Drawing)
         return;
-    std::vector<float> xy;
+    s.Topo.clear();
     for (int i = nn1; i <= n; ++i) {
-        xy.push_back(X[i]);
-        xy.push_back(Alti[i]);
+        s.Topo.push_back(X[i]);
+        s.Topo.push_back(Alti[i]);
     }
+}
+
+namespace {
+
+void SendTopo(tGLState &s)
+{
+    if (s.Topo.size() < 4)
+        return;
     QOpenGLFunctions_2_1 *f = s.f;
     SendColor(f, clBlack);
     f->glEdgeFlag(GL_TRUE);
     f->glEnableClientState(GL_VERTEX_ARRAY);
-    f->glVertexPointer(2, GL_FLOAT, 0, xy.data());
-    f->glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(xy.size() / 2));
+    f->glVertexPointer(2, GL_FLOAT, 0, s.Topo.data());
+    f->glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(s.Topo.size() / 2));
     f->glDisableClientState(GL_VERTEX_ARRAY);
+    s.Topo.clear();
 }
+
+} // namespace
 
 void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, const tVectorZ2 &Alti,
                   const tVectorZ2 &X, int n, int _nL, const tLevels &_Lev, bool _KeyContour)
@@ -267,6 +287,7 @@ void FinilizeGL(QImage &Canvas)
     if (!s.Drawing)
         return;
     s.Drawing = false;
+    SendTopo(s);
     s.f->glFinish();
     QImage pic = s.Fbo->toImage(true);
     s.Fbo->release();
