@@ -15,31 +15,25 @@ namespace {
 tGLBatch TheBatch;
 std::int32_t CurrentColor = clBlack;
 
-// A triangle strip being filled: its vertices and the colour current when
-// each was sent. With flat shading a triangle of the strip takes the colour
-// of its last vertex.
+// A triangle strip being filled. With flat shading each triangle of the
+// strip takes the colour current when its last vertex was sent; triangles
+// of no area paint nothing and are left out.
 struct tStrip
 {
-    FArr<tVertex, 1, 2 * 102 + 3> v;
-    FArr<std::int32_t, 1, 2 * 102 + 3> c;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int count = 0;
     void send(const tVertex &p)
     {
-        ++count;
-        v[count] = p;
-        c[count] = CurrentColor;
-    }
-    void end()
-    {
-        tGLBatch &b = TheBatch;
-        for (int i = 3; i <= count; ++i) {
-            for (int j = i - 2; j <= i; ++j) {
-                b.TriXY.push_back(v[j][1]);
-                b.TriXY.push_back(v[j][2]);
-            }
-            b.TriColor.push_back(c[i]);
+        const float x = p[1], y = p[2];
+        if (count >= 2 && (x1 - x0) * (y - y0) != (x - x0) * (y1 - y0)) {
+            tGLBatch &b = TheBatch;
+            const float xy[6] = {x0, y0, x1, y1, x, y};
+            b.TriXY.insert(b.TriXY.end(), xy, xy + 6);
+            b.TriColor.push_back(CurrentColor);
         }
-        count = 0;
+        x0 = x1, y0 = y1;
+        x1 = x, y1 = y;
+        ++count;
     }
 };
 
@@ -80,8 +74,10 @@ void SetColorGL(std::int32_t c) { CurrentColor = c; }
 tVertex AddVertex(const tVertex &a, const tVertex &b, float r)
 {
     tVertex v;
-    for (int i = 1; i <= DataCoord; ++i)
-        v[i] = a[i] + r * (b[i] - a[i]);
+    const float *pa = a.data(), *pb = b.data();
+    float *pv = v.data();
+    for (int i = 0; i < DataCoord; ++i)
+        pv[i] = pa[i] + r * (pb[i] - pa[i]);
     return v;
 }
 
@@ -97,8 +93,10 @@ tVertex CalcVertex(const tVertex &a, const tVertex &b, float level)
 tVertex MeanVertex(const tQuadro &q)
 {
     tVertex v;
-    for (int i = 1; i <= DataCoord; ++i)
-        v[i] = (q[1][i] + q[2][i] + q[3][i] + q[4][i]) / 4;
+    const float *p1 = q[1].data(), *p2 = q[2].data(), *p3 = q[3].data(), *p4 = q[4].data();
+    float *pv = v.data();
+    for (int i = 0; i < DataCoord; ++i)
+        pv[i] = (p1[i] + p2[i] + p3[i] + p4[i]) / 4;
     return v;
 }
 
@@ -119,7 +117,6 @@ void Iso3e_fill(const tTriangle &t, bool Up)
     }
     s.send(t[2]);
     s.send(t[3]);
-    s.end();
 }
 
 void Iso3e(const tTriangle &t, bool Up)
