@@ -33,6 +33,7 @@ struct tGLState
     std::string Injected;     // tests: the next context fails with this
     bool Drawing = false;     // between a successful InitBMP_GL and FinilizeGL
     std::vector<float> Topo;  // the surface line of the picture, x, y
+    bool EmptyWindow = false; // the world window has no width or height
 };
 
 // Kept to the end of the process: the context must not be destroyed after
@@ -194,8 +195,12 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
     f->glLoadIdentity();
     f->glMatrixMode(GL_MODELVIEW);
     f->glLoadIdentity();
-    f->glScalef(2 / (RightX - LeftX), 2 / (UpperY - LowerY), 1);
-    f->glTranslatef(-(RightX + LeftX) / 2, -(UpperY + LowerY) / 2, 0);
+    // A window of no width or no height shows nothing: the picture stays white.
+    s.EmptyWindow = !(RightX != LeftX && UpperY != LowerY);
+    if (!s.EmptyWindow) {
+        f->glScalef(2 / (RightX - LeftX), 2 / (UpperY - LowerY), 1);
+        f->glTranslatef(-(RightX + LeftX) / 2, -(UpperY + LowerY) / 2, 0);
+    }
     KeyFirstTime = false;
     s.Topo.clear();
     s.Drawing = true;
@@ -231,7 +236,7 @@ namespace {
 
 void SendTopo(tGLState &s)
 {
-    if (s.Topo.size() < 4)
+    if (s.Topo.size() < 4 || s.EmptyWindow)
         return;
     QOpenGLFunctions_2_1 *f = s.f;
     SendColor(f, clBlack);
@@ -251,7 +256,7 @@ void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2
     static tGLBatch b;
     StripGeometry(y1, y2, Z_1, Z_2, Alti, X, n, _nL, _Lev, _KeyContour, b);
     tGLState &s = GL();
-    if (!s.Drawing)
+    if (!s.Drawing || s.EmptyWindow)
         return;
     QOpenGLFunctions_2_1 *f = s.f;
     f->glEnableClientState(GL_VERTEX_ARRAY);

@@ -64,6 +64,7 @@ protected:
         if (topo)
             Drive_Topo_GL(TA, TX, 1, n);
         Drive_Map_GL(y1, y2, Z1, Z2, A, XX, n, nL, Lev, contours);
+        EXPECT_EQ(map_gl05::GetError(), "") << "OpenGL took every call";
         FinilizeGL(img);
         return img;
     }
@@ -152,6 +153,12 @@ TEST_F(GLPictures, WorldWindowOnTheImageEdgesMirroredForAReversedProfile)
                 EXPECT_EQ(px(img, x, y), inside ? SecColors[2] : clWhite) << c.name << " " << x << "," << y;
             }
     }
+    // A window of no width (or no height) leaves the picture white.
+    for (const QImage &img : {strip(20, 10, 20, 0, 5, 5, {0, 20}, {10, 10}, 0, 10, {15, 15}, {15, 15}, true, true),
+                              strip(20, 10, 3, 3, 0, 20, {0, 20}, {10, 10}, 0, 10, {15, 15}, {15, 15}, true, true)})
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                EXPECT_EQ(px(img, x, y), clWhite) << x << "," << y;
     // The window's four edges are the image's: a strip over all of it
     // paints every pixel.
     const QImage full = strip(40, 20, 20, 0, 0, 40, {0, 40}, {20, 20}, 0, 20, {15, 15}, {15, 15}, false);
