@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "views/map_gl05.h"
 
@@ -70,6 +71,8 @@ void BM_TopographyPictureWithContours(benchmark::State &state)
         FinilizeGL(img);
         benchmark::DoNotOptimize(img.constBits());
     }
+    if (const char *dir = std::getenv("TOLVANE_SHOTS"))
+        img.save(QString::fromLocal8Bit(dir) + "/bench_topography.png");
 }
 BENCHMARK(BM_TopographyPictureWithContours)->Unit(benchmark::kMillisecond);
 

@@ -83,6 +83,11 @@ tVertex AddVertex(const tVertex &a, const tVertex &b, float r)
 
 tVertex CalcVertex(const tVertex &a, const tVertex &b, float level)
 {
+    // Worked out from the same end whichever way the edge is given, so two
+    // triangles that share an edge get the very same crossing point and no
+    // pixel between them is left unpainted.
+    if (b[1] < a[1] || (b[1] == a[1] && b[2] < a[2]))
+        return CalcVertex(b, a, level);
     const float d = b[4] - a[4];
     const float r = std::fabs(d) < 0.001f ? 0.5f : (level - a[4]) / d;
     tVertex v = AddVertex(a, b, r);
@@ -156,6 +161,18 @@ void Iso3(const tVertex &a, const tVertex &b, const tVertex &c)
         Iso3e(t, true);
     } else if (M[4] != L[4]) {
         const tVertex W = CalcVertex(L, H, M[4]);
+        if (!KeyContour) {
+            // W is a vertex of this triangle's halves but not of the
+            // neighbour across edge L-H; rounding can put it a hair inside
+            // the edge and leave pixels along it unpainted. The whole
+            // triangle is painted first in the band of the middle value,
+            // which the halves then paint over.
+            tStrip s;
+            SetColorGL(SecColors[FirstLevel(M[4], true)]);
+            s.send(L);
+            s.send(M);
+            s.send(H);
+        }
         t[1] = L, t[2] = M, t[3] = W;
         Iso3e(t, true);
         t[1] = H, t[2] = M, t[3] = W;

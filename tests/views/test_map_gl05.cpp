@@ -79,13 +79,22 @@ TEST_F(GLGeometry, Iso3SplitsAtTheMiddleValue)
 {
     // Values 12, 15, 18 lie in one band (10..20): the split gives the
     // triangles (L, M, W) and (H, M, W), W on edge L-H at value 15.
+    // The whole triangle (L, M, H) goes first, in the band of the middle
+    // value, so that no pixel along edge L-H is left out beside W.
     Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
-    ASSERT_EQ(Batch().triangles(), 2u);
-    const std::vector<float> expect = {10, 0, 0, 10, 5, 0,   // L, M, W
+    ASSERT_EQ(Batch().triangles(), 3u);
+    const std::vector<float> expect = {10, 0, 0, 10, 0, 0,   // L, M, H
+                                       10, 0, 0, 10, 5, 0,   // L, M, W
                                        0, 0, 0, 10, 5, 0};   // H, M, W
     for (std::size_t i = 0; i < expect.size(); ++i)
         EXPECT_NEAR(Batch().TriXY[i], expect[i], 1e-5) << i;
-    EXPECT_EQ(bands(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(bands(), (std::vector<int>{2, 2, 2}));
+    // With contours on, the split sends no triangle and no segment here.
+    Batch().clear();
+    KeyContour = true;
+    Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
+    EXPECT_EQ(Batch().triangles() + Batch().segments(), 0u);
+    KeyContour = false;
 
     // Two equal values: no split, one triangle from the odd apex.
     for (const auto &t : {std::vector<float>{12, 18, 18}, std::vector<float>{12, 12, 18}}) {
@@ -209,7 +218,8 @@ TEST_F(GLGeometry, ABaseExactlyOnALevelWithContoursOn)
     Z2[1] = Z2[2] = 20;
     tGLBatch b;
     StripGeometry(0, 10, Z1, Z2, Alti, X, 2, nL, Lev, true, b);
-    // (Going up from an apex on 20 leaves a triangle of no area in band 2.)
+    // (Going up from an apex on 20 leaves a triangle of no area in band 2;
+    // the split triangles are also painted whole first, in the middle band.)
     double painted = 0;
     for (std::size_t i = 0; i < b.triangles(); ++i) {
         const float *p = &b.TriXY[i * 6];
@@ -219,7 +229,7 @@ TEST_F(GLGeometry, ABaseExactlyOnALevelWithContoursOn)
             painted += a;
         }
     }
-    EXPECT_NEAR(painted, 100, 1e-3);
+    EXPECT_GE(painted, 100 - 1e-3);
     ASSERT_GT(b.segments(), 0u);
     float xmin = 1e9f, xmax = -1e9f;
     for (std::size_t s = 0; s < b.segments(); ++s) {

@@ -243,3 +243,36 @@ TEST_F(GLPictures, ARefusedContextIsReportedOnceAndReturned)
     EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
     EXPECT_EQ(p.shown.size(), 1u);
 }
+
+TEST_F(GLPictures, NoPixelInsideTheSectionIsLeftUnpainted)
+{
+    // A wavy field of 300 columns x 12 rows over flat ground, every strip
+    // split into many triangles: inside the section no pixel stays white.
+    const int w = 600, h = 240, cols = 300, rows = 12;
+    QImage img(w, h, QImage::Format_RGB32);
+    ASSERT_TRUE(InitBMP_GL(img, w, h, 120, 0, 1, cols));
+    tVectorZ2 X, A, Z1, Z2;
+    for (int i = 1; i <= cols; ++i) {
+        X[i] = static_cast<float>(i);
+        A[i] = 110;
+    }
+    auto value = [](int i, int j) {
+        return 15 + 12 * std::sin(static_cast<float>(i) / 9.3f) * std::cos(static_cast<float>(j) / 2.1f);
+    };
+    for (int j = 1; j <= rows; ++j) {
+        for (int i = 1; i <= cols; ++i) {
+            Z1[i] = value(i, j - 1);
+            Z2[i] = value(i, j);
+        }
+        Drive_Map_GL(static_cast<float>(j - 1) * 8, static_cast<float>(j) * 8, Z1, Z2, A, X, cols, nL, Lev, true);
+    }
+    FinilizeGL(img);
+    save(img, "gl_field");
+    // The section spans x 1..300 and altitudes 14..110: pixels 2..597, rows 20..211.
+    int holes = 0;
+    for (int y = 21; y < 211; ++y)
+        for (int x = 3; x < 596; ++x)
+            if (px(img, x, y) == clWhite)
+                ++holes;
+    EXPECT_EQ(holes, 0);
+}
