@@ -160,6 +160,15 @@ void Iso3(const tVertex &a, const tVertex &b, const tVertex &c)
         t[1] = L, t[2] = M, t[3] = H;
         Iso3e(t, true);
     } else if (M[4] != L[4]) {
+        if (!KeyContour && FirstLevel(L[4], true) == FirstLevel(H[4], true)) {
+            // All in one band: both halves would take its colour.
+            tStrip s;
+            SetColorGL(SecColors[FirstLevel(L[4], true)]);
+            s.send(L);
+            s.send(M);
+            s.send(H);
+            return;
+        }
         const tVertex W = CalcVertex(L, H, M[4]);
         if (!KeyContour) {
             // W is a vertex of this triangle's halves but not of the

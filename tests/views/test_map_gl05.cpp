@@ -77,18 +77,27 @@ TEST_F(GLGeometry, CalcVertexInterpolatesAndTakesTheMidpointOfANearlyFlatEdge)
 
 TEST_F(GLGeometry, Iso3SplitsAtTheMiddleValue)
 {
-    // Values 12, 15, 18 lie in one band (10..20): the split gives the
-    // triangles (L, M, W) and (H, M, W), W on edge L-H at value 15.
-    // The whole triangle (L, M, H) goes first, in the band of the middle
-    // value, so that no pixel along edge L-H is left out beside W.
-    Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
-    ASSERT_EQ(Batch().triangles(), 3u);
+    // Values 5, 15, 25 across levels 10 and 20: W on edge L-H at 15; the
+    // whole triangle (L, M, H) goes first, in the band of the middle value,
+    // so that no pixel along edge L-H is left out beside W; then the band
+    // strips of (L, M, W) going up and (H, M, W) going down.
+    Iso3(V(0, 0, 25), V(10, 0, 5), V(0, 10, 15));
+    ASSERT_EQ(Batch().triangles(), 7u);
     const std::vector<float> expect = {10, 0, 0, 10, 0, 0,   // L, M, H
-                                       10, 0, 0, 10, 5, 0,   // L, M, W
-                                       0, 0, 0, 10, 5, 0};   // H, M, W
+                                       10, 0, 5, 5, 7.5f, 0};  // L, P, Q at 10 on L-M, L-W
     for (std::size_t i = 0; i < expect.size(); ++i)
         EXPECT_NEAR(Batch().TriXY[i], expect[i], 1e-5) << i;
-    EXPECT_EQ(bands(), (std::vector<int>{2, 2, 2}));
+    // The last triangle of (H, M, W) ends on its base M, W.
+    const float *last = &Batch().TriXY[6 * 6];
+    EXPECT_NEAR(last[4], 5, 1e-5);
+    EXPECT_NEAR(last[5], 0, 1e-5) << "W is the midpoint of L-H";
+    EXPECT_EQ(bands(), (std::vector<int>{2, 1, 2, 2, 3, 2, 2}));
+
+    // All three values in one band: one triangle in that band, unsplit.
+    Batch().clear();
+    Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
+    ASSERT_EQ(Batch().triangles(), 1u);
+    EXPECT_EQ(bands(), (std::vector<int>{2}));
     // With contours on, the split sends no triangle and no segment here.
     Batch().clear();
     KeyContour = true;
