@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
-      libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
+      libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libgl1-mesa-dri
       xvfb xauth locales "$@")
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,0 +1,116 @@
+#pragma once
+// Sections with topography: each strip between two spacing levels is a band
+// of quadrilaterals whose corners follow the terrain, painted with OpenGL in
+// world coordinates (metres along the profile, metres of altitude) into an
+// off-screen picture. Colour bands are bounded exactly by the levels (flat
+// shading, no blending); contours are black lines at the level crossings;
+// the surface line is black.
+//
+// One picture: InitBMP_GL, Drive_Topo_GL, Drive_Map_GL once per strip,
+// FinilizeGL. The geometry (which triangles and segments, in which colour)
+// is worked out here; map_gl05_gl.cpp alone talks to OpenGL.
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FixedArr.h"
+#include "views/Levels.h"
+#include "views/Map2.h"
+
+// x (metres along the profile), y (altitude), z (always 0), the data value.
+using tVertex = FArr<float, 1, 4>;
+using tV_Matr = FArr<FArr<tVertex, 1, 1000>, 1, 2>;
+using tTriangle = FArr<tVertex, 1, 3>;
+using tQuadro = FArr<tVertex, 1, 5>;
+using tTopoVector = FArr<float, 0, 1000>;
+
+namespace map_gl05 {
+
+inline constexpr int DataCoord = 4;
+
+// What one strip sends to OpenGL: filled triangles (three vertices, one
+// colour each, 0x02BBGGRR) and black segments, in the order drawn (all the
+// triangles of the band pass before the segments of the contour pass).
+struct tGLBatch
+{
+    std::vector<float> TriXY;            // x, y of every triangle vertex
+    std::vector<std::int32_t> TriColor;  // one colour per triangle
+    std::vector<float> LineXY;           // x, y of both ends of every segment
+    void clear()
+    {
+        TriXY.clear();
+        TriColor.clear();
+        LineXY.clear();
+    }
+    std::size_t triangles() const { return TriColor.size(); }
+    std::size_t segments() const { return LineXY.size() / 4; }
+};
+
+// Unit state: the level copy of the strip in progress, whether the pass in
+// progress draws contours, and whether no picture has been started yet.
+extern tLevels Lev;
+extern int nL;
+extern bool KeyContour;
+extern bool KeyFirstTime;
+
+// The batch the helpers below add to.
+tGLBatch &Batch();
+
+// The current colour of the pass (0x02BBGGRR).
+void SetColorGL(std::int32_t c);
+// The point on edge a-b where the value is `level` (the midpoint when the
+// two values differ by less than 0.001); its value is `level`.
+tVertex CalcVertex(const tVertex &a, const tVertex &b, float level);
+// The average of the first four corners, in all components.
+tVertex MeanVertex(const tQuadro &q);
+// a + r (b - a) in all components.
+tVertex AddVertex(const tVertex &a, const tVertex &b, float r);
+// A triangle whose apex is t[1] and whose base t[2], t[3] has one value,
+// going up (apex the minimum) or down (apex the maximum): band strips or,
+// in the contour pass, one segment per level crossed.
+void Iso3e_fill(const tTriangle &t, bool Up);
+void Iso3e(const tTriangle &t, bool Up);
+// Any triangle: split at the middle value into at most two Iso3e triangles.
+void Iso3(const tVertex &a, const tVertex &b, const tVertex &c);
+// A quadrilateral (corners 1..4): four triangles fanned around its centre.
+void Draw4(tQuadro q);
+// One cell: a 3 x 3 mesh of midpoints, four sub-quadrilaterals to Draw4.
+void AddMesh(const tVertex &m11, const tVertex &m12, const tVertex &m21, const tVertex &m22);
+// Every cell of the strip's two vertex rows, columns 1..n.
+void Isoline(const tV_Matr &rows, int n);
+
+// The geometry of one strip, both passes, as Drive_Map_GL sends it.
+void StripGeometry(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, const tVectorZ2 &Alti,
+                   const tVectorZ2 &X, int n, int _nL, const tLevels &_Lev, bool _KeyContour, tGLBatch &out);
+
+// The OpenGL error pending, as a text ("" when none).
+std::string GetError();
+
+// Tests: the next context to be made fails with this text (empty: none);
+// ResetGL drops the run's context and the memory of a reported failure.
+void InjectGLFailure(const std::string &what);
+void ResetGL();
+// How many contexts the run has made (one, once it has drawn).
+int ContextsMade();
+
+} // namespace map_gl05
+
+// Prepares the picture (Width x Height pixels) for OpenGL and sets the world
+// window: LeftX on the left edge, RightX on the right (RightX < LeftX draws
+// a reversed profile mirrored), LowerY at the bottom, UpperY at the top.
+// False when OpenGL cannot draw (the user was told once, naming the
+// failure); the caller then draws the section without topography.
+bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float LowerY, float LeftX, float RightX);
+// The surface line through (X[i], Alti[i]), i = nn1..n, in black.
+void Drive_Topo_GL(const tTopoVector &Alti, const tTopoVector &X, int nn1, int n);
+// One strip of n columns: X[i] the column's position, Alti[i] the surface
+// altitude, y1 and y2 the pseudo-depths of the strip's upper and lower rows,
+// Z_1 and Z_2 their values. Bands, and with _KeyContour black contours.
+void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, const tVectorZ2 &Alti,
+                  const tVectorZ2 &X, int n, int _nL, const tLevels &_Lev, bool _KeyContour);
+// Finishes the picture, copies it into Canvas and releases the context from
+// the thread.
+void FinilizeGL(QImage &Canvas);
