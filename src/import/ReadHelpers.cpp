@@ -1,5 +1,6 @@
 #include "import/ReadHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -155,23 +156,25 @@ std::string upperAscii(std::string s)
     return s;
 }
 
+namespace {
+
+bool finite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+} // namespace
+
 void requireFinite(std::initializer_list<float> values, const std::string &what, long line)
 {
-    for (float v : values)
-        if (!std::isfinite(v))
-            refuseRead(outOfRangeText(what, line));
+    if (!finite(values))
+        refuseRead(outOfRangeText(what, line));
 }
 
 const char *notFiniteInReading(const tData1Head &r)
 {
     if (finiteReading(r))
         return nullptr;
-    auto finite = [](std::initializer_list<float> v) {
-        for (float x : v)
-            if (!std::isfinite(x))
-                return false;
-        return true;
-    };
     if (!finite({r.xA, r.xB, r.xM, r.xN, r.xi}))
         return "Electrode position";
     if (!finite({r.ri, r.MN_i}))

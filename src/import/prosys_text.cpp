@@ -654,13 +654,6 @@ std::string sequenceText(const std::string &seqName, const std::string &text)
     return "Sequence \"" + seqName + "\":" + CrLf + text;
 }
 
-// The folder part of a file name ("" when it has none).
-std::string folderOf(const std::string &fileName)
-{
-    const std::size_t slash = fileName.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-}
-
 // Releases what a Syscal-Pro read allocated beyond Data (the sequence).
 struct ProGuard
 {
@@ -859,8 +852,10 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (KeyPro) {
         // The dialog starts in the export's folder: the export itself is
         // not the sequence.
-        const std::optional<std::string> seq = prompter().chooseFile(
-            "Read original sequence", "Sequence  from Electre II|*.txt", false, folderOf(req.fileName));
+        std::string folder, name, ext;
+        FSplit(req.fileName, folder, name, ext);
+        const std::optional<std::string> seq =
+            prompter().chooseFile("Read original sequence", "Sequence  from Electre II|*.txt", false, folder);
         if (seq) {
             seqName = *seq;
             guard.quadro = true;

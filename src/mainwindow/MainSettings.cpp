@@ -28,12 +28,10 @@
 
 using mainwindow::ls;
 using mainwindow::pathBytes;
+using mainwindow::pathText;
 using mainwindow::qs;
 
 namespace {
-
-// File names as the core opens them (the file system's bytes) and back.
-QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 constexpr long kVersion = 5;
 

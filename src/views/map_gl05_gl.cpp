@@ -209,10 +209,19 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
 
 namespace {
 
+// Red, green and blue of a 0x02BBGGRR colour.
+void rgbOf(std::int32_t c, GLubyte out[3])
+{
+    out[0] = static_cast<GLubyte>(c & 255);
+    out[1] = static_cast<GLubyte>((c >> 8) & 255);
+    out[2] = static_cast<GLubyte>((c >> 16) & 255);
+}
+
 void SendColor(QOpenGLFunctions_2_1 *f, std::int32_t c)
 {
-    f->glColor3ub(static_cast<GLubyte>(c & 255), static_cast<GLubyte>((c >> 8) & 255),
-                  static_cast<GLubyte>((c >> 16) & 255));
+    GLubyte rgb[3];
+    rgbOf(c, rgb);
+    f->glColor3ub(rgb[0], rgb[1], rgb[2]);
 }
 
 } // namespace
@@ -265,12 +274,12 @@ void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2
         // each vertex carries its triangle's colour.
         static std::vector<GLubyte> rgb;
         rgb.clear();
-        for (std::int32_t c : b.TriColor)
-            for (int v = 0; v < 3; ++v) {
-                rgb.push_back(static_cast<GLubyte>(c & 255));
-                rgb.push_back(static_cast<GLubyte>((c >> 8) & 255));
-                rgb.push_back(static_cast<GLubyte>((c >> 16) & 255));
-            }
+        for (std::int32_t c : b.TriColor) {
+            GLubyte one[3];
+            rgbOf(c, one);
+            for (int v = 0; v < 3; ++v)
+                rgb.insert(rgb.end(), one, one + 3);
+        }
         f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         f->glEnableClientState(GL_COLOR_ARRAY);
         f->glColorPointer(3, GL_UNSIGNED_BYTE, 0, rgb.data());
