@@ -27,7 +27,7 @@
 #include "import/syscal_records.h"
 #include "platform/MappedFile.h"
 #include "platform/RangeError.h"
-#include "support/temp_dir.h"
+#include "support/fuzz_scratch.h"
 
 namespace {
 
@@ -43,24 +43,10 @@ const char *const Wenner = "Wenner line\r\n2\r\n1\r\n4\r\n0\r\n0\r\n"
 // A Prosys export and its Electre II sequence for the Syscal-Pro entry.
 const char *const ProsysExport = "Spa.1\tSpa.2\tSpa.3\tSpa.4\tRho\r\n0\t15\t5\t10\t100\r\n";
 
-class FuzzChecks : public ::testing::Test
+class FuzzChecks : public FuzzScratchTest
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = uniqueTempDir("tolvane_fuzz_checks_");
-        fs::create_directories(dir_);
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        fuzz::setUp(dir_.string());
-        fuzz::resetAll();
-    }
-    void TearDown() override
-    {
-        fuzz::resetAll();
-        MappedFile::setHeapCopies(false);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    FuzzChecks() : FuzzScratchTest("tolvane_fuzz_checks_") {}
 
     // The violation's text, or "" when the call kept to the checks.
     static std::string violation(const std::function<void()> &f)
@@ -72,8 +58,6 @@ protected:
         }
         return {};
     }
-
-    fs::path dir_;
 };
 
 // Throws from the file choice of the Syscal-Pro entry, inside the read.

@@ -19,7 +19,7 @@
 #include "datamodel/Vari.h"
 #include "import/syscal_records.h"
 #include "platform/MappedFile.h"
-#include "support/temp_dir.h"
+#include "support/fuzz_scratch.h"
 
 namespace {
 
@@ -44,24 +44,10 @@ std::string bytesOf(const fs::path &p)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class FuzzReplay : public ::testing::Test
+class FuzzReplay : public FuzzScratchTest
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = uniqueTempDir("tolvane_fuzz_replay_");
-        fs::create_directories(dir_);
-        syscal::writeTemplate((dir_ / "tolvane.bin").string());
-        fuzz::setUp(dir_.string());
-        fuzz::resetAll();
-    }
-    void TearDown() override
-    {
-        fuzz::resetAll();
-        MappedFile::setHeapCopies(false);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    FuzzReplay() : FuzzScratchTest("tolvane_fuzz_replay_") {}
 
     // Runs the harness on one input; a violated check is a failure naming it.
     void replay(const fuzz::Harness &h, const std::string &what, const std::string &bytes)
@@ -74,7 +60,6 @@ protected:
         }
     }
 
-    fs::path dir_;
 };
 
 TEST_F(FuzzReplay, EveryHarnessOnItsInputs)

@@ -74,14 +74,7 @@ protected:
     }
     void load(const std::vector<std::string> &files, int index, bool append)
     {
-        main_->OpenDialogRunner = [this, files, index] {
-            main_->OpenFiles.clear();
-            for (const auto &f : files)
-                main_->OpenFiles << QString::fromStdString(f);
-            main_->OpenFileName = main_->OpenFiles.value(0);
-            main_->OpenFilterIndex = index;
-            return true;
-        };
+        chooseInDialog(files, index);
         main_->OpenBtnClick(append ? main_->aAdd : main_->aOpen);
     }
     QString fileShown() { return ui<QLabel>(*main_, "ProfP")->text(); }

@@ -133,6 +133,33 @@ void checkLateFrames()
     Vari.reset();
 }
 
+// Runs one test of this program again in a child process whose offscreen
+// screen is width x height; gives the child's exit code and output.
+int runOnScreen(const QTemporaryDir &dir, QSize screen, const char *test, QString &out)
+{
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8());
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
+    if (!child.waitForFinished(-1))
+        return -1;
+    out = QString::fromLocal8Bit(child.readAll());
+    return child.exitCode();
+}
+
 } // namespace
 
 TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
@@ -143,23 +170,9 @@ TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768,
-               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=WindowPlaces.WindowsFramedLateStandSideBySide")});
-    ASSERT_TRUE(child.waitForFinished(-1));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    QString out;
+    const int rc = runOnScreen(dir, QSize(1366, 768), "WindowPlaces.WindowsFramedLateStandSideBySide", out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
@@ -172,26 +185,10 @@ TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (QSize screen : {QSize(1920, 1080), QSize(1600, 900), QSize(1366, 768)}) {
-        const QString config = dir.filePath(QStringLiteral("screen.json"));
-        QFile f(config);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
-                               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                    .arg(screen.width())
-                    .arg(screen.height())
-                    .toUtf8());
-        f.close();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart")});
-        ASSERT_TRUE(child.waitForFinished(-1));
-        const QString out = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
+        QString out;
+        const int rc =
+            runOnScreen(dir, screen, "WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart", out);
+        EXPECT_EQ(rc, 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
         // The child really had the screen asked for.
         EXPECT_FALSE(out.contains(QStringLiteral("800x800"))) << out.toStdString();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
@@ -37,8 +38,10 @@ protected:
 
     // A file in the test's folder.
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
-    // The open dialog's answer to come: one file under filter entry index.
-    void chooseInDialog(const std::string &file, int index);
+    // The open dialog's answer to come: the files (one file) under filter
+    // entry index.
+    void chooseInDialog(const std::vector<std::string> &files, int index);
+    void chooseInDialog(const std::string &file, int index) { chooseInDialog(std::vector{file}, index); }
     // Opens one file through the dispatcher as if chosen in the open dialog.
     void open(const std::string &file, int index);
     // Shows the three windows at a fixed size, writes their pictures to
@@ -85,10 +88,12 @@ inline void GuiOpenTest::TearDown()
     views().resetForNewData();
 }
 
-inline void GuiOpenTest::chooseInDialog(const std::string &file, int index)
+inline void GuiOpenTest::chooseInDialog(const std::vector<std::string> &files, int index)
 {
-    main_->OpenDialogRunner = [this, file, index] {
-        main_->OpenFiles = QStringList{QString::fromStdString(file)};
+    main_->OpenDialogRunner = [this, files, index] {
+        main_->OpenFiles.clear();
+        for (const auto &f : files)
+            main_->OpenFiles << QString::fromStdString(f);
         main_->OpenFileName = main_->OpenFiles.value(0);
         main_->OpenFilterIndex = index;
         return true;

@@ -13,6 +13,7 @@
 
 #include "platform/RangeError.h"
 #include "views/IsoLines.h"
+#include "support/levels.h"
 #include "views/Map2.h"
 
 namespace {
@@ -50,18 +51,6 @@ struct Canvas
         return out;
     }
 };
-
-tLevels levels(std::initializer_list<float> values)
-{
-    tLevels L;
-    L.fill(0);
-    L[0] = LevelBelow;
-    int n = 0;
-    for (float v : values)
-        L[++n] = v;
-    L[n + 1] = LevelAbove;
-    return L;
-}
 
 // The input of one strip: the columns' pixel x and their upper and lower values.
 struct Strip
@@ -183,13 +172,7 @@ TEST(IsoLines, HandComputedCells)
         Strip s(k.y1, k.y2);
         s.add(k.x1, k.z11, k.z12);
         s.add(k.x2, k.z21, k.z22);
-        tLevels L;
-        L.fill(0);
-        L[0] = LevelBelow;
-        int n = 0;
-        for (float v : k.lev)
-            L[++n] = v;
-        L[n + 1] = LevelAbove;
+        const tLevels L = levels(k.lev);
         s.trace(L, c.g);
         save(c.img, (std::string("isolines_cell_") + k.name).c_str(), 8);
 
@@ -304,13 +287,7 @@ TEST(IsoLines, NegativeValuesNarrowTheCellsRange)
         Strip s(1, 6);
         s.add(1, k.top, k.bottom);
         s.add(10, k.top, k.bottom);
-        tLevels L;
-        L.fill(0);
-        L[0] = LevelBelow;
-        int n = 0;
-        for (float v : k.lev)
-            L[++n] = v;
-        L[n + 1] = LevelAbove;
+        const tLevels L = levels(k.lev);
         s.trace(L, c.g);
         Pixels edge;
         if (k.edgeY >= 0)

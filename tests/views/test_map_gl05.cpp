@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/levels.h"
 #include "views/map_gl05.h"
 
 using namespace map_gl05;
@@ -20,12 +21,7 @@ protected:
     void SetUp() override
     {
         ResetColorScale();
-        Lev.fill(0);
-        Lev[0] = LevelBelow;
-        Lev[1] = 10;
-        Lev[2] = 20;
-        Lev[3] = 30;
-        Lev[4] = LevelAbove;
+        Lev = levels({10, 20, 30});
         nL = 3;
         KeyContour = false;
         Batch().clear();

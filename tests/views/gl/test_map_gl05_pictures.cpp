@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Prompter.h"
+#include "support/levels.h"
 #include "views/map_gl05.h"
 
 namespace {
@@ -33,12 +34,7 @@ protected:
     {
         // The second built-in scale: no band is black or white.
         SetDefaultPalette(true);
-        Lev.fill(0);
-        Lev[0] = LevelBelow;
-        Lev[1] = 10;
-        Lev[2] = 20;
-        Lev[3] = 30;
-        Lev[4] = LevelAbove;
+        Lev = levels({10, 20, 30});
         nL = 3;
     }
     void TearDown() override { ResetColorScale(); }
