@@ -86,11 +86,15 @@ void reciprocalPoleDipole(tData1Head &r)
 {
     if (r.nElectrodes != 3 || isAbsent(r.xB) || !isAbsent(r.xN))
         return;
-    const float a = r.xA, b = r.xB;
+    const float a = r.xA, b = r.xB, ya = r.ya, yb = r.yb;
     r.xA = r.xM;
+    r.ya = r.ym;
     r.xB = AbsentCoord;
+    r.yb = 0;
     r.xM = a;
+    r.ym = ya;
     r.xN = b;
+    r.yn = yb;
 }
 
 void readingFromQuadripole(const tDispositif &d, tData1 &r)

@@ -37,6 +37,6 @@ void readingFromQuadripole(const tDispositif &d, tData1 &r);
 
 // A reading with both current electrodes and a single potential electrode
 // (xN absent) is given its reciprocal geometry: the potential electrode
-// becomes the pole A, the current pair the dipole M N. Other readings are
-// left as they are.
+// becomes the pole A, the current pair the dipole M N (their second
+// coordinates move with them). Other readings are left as they are.
 void reciprocalPoleDipole(tData1Head &r);

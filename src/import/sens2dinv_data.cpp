@@ -10,6 +10,7 @@
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
+#include "import/electre_text.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
 #include "platform/TextEncoding.h"
@@ -182,20 +183,6 @@ bool OpenSens2dInvFile(const tReadRequest &req)
             std::swap(x[3], x[4]);
             std::swap(y[3], y[4]);
         }
-        // A current dipole with one potential electrode in its reciprocal
-        // form: the potential electrode as the pole A, the current
-        // electrodes as M and N.
-        if (present(1) && present(2) && present(3) && !present(4)) {
-            const float xa = x[1], xb = x[2], ya = y[1], yb = y[2];
-            x[1] = x[3];
-            y[1] = y[3];
-            x[2] = AbsentCoord;
-            y[2] = 0;
-            x[3] = xa;
-            y[3] = ya;
-            x[4] = xb;
-            y[4] = yb;
-        }
         int absent = 0;
         for (int j = 1; j <= 4; ++j)
             absent += present(j) ? 0 : 1;
@@ -208,6 +195,9 @@ bool OpenSens2dInvFile(const tReadRequest &req)
         d.yb = y[2];
         d.ym = y[3];
         d.yn = y[4];
+        // A current dipole with one potential electrode in its reciprocal
+        // form, as the other readers give it.
+        reciprocalPoleDipole(d);
         d.nDatai = static_cast<std::int32_t>(r);
         v.Data[r] = d;
         if (!FindTypeofArray(r))
