@@ -302,6 +302,8 @@ struct tOptions
     float Max_IP = 100;
     std::uint8_t Ksp = 1;    // interpolation width in electrode spacings: 1, 2, 3 or 100
     bool MFbox = false;      // "M-factor": the chargeability grid shows the metal factor
+    bool UnitedSection = true; // "United sections": one section per array type
+    int ScaleIndex = 1;      // section options' "Scale": 0 "Linear", 1 "Logarithmic" pseudo-depth axis
     // Check items of the main window read by the writers and the views
     // (the menu keeps them in step with its check marks).
     bool ModelRefinement = true;    // "Model refinement"

@@ -1,0 +1,138 @@
+#pragma once
+// One pseudo-section as a window shows it, without widgets: the two grids it
+// owns (filled and measured cells), its lists, its kind and ranges, the plot
+// area, scales and level lists, and its drawing: the colour map as bands
+// (or, under topography, by OpenGL) with contours into an off-screen
+// picture of the plot area, and on the window's picture the frame, depth
+// axis, titles, colour legend and picket axis, or the posted values.
+// The window (views/ui/PseudoForm.h) holds one of these; a sections window
+// hands it its grids through InitProf.
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+#include "datamodel/Vari.h"
+#include "views/ArrayView.h"   // tArea
+#include "views/Levels.h"
+#include "views/Map2.h"
+#include "views/myGraph.h"
+
+enum class tPost { Map = 0, Post = 1, MapPost = 2 };   // "Map", "Post", "Map && Post"
+enum class tValue { Auto = 0, t2 = 1, t1 = 2, No = 3 }; // "Values ...": "Auto", "2 ", "1", "No"
+
+inline constexpr int MinHeight = 25;       // smallest height and width that is painted
+inline constexpr int NoSubset = -1000;     // numbFile of a section without a subset of its own
+
+class tPseudoSection
+{
+public:
+    tPseudoSection();
+    virtual ~tPseudoSection() = default;
+
+    // ---------------------------------------------------------- the grid
+    pProf ProfSect, ProfS_Raw;          // filled grid, measured cells only
+    int nVESsect = 0, nABsect = 0;      // pickets, spacing levels
+    tPK Pksect{};                       // picket positions (m)
+    tABf ABsect{}, MNsect{};            // spacing and MN length of each level
+    tPK AltiSect{};                     // surface altitude at each picket
+
+    // ---------------------------------------------------------- its kind
+    tSectType fSecType = Rok;
+    bool KeyLogR = true;                // colour scale logarithmic
+    bool KeyIP = false;                 // chargeability
+    bool KeyLog = false;                // pseudo-depth axis logarithmic (set by the host)
+    bool KeyUseTopo = false;            // drawn under topography
+    int KeyArraySect = 0;               // array code of the depth coefficient
+    float DepthCoeff = 2.5f;            // spacing / DepthCoeff = pseudo-depth
+
+    // ---------------------------------------------------------- ranges
+    float MinX = 0, MaxX = 1, MinY = 0, MaxY = 1, MinR = 1, MaxR = 1000;       // in use
+    float MinXD = 0, MaxXD = 1, MinYD = 0, MaxYD = 1, MinRD = 1, MaxRD = 1000; // automatic
+
+    // ---------------------------------------------------------- scales
+    tArea Area;                         // plot rectangle in window pixels
+    float ScaleX = 1, ScaleY = -1;      // pixels per unit
+    float X0 = 0;                       // profile position at the plot's left edge
+    tLevels Lev_X{}, Lev_Y{}, LevRo{};
+    int nl_X = 0, nl_Y = 0, nl_rok = 0;
+    int nLevelsShift = 0;               // unused colours below the first band (signed sections)
+    // Layout of this section (kept per window): half the text height, the
+    // width of "000000", the legend's offset from the plot's right edge,
+    // whether the legend and the right axis fit.
+    int th = 0, tw = 0, dLastx = 0;
+    bool KeyShowLegend = false, KeyShowRight = false;
+
+    // ---------------------------------------------------------- display
+    tPost KeyPost = tPost::Map;
+    tValue KeyValue = tValue::No;
+    bool KeyInit = true;                // rebuild the picture at the next paint
+    bool KeyEmpty = true;               // nothing drawable yet
+    int numbFile = NoSubset;            // subset shown by a click
+    QFont Font;                         // the window's font
+    QImage BackGround;                  // the colour map of the plot area
+
+    // ------------------------------------------------ receiving a section
+    // Takes both grids (moved out of ProfP / ProfP_raw) unless KeyCopyData,
+    // which copies their cells into the section's own grids; copies the
+    // lists and counts; kind, topography (altitudes by GetAlti; fewer than
+    // two altitudes: no topography) and the automatic ranges.
+    void InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
+                  const tPK &PK, tSectType SectType, int nfile, bool boKeyUseTopo, int KeyArray,
+                  bool KeyCopyData);
+    // Automatic ranges (vertical, colour, profile) from the grid.
+    void MinMax();
+    // Plot area, scales and level lists for a client area of w x h pixels
+    // in Font.
+    void SelectScale(int w, int h);
+    int GetXcoord(float x) const;
+    int Getycoord(float y) const;
+    // Profile position of a pixel column (the inverse of GetXcoord).
+    float XtoPK(int X) const;
+    // The filter variant's pick: the picket c >= 2 whose interval from
+    // Pksect[c-1] (included) to Pksect[c] (excluded) holds the column X;
+    // 0 when none.
+    int PicketAt(int X) const;
+
+    // ------------------------------------------------------- painting
+    // The whole paint sequence into picture (the paint box, already sized):
+    // nothing when empty or too small; rebuilds scales, map and legend when
+    // KeyInit is set, else redraws the frame and legend and copies the
+    // stored map; then the posted values. title: the window caption, hint:
+    // the window's hint (title of signed sections).
+    void Paint(QImage &picture, const QString &caption, const QString &hint);
+    // Title text as the options and the section's kind say.
+    QString TitleText(const QString &caption, const QString &hint) const;
+    // Colour map of pickets nn1..n into BackGround (Area's size); under
+    // topography by OpenGL (Out_Map_XGL), without it when that fails.
+    void Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev);
+    bool Out_Map_XGL(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev);
+    // Frame, depth axis, titles, legend and picket axis on the window's layer.
+    void Signat_Z(tGraphImulation &Graph, const QString &name, const QString &Zname);
+    void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
+                   bool KeyLin, std::int32_t Color);
+    void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);
+    // Posted values: crosses and texts of the measured cells.
+    void PostValues(tGraphImulation &Graph);
+    // Natural logarithm of a value; -1e10 at or below 1e-6.
+    static float Ln(float r);
+    // Text of a posted value in the form k ("Auto", "2 ", "1").
+    static std::string PostedValue(float v, tValue k);
+
+    // ------------------------------------------------------- "Save data"
+    // The Golden Software data file's text (tab-separated, CR LF).
+    std::string SaveDataText() const;
+    // Legend caption by the section's kind.
+    QString LegendCaption() const;
+
+protected:
+    // Strip arrays of one run of strip j.
+    int GetPointCoords(int j, int p, int q, const tProf &Prof);
+    int GetPointCoordsGL(int j, int p, int q, const tProf &Prof);
+    FArr<int, 1, 1000> x_ab{};
+    tVectorCoords points_Coord{};
+    tVectorZ2 points_CoordGL{}, AltiGL{}, z1{}, z2{};
+};

@@ -1,0 +1,10 @@
+#include "views/SectionOptions.h"
+
+tSectionGlobals SectGlobals;
+tSectionControls SectControls;
+
+void resetSectionOptions()
+{
+    SectGlobals = tSectionGlobals{};
+    SectControls = tSectionControls{};
+}
