@@ -97,6 +97,12 @@ public:
     // 0 when none.
     int PicketAt(int X) const;
 
+    // "Edit levels": the colour range entered, logarithmic when asked and
+    // the minimum is above 0 (a resistivity section with linear levels
+    // stays a resistivity section). False, and nothing changed, when the
+    // minimum is not below the maximum.
+    bool ApplyLevels(double Minimum, double Maximum, bool Logarithm);
+
     // ------------------------------------------------------- painting
     // The whole paint sequence into picture (the paint box, already sized):
     // nothing when empty or too small; rebuilds scales, map and legend when
