@@ -133,6 +133,16 @@ void tPseudoSection::InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB,
     }
 }
 
+void tPseudoSection::InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
+                              const tPK &PK, bool KeyRok)
+{
+    // The kind that gives the same flags, so that the levels, the saved data
+    // and the legend follow them.
+    const tSectType kind = KeyRok ? Rok : Vari.IPMode ? Ip : Dif;
+    InitProf(ProfP, ProfP_raw, nVES, nAB, AB, MN, PK, kind, NoSubset, false, 0, false);
+    KeyIP = Vari.IPMode;
+}
+
 // ------------------------------------------------------------------ ranges
 
 namespace {

@@ -83,6 +83,12 @@ public:
     void InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
                   const tPK &PK, tSectType SectType, int nfile, bool boKeyUseTopo, int KeyArray,
                   bool KeyCopyData);
+    // The filter variant's section (the median filters): no topography, no
+    // subset; logarithmic values when KeyRok, else chargeability in the
+    // main window's chargeability mode (Vari.IPMode) and signed values
+    // otherwise (the filter's difference section).
+    void InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
+                  const tPK &PK, bool KeyRok);
     // Automatic ranges (vertical, colour, profile) from the grid.
     void MinMax();
     // Plot area, scales and level lists for a client area of w x h pixels

@@ -343,6 +343,52 @@ TEST_F(PseudoSectionTest, GridsAreTakenOverOrCopied)
     EXPECT_EQ(c.nABsect, 2);
 }
 
+TEST_F(PseudoSectionTest, FilterSectionsAreLogarithmicChargeabilityOrSigned)
+{
+    struct Case
+    {
+        bool rok, ipMode;
+        tSectType kind;
+        bool logR, ip;
+    };
+    const std::vector<Case> cases = {
+        {true, false, Rok, true, false},
+        {true, true, Rok, true, true},
+        {false, true, Ip, false, true},
+        {false, false, Dif, false, false}, // the resistivity filter's difference section
+    };
+    const auto cells = grid(4, 3, [](int i, int j) { return (i % 2 ? -1.0f : 1.0f) * i * j; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rok);
+        SCOPED_TRACE(c.ipMode);
+        Vari.IPMode = c.ipMode;
+        pProf p = newProf(), r = newProf();
+        for (const Cell &e : cells)
+            (*p)(e.i, e.j) = (*r)(e.i, e.j) = c.rok ? std::fabs(e.v) : e.v;
+        tABf AB{}, MN{};
+        tPK PK{};
+        for (int k = 1; k <= 3; ++k)
+            AB[k] = Ab3[k - 1];
+        for (int k = 1; k <= 4; ++k)
+            PK[k] = Pk4[k - 1];
+        tPseudoSection f;
+        f.InitProf(p, r, 4, 3, AB, MN, PK, c.rok);
+        EXPECT_EQ(f.fSecType, c.kind);
+        EXPECT_EQ(f.KeyLogR, c.logR);
+        EXPECT_EQ(f.KeyIP, c.ip);
+        EXPECT_FALSE(f.KeyUseTopo);
+        EXPECT_EQ(f.numbFile, NoSubset);
+        EXPECT_FALSE(f.KeyEmpty);
+        if (c.kind == Dif) {
+            EXPECT_EQ(f.MinR, -f.MaxR);
+        } else {
+            EXPECT_GE(f.MinR, 0);
+        }
+        EXPECT_EQ(f.MinX, 0);
+        EXPECT_EQ(f.MaxX, 30);
+    }
+}
+
 TEST_F(PseudoSectionTest, ASectionOfRealReadingsGetsTheirRanges)
 {
     auto r = synth::wenner(24, 5, 6);
