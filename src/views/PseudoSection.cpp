@@ -494,11 +494,14 @@ std::string tPseudoSection::SaveDataText() const
 
 bool tPseudoSection::ApplyLevels(double Minimum, double Maximum, bool Logarithm)
 {
-    if (!std::isfinite(Minimum) || !std::isfinite(Maximum) || !(Minimum < Maximum))
+    // The range as the section keeps it: beyond the float range, or equal
+    // there, it is no range.
+    const float mn = static_cast<float>(Minimum), mx = static_cast<float>(Maximum);
+    if (!std::isfinite(mn) || !std::isfinite(mx) || !(mn < mx))
         return false;
-    KeyLogR = Logarithm && Minimum > 0;
-    MinR = static_cast<float>(Minimum);
-    MaxR = static_cast<float>(Maximum);
+    KeyLogR = Logarithm && mn > 0;
+    MinR = mn;
+    MaxR = mx;
     KeyInit = true;
     return true;
 }
