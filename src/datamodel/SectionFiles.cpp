@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "datamodel/Vari.h"
+#include "platform/InputTap.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -203,6 +204,7 @@ std::string LevelFileText(float Min, float max)
 
 std::optional<tLevelFileRange> ParseLevelFile(const std::string &text)
 {
+    tapInputText("level", text);
     // Line 1 is skipped, whatever it holds.
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\n' && text[i] != '\r')
@@ -221,6 +223,7 @@ std::optional<tLevelFileRange> ParseLevelFile(const std::string &text)
 
 tClrResult ParseClrFile(const std::string &text, tClrKind kind, int n)
 {
+    tapInputText(kind == tClrKind::Surfer ? "clr1" : kind == tClrKind::Hex ? "clr2" : "clr3", text);
     const std::vector<std::string> lines = textfile::splitLines(text);
     return kind == tClrKind::Surfer ? readSurfer(lines, n) : readList(lines, kind);
 }
