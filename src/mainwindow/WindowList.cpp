@@ -14,6 +14,7 @@
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
+#include "views/ui/LevelsForm.h"
 #include "views/ui/SectForm.h"
 
 namespace {
@@ -44,7 +45,7 @@ const tWindowEntry kWindows[] = {
     {"InfinityDlg", {}},                                           // remote-electrode dialog
     {"SmallSectX_IPform", {}},                                     // IP time sections window
     {"medianMultiIPform", {}},                                     // multi-time IP filter
-    {"LevelsForm", {}},                                            // levels dialog
+    {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
     {"XboreholeDlg", {}},                                          // borehole dialog
     {"ChooseForm", {}},                                            // difference chooser
 };
