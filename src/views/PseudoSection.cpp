@@ -472,17 +472,17 @@ std::string tPseudoSection::SaveDataText() const
             const float v = (*P)(i, j);
             if (!(v > EmptyCellLimit))
                 continue;
-            out += RealToStrFig(Pksect[i], 2);
+            out += RealToFileStr(Pksect[i], 2);
             out += '\t';
-            out += RealToStrFig(ABsect[j], 2);
+            out += RealToFileStr(ABsect[j], 2);
             out += '\t';
-            out += RealToStrFig(alti - ABsect[j], 2);
+            out += RealToFileStr(alti - ABsect[j], 2);
             out += '\t';
-            out += RealToStrFig(v, 2);
+            out += RealToFileStr(v, 2);
             if (logarithmic) {
                 out += '\t';
                 if (v > 0) // no logarithm of 0 or below: the field stays empty
-                    out += RealToStrFig(std::log10(v), 2);
+                    out += RealToFileStr(std::log10(v), 2);
             }
             out += "\r\n";
         }

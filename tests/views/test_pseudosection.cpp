@@ -843,6 +843,15 @@ TEST_F(PseudoSectionTest, SavedDataOfALogarithmicSectionWithValuesOfZeroOrBelow)
                                 "10\t1\t-1\t10\t1\r\n");
 }
 
+TEST_F(PseudoSectionTest, SavedDataKeepsTheFiguresOfLargeValues)
+{
+    // The display form would write "1.2346E+5"; the file keeps every figure.
+    give(s, {0, 10}, {1}, {{1, 1, 123456}, {2, 1, 10}}, Rok, {{1, 1, 123456}, {2, 1, 10}});
+    EXPECT_EQ(s.SaveDataText(), "X\tPs.Z\tAlti\tP\tLog(P)\r\n"
+                                "0\t1\t-1\t123456\t5.0915\r\n"
+                                "10\t1\t-1\t10\t1\r\n");
+}
+
 TEST_F(PseudoSectionTest, SavedDataOfDifferenceAndChargeabilitySections)
 {
     // Differences: the filled grid's cells.
