@@ -15,6 +15,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const tWindowEntry kWindows[] = {
     {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
-    {"SectionOptionDlg", {}},                                      // section options
+    {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
     {"PseudoForm", {}},                                            // pseudo-section window
