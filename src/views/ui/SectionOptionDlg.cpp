@@ -232,6 +232,8 @@ void TSectionOptionDlg::build()
     RokStr = lineEdit("RokStr", titles);
     IPname = lineEdit("IPname", titles);
     FontBtn = button("F&ont ...", "FontBtn", titles);
+    for (QLineEdit *e : {Pseudo, PseudoIP, AB_2, RokStr, IPname})
+        e->setMinimumWidth(170);
     auto *titlesLay = new QGridLayout(titles);
     titlesLay->setVerticalSpacing(2);
     titlesLay->addWidget(TitleBox, 0, 0);
