@@ -538,8 +538,10 @@ void TSectionOptionDlg::loadControls()
         b->setChecked(true);
     if (auto *b = ConturButtons->button(c.ConturGroup == 1 ? 1 : 0))
         b->setChecked(true);
+    // The button shows the family and style at the dialog's own size.
     QFont shown = font();
-    shown.setFamily(c.Font.family());
+    if (!c.Font.family().isEmpty())
+        shown.setFamily(c.Font.family());
     shown.setBold(c.Font.bold());
     shown.setItalic(c.Font.italic());
     FontBtn->setFont(shown);
@@ -593,7 +595,9 @@ void TSectionOptionDlg::SaveOption(IniFile &ini)
 
 void TSectionOptionDlg::showEvent(QShowEvent *e)
 {
-    FormShow();
+    // Not when the window system shows it again (a restore).
+    if (!e->spontaneous())
+        FormShow();
     QDialog::showEvent(e);
 }
 
