@@ -16,6 +16,7 @@
 #include "views/ui/GraphForm.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const tWindowEntry kWindows[] = {
     {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
-    {"SectionOptionDlg", {}},                                      // section options
+    {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
     {"PseudoForm", {}},                                            // pseudo-section window
