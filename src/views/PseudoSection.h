@@ -73,6 +73,7 @@ public:
     bool KeyEmpty = true;               // nothing drawable yet
     int numbFile = NoSubset;            // subset shown by a click
     QFont Font;                         // the window's font
+    std::int32_t WindowColor = clWhite; // background of the window, the map and the legend labels
     QImage BackGround;                  // the colour map of the plot area
 
     // ------------------------------------------------ receiving a section
