@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -31,6 +32,10 @@ int roundInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 bool filled(const tProf &Prof, int i, int j) { return Prof(i, j) > MinValue; }
 
+// A cell's value as the map draws it: its natural logarithm in logarithmic
+// sections.
+float drawnValue(float v, bool logarithmic) { return logarithmic ? tPseudoSection::Ln(v) : v; }
+
 // The level copy the values are compared with: in logarithmic sections the
 // levels below 1e12 as natural logarithms, as the values are drawn.
 tLevels valueLevels(const tLevels &Lev, bool logarithmic)
@@ -42,24 +47,23 @@ tLevels valueLevels(const tLevels &Lev, bool logarithmic)
     return Lev2;
 }
 
-// Columns on the same place as their left neighbour are dropped; the last
-// column always stays.
-template <class C>
-int dropSameColumns(C &X, tVectorZ2 &z1, tVectorZ2 &z2, int n)
+// Columns on the same place as their left neighbour are dropped (compared
+// with the last column kept); the last column always stays. The arrays are
+// indexed from 0; the others move with the columns.
+template <class C, class... Others>
+int dropSameColumns(C *X, int n, Others *...others)
 {
-    int k = 2;
-    while (k < n) {
-        if (X[k] == X[k - 1]) {
-            for (int m = k; m < n; ++m) {
-                X[m] = X[m + 1];
-                z1[m] = z1[m + 1];
-                z2[m] = z2[m + 1];
-            }
-            --n;
-        } else
-            ++k;
+    if (n < 3)
+        return n;
+    int kept = 0;
+    for (int k = 1; k < n; ++k) {
+        if (k < n - 1 && X[k] == X[kept])
+            continue;
+        ++kept;
+        X[kept] = X[k];
+        ((others[kept] = others[k]), ...);
     }
-    return n;
+    return kept + 1;
 }
 
 // Calls f(p, q) for every run p..q of at least two consecutive pickets in
@@ -111,26 +115,37 @@ QString tPseudoSection::TitleText(const QString &caption, const QString &hint) c
 
 // ----------------------------------------------------------- colour map
 
-int tPseudoSection::GetPointCoords(int j, int p, int q, const tProf &Prof)
+int tPseudoSection::StripColumns(int p, int q, const int *cols, const float *upper, const float *lower)
 {
-    int n = 0;
-    for (int i = p; i <= q && n < nCoordMax; ++i) {
-        ++n;
-        points_Coord[n] = GetXcoord(Pksect[i]);
-        const float a = Prof(i, j - 1), b = Prof(i, j);
-        z1[n] = KeyLogR ? Ln(a) : a;
-        z2[n] = KeyLogR ? Ln(b) : b;
-    }
-    n = dropSameColumns(points_Coord, z1, z2, n);
+    int *X = points_Coord.data();
+    float *a = z1.data(), *b = z2.data();
+    const int n = std::clamp(q - p + 1, 0, nCoordMax);
+    std::copy(cols + p, cols + p + n, X);
+    std::copy(upper + p, upper + p + n, a);
+    std::copy(lower + p, lower + p + n, b);
+    const int kept = dropSameColumns(X, n, a, b);
     // A turned profile runs from right to left: the strip fill and the
     // contour tracer take their columns from left to right.
-    if (ScaleX < 0)
-        for (int a = 1, b = n; a < b; ++a, --b) {
-            std::swap(points_Coord[a], points_Coord[b]);
-            std::swap(z1[a], z1[b]);
-            std::swap(z2[a], z2[b]);
-        }
-    return n;
+    if (ScaleX < 0) {
+        std::reverse(X, X + kept);
+        std::reverse(a, a + kept);
+        std::reverse(b, b + kept);
+    }
+    return kept;
+}
+
+int tPseudoSection::GetPointCoords(int j, int p, int q, const tProf &Prof)
+{
+    std::array<int, nCoordMax + 1> cols{};
+    std::array<float, nCoordMax + 1> upper{}, lower{};
+    q = std::min(q, p + nCoordMax - 1);
+    for (int i = p; i <= q; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i - p + 1);
+        cols[k] = GetXcoord(Pksect[i]);
+        upper[k] = drawnValue(Prof(i, j - 1), KeyLogR);
+        lower[k] = drawnValue(Prof(i, j), KeyLogR);
+    }
+    return StripColumns(1, q - p + 1, cols.data(), upper.data(), lower.data());
 }
 
 int tPseudoSection::GetPointCoordsGL(int j, int p, int q, const tProf &Prof)
@@ -140,25 +155,11 @@ int tPseudoSection::GetPointCoordsGL(int j, int p, int q, const tProf &Prof)
         ++n;
         points_CoordGL[n] = Pksect[i];
         AltiGL[n] = AltiSect[i];
-        const float a = Prof(i, j - 1), b = Prof(i, j);
-        z1[n] = KeyLogR ? Ln(a) : a;
-        z2[n] = KeyLogR ? Ln(b) : b;
+        z1[n] = drawnValue(Prof(i, j - 1), KeyLogR);
+        z2[n] = drawnValue(Prof(i, j), KeyLogR);
     }
     // The altitudes move with their columns.
-    int k = 2;
-    while (k < n) {
-        if (points_CoordGL[k] == points_CoordGL[k - 1]) {
-            for (int m = k; m < n; ++m) {
-                points_CoordGL[m] = points_CoordGL[m + 1];
-                AltiGL[m] = AltiGL[m + 1];
-                z1[m] = z1[m + 1];
-                z2[m] = z2[m + 1];
-            }
-            --n;
-        } else
-            ++k;
-    }
-    return n;
+    return dropSameColumns(points_CoordGL.data(), n, AltiGL.data(), z1.data(), z2.data());
 }
 
 void tPseudoSection::Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev)
@@ -179,7 +180,9 @@ void tPseudoSection::Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const
         BackGround = QImage();
         return;
     }
-    BackGround = QImage(w, h, QImage::Format_RGB32);
+    // The picture of the last rebuild is used again when its size fits.
+    if (BackGround.size() != QSize(w, h) || BackGround.format() != QImage::Format_RGB32)
+        BackGround = QImage(w, h, QImage::Format_RGB32);
     BackGround.fill(toQColor(WindowColor));
     if (nAB < 2)
         return;
@@ -194,31 +197,63 @@ void tPseudoSection::Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const
     // The bottom row of the map is painted too.
     x_ab[nAB] = x_ab[nAB] + 1;
 
-    for (int j = 2; j <= nAB; ++j)
-        forEachRun(Prof, j, nn1, n, [&](int p, int q) {
-            const int cnt = GetPointCoords(j, p, q, Prof);
-            Drive_Map_X(x_ab[j - 1], x_ab[j], z1, z2, cnt, points_Coord, Lev2, GraphBk);
-        });
+    // Each picket's pixel column once, each cell's value (as drawn) once:
+    // the rows of the strip's two levels, indexed by picket.
+    std::array<int, nCoordMax + 1> cols{};
+    std::array<float, nCoordMax + 1> rowA{}, rowB{};
+    std::array<bool, nCoordMax + 2> hasA{}, hasB{};
+    float *upper = rowA.data(), *lower = rowB.data();
+    bool *upperHas = hasA.data(), *lowerHas = hasB.data();
+    for (int i = nn1; i <= n; ++i)
+        cols[static_cast<std::size_t>(i)] = GetXcoord(Pksect[i]);
+    auto loadRow = [&](float *row, bool *has, int j) {
+        for (int i = nn1; i <= n; ++i) {
+            const float v = Prof(i, j);
+            has[i] = v > MinValue;
+            row[i] = drawnValue(v, KeyLogR);
+        }
+    };
+    auto strips = [&](auto &&drawStrip) {
+        loadRow(lower, lowerHas, 1);
+        for (int j = 2; j <= nAB; ++j) {
+            std::swap(upper, lower);
+            std::swap(upperHas, lowerHas);
+            loadRow(lower, lowerHas, j);
+            // Runs of at least two pickets valued on both levels.
+            int i = nn1;
+            while (i <= n) {
+                if (!(upperHas[i] && lowerHas[i])) {
+                    ++i;
+                    continue;
+                }
+                const int p = i;
+                while (i <= n && upperHas[i] && lowerHas[i])
+                    ++i;
+                if (i - p >= 2)
+                    drawStrip(j, StripColumns(p, i - 1, cols.data(), upper, lower));
+            }
+        }
+    };
+
+    strips([&](int j, int cnt) { Drive_Map_X(x_ab[j - 1], x_ab[j], z1, z2, cnt, points_Coord, Lev2, GraphBk); });
 
     if (SectControls.ShowContours) {
         const QPen previous = bp.pen();
         bp.setPen(Pens[0]);
         auto Z = std::make_unique<pMatr>();
         auto X = std::make_unique<VectX>();
-        for (int j = 2; j <= nAB; ++j)
-            forEachRun(Prof, j, nn1, n, [&](int p, int q) {
-                const int cnt = GetPointCoords(j, p, q, Prof);
-                GraphBk.SetColor(clBlack);
-                for (int k = 1; k <= cnt; ++k) {
-                    (*X)[k] = static_cast<float>(points_Coord[k]);
-                    (*Z)[k][1] = z1[k];
-                    (*Z)[k][2] = z2[k];
-                }
-                VectY Y;
-                Y[1] = static_cast<float>(x_ab[j - 1]);
-                Y[2] = static_cast<float>(x_ab[j]);
-                IzoLin(*Z, cnt, *X, Y, Lev2, nl_rok, GraphBk);
-            });
+        strips([&](int j, int cnt) {
+            GraphBk.SetColor(clBlack);
+            for (int k = 1; k <= cnt; ++k) {
+                (*X)[k] = static_cast<float>(points_Coord[k]);
+                (*Z)[k][1] = z1[k];
+                (*Z)[k][2] = z2[k];
+            }
+            VectY Y;
+            Y[1] = static_cast<float>(x_ab[j - 1]);
+            Y[2] = static_cast<float>(x_ab[j]);
+            IzoLin(*Z, cnt, *X, Y, Lev2, nl_rok, GraphBk);
+        });
         bp.setPen(previous);
     }
     DeleteMyPens();

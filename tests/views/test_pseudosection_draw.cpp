@@ -887,3 +887,78 @@ TEST_F(PseudoDraw, PostedValuesAreCrossesAndTexts)
         EXPECT_EQ(img, expect) << c.name;
     }
 }
+
+// ------------------------------------------- runs straight into the picture
+
+TEST_F(PseudoDraw, RunsWrittenIntoTheScanLinesAreTheLayersPixels)
+{
+    // Strips with many crossings in every direction, columns ascending,
+    // descending and on one pixel, runs partly outside the picture, a
+    // layer origin moved: painted through the layer's lines and straight
+    // into the picture, pixel for pixel the same.
+    nFillMax_ = 101;
+    SetNewColor(RGBcolor(0, 0, 160), RGBcolor(200, 0, 0), RGBcolor(0, 220, 0), 101, Pal);
+    std::vector<float> lv;
+    for (int k = 1; k <= 60; ++k)
+        lv.push_back(static_cast<float>(k) * 1.7f - 20);
+    const tLevels Lev = levels(lv);
+    auto draw = [&](bool direct, int originX, int originY, int variant) {
+        DirectRuns = direct;
+        QImage img(160, 90, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        tGraphImulation g;
+        g.InitGraph(&p, &img, clWhite);
+        g.SetOrigin(originX, originY);
+        CreateMyPens();
+        unsigned seed = 12345u + static_cast<unsigned>(variant);
+        auto rnd = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) % 10000) / 10000.f;
+        };
+        for (int strip = 0; strip < 12; ++strip) {
+            tVectorZ2 Z1, Z2;
+            tVectorCoords X;
+            const int n = 1 + strip * 7 % 40;
+            int x = -30 + strip * 3;
+            for (int k = 1; k <= n; ++k) {
+                X[k] = x;
+                if (variant == 1)
+                    x -= static_cast<int>(rnd() * 6); // descending
+                else
+                    x += static_cast<int>(rnd() * 9); // ascending, some on one pixel
+                Z1[k] = rnd() * 140 - 30;
+                Z2[k] = rnd() * 140 - 30;
+            }
+            const int y1 = -10 + strip * 9;
+            Drive_Map_X(y1, y1 + 1 + strip % 11, Z1, Z2, n, X, Lev, g);
+        }
+        DeleteMyPens();
+        const QPoint pen = g.PenPos();
+        p.end();
+        DirectRuns = true;
+        return std::make_pair(img, pen);
+    };
+    for (int variant : {0, 1})
+        for (const QPoint origin : {QPoint(0, 0), QPoint(25, -7), QPoint(-40, 30)}) {
+            const auto viaLines = draw(false, origin.x(), origin.y(), variant);
+            const auto direct = draw(true, origin.x(), origin.y(), variant);
+            EXPECT_EQ(direct.first, viaLines.first) << variant << " " << origin.x() << "," << origin.y();
+            EXPECT_EQ(direct.second, viaLines.second) << "the pen ends where the lines leave it";
+            if (variant == 0 && origin == QPoint(25, -7))
+                save(direct.first, "pseudo_direct_runs", 3);
+        }
+
+    // A whole section with its contours, both ways.
+    for (bool contours : {false, true}) {
+        SectControls.ShowContours = contours;
+        Section a, b;
+        smallSection(a);
+        smallSection(b);
+        a.Out_Map_X(1, 6, 4, *a.ProfSect, a.LevRo);
+        DirectRuns = false;
+        b.Out_Map_X(1, 6, 4, *b.ProfSect, b.LevRo);
+        DirectRuns = true;
+        EXPECT_EQ(a.BackGround, b.BackGround) << contours;
+    }
+}
