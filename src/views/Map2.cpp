@@ -1,5 +1,6 @@
 #include "views/Map2.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -166,11 +167,15 @@ namespace {
 
 // The pen of band k. Band numbers past the last colour (more levels than
 // colours) take the last colour.
-QPen bandPen(int k)
+const QPen &bandPen(int k)
 {
+    static QPen loose;
     const int last = pensMade ? pensCount : nFillMax_;
     k = std::clamp(k, 1, std::max(last, 1));
-    return pensMade ? Pens[k] : QPen(toQColor(SecColors[k]), 0);
+    if (pensMade)
+        return Pens[k];
+    loose = QPen(toQColor(SecColors[k]), 0);
+    return loose;
 }
 
 // Pixel column of the crossing of level lev between (x0, z1) and (x0+dx, z2).
@@ -182,7 +187,90 @@ int crossing(int x0, int dx, float lev, float z1, float z2)
     return x0 + static_cast<int>(RoundHalfEven(std::clamp(t, 0.0, static_cast<double>(std::max(dx, 0)))));
 }
 
+// Where the strip's pixel runs go. Through the layer's lines (MyMoveTo,
+// MyLineTo in the band's pen), or, when the layer paints plainly on a
+// 32-bit picture (no clipping, no transformation, no other composition),
+// straight into the picture's scan lines: the same pixels, without a
+// painter call per run.
+class tRunWriter
+{
+public:
+    explicit tRunWriter(tGraphImulation &g) : g_(g), c_(g.Canvas)
+    {
+        QImage *img = c_->device() && c_->device()->devType() == QInternal::Image ? static_cast<QImage *>(c_->device())
+                                                                                  : nullptr;
+        direct_ = img && DirectRuns && (img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32) &&
+                  !c_->hasClipping() && c_->worldTransform().isIdentity() &&
+                  c_->compositionMode() == QPainter::CompositionMode_SourceOver && c_->opacity() >= 1 &&
+                  img->devicePixelRatio() == 1;
+        if (direct_) {
+            // The painter draws into these very bytes: no copy is made.
+            bits_ = const_cast<uchar *>(img->constBits());
+            stride_ = img->bytesPerLine();
+            w_ = img->width();
+            h_ = img->height();
+        }
+    }
+    void moveTo(int x, int y)
+    {
+        if (!direct_) {
+            g_.MyMoveTo(x, y);
+            return;
+        }
+        x_ = x + g_.ViewPort.x1;
+        y_ = y + g_.ViewPort.y1;
+    }
+    void setPen(const QPen &p)
+    {
+        if (!direct_) {
+            c_->setPen(p);
+            return;
+        }
+        pen_ = p.color().rgba() | 0xFF000000u;
+    }
+    // A run from the pen position to x, x excluded, as MyLineTo draws it.
+    void lineTo(int x)
+    {
+        if (!direct_) {
+            g_.MyLineTo(x, g_.PenPos().y());
+            return;
+        }
+        const int to = x + g_.ViewPort.x1;
+        int a = x_, b = to; // pixels a..b-1
+        if (to < x_) {
+            a = to + 1;
+            b = x_ + 1;
+        }
+        x_ = to;
+        if (y_ < 0 || y_ >= h_)
+            return;
+        a = std::max(a, 0);
+        b = std::min(b, w_);
+        if (a < b) {
+            auto *row = reinterpret_cast<std::uint32_t *>(bits_ + static_cast<std::ptrdiff_t>(y_) * stride_);
+            std::fill(row + a, row + b, pen_);
+        }
+    }
+    // Leaves the layer's pen position where the lines would have left it.
+    void finish()
+    {
+        if (direct_)
+            g_.MyMoveTo(x_ - g_.ViewPort.x1, y_ - g_.ViewPort.y1);
+    }
+
+private:
+    tGraphImulation &g_;
+    QPainter *c_;
+    bool direct_ = false;
+    uchar *bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int w_ = 0, h_ = 0, x_ = 0, y_ = 0;
+    std::uint32_t pen_ = 0xFF000000u;
+};
+
 } // namespace
+
+bool DirectRuns = true;
 
 void Drive_Map_X(int y1, int y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, int n, const tVectorCoords &X,
                  const tLevels &Lev, tGraphImulation &Graph)
@@ -196,32 +284,45 @@ void Drive_Map_X(int y1, int y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, int
     const int dy = y2 - y1;
     if (dy <= 0)
         return;
-    std::array<int, nCoordMax + 1> dx{};
-    for (int j = 2; j <= n; ++j)
-        dx[static_cast<std::size_t>(j)] = X[j] - X[j - 1];
+    // Columns and values from index 0 (column 1 first).
+    const float *za = Z_1.data(), *zb = Z_2.data();
+    const int *xs = X.data();
+    const float *lev = Lev.data() - Lev.low();
+    constexpr int lastLevel = static_cast<int>(tLevels::high());
+    std::array<int, nCoordMax> dx{};
+    std::array<float, nCoordMax> dz{}, z{};
+    for (int j = 1; j < n; ++j)
+        dx[static_cast<std::size_t>(j)] = xs[j] - xs[j - 1];
+    for (int j = 0; j < n; ++j)
+        dz[static_cast<std::size_t>(j)] = zb[j] - za[j];
 
+    tRunWriter out(Graph);
     for (int m = 0; m < dy; ++m) {
         const int yi = y1 + m;
-        float z1 = Z_1[1] + m * (Z_2[1] - Z_1[1]) / dy;
-        Graph.MyMoveTo(X[1], yi);
+        // The row's values, linear between the strip's two grid rows.
+        for (int j = 0; j < n; ++j)
+            z[static_cast<std::size_t>(j)] = za[j] + m * dz[static_cast<std::size_t>(j)] / dy;
+        float z1 = z[0];
+        out.moveTo(xs[0], yi);
         int k = LevelBand(Lev, z1);
-        c->setPen(bandPen(k));
-        for (int j = 2; j <= n; ++j) {
-            const float z2 = Z_1[j] + m * (Z_2[j] - Z_1[j]) / dy;
+        out.setPen(bandPen(k));
+        for (int j = 1; j < n; ++j) {
+            const float z2 = z[static_cast<std::size_t>(j)];
             const int w = dx[static_cast<std::size_t>(j)];
-            while (z2 > Lev[k] && Lev[k] < LevelAbove) {
-                Graph.MyLineTo(crossing(X[j - 1], w, Lev[k], z1, z2), yi);
+            while (z2 > lev[k] && lev[k] < LevelAbove && k < lastLevel) {
+                out.lineTo(crossing(xs[j - 1], w, lev[k], z1, z2));
                 ++k;
-                c->setPen(bandPen(k));
+                out.setPen(bandPen(k));
             }
-            while (k > 1 && z2 <= Lev[k - 1]) {
+            while (k > 1 && z2 <= lev[k - 1]) {
                 --k;
-                Graph.MyLineTo(crossing(X[j - 1], w, Lev[k], z1, z2), yi);
-                c->setPen(bandPen(k));
+                out.lineTo(crossing(xs[j - 1], w, lev[k], z1, z2));
+                out.setPen(bandPen(k));
             }
             z1 = z2;
         }
-        Graph.MyLineTo(X[n] + 1, yi);
+        out.lineTo(xs[n - 1] + 1);
     }
+    out.finish();
     c->setPen(previous);
 }

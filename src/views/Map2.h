@@ -65,6 +65,11 @@ void DeleteMyPens();
 // Back to the state at program start: no palette, the default scale.
 void ResetColorScale();
 
+// Drive_Map_X writes its runs straight into the scan lines of a 32-bit
+// picture that its layer paints on plainly (the same pixels as the layer's
+// lines); false: always through the layer (tests compare the two).
+extern bool DirectRuns;
+
 // Paints rows y1..y2-1 of the strip between the grid rows y1 (values Z_1)
 // and y2 (values Z_2); X[1..n] are the ascending pixel columns. Values are
 // interpolated linearly in y between the rows and in x between the columns;

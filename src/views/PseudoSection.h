@@ -73,6 +73,7 @@ public:
     bool KeyEmpty = true;               // nothing drawable yet
     int numbFile = NoSubset;            // subset shown by a click
     QFont Font;                         // the window's font
+    std::int32_t WindowColor = clWhite; // background of the window, the map and the legend labels
     QImage BackGround;                  // the colour map of the plot area
 
     // ------------------------------------------------ receiving a section
@@ -144,6 +145,10 @@ protected:
     // Strip arrays of one run of strip j.
     int GetPointCoords(int j, int p, int q, const tProf &Prof);
     int GetPointCoordsGL(int j, int p, int q, const tProf &Prof);
+    // The strip arrays of pickets p..q from their pixel columns and the
+    // values (as drawn) of the strip's upper and lower level, indexed by
+    // picket; GetPointCoords and the map's own loop share it.
+    int StripColumns(int p, int q, const int *cols, const float *upper, const float *lower);
     FArr<int, 1, 1000> x_ab{};
     tVectorCoords points_Coord{};
     tVectorZ2 points_CoordGL{}, AltiGL{}, z1{}, z2{};
