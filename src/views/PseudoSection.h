@@ -73,6 +73,7 @@ public:
     bool KeyEmpty = true;               // nothing drawable yet
     int numbFile = NoSubset;            // subset shown by a click
     QFont Font;                         // the window's font
+    std::int32_t WindowColor = clWhite; // background of the window, the map and the legend labels
     QImage BackGround;                  // the colour map of the plot area
 
     // ------------------------------------------------ receiving a section
@@ -83,6 +84,12 @@ public:
     void InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
                   const tPK &PK, tSectType SectType, int nfile, bool boKeyUseTopo, int KeyArray,
                   bool KeyCopyData);
+    // The filter variant's section (the median filters): no topography, no
+    // subset; logarithmic values when KeyRok, else chargeability in the
+    // main window's chargeability mode (Vari.IPMode) and signed values
+    // otherwise (the filter's difference section).
+    void InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, const tABf &AB, const tABf &MN,
+                  const tPK &PK, bool KeyRok);
     // Automatic ranges (vertical, colour, profile) from the grid.
     void MinMax();
     // Plot area, scales and level lists for a client area of w x h pixels
@@ -96,6 +103,12 @@ public:
     // Pksect[c-1] (included) to Pksect[c] (excluded) holds the column X;
     // 0 when none.
     int PicketAt(int X) const;
+
+    // "Edit levels": the colour range entered, logarithmic when asked and
+    // the minimum is above 0 (a resistivity section with linear levels
+    // stays a resistivity section). False, and nothing changed, when the
+    // minimum is not below the maximum.
+    bool ApplyLevels(double Minimum, double Maximum, bool Logarithm);
 
     // ------------------------------------------------------- painting
     // The whole paint sequence into picture (the paint box, already sized):

@@ -19,13 +19,13 @@
 #include "platform/FixedArr.h"
 #include "views/Levels.h"
 #include "views/Map2.h"
+#include "views/map_gl05_draw.h"
 
 // x (metres along the profile), y (altitude), z (always 0), the data value.
 using tVertex = FArr<float, 1, 4>;
 using tV_Matr = FArr<FArr<tVertex, 1, 1000>, 1, 2>;
 using tTriangle = FArr<tVertex, 1, 3>;
 using tQuadro = FArr<tVertex, 1, 5>;
-using tTopoVector = FArr<float, 0, 1000>;
 
 namespace map_gl05 {
 
@@ -89,28 +89,5 @@ void StripGeometry(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_
 // The OpenGL error pending, as a text ("" when none).
 std::string GetError();
 
-// Tests: the next context to be made fails with this text (empty: none);
-// ResetGL drops the run's context and the memory of a reported failure.
-void InjectGLFailure(const std::string &what);
-void ResetGL();
-// How many contexts the run has made (one, once it has drawn).
-int ContextsMade();
 
 } // namespace map_gl05
-
-// Prepares the picture (Width x Height pixels) for OpenGL and sets the world
-// window: LeftX on the left edge, RightX on the right (RightX < LeftX draws
-// a reversed profile mirrored), LowerY at the bottom, UpperY at the top.
-// False when OpenGL cannot draw (the user was told once, naming the
-// failure); the caller then draws the section without topography.
-bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float LowerY, float LeftX, float RightX);
-// The surface line through (X[i], Alti[i]), i = nn1..n, in black.
-void Drive_Topo_GL(const tTopoVector &Alti, const tTopoVector &X, int nn1, int n);
-// One strip of n columns: X[i] the column's position, Alti[i] the surface
-// altitude, y1 and y2 the pseudo-depths of the strip's upper and lower rows,
-// Z_1 and Z_2 their values. Bands, and with _KeyContour black contours.
-void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, const tVectorZ2 &Alti,
-                  const tVectorZ2 &X, int n, int _nL, const tLevels &_Lev, bool _KeyContour);
-// Finishes the picture, copies it into Canvas and releases the context from
-// the thread.
-void FinilizeGL(QImage &Canvas);

@@ -1,0 +1,417 @@
+// The drawing of a pseudo-section: the colour map of its grid as bands
+// (scan-line fill, or OpenGL under topography) with contours, built into the
+// picture of the plot area; the frame, depth axis, titles, colour legend and
+// picket axis on the window's picture; the posted values; the whole paint
+// sequence.
+
+#include "views/PseudoSection.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "datamodel/NumberFormat.h"
+#include "views/IsoLines.h"
+#include "views/SectionOptions.h"
+#include "views/map_gl05_draw.h"
+
+namespace {
+
+// Axis and legend labels: the number text without extra figures.
+QString text5(float v)
+{
+    const std::string s = RealToStrFig(v, 0);
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
+
+int roundInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
+
+bool filled(const tProf &Prof, int i, int j) { return Prof(i, j) > MinValue; }
+
+// The level copy the values are compared with: in logarithmic sections the
+// levels below 1e12 as natural logarithms, as the values are drawn.
+tLevels valueLevels(const tLevels &Lev, bool logarithmic)
+{
+    tLevels Lev2 = Lev;
+    if (logarithmic)
+        for (int i = 1; i <= 100 && Lev2[i] < 1e12f; ++i)
+            Lev2[i] = tPseudoSection::Ln(Lev2[i]);
+    return Lev2;
+}
+
+// Columns on the same place as their left neighbour are dropped; the last
+// column always stays.
+template <class C>
+int dropSameColumns(C &X, tVectorZ2 &z1, tVectorZ2 &z2, int n)
+{
+    int k = 2;
+    while (k < n) {
+        if (X[k] == X[k - 1]) {
+            for (int m = k; m < n; ++m) {
+                X[m] = X[m + 1];
+                z1[m] = z1[m + 1];
+                z2[m] = z2[m + 1];
+            }
+            --n;
+        } else
+            ++k;
+    }
+    return n;
+}
+
+// Calls f(p, q) for every run p..q of at least two consecutive pickets in
+// nn1..n whose cells on levels j-1 and j both hold values.
+template <class F>
+void forEachRun(const tProf &Prof, int j, int nn1, int n, F f)
+{
+    int i = nn1;
+    while (i <= n) {
+        if (!(filled(Prof, i, j - 1) && filled(Prof, i, j))) {
+            ++i;
+            continue;
+        }
+        const int p = i;
+        while (i <= n && filled(Prof, i, j - 1) && filled(Prof, i, j))
+            ++i;
+        if (i - p >= 2)
+            f(p, i - 1);
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------- captions
+
+QString tPseudoSection::LegendCaption() const
+{
+    switch (fSecType) {
+    case Rok: return QString::fromStdString(SectControls.RokStr);
+    case Ip:
+    case IPtimeSect:
+    case Dif_IP: return QString::fromStdString(SectControls.IPname);
+    case Dif: break;
+    }
+    return QStringLiteral("%");
+}
+
+QString tPseudoSection::TitleText(const QString &caption, const QString &hint) const
+{
+    if (fSecType == Dif || fSecType == Dif_IP)
+        return hint;
+    QString t;
+    if (SectGlobals.KeyTitle)
+        t = QString::fromStdString(fSecType == Rok ? SectControls.Pseudo : SectControls.PseudoIP);
+    if (SectGlobals.KeyFileNames)
+        t += QStringLiteral(" (") + caption + QStringLiteral(")");
+    return t;
+}
+
+// ----------------------------------------------------------- colour map
+
+int tPseudoSection::GetPointCoords(int j, int p, int q, const tProf &Prof)
+{
+    int n = 0;
+    for (int i = p; i <= q && n < nCoordMax; ++i) {
+        ++n;
+        points_Coord[n] = GetXcoord(Pksect[i]);
+        const float a = Prof(i, j - 1), b = Prof(i, j);
+        z1[n] = KeyLogR ? Ln(a) : a;
+        z2[n] = KeyLogR ? Ln(b) : b;
+    }
+    n = dropSameColumns(points_Coord, z1, z2, n);
+    // A turned profile runs from right to left: the strip fill and the
+    // contour tracer take their columns from left to right.
+    if (ScaleX < 0)
+        for (int a = 1, b = n; a < b; ++a, --b) {
+            std::swap(points_Coord[a], points_Coord[b]);
+            std::swap(z1[a], z1[b]);
+            std::swap(z2[a], z2[b]);
+        }
+    return n;
+}
+
+int tPseudoSection::GetPointCoordsGL(int j, int p, int q, const tProf &Prof)
+{
+    int n = 0;
+    for (int i = p; i <= q && n < nCoordMax; ++i) {
+        ++n;
+        points_CoordGL[n] = Pksect[i];
+        AltiGL[n] = AltiSect[i];
+        const float a = Prof(i, j - 1), b = Prof(i, j);
+        z1[n] = KeyLogR ? Ln(a) : a;
+        z2[n] = KeyLogR ? Ln(b) : b;
+    }
+    // The altitudes move with their columns.
+    int k = 2;
+    while (k < n) {
+        if (points_CoordGL[k] == points_CoordGL[k - 1]) {
+            for (int m = k; m < n; ++m) {
+                points_CoordGL[m] = points_CoordGL[m + 1];
+                AltiGL[m] = AltiGL[m + 1];
+                z1[m] = z1[m + 1];
+                z2[m] = z2[m + 1];
+            }
+            --n;
+        } else
+            ++k;
+    }
+    return n;
+}
+
+void tPseudoSection::Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev)
+{
+    if (KeyUseTopo) {
+        if (Out_Map_XGL(nn1, n, nAB, Prof, Lev))
+            return;
+        // OpenGL cannot draw (the user has been told): without topography.
+        KeyUseTopo = false;
+    }
+    nn1 = std::max(nn1, 1);
+    n = std::min<int>({n, static_cast<int>(Prof.rows()), nCoordMax});
+    nAB = std::min<int>({nAB, static_cast<int>(Prof.cols()), 500});
+    const tLevels Lev2 = valueLevels(Lev, KeyLogR);
+
+    const int w = Area.Right - Area.Left, h = Area.Bottom - Area.Top;
+    if (w <= 0 || h <= 0) {
+        BackGround = QImage();
+        return;
+    }
+    BackGround = QImage(w, h, QImage::Format_RGB32);
+    BackGround.fill(toQColor(WindowColor));
+    if (nAB < 2)
+        return;
+    QPainter bp(&BackGround);
+    tGraphImulation GraphBk;
+    GraphBk.InitGraph(&bp, &BackGround, WindowColor);
+    GraphBk.SetOrigin(-Area.Left, -Area.Top);
+    CreateMyPens();
+
+    for (int j = 1; j <= nAB; ++j)
+        x_ab[j] = Getycoord(ABsect[j]);
+    // The bottom row of the map is painted too.
+    x_ab[nAB] = x_ab[nAB] + 1;
+
+    for (int j = 2; j <= nAB; ++j)
+        forEachRun(Prof, j, nn1, n, [&](int p, int q) {
+            const int cnt = GetPointCoords(j, p, q, Prof);
+            Drive_Map_X(x_ab[j - 1], x_ab[j], z1, z2, cnt, points_Coord, Lev2, GraphBk);
+        });
+
+    if (SectControls.ShowContours) {
+        const QPen previous = bp.pen();
+        bp.setPen(Pens[0]);
+        auto Z = std::make_unique<pMatr>();
+        auto X = std::make_unique<VectX>();
+        for (int j = 2; j <= nAB; ++j)
+            forEachRun(Prof, j, nn1, n, [&](int p, int q) {
+                const int cnt = GetPointCoords(j, p, q, Prof);
+                GraphBk.SetColor(clBlack);
+                for (int k = 1; k <= cnt; ++k) {
+                    (*X)[k] = static_cast<float>(points_Coord[k]);
+                    (*Z)[k][1] = z1[k];
+                    (*Z)[k][2] = z2[k];
+                }
+                VectY Y;
+                Y[1] = static_cast<float>(x_ab[j - 1]);
+                Y[2] = static_cast<float>(x_ab[j]);
+                IzoLin(*Z, cnt, *X, Y, Lev2, nl_rok, GraphBk);
+            });
+        bp.setPen(previous);
+    }
+    DeleteMyPens();
+}
+
+bool tPseudoSection::Out_Map_XGL(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev)
+{
+    nn1 = std::max(nn1, 1);
+    n = std::min<int>({n, static_cast<int>(Prof.rows()), nCoordMax});
+    nAB = std::min<int>({nAB, static_cast<int>(Prof.cols()), 500});
+    const tLevels Lev2 = valueLevels(Lev, KeyLogR);
+    int nl = 0;
+    while (nl < 100 && Lev2[nl + 1] < 1e12f)
+        ++nl;
+
+    const int w = Area.Right - Area.Left, h = Area.Bottom - Area.Top;
+    if (w <= 0 || h <= 0) {
+        BackGround = QImage();
+        return true;
+    }
+    BackGround = QImage(w, h, QImage::Format_RGB32);
+    BackGround.fill(toQColor(WindowColor));
+    // The world window is that of the axes: the picture's pixel centres lie
+    // where GetXcoord and Getycoord put those positions (MinX..MaxX, or
+    // MaxX..MinX for a turned profile; MaxY on top, MinY at the bottom).
+    const double sx = ScaleX != 0 ? ScaleX : 1, sy = ScaleY != 0 ? ScaleY : 1;
+    const auto LeftX = static_cast<float>(X0 - 0.5 / sx), RightX = static_cast<float>(X0 + (w - 0.5) / sx);
+    const auto UpperY = static_cast<float>(MaxY + 0.5 / sy), LowerY = static_cast<float>(MaxY - (h - 0.5) / sy);
+    if (!InitBMP_GL(BackGround, w, h, UpperY, LowerY, LeftX, RightX))
+        return false;
+    Drive_Topo_GL(AltiSect, Pksect, nn1, n);
+    const float dc = DepthCoeff != 0 ? DepthCoeff : 1;
+    for (int j = 2; j <= nAB; ++j)
+        forEachRun(Prof, j, nn1, n, [&](int p, int q) {
+            const int cnt = GetPointCoordsGL(j, p, q, Prof);
+            Drive_Map_GL(ABsect[j - 1] / dc, ABsect[j] / dc, z1, z2, AltiGL, points_CoordGL, cnt, nl, Lev2,
+                         SectControls.ShowContours);
+        });
+    FinilizeGL(BackGround);
+    return true;
+}
+
+// ------------------------------------------------- frame, axes, legend
+
+void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const QString &Zname)
+{
+    QPainter *c = Graph.Canvas;
+    if (!c)
+        return;
+    Graph.SetFillStyle(SolidFill, WindowColor);
+    Graph.MyBar(0, 0, Graph.GetMaxX() + 1, Graph.GetMaxY() + 1);
+    Graph.SetColor(clBlack);
+    // The frame around the plot: columns Left-1 and Right, rows Top-1 and Bottom.
+    Graph.MyMoveTo(Area.Left - 1, Area.Top - 1);
+    Graph.MyLineTo(Area.Right, Area.Top - 1);
+    Graph.MyLineTo(Area.Right, Area.Bottom);
+    Graph.MyLineTo(Area.Left - 1, Area.Bottom);
+    Graph.MyLineTo(Area.Left - 1, Area.Top - 1);
+
+    for (int i = 1; i <= nl_Y; ++i) {
+        const float v = Lev_Y[i];
+        const int y = Getycoord(v);
+        Graph.MyMoveTo(Area.Left - 1, y);
+        Graph.MyLineTo(Area.Left - th / 2, y);
+        Graph.MyMoveTo(Area.Right, y);
+        Graph.MyLineTo(Area.Right + th / 2, y);
+        if (SectGlobals.LeftAxis) {
+            Graph.SetTextJustify(RightText, CenterText);
+            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, text5(v));
+        }
+        if (KeyShowRight) {
+            Graph.SetTextJustify(LeftText, CenterText);
+            Graph.OutTextXY(Area.Right + th / 2 + 1, y, text5(v));
+        }
+    }
+
+    if (fSecType != IPtimeSect) {
+        Graph.SetTextJustify(CenterText, TopText);
+        if (SectGlobals.KeyTitle) {
+            Graph.OutTextXY((Area.Left + Area.Right) / 2, -2, name);
+            Graph.OutTextXYext(Area.Left / 2, 0, Zname);
+            if (KeyShowRight)
+                Graph.OutTextXYext(Area.Right + (th + tw) / 2, 0, Zname);
+        } else if (SectGlobals.KeyFileNames)
+            Graph.OutTextXY((Area.Left + Area.Right) / 2, -2, name);
+    }
+
+    if (KeyShowLegend)
+        OutColors(nl_rok, LevRo, Area, Graph, LegendCaption(), !KeyLogR, WindowColor);
+    if (SectGlobals.Pickets)
+        OutPickets(Area.Bottom + 1, Graph, Lev_X, nl_X);
+}
+
+void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL)
+{
+    Graph.SetColor(clBlack);
+    Graph.SetTextJustify(CenterText, TopText);
+    // The labels of a turned profile follow each other leftwards.
+    const bool turned = ScaleX < 0;
+    int last = 0;
+    for (int i = 1; i <= nL; ++i) {
+        float v = LevP[i];
+        if (std::fabs(v) < 0.005f)
+            v = 0;
+        const int x = GetXcoord(v);
+        Graph.MyMoveTo(x, y);
+        Graph.MyLineTo(x, y + th / 2);
+        const QString t = text5(v);
+        const int half = Graph.TextWidth(t) / 2;
+        if (half >= std::abs(x - last))
+            continue;
+        Graph.OutTextXY(x, y + th / 2, t);
+        last = turned ? x - half : x + half;
+    }
+}
+
+void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
+                               bool KeyLin, std::int32_t Color)
+{
+    QPainter *c = Graph.Canvas;
+    if (!c || nl < 0)
+        return;
+    nl = std::min(nl, 100 - nLevelsShift);
+    const int thf = std::max(1, Graph.TextHeight(QStringLiteral("0")) - 1);
+    const int H = Rect.Bottom - Rect.Top + 1;
+    const double dy = H / static_cast<double>(nl + 1);
+    const int LastX = dLastx + Rect.Right;
+    const int xc = LastX + tw - thf / 2;
+
+    // Bars from the top: the top bar is the highest band.
+    for (int i = 1; i <= nl + 1; ++i) {
+        const int b = nl - i + 2;
+        Graph.SetFillStyle(SolidFill, SecColors[std::clamp(nLevelsShift + b, 1, nFillMax_)]);
+        const int top = Rect.Top + roundInt((i - 1) * dy);
+        const int bottom = Rect.Top + roundInt(i * dy) - (dy >= 5 ? 1 : 0);
+        Graph.MyBar(LastX + 2, top, xc - 1, bottom);
+    }
+
+    Graph.SetColor(clBlack);
+    Graph.SetTextJustify(LeftText, CenterText);
+    if (dy >= 5) {
+        // One label per boundary, where there is room for it.
+        Graph.SetTextOpaque(true, Color);
+        int last = 0;
+        for (int i = 1; i <= nl; ++i) {
+            const int y = Rect.Top + roundInt(i * dy);
+            if (y - last < thf)
+                continue;
+            Graph.OutTextXY(xc + 5, y, text5(Lev[nLevelsShift + nl - i + 1]));
+            last = y;
+        }
+        Graph.SetTextOpaque(false, Color);
+    } else {
+        // Bars too thin for a label each: labels of their own between the
+        // first level (the edge above the lowest bar) and the last (the edge
+        // below the top bar), each on the boundary where its value lies.
+        const float first = Lev[nLevelsShift + 1], last = Lev[nLevelsShift + nl];
+        const double yFirst = Rect.Top + nl * dy, yLast = Rect.Top + dy;
+        const int m = roundInt((nl - 1) * dy) / thf;
+        // A short legend leaves room for fewer than two labels; equal ends
+        // give no scale to place them on.
+        const bool logarithmic = !KeyLin;
+        bool usable = m >= 2 && first < last && std::isfinite(first) && std::isfinite(last);
+        if (logarithmic && !(first > 1e-5f))
+            usable = false;
+        if (usable) {
+            tLevels T;
+            T.fill(0);
+            int nt = 0;
+            if (logarithmic)
+                SelectLevel(100, last, first, nt, m, T);
+            else if (fSecType == Dif || fSecType == Dif_IP)
+                Select_Level_Sign(last, first, nt, m, T);
+            else
+                Select_Level_lin(last, first, nt, m, T);
+            const double a = logarithmic ? std::log(static_cast<double>(first)) : first;
+            const double b = logarithmic ? std::log(static_cast<double>(last)) : last;
+            for (int i = 1; i <= nt; ++i) {
+                const float v = T[i];
+                if (logarithmic && !(v > 1e-5f))
+                    continue;
+                const double t = logarithmic ? std::log(static_cast<double>(v)) : v;
+                const double y = yFirst - (t - a) * (yFirst - yLast) / (b - a);
+                if (!std::isfinite(y))
+                    continue;
+                Graph.OutTextXY(xc + 5, roundInt(y), text5(v));
+            }
+        }
+    }
+
+    if (SectGlobals.KeyTitle && fSecType != IPtimeSect) {
+        Graph.SetTextJustify(LeftText, BottomText);
+        Graph.SetTextOpaque(false, Color);
+        Graph.OutTextXYext(LastX + 2, Rect.Top, u);
+    }
+}

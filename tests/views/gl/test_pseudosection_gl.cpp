@@ -1,0 +1,143 @@
+// A pseudo-section under topography, drawn by OpenGL (Mesa's software
+// renderer under xvfb-run in the tests). Pictures are saved as PNG (into
+// $TOLVANE_SHOTS, or gl-pictures/ in the working folder).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Prompter.h"
+#include "support/levels.h"
+#include "views/PseudoSection.h"
+#include "views/SectionOptions.h"
+#include "views/map_gl05_draw.h"
+
+namespace {
+
+void save(const QImage &img, const char *name, int scale = 3)
+{
+    QString dir = QString::fromLocal8Bit(std::getenv("TOLVANE_SHOTS") ? std::getenv("TOLVANE_SHOTS") : "");
+    if (dir.isEmpty())
+        dir = QDir::current().filePath("gl-pictures");
+    QDir().mkpath(dir);
+    img.scaled(img.width() * scale, img.height() * scale).save(dir + "/" + name + ".png");
+}
+
+std::int32_t px(const QImage &img, int x, int y) { return fromQColor(img.pixelColor(x, y)); }
+
+// Five pickets 0..100 m on ground rising from 10 to 30 m; four levels whose
+// pseudo-depths are 1 to 4 m, holding 10, 20, 30 and 40: the bands lie
+// parallel to the surface. One pixel per metre across, five per metre down.
+struct TopoSection : tPseudoSection
+{
+    static float alti(float x) { return 10 + x / 5; }
+    TopoSection(bool topo)
+    {
+        nVESsect = 5;
+        nABsect = 4;
+        for (int i = 1; i <= 5; ++i) {
+            Pksect[i] = 25.f * (i - 1);
+            AltiSect[i] = alti(Pksect[i]);
+        }
+        for (int j = 1; j <= 4; ++j)
+            ABsect[j] = MNsect[j] = 2.5f * j;
+        for (int i = 1; i <= 5; ++i)
+            for (int j = 1; j <= 4; ++j)
+                (*ProfSect)(i, j) = (*ProfS_Raw)(i, j) = 10.f * j;
+        fSecType = Ip;
+        KeyLogR = false;
+        KeyEmpty = false;
+        KeyUseTopo = topo;
+        DepthCoeff = 2.5f;
+        Area = {0, 0, 101, 121};
+        MinX = X0 = 0;
+        MaxX = 100;
+        ScaleX = 1;
+        MaxY = 30;
+        MinY = 6;
+        ScaleY = 5;
+        LevRo = levels({15, 25, 35});
+        nl_rok = 3;
+    }
+    // Row of the map at the altitude y.
+    double row(double y) const { return (MaxY - y) * ScaleY + Area.Top; }
+};
+
+class PseudoGL : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSectionOptions();
+        SetDefaultPalette(true);
+    }
+    void TearDown() override
+    {
+        resetSectionOptions();
+        ResetColorScale();
+        map_gl05::ResetGL();
+    }
+};
+
+} // namespace
+
+TEST_F(PseudoGL, BandsFollowTheTerrainLine)
+{
+    for (bool contours : {false, true}) {
+        SectControls.ShowContours = contours;
+        TopoSection s(true);
+        s.Out_Map_X(1, s.nVESsect, s.nABsect, *s.ProfSect, s.LevRo);
+        EXPECT_TRUE(s.KeyUseTopo);
+        const QImage &m = s.BackGround;
+        save(m, contours ? "pseudo_topo_contours" : "pseudo_topo");
+        ASSERT_EQ(m.size(), QSize(101, 121));
+        for (int x = 2; x <= 98; x += 4) {
+            const double a = TopoSection::alti(static_cast<float>(x));
+            // White above the surface, the surface line on it.
+            for (int y = 0; y < s.row(a) - 2; ++y)
+                ASSERT_EQ(px(m, x, y), clWhite) << x << "," << y;
+            bool line = false;
+            for (int y = static_cast<int>(s.row(a)) - 1; y <= s.row(a) + 1; ++y)
+                line = line || px(m, x, y) == clBlack;
+            EXPECT_TRUE(line) << "surface line at " << x;
+            // Band k from depth k - 0.5 to k + 0.5 below the surface (the
+            // first from depth 1, the last to depth 4).
+            const double depth[] = {1.25, 1.75, 2.75, 3.75};
+            const int band[] = {1, 2, 3, 4};
+            for (int k = 0; k < 4; ++k) {
+                const int y = static_cast<int>(std::lround(s.row(a - depth[k])));
+                EXPECT_EQ(px(m, x, y), SecColors[band[k]]) << "column " << x << " depth " << depth[k];
+            }
+            // Nothing below the deepest level.
+            for (int y = static_cast<int>(s.row(a - 4)) + 2; y < 121; ++y)
+                ASSERT_EQ(px(m, x, y), clWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PseudoGL, WithoutOpenGLTheSectionIsDrawnWithoutTopography)
+{
+    ScriptedPrompter p;
+    PrompterScope scope(&p);
+    map_gl05::ResetGL();
+    map_gl05::InjectGLFailure("the rendering context could not be created");
+    TopoSection s(true), plain(false);
+    // The plain section on a spacing axis: smallest spacing on top.
+    for (TopoSection *t : {&s, &plain}) {
+        t->MaxY = 2.5f;
+        t->MinY = 10;
+        t->ScaleY = -120 / 7.5f;
+    }
+    s.Out_Map_X(1, 5, 4, *s.ProfSect, s.LevRo);
+    plain.Out_Map_X(1, 5, 4, *plain.ProfSect, plain.LevRo);
+    save(s.BackGround, "pseudo_topo_refused");
+    EXPECT_FALSE(s.KeyUseTopo);
+    ASSERT_FALSE(s.BackGround.isNull());
+    EXPECT_EQ(s.BackGround, plain.BackGround);
+    EXPECT_EQ(px(s.BackGround, 50, 70), SecColors[3]);
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_NE(p.shown[0].text.find("without topography"), std::string::npos);
+}

@@ -1,0 +1,709 @@
+// The drawing of a pseudo-section: colour map, contours, frame, axes,
+// titles, legend and posted values of small built sections. Every picture
+// is saved as PNG (into $TOLVANE_SHOTS, or pictures/ in the working folder).
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datamodel/NumberFormat.h"
+#include "support/levels.h"
+#include "views/PseudoSection.h"
+#include "views/SectionOptions.h"
+
+namespace {
+
+QString pictureDir()
+{
+    const char *env = std::getenv("TOLVANE_SHOTS");
+    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void save(const QImage &img, const char *name, int scale = 3)
+{
+    img.scaled(img.width() * scale, img.height() * scale).save(pictureDir() + "/" + name + ".png");
+}
+
+std::int32_t px(const QImage &img, int x, int y) { return fromQColor(img.pixelColor(x, y)); }
+
+// A section with its strip arrays open to the tests.
+struct Section : tPseudoSection
+{
+    using tPseudoSection::GetPointCoords;
+    using tPseudoSection::points_Coord;
+    using tPseudoSection::x_ab;
+    using tPseudoSection::z1;
+    using tPseudoSection::z2;
+
+    Section()
+    {
+        Font = QFont(QStringLiteral("DejaVu Sans"));
+        Font.setPixelSize(12);
+    }
+
+    // Pickets at pk, spacing levels ab, the cell values v(picket, level)
+    // (both 1-based; a value below -1e14 leaves the cell empty).
+    void build(const std::vector<float> &pk, const std::vector<float> &ab, const std::function<float(int, int)> &v)
+    {
+        nVESsect = static_cast<int>(pk.size());
+        nABsect = static_cast<int>(ab.size());
+        for (int i = 1; i <= nVESsect; ++i)
+            Pksect[i] = pk[static_cast<std::size_t>(i - 1)];
+        for (int j = 1; j <= nABsect; ++j)
+            ABsect[j] = MNsect[j] = ab[static_cast<std::size_t>(j - 1)];
+        for (int i = 1; i <= nVESsect; ++i)
+            for (int j = 1; j <= nABsect; ++j)
+                (*ProfSect)(i, j) = (*ProfS_Raw)(i, j) = v(i, j);
+        KeyEmpty = false;
+    }
+    // The plot rectangle and the linear scales that put the pickets from
+    // the left to the right edge and the spacings from the top to the bottom.
+    void place(int left, int top, int right, int bottom, bool turned = false)
+    {
+        Area = {left, top, right, bottom};
+        MinX = Pksect[1];
+        MaxX = Pksect[nVESsect];
+        MaxY = ABsect[1];
+        MinY = ABsect[nABsect];
+        ScaleX = (right - left - 1) / (MaxX - MinX);
+        X0 = MinX;
+        if (turned) {
+            X0 = MaxX;
+            ScaleX = -ScaleX;
+        }
+        ScaleY = (bottom - top - 1) / (MaxY - MinY);
+        const QFontMetrics fm(Font);
+        th = (fm.height() - 1) / 2;
+        tw = fm.horizontalAdvance(QStringLiteral("000000"));
+        dLastx = th;
+    }
+    void levelsRo(const std::vector<float> &l)
+    {
+        LevRo = levels(l);
+        nl_rok = static_cast<int>(l.size());
+    }
+};
+
+// A picture with a painter and a drawing layer on it.
+struct Canvas
+{
+    QImage img;
+    QPainter p;
+    tGraphImulation g;
+    Canvas(int w, int h, const QFont &f) : img(w, h, QImage::Format_RGB32)
+    {
+        img.fill(Qt::white);
+        p.begin(&img);
+        p.setFont(f);
+        g.InitGraph(&p, &img, clWhite);
+        g.SetColor(clBlack);
+    }
+    QImage done()
+    {
+        if (p.isActive())
+            p.end();
+        return img;
+    }
+};
+
+// Pixels that are neither white nor one of the given colours, in a rectangle.
+int inkPixels(const QImage &img, int x1, int y1, int x2, int y2, const std::set<std::int32_t> &also = {})
+{
+    int n = 0;
+    for (int y = std::max(0, y1); y <= std::min(img.height() - 1, y2); ++y)
+        for (int x = std::max(0, x1); x <= std::min(img.width() - 1, x2); ++x) {
+            const std::int32_t c = px(img, x, y);
+            if (c != clWhite && !also.count(c))
+                ++n;
+        }
+    return n;
+}
+
+bool sameRegion(const QImage &a, const QImage &b, int x1, int y1, int x2, int y2)
+{
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+class PseudoDraw : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSectionOptions();
+        // The second built-in scale: no band is black or white.
+        SetDefaultPalette(true);
+    }
+    void TearDown() override
+    {
+        resetSectionOptions();
+        ResetColorScale();
+    }
+};
+
+// A chargeability section of 6 pickets (0..50 m) and 4 levels (2..8 m),
+// values rising to the right and downwards, on a plot 51 x 31 pixels: one
+// pixel per metre across, five per metre of spacing down.
+void smallSection(Section &s)
+{
+    s.build({0, 10, 20, 30, 40, 50}, {2, 4, 6, 8}, [](int i, int j) { return 10.f * (i - 1) + 5.f * j; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    s.KeyIP = true;
+    s.place(10, 5, 61, 36);
+    s.levelsRo({20, 35, 50});
+}
+
+} // namespace
+
+TEST_F(PseudoDraw, BandsAreBoundedByTheLevels)
+{
+    Section s;
+    smallSection(s);
+    s.Out_Map_X(1, s.nVESsect, s.nABsect, *s.ProfSect, s.LevRo);
+    const QImage &m = s.BackGround;
+    save(m, "pseudo_bands", 8);
+    ASSERT_EQ(m.size(), QSize(51, 31));
+    // The rows of the levels; the last one a pixel lower.
+    EXPECT_EQ(s.x_ab[1], 5);
+    EXPECT_EQ(s.x_ab[2], 15);
+    EXPECT_EQ(s.x_ab[3], 25);
+    EXPECT_EQ(s.x_ab[4], 36);
+
+    // The value at a pixel of the map: linear between the pickets and
+    // between the rows of the levels.
+    auto value = [](int x, int y) {
+        const double ab = y < 20 ? 2 + y / 5.0 : 6 + (y - 20) * 2 / 11.0;
+        return static_cast<float>(x + 2.5 * ab);
+    };
+    int exact = 0;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 51; ++x) {
+            const std::int32_t c = px(m, x, y);
+            const int band = LevelBand(s.LevRo, value(x, y));
+            if (c == SecColors[band]) {
+                ++exact;
+                continue;
+            }
+            // Only a pixel next to a level may take its neighbour's band.
+            std::set<std::int32_t> near;
+            for (int d : {-1, 1}) {
+                near.insert(SecColors[LevelBand(s.LevRo, value(x + d, y))]);
+                near.insert(SecColors[LevelBand(s.LevRo, value(x, y + d))]);
+            }
+            EXPECT_TRUE(near.count(c)) << x << "," << y << " colour " << std::hex << c;
+        }
+    EXPECT_GT(exact, 51 * 31 * 9 / 10);
+    // Far from the levels: the four bands in the scale's first four colours.
+    EXPECT_EQ(px(m, 2, 1), SecColors[1]);   // 7
+    EXPECT_EQ(px(m, 20, 10), SecColors[2]); // 27.5
+    EXPECT_EQ(px(m, 35, 10), SecColors[3]); // 42.5
+    EXPECT_EQ(px(m, 48, 30), SecColors[4]); // 68
+}
+
+TEST_F(PseudoDraw, LogarithmicSectionsCompareLogarithmsAndPaintZeroInTheFirstBand)
+{
+    // Resistivity 1 at the left, 100 at the right: in logarithms the level
+    // 10 lies half-way. A cell of 0 has no logarithm and takes the first band.
+    Section s;
+    s.build({0, 50, 100}, {1, 2}, [](int i, int) { return i == 1 ? 1.f : i == 2 ? 10.f : 0.f; });
+    s.fSecType = Rok;
+    s.KeyLogR = true;
+    s.place(0, 0, 101, 10);
+    s.levelsRo({3.1623f, 31.623f});
+    s.Out_Map_X(1, 3, 2, *s.ProfSect, s.LevRo);
+    const QImage &m = s.BackGround;
+    save(m, "pseudo_log_bands", 6);
+    for (int y = 0; y < 10; ++y) {
+        EXPECT_EQ(px(m, 23, y), SecColors[1]) << y;
+        EXPECT_EQ(px(m, 27, y), SecColors[2]) << y;
+        EXPECT_EQ(px(m, 48, y), SecColors[2]) << y;
+        // From 10 down to the zero cell's -1e10 the band drops at once.
+        EXPECT_EQ(px(m, 52, y), SecColors[1]) << y;
+        EXPECT_EQ(px(m, 100, y), SecColors[1]) << y;
+    }
+    EXPECT_EQ(tPseudoSection::Ln(0), -1e10f);
+    EXPECT_EQ(tPseudoSection::Ln(1e-6f), -1e10f);
+    EXPECT_FLOAT_EQ(tPseudoSection::Ln(std::exp(2.f)), 2.f);
+}
+
+TEST_F(PseudoDraw, ARunShorterThanTwoPicketsLeavesAGap)
+{
+    // Level 2 holds values at pickets 1, 2, 4 and 6 only: the strips are
+    // drawn between pickets 1 and 2 alone; a single valued picket between
+    // empty neighbours draws nothing.
+    Section s;
+    s.build({0, 10, 20, 30, 40, 50}, {2, 4, 6},
+            [](int i, int j) { return j == 2 && (i == 3 || i == 5) ? -2e14f : 10.f * i; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    s.place(0, 0, 51, 21);
+    s.levelsRo({25, 45});
+    s.Out_Map_X(1, 6, 3, *s.ProfSect, s.LevRo);
+    const QImage &m = s.BackGround;
+    save(m, "pseudo_gap", 8);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 51; ++x)
+            EXPECT_EQ(px(m, x, y) != clWhite, x <= 10) << x << "," << y;
+}
+
+TEST_F(PseudoDraw, ColumnsOnOnePixelAreDroppedButNeverTheLast)
+{
+    // Pickets two by two on one pixel column: the left one of a pair stays,
+    // except at the end of the run, where the last picket stays.
+    struct Case
+    {
+        std::vector<float> pk;
+        std::vector<int> columns; // pixels of the columns kept
+        std::vector<float> values;
+        bool turned;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0.3f, 10, 10.2f, 20, 20.4f}, {0, 10, 20, 20}, {100, 300, 500, 600}, false},
+        {{0, 10, 20}, {0, 10, 20}, {100, 200, 300}, false},
+        {{0, 0.2f, 0.3f, 20}, {0, 20}, {100, 400}, false},
+        {{0, 0.4f}, {0, 0}, {100, 200}, false},
+        // A turned profile hands its columns over from left to right.
+        {{0, 10, 10.2f, 20}, {0, 10, 20}, {400, 200, 100}, true},
+    };
+    for (const Case &c : cases) {
+        Section s;
+        s.build(c.pk, {1, 2}, [](int i, int) { return 100.f * i; });
+        s.KeyLogR = false;
+        s.place(0, 0, 21, 5, c.turned);
+        s.ScaleX = c.turned ? -1 : 1;
+        const int n = s.GetPointCoords(2, 1, s.nVESsect, *s.ProfSect);
+        ASSERT_EQ(n, static_cast<int>(c.columns.size())) << c.pk.size() << " pickets";
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(s.points_Coord[k], c.columns[static_cast<std::size_t>(k - 1)]) << k;
+            EXPECT_EQ(s.z2[k], c.values[static_cast<std::size_t>(k - 1)]) << k;
+        }
+    }
+
+    // In the picture the last picket's value paints the last column.
+    Section s;
+    s.build({0, 0.3f, 10, 10.2f, 20, 20.4f}, {1, 2}, [](int i, int) { return 100.f * i; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    s.place(0, 0, 22, 5);
+    s.ScaleX = 1;
+    s.levelsRo({150, 350, 550});
+    s.Out_Map_X(1, 6, 2, *s.ProfSect, s.LevRo);
+    save(s.BackGround, "pseudo_columns", 10);
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_EQ(px(s.BackGround, 1, y), SecColors[1]) << "picket 1, not the dropped 200";
+        EXPECT_EQ(px(s.BackGround, 19, y), SecColors[3]);
+        EXPECT_EQ(px(s.BackGround, 20, y), SecColors[4]) << "the last picket's 600";
+        EXPECT_EQ(px(s.BackGround, 21, y), clWhite);
+    }
+}
+
+TEST_F(PseudoDraw, ATurnedProfileIsTheMirrorImage)
+{
+    Section s, t;
+    smallSection(s);
+    smallSection(t);
+    t.place(10, 5, 61, 36, true);
+    s.Out_Map_X(1, 6, 4, *s.ProfSect, s.LevRo);
+    t.Out_Map_X(1, 6, 4, *t.ProfSect, t.LevRo);
+    save(t.BackGround, "pseudo_turned", 8);
+    const QImage mirror = s.BackGround.mirrored(true, false);
+    int differ = 0;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 51; ++x) {
+            ASSERT_NE(px(t.BackGround, x, y), clWhite) << x << "," << y;
+            if (t.BackGround.pixel(x, y) != mirror.pixel(x, y)) {
+                ++differ;
+                // The pixel of a crossing takes the colour on its right:
+                // mirrored, the one on its other side.
+                const bool edge = mirror.pixel(std::max(0, x - 1), y) != mirror.pixel(x, y) ||
+                                  mirror.pixel(std::min(50, x + 1), y) != mirror.pixel(x, y) ||
+                                  mirror.pixel(x, std::max(0, y - 1)) != mirror.pixel(x, y);
+                EXPECT_TRUE(edge) << x << "," << y;
+            }
+        }
+    EXPECT_LE(differ, 3 * 31) << "at most one pixel per band edge and row";
+}
+
+TEST_F(PseudoDraw, ContoursLieOnTheBandEdges)
+{
+    Section s, c;
+    smallSection(s);
+    smallSection(c);
+    s.Out_Map_X(1, 6, 4, *s.ProfSect, s.LevRo);
+    SectControls.ShowContours = true;
+    c.Out_Map_X(1, 6, 4, *c.ProfSect, c.LevRo);
+    save(c.BackGround, "pseudo_contours", 8);
+    const QImage &a = s.BackGround, &b = c.BackGround;
+    auto edge = [&a](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (u >= 0 && v >= 0 && u < a.width() && v < a.height() && a.pixel(u, v) != a.pixel(x, y))
+                    return true;
+            }
+        return false;
+    };
+    int black = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (px(b, x, y) == clBlack) {
+                ++black;
+                EXPECT_TRUE(edge(x, y)) << "contour pixel off the band edges at " << x << "," << y;
+            } else
+                EXPECT_EQ(b.pixel(x, y), a.pixel(x, y)) << x << "," << y;
+        }
+    // Each of the three levels crosses the whole map: a line along each edge.
+    EXPECT_GT(black, 3 * 25);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 1; x < a.width(); ++x)
+            if (a.pixel(x, y) != a.pixel(x - 1, y)) {
+                bool found = false;
+                for (int dx = -2; dx <= 1; ++dx)
+                    found = found || (x + dx >= 0 && x + dx < b.width() && px(b, x + dx, y) == clBlack);
+                EXPECT_TRUE(found) << "edge without contour at " << x << "," << y;
+            }
+}
+
+// ------------------------------------------------------------- legend
+
+namespace {
+
+// The legend of a section whose plot is 100 pixels wide from x 20; the
+// picture has room for it right of the plot.
+struct Legend
+{
+    Section s;
+    int top, bottom;
+    Legend(int top_, int bottom_) : top(top_), bottom(bottom_)
+    {
+        s.build({0, 100}, {1, 2}, [](int, int) { return 1.f; });
+        s.place(20, top, 121, bottom);
+        s.fSecType = Ip;
+        s.KeyLogR = false;
+    }
+    int LastX() const { return s.dLastx + s.Area.Right; }
+    int xc(const Canvas &c) const { return LastX() + s.tw - (c.g.TextHeight("0") - 1) / 2; }
+    QImage draw(const QString &caption = QStringLiteral("mV/V"))
+    {
+        Canvas c(LastX() + 2 * s.tw + 10, bottom + 20, s.Font);
+        s.OutColors(s.nl_rok, s.LevRo, s.Area, c.g, caption, !s.KeyLogR, clWhite);
+        xcAt = xc(c);
+        thf = c.g.TextHeight("0") - 1;
+        return c.done();
+    }
+    // The labels alone, drawn where they should be.
+    QImage reference(const QImage &like, const std::vector<std::pair<int, QString>> &labels)
+    {
+        Canvas c(like.width(), like.height(), s.Font);
+        c.g.SetTextJustify(LeftText, CenterText);
+        for (const auto &[y, t] : labels)
+            c.g.OutTextXY(xcAt + 5, y, t);
+        return c.done();
+    }
+    int xcAt = 0, thf = 0;
+};
+
+QString label(float v)
+{
+    const std::string t = RealToStrFig(v, 0);
+    return QString::fromLatin1(t.data(), static_cast<int>(t.size()));
+}
+
+} // namespace
+
+TEST_F(PseudoDraw, LegendBarsOfFivePixelsOrMoreEachWithItsLabel)
+{
+    Legend l(10, 109); // 100 pixels: four bars of 25
+    l.s.levelsRo({20, 35, 50});
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_bars");
+    const int x1 = l.LastX() + 2, x2 = l.xcAt - 2;
+    // The top bar is the highest band; a line of background between the bars.
+    const int tops[] = {10, 35, 60, 85};
+    for (int i = 0; i < 4; ++i) {
+        for (int y = tops[i]; y <= tops[i] + 23; ++y) {
+            EXPECT_EQ(px(img, x1, y), SecColors[4 - i]) << "bar " << i + 1 << " row " << y;
+            EXPECT_EQ(px(img, x2, y), SecColors[4 - i]) << "bar " << i + 1 << " row " << y;
+        }
+        EXPECT_EQ(px(img, x1, tops[i] + 24), clWhite) << "below bar " << i + 1;
+    }
+    EXPECT_EQ(px(img, x1 - 1, 20), clWhite);
+    EXPECT_EQ(px(img, x2 + 1, 20), clWhite);
+    // The labels on the edges between the bars, the highest level on top.
+    const QImage ref = l.reference(img, {{35, label(50)}, {60, label(35)}, {85, label(20)}});
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+    EXPECT_GT(inkPixels(img, l.xcAt + 5, 30, img.width() - 1, 40), 5);
+}
+
+TEST_F(PseudoDraw, LegendLabelsOfBarsTooThinStandOnTheirBoundaries)
+{
+    // 100 colours on a 300-pixel legend: bars of 3 pixels; the labels come
+    // from the picker and stand on the boundary between their two colours.
+    nFillMax_ = 100;
+    for (int i = 1; i <= 100; ++i)
+        SecColors[i] = RGBcolor(2 * i, 255 - 2 * i, (i * 37) % 256);
+    Legend l(10, 309);
+    std::vector<float> lv;
+    for (int k = 1; k <= 99; ++k)
+        lv.push_back(static_cast<float>(k));
+    l.s.levelsRo(lv);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_thin", 2);
+    const int x1 = l.LastX() + 2;
+    // Bars join: colour 100 on top, colour 1 at the bottom.
+    for (int y = 10; y < 310; ++y)
+        EXPECT_EQ(px(img, x1, y), SecColors[100 - (y - 10) / 3]) << y;
+
+    tLevels T;
+    int nt = 0;
+    const int m = static_cast<int>(RoundHalfEven(98 * 3.0)) / l.thf;
+    Select_Level_lin(99, 1, nt, m, T);
+    ASSERT_GE(nt, 2);
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 1; i <= nt; ++i) {
+        const float v = T[i];
+        ASSERT_EQ(v, std::round(v)) << "whole levels from the picker";
+        const int y = 10 + (100 - static_cast<int>(v)) * 3;
+        // Its boundary: level v parts colour v+1 (above) from colour v (below).
+        EXPECT_EQ(px(img, x1, y - 1), SecColors[static_cast<int>(v) + 1]) << v;
+        EXPECT_EQ(px(img, x1, y), SecColors[static_cast<int>(v)]) << v;
+        labels.push_back({y, label(v)});
+    }
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, AShortLegendOrOneOfEqualLevelsDrawsNoPickedLabels)
+{
+    struct Case
+    {
+        int height;
+        std::vector<float> lev;
+        const char *what;
+    };
+    std::vector<float> many, equal(40, 5.f);
+    for (int k = 1; k <= 99; ++k)
+        many.push_back(static_cast<float>(k));
+    const std::vector<Case> cases = {
+        {20, many, "room for fewer than two labels"},
+        {100, equal, "first level equal to the last"},
+        {4, many, "four pixels"},
+    };
+    nFillMax_ = 100;
+    for (const Case &c : cases) {
+        Legend l(10, 10 + c.height - 1);
+        l.s.levelsRo(c.lev);
+        const QImage img = l.draw();
+        save(img, c.height == 100 ? "pseudo_legend_equal" : "pseudo_legend_short");
+        EXPECT_EQ(inkPixels(img, l.xcAt, 0, img.width() - 1, img.height() - 1), 0) << c.what;
+        EXPECT_NE(px(img, l.LastX() + 2, 10), clWhite) << c.what << ": the bars are drawn";
+    }
+}
+
+TEST_F(PseudoDraw, LegendOfASignedSectionIsCentredInThePalette)
+{
+    // Two levels shifted into the middle of 11 colours: bars of colours 5..7.
+    Legend l(10, 69);
+    l.s.fSecType = Dif;
+    l.s.LevRo = levels({-1e20f, -1e20f, -1e20f, -1e20f, -10, 10});
+    l.s.nl_rok = 2;
+    l.s.nLevelsShift = 4;
+    SetDefaultPalette(false);
+    const QImage img = l.draw(QStringLiteral("%"));
+    save(img, "pseudo_legend_signed");
+    const int x1 = l.LastX() + 2;
+    EXPECT_EQ(px(img, x1, 15), SecColors[7]);
+    EXPECT_EQ(px(img, x1, 35), SecColors[6]);
+    EXPECT_EQ(px(img, x1, 55), SecColors[5]);
+    const QImage ref = l.reference(img, {{30, label(10)}, {50, label(-10)}});
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+// ------------------------------------------------- frame, titles, captions
+
+TEST_F(PseudoDraw, CaptionsByKind)
+{
+    struct Case
+    {
+        tSectType kind;
+        bool logR;
+        QString legend;
+        QString title; // with "Pseudo"/"PseudoIP" titles and file names on
+    };
+    SectGlobals.KeyTitle = true;
+    SectGlobals.KeyFileNames = true;
+    const std::vector<Case> cases = {
+        {Rok, true, "Rho_a, [OHm m]", "Pseudo cross-section (a.dat)"},
+        {Rok, false, "Rho_a, [OHm m]", "Pseudo cross-section (a.dat)"}, // switched to linear
+        {Ip, false, "mV/V", "IP pseudo cross-section (a.dat)"},
+        {IPtimeSect, false, "mV/V", "IP pseudo cross-section (a.dat)"},
+        {Dif_IP, false, "mV/V", "the hint"},
+        {Dif, false, "%", "the hint"},
+    };
+    for (const Case &c : cases) {
+        Section s;
+        s.fSecType = c.kind;
+        s.KeyLogR = c.logR;
+        EXPECT_EQ(s.LegendCaption(), c.legend) << c.kind;
+        EXPECT_EQ(s.TitleText("a.dat", "the hint"), c.title) << c.kind;
+    }
+    Section s;
+    SectGlobals.KeyTitle = false;
+    EXPECT_EQ(s.TitleText("a.dat", "h"), " (a.dat)");
+    SectGlobals.KeyFileNames = false;
+    EXPECT_EQ(s.TitleText("a.dat", "h"), "");
+    SectControls.Pseudo = "Mine";
+    SectGlobals.KeyTitle = true;
+    EXPECT_EQ(s.TitleText("a.dat", "h"), "Mine");
+}
+
+namespace {
+
+// A resistivity section 200 pixels wide with room above it for titles,
+// depth labels on the left and the legend on the right.
+struct Framed
+{
+    Section s;
+    int W = 0, H = 0;
+    Framed()
+    {
+        s.build({0, 50, 100, 150, 200}, {1, 2, 4, 8}, [](int i, int j) { return 10.f * i * j; });
+        s.fSecType = Rok;
+        s.KeyLogR = true;
+        const QFontMetrics fm(s.Font);
+        const int th = (fm.height() - 1) / 2, tw = fm.horizontalAdvance(QStringLiteral("000000"));
+        s.place(th - 1 + tw, 2 * th + 1, th - 1 + tw + 201, 2 * th + 1 + 101);
+        s.KeyShowLegend = true;
+        s.levelsRo({20, 50, 100, 200});
+        s.Lev_Y = levels({2, 4, 6, 8});
+        s.nl_Y = 4;
+        s.Lev_X = levels({0, 50, 100, 150, 200});
+        s.nl_X = 5;
+        W = s.Area.Right + s.dLastx + 2 * tw + 4;
+        H = s.Area.Bottom + 3 * th + 2;
+    }
+    QImage draw(const QString &title = QStringLiteral("Pseudo cross-section (a.dat)"))
+    {
+        Canvas c(W, H, s.Font);
+        s.Signat_Z(c.g, title, QString::fromStdString(SectControls.AB_2));
+        return c.done();
+    }
+    // Ink in the three places above the plot: over the depth labels (the
+    // depth caption), over the plot (the title) and over the legend (its caption).
+    int depthCaption(const QImage &i) const { return inkPixels(i, 0, 0, s.Area.Left - 2, s.Area.Top - 2); }
+    int title(const QImage &i) const
+    {
+        return inkPixels(i, s.Area.Left + 1, 0, s.Area.Right - 1, s.Area.Top - 2);
+    }
+    int legendCaption(const QImage &i) const
+    {
+        return inkPixels(i, s.Area.Right + s.dLastx + 2, 0, W - 1, s.Area.Top - 2);
+    }
+};
+
+} // namespace
+
+TEST_F(PseudoDraw, TitlesAndCaptionsAsTheOptionsSay)
+{
+    struct Case
+    {
+        tSectType kind;
+        bool title, fileNames;
+        bool wantTitle, wantCaptions;
+        const char *name;
+    };
+    const std::vector<Case> cases = {
+        {Rok, true, false, true, true, "pseudo_titles_on"},
+        {Rok, false, true, true, false, "pseudo_titles_filenames"},
+        {Rok, false, false, false, false, "pseudo_titles_off"},
+        {IPtimeSect, true, true, false, false, "pseudo_titles_iptime"},
+        {Dif, true, false, true, true, "pseudo_titles_dif"},
+    };
+    for (const Case &c : cases) {
+        SectGlobals.KeyTitle = c.title;
+        SectGlobals.KeyFileNames = c.fileNames;
+        Framed f;
+        f.s.fSecType = c.kind;
+        f.s.KeyLogR = c.kind == Rok;
+        const QImage img = f.draw();
+        save(img, c.name);
+        EXPECT_EQ(f.title(img) > 0, c.wantTitle) << c.name;
+        EXPECT_EQ(f.depthCaption(img) > 0, c.wantCaptions) << c.name;
+        EXPECT_EQ(f.legendCaption(img) > 0, c.wantCaptions) << c.name;
+    }
+}
+
+TEST_F(PseudoDraw, TheLegendCaptionShowsGreekLetters)
+{
+    SectGlobals.KeyTitle = true;
+    Framed f;
+    const QImage img = f.draw();
+    save(img, "pseudo_caption_greek");
+    // The caption "Rho_a, [OHm m]" as the symbol writer draws it, and not as plain text.
+    auto alone = [&f](bool symbols) {
+        Canvas c(f.W, f.H, f.s.Font);
+        c.g.SetTextJustify(LeftText, BottomText);
+        const QString u = QStringLiteral("Rho_a, [OHm m]");
+        const int x = f.s.Area.Right + f.s.dLastx + 2;
+        if (symbols)
+            c.g.OutTextXYext(x, f.s.Area.Top, u);
+        else
+            c.g.OutTextXY(x, f.s.Area.Top, u);
+        return c.done();
+    };
+    const int x1 = f.s.Area.Right + f.s.dLastx + 2, y2 = f.s.Area.Top - 2;
+    EXPECT_TRUE(sameRegion(img, alone(true), x1, 0, f.W - 1, y2));
+    EXPECT_FALSE(sameRegion(img, alone(false), x1, 0, f.W - 1, y2));
+}
+
+TEST_F(PseudoDraw, FrameAxesAndATooNarrowLegend)
+{
+    SectGlobals.KeyTitle = true;
+    Framed f;
+    f.s.KeyShowLegend = false; // no room for it
+    const QImage img = f.draw();
+    save(img, "pseudo_frame_no_legend");
+    const tArea &a = f.s.Area;
+    // The frame just outside the plot.
+    for (int x = a.Left - 1; x <= a.Right; ++x) {
+        EXPECT_EQ(px(img, x, a.Top - 1), clBlack) << x;
+        EXPECT_EQ(px(img, x, a.Bottom), clBlack) << x;
+    }
+    for (int y = a.Top - 1; y <= a.Bottom; ++y) {
+        EXPECT_EQ(px(img, a.Left - 1, y), clBlack) << y;
+        EXPECT_EQ(px(img, a.Right, y), clBlack) << y;
+    }
+    EXPECT_EQ(inkPixels(img, a.Left, a.Top, a.Right - 1, a.Bottom - 1), 0) << "the plot is the map's";
+    // Depth ticks on both sides and labels on the left.
+    for (int i = 1; i <= 4; ++i) {
+        const int y = f.s.Getycoord(f.s.Lev_Y[i]);
+        EXPECT_EQ(px(img, a.Left - 2, y), clBlack) << i;
+        EXPECT_EQ(px(img, a.Right + 1, y), clBlack) << i;
+        EXPECT_GT(inkPixels(img, 0, y - 3, a.Left - f.s.th / 2 - 1, y + 3), 0) << i;
+    }
+    // Picket ticks and labels below.
+    for (int i = 1; i <= 5; ++i) {
+        const int x = f.s.GetXcoord(f.s.Lev_X[i]);
+        EXPECT_EQ(px(img, x, a.Bottom + 1), clBlack) << i;
+    }
+    EXPECT_GT(inkPixels(img, a.Left - 5, a.Bottom + f.s.th / 2 + 1, a.Right + 5, f.H - 1), 20);
+    // Nothing right of the right ticks' labels: no legend, no caption.
+    EXPECT_EQ(inkPixels(img, a.Right + f.s.dLastx + f.s.tw, 0, f.W - 1, f.H - 1), 0);
+    EXPECT_EQ(f.legendCaption(img), 0);
+}
