@@ -415,3 +415,77 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
         Graph.OutTextXYext(LastX + 2, Rect.Top, u);
     }
 }
+
+// -------------------------------------------------------- posted values
+
+void tPseudoSection::PostValues(tGraphImulation &Graph)
+{
+    QPainter *c = Graph.Canvas;
+    if (!c || !ProfS_Raw)
+        return;
+    const QFont saved = c->font();
+    QFont small = saved;
+    small.setPointSize(7);
+    c->setFont(small);
+    Graph.SetTextOpaque(false, WindowColor);
+    Graph.SetColor(clBlack);
+    Graph.SetTextJustify(LeftText, TopText);
+    const tProf &Raw = *ProfS_Raw;
+    const int nv = std::min<int>(nVESsect, static_cast<int>(Raw.rows()));
+    const int na = std::min<int>(nABsect, static_cast<int>(Raw.cols()));
+    const float dc = DepthCoeff != 0 ? DepthCoeff : 1;
+    for (int i = 1; i <= nv; ++i)
+        for (int j = 1; j <= na; ++j) {
+            const float v = Raw(i, j);
+            if (!(v > MinValue))
+                continue;
+            const int x = GetXcoord(Pksect[i]);
+            const int y = Getycoord(KeyUseTopo ? AltiSect[i] - ABsect[j] / dc : ABsect[j]);
+            Graph.MyMoveTo(x - 1, y);
+            Graph.MyLineTo(x + 2, y);
+            Graph.MyMoveTo(x, y - 1);
+            Graph.MyLineTo(x, y + 2);
+            if (KeyValue != tValue::No)
+                Graph.OutTextXY(x, y, PostedValue(v, KeyValue));
+        }
+    c->setFont(saved);
+    Graph.SetFillStyle(SolidFill, WindowColor);
+}
+
+// ------------------------------------------------------- paint sequence
+
+void tPseudoSection::Paint(QImage &picture, const QString &caption, const QString &hint)
+{
+    const int w = picture.width(), h = picture.height();
+    if (KeyEmpty || nVESsect < 2 || nABsect < 2 || w < MinHeight || h < MinHeight || !ProfSect)
+        return;
+    const QString title = TitleText(caption, hint);
+    QPainter p(&picture);
+    p.setFont(Font);
+    tGraphImulation Graph;
+    Graph.InitGraph(&p, &picture, WindowColor);
+
+    if (KeyInit) {
+        SelectScale(w, h);
+        if (KeyPost != tPost::Post) {
+            const bool topo = KeyUseTopo;
+            Out_Map_X(1, nVESsect, nABsect, *ProfSect, LevRo);
+            if (topo && !KeyUseTopo) {
+                // OpenGL could not draw: the section without topography, on
+                // the axis of the spacings.
+                MaxY = MaxYD = ABsect[1];
+                MinY = MinYD = ABsect[nABsect];
+                SelectScale(w, h);
+                Out_Map_X(1, nVESsect, nABsect, *ProfSect, LevRo);
+            }
+        }
+        KeyInit = false;
+    }
+    // The frame, axes and legend are drawn at every paint; the map is the
+    // stored picture.
+    Signat_Z(Graph, title, QString::fromStdString(SectControls.AB_2));
+    if (KeyPost != tPost::Post && !BackGround.isNull())
+        p.drawImage(Area.Left, Area.Top, BackGround);
+    if (KeyPost != tPost::Map)
+        PostValues(Graph);
+}

@@ -707,3 +707,183 @@ TEST_F(PseudoDraw, FrameAxesAndATooNarrowLegend)
     EXPECT_EQ(inkPixels(img, a.Right + f.s.dLastx + f.s.tw, 0, f.W - 1, f.H - 1), 0);
     EXPECT_EQ(f.legendCaption(img), 0);
 }
+
+// ------------------------------------------------------- paint sequence
+
+namespace {
+
+// The small chargeability section as a window paints it.
+void paintedSection(Section &s)
+{
+    smallSection(s);
+    s.MinR = 10;
+    s.MaxR = 80;
+}
+
+QImage grey(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    return img;
+}
+
+} // namespace
+
+TEST_F(PseudoDraw, PaintDrawsMapFrameAxesAndLegend)
+{
+    Section s;
+    paintedSection(s);
+    QImage img = grey(320, 200);
+    s.Paint(img, "a.dat", "");
+    save(img, "pseudo_paint", 2);
+    EXPECT_FALSE(s.KeyInit);
+    const tArea &a = s.Area;
+    ASSERT_GT(a.Right - a.Left, 150);
+    ASSERT_GT(a.Bottom - a.Top, 100);
+    EXPECT_TRUE(s.KeyShowLegend);
+    // The bands fill the plot, the frame is around it.
+    for (int y = a.Top; y < a.Bottom; ++y)
+        for (int x = a.Left; x < a.Right; ++x)
+            ASSERT_NE(px(img, x, y), clWhite) << x << "," << y;
+    for (int x = a.Left - 1; x <= a.Right; ++x)
+        EXPECT_EQ(px(img, x, a.Bottom), clBlack) << x;
+    // Corner values: 5 at the top left, 70 at the bottom right.
+    EXPECT_EQ(px(img, a.Left, a.Top), SecColors[LevelBand(s.LevRo, 5)]);
+    EXPECT_EQ(px(img, a.Right - 1, a.Bottom - 1), SecColors[LevelBand(s.LevRo, 70)]);
+    // Nothing grey is left: the whole picture was painted.
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_NE(img.pixelColor(x, y), QColor(Qt::gray)) << x << "," << y;
+}
+
+TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)
+{
+    Section s;
+    paintedSection(s);
+    QImage first = grey(320, 200);
+    s.Paint(first, "a.dat", "");
+    // A changed grid shows only after a rebuild.
+    for (int j = 1; j <= 4; ++j)
+        (*s.ProfSect)(3, j) = 100;
+    QImage again = grey(320, 200);
+    s.Paint(again, "a.dat", "");
+    EXPECT_EQ(again, first);
+    s.KeyInit = true;
+    QImage rebuilt = grey(320, 200);
+    s.Paint(rebuilt, "a.dat", "");
+    save(rebuilt, "pseudo_paint_rebuilt", 2);
+    EXPECT_NE(rebuilt, first);
+    EXPECT_EQ(px(rebuilt, s.GetXcoord(20), s.Getycoord(5)), SecColors[s.nl_rok + 1]);
+}
+
+TEST_F(PseudoDraw, NothingIsPaintedForAnEmptyOrTinySection)
+{
+    struct Case
+    {
+        const char *what;
+        int w, h;
+        std::function<void(Section &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 320, 200, [](Section &s) { s.KeyEmpty = true; }},
+        {"one picket", 320, 200, [](Section &s) { s.nVESsect = 1; }},
+        {"one level", 320, 200, [](Section &s) { s.nABsect = 1; }},
+        {"24 pixels high", 320, 24, [](Section &) {}},
+        {"24 pixels wide", 24, 200, [](Section &) {}},
+    };
+    for (const Case &c : cases) {
+        Section s;
+        paintedSection(s);
+        c.change(s);
+        QImage img = grey(c.w, c.h);
+        s.Paint(img, "a.dat", "");
+        EXPECT_EQ(img, grey(c.w, c.h)) << c.what;
+    }
+    // 25 pixels are painted.
+    Section s;
+    paintedSection(s);
+    QImage img = grey(320, 25);
+    s.Paint(img, "a.dat", "");
+    EXPECT_NE(img, grey(320, 25));
+}
+
+TEST_F(PseudoDraw, PostedValuesAreCrossesAndTexts)
+{
+    // Three measured cells far apart; cell (1, 2) is filled but not measured.
+    auto make = [](Section &s, tPost post, tValue value) {
+        s.build({0, 100, 200}, {1, 10}, [](int, int) { return 40.f; });
+        (*s.ProfS_Raw)(1, 2) = (*s.ProfS_Raw)(2, 2) = (*s.ProfS_Raw)(3, 1) = -2e14f;
+        (*s.ProfS_Raw)(1, 1) = 1234.5f;
+        (*s.ProfS_Raw)(2, 1) = 0.0567f;
+        (*s.ProfS_Raw)(3, 2) = 25;
+        s.fSecType = Ip;
+        s.KeyLogR = false;
+        s.KeyIP = true;
+        s.MinX = 0;
+        s.MaxX = 200;
+        s.MaxY = 1;
+        s.MinY = 10;
+        s.MinR = 0;
+        s.MaxR = 100;
+        s.KeyPost = post;
+        s.KeyValue = value;
+    };
+    struct Case
+    {
+        tPost post;
+        tValue value;
+        std::vector<QString> texts; // of the cells (1,1), (2,1), (3,2)
+        const char *name;
+    };
+    const std::vector<Case> cases = {
+        {tPost::Post, tValue::Auto, {"1235", "0.0567", "25"}, "pseudo_post_auto"},
+        {tPost::Post, tValue::t2, {"1200", "0.057", "25"}, "pseudo_post_2"},
+        {tPost::MapPost, tValue::t1, {"1000", "0.06", "20"}, "pseudo_mappost_1"},
+        {tPost::Post, tValue::No, {}, "pseudo_post_no"},
+    };
+    for (const Case &c : cases) {
+        Section s;
+        make(s, c.post, c.value);
+        QImage img = grey(400, 260);
+        s.Paint(img, "a.dat", "");
+        save(img, c.name, 2);
+        const int cells[3][2] = {{1, 1}, {2, 1}, {3, 2}};
+        // The crosses: three pixels across and three down, in black.
+        for (const auto &cell : cells) {
+            const int x = s.GetXcoord(s.Pksect[cell[0]]), y = s.Getycoord(s.ABsect[cell[1]]);
+            for (int d = -1; d <= 1; ++d) {
+                EXPECT_EQ(px(img, x + d, y), clBlack) << c.name << " " << cell[0] << "," << cell[1];
+                EXPECT_EQ(px(img, x, y + d), clBlack) << c.name << " " << cell[0] << "," << cell[1];
+            }
+        }
+        if (c.post == tPost::Post) {
+            // No map; no cross where nothing was measured.
+            const int x = s.GetXcoord(0), y = s.Getycoord(10);
+            EXPECT_EQ(px(img, x, y), clWhite) << c.name;
+            EXPECT_EQ(px(img, s.GetXcoord(100), s.Area.Top + 30), clWhite) << c.name;
+        } else
+            EXPECT_EQ(px(img, s.GetXcoord(100), s.Area.Top + 30), SecColors[LevelBand(s.LevRo, 40)]) << c.name;
+
+        // The picture is that of the crosses alone with the texts added at
+        // the crosses' centres, top-left aligned, in the small font.
+        Section bare;
+        make(bare, c.post, tValue::No);
+        QImage expect = grey(400, 260);
+        bare.Paint(expect, "a.dat", "");
+        if (!c.texts.empty()) {
+            QPainter p(&expect);
+            QFont f = bare.Font;
+            f.setPointSize(7);
+            p.setFont(f);
+            tGraphImulation g;
+            g.InitGraph(&p, &expect, clWhite);
+            g.SetColor(clBlack);
+            g.SetTextOpaque(false, clWhite);
+            for (int k = 0; k < 3; ++k)
+                g.OutTextXY(bare.GetXcoord(bare.Pksect[cells[k][0]]), bare.Getycoord(bare.ABsect[cells[k][1]]),
+                            c.texts[static_cast<std::size_t>(k)]);
+            p.end();
+        }
+        EXPECT_EQ(img, expect) << c.name;
+    }
+}

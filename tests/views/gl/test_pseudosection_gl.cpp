@@ -141,3 +141,57 @@ TEST_F(PseudoGL, WithoutOpenGLTheSectionIsDrawnWithoutTopography)
     ASSERT_EQ(p.shown.size(), 1u);
     EXPECT_NE(p.shown[0].text.find("without topography"), std::string::npos);
 }
+
+TEST_F(PseudoGL, PaintedWindowUnderTopography)
+{
+    SectControls.ShowContours = true;
+    TopoSection s(true);
+    s.MinR = 0;
+    s.MaxR = 50;
+    s.KeyIP = true;
+    QImage img(360, 240, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    s.Paint(img, "topo.dat", "");
+    save(img, "pseudo_paint_topo", 2);
+    ASSERT_TRUE(s.KeyUseTopo);
+    const tArea &a = s.Area;
+    // The depth axis is the altitude: 30 m on top, 6 m at the bottom.
+    EXPECT_EQ(s.Getycoord(30), a.Top);
+    EXPECT_EQ(s.Getycoord(6), a.Bottom - 1);
+    for (int x = a.Left + 3; x < a.Right - 3; x += 5) {
+        const float pk = s.XtoPK(x);
+        const double surface = s.Getycoord(TopoSection::alti(pk));
+        // White above the terrain line, bands below it down to the deepest level.
+        EXPECT_EQ(px(img, x, static_cast<int>(surface) - 3), clWhite) << x;
+        const int mid = s.Getycoord(TopoSection::alti(pk) - 2.75f);
+        EXPECT_EQ(px(img, x, mid), SecColors[LevelBand(s.LevRo, 27.5f)]) << x;
+        if (const int below = s.Getycoord(TopoSection::alti(pk) - 4) + 3; below < a.Bottom) {
+            EXPECT_EQ(px(img, x, below), clWhite) << x;
+        }
+    }
+}
+
+TEST_F(PseudoGL, PaintedWindowWithoutOpenGLUsesTheSpacingAxis)
+{
+    ScriptedPrompter p;
+    PrompterScope scope(&p);
+    map_gl05::ResetGL();
+    map_gl05::InjectGLFailure("the rendering context could not be created");
+    TopoSection s(true);
+    s.MinR = 0;
+    s.MaxR = 50;
+    s.KeyIP = true;
+    QImage img(360, 240, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    s.Paint(img, "topo.dat", "");
+    save(img, "pseudo_paint_topo_refused", 2);
+    EXPECT_FALSE(s.KeyUseTopo);
+    EXPECT_EQ(s.MaxY, 2.5f);
+    EXPECT_EQ(s.MinY, 10.f);
+    const tArea &a = s.Area;
+    EXPECT_EQ(s.Getycoord(2.5f), a.Top);
+    for (int y = a.Top; y < a.Bottom; ++y)
+        for (int x = a.Left; x < a.Right; ++x)
+            ASSERT_NE(px(img, x, y), clWhite) << x << "," << y;
+    EXPECT_EQ(p.shown.size(), 1u);
+}
