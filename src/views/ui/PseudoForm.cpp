@@ -224,12 +224,10 @@ void TPseudoForm::FloatPlace()
 {
     const QRect area = AvailableArea(this);
     QRect free;
-    auto *view = qobject_cast<TSectForm *>(owner_ && owner_->objectName() == QLatin1String("SectForm") ? owner_
-                                                                                                      : nullptr);
-    if (!view)
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("SectForm"))
-                view = qobject_cast<TSectForm *>(w);
+    TSectForm *view = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SectForm"))
+            view = qobject_cast<TSectForm *>(w);
     if (view && view->isVisible() && view->PaintBox) {
         // The view's plot: a picture without controls.
         free = QRect(view->PaintBox->mapToGlobal(QPoint(0, 0)), view->PaintBox->size());
