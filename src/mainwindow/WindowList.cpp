@@ -17,6 +17,7 @@
 #include "views/ui/LevelsForm.h"
 #include "views/ui/PseudoForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const tWindowEntry kWindows[] = {
     {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
-    {"SectionOptionDlg", {}},                                      // section options
+    {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
     {"PseudoForm", [] { PseudoForm = new TPseudoForm(Main); }},    // pseudo-section window
