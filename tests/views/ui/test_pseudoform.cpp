@@ -43,6 +43,7 @@
 #include "views/SectionOptions.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/PseudoForm.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -631,8 +632,9 @@ bool blackNear(const QImage &img, int x, int y, int d)
 
 } // namespace
 
-// The window with default options, with contours, in "Map && Post" mode
-// and the levels dialog, saved for a person to look at.
+// The window with default options, with contours, in "Map && Post" mode,
+// the levels dialog and the section options dialog, saved for a person to
+// look at.
 TEST_F(PseudoFormTest, PicturesOfTheWindowAndTheLevelsDialog)
 {
     auto *f = makeForm();
@@ -662,6 +664,13 @@ TEST_F(PseudoFormTest, PicturesOfTheWindowAndTheLevelsDialog)
     QApplication::processEvents();
     EXPECT_TRUE(LevelsForm->grab().toImage().save(dir + "/levels_dialog.png"));
     LevelsForm->hide();
+
+    TSectionOptionDlg options(main_.get());
+    options.show();
+    QApplication::processEvents();
+    const QImage opt = options.grab().toImage();
+    EXPECT_TRUE(opt.save(dir + "/section_options_dialog.png"));
+    options.hide();
 }
 
 // Under topography the section is drawn by OpenGL: on a platform without
