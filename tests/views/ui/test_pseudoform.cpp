@@ -275,6 +275,23 @@ TEST_F(PseudoFormTest, TheSectionIsPaintedAndTheRebuildFlagFollowsResizes)
     EXPECT_EQ(b.size(), f->PaintBox->size());
     EXPECT_NE(b.size(), a.size());
     EXPECT_GT(painted(b, b.rect()), b.width() * b.height() / 4);
+
+    // A turned profile stays turned through resizes.
+    SectGlobals.KeyReverse = true;
+    f->Repaint();
+    const QImage turned = picture(f);
+    EXPECT_LT(f->ScaleX, 0);
+    EXPECT_GT(f->GetXcoord(f->Pksect[1]), f->GetXcoord(f->Pksect[f->nVESsect]));
+    for (QSize sz : {QSize(650, 320), QSize(700, 340)}) {
+        host_->resize(sz);
+        QApplication::processEvents();
+        picture(f);
+        EXPECT_LT(f->ScaleX, 0);
+        EXPECT_FLOAT_EQ(f->X0, f->MaxX);
+        EXPECT_GT(f->GetXcoord(f->Pksect[1]), f->GetXcoord(f->Pksect[f->nVESsect]));
+    }
+    EXPECT_NE(turned, b);
+    SectGlobals.KeyReverse = false;
 }
 
 TEST_F(PseudoFormTest, EditLevelsTakesAValidRangeOnly)
