@@ -15,6 +15,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/LevelsForm.h"
+#include "views/ui/PseudoForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
 
@@ -34,8 +35,8 @@ const tWindowEntry kWindows[] = {
     {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
-    {"PseudoForm", {}},                                            // pseudo-section window
-    {"PseudoMForm", {}},                                           // its filter variant
+    {"PseudoForm", [] { PseudoForm = new TPseudoForm(Main); }},    // pseudo-section window
+    {"PseudoMForm", [] { PseudoMForm = new TPseudoMForm(Main); }}, // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
     {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
     {"SmallSectXform", {}},                                        // small sections window
