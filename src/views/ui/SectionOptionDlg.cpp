@@ -140,7 +140,10 @@ void tScaleBox::CheckBoxChange()
     if (CheckOnEdit) {
         if (Edit)
             setEditColor(Edit, false);
-    } else {
+    } else if (!KeyPositiveOnly || R_def > 1e-8f) {
+        // A slot for positive values keeps its value rather than take a
+        // default its own edit would refuse (0 would be the range -0 .. 0
+        // once the box is unchecked again).
         SetR(R_def);
     }
 }

@@ -48,7 +48,7 @@ struct tScaleBox
     // the previous value back into the edit.
     void ChangeR();
     // The box was checked: with CheckOnEdit the text turns black, else the
-    // value goes back to R_def.
+    // value goes back to R_def (unless R_def is no value the slot takes).
     void CheckBoxChange();
 };
 

@@ -272,11 +272,19 @@ TEST_F(SectionOptionDlgTest, DifferenceAndIPSlotsAreAutomaticWhenChecked)
     EXPECT_FALSE(SectControls.IPbox);
     EXPECT_FLOAT_EQ(SectGlobals.maxIP, 15);
 
-    // Checking the box again: automatic, the value back to the slot's default.
+    // Checking the box again: automatic; the value stays, since the slot's
+    // default 0 is no range, and comes back when the box is unchecked.
     open();
     dlg->DifBox->click();
     EXPECT_TRUE(SectControls.DifBox);
-    EXPECT_EQ(dlg->EditDif->text(), "0");
+    EXPECT_EQ(dlg->EditDif->text(), "30");
+    dlg->DifBox->click();
+    EXPECT_FALSE(SectControls.DifBox);
+    EXPECT_FLOAT_EQ(SectControls.DifRange, 30);
+    // Slot 5 takes any value, its default 0 included.
+    dlg->ScaleBox[5].r = 4;
+    dlg->ScaleBox[5].CheckBoxChange();
+    EXPECT_FLOAT_EQ(dlg->ScaleBox[5].GetR(), 0);
     // A value that is not positive is not taken.
     type(dlg->EditIP, "-3");
     dlg->CancelBtn->click();
