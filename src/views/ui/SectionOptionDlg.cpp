@@ -533,8 +533,10 @@ void TSectionOptionDlg::loadControls()
                                                                  {PseudoIP, &c.PseudoIP}, {EditMin1, &c.EditMin1},
                                                                  {EditMax1, &c.EditMax1}};
     for (const auto &[edit, text] : edits)
-        if (edit->text() != qs(*text))
+        if (edit->text() != qs(*text)) {
             edit->setText(qs(*text));
+            edit->setCursorPosition(0); // a long text shows its beginning
+        }
     FileBox->setText(qs(c.FileBoxCaption));
     lbFile->setText(pathText(c.LevelFileName));
     if (auto *b = ScaleButtons->button(Vari.Options.ScaleIndex == 0 ? 0 : 1))
