@@ -12,6 +12,9 @@
 // Level file: an empty line, then the minimum and the maximum, each in the
 // 23-character real form (" 1.00000000000000E+0001"), "." whatever the locale.
 std::string LevelFileText(float Min, float max);
+// One number in that form: a blank or "-", one digit, ".", 14 decimals, "E",
+// the exponent's sign and four digits.
+std::string LevelFileReal(float v);
 struct tLevelFileRange
 {
     float Min = 0, max = 0;
@@ -29,10 +32,18 @@ inline constexpr const char *BadColorInClr = "Bad color in CLR file";
 inline constexpr const char *BadSurferFirstLine = "Bad first line in Surfer CLR file";
 inline constexpr const char *BadSurferColors = "Bad colors line in Surfer CLR file";
 
+inline constexpr int ClrListMin = 4;     // colours of a HEX or DEC file
+inline constexpr int ClrListMax = 100;
+inline constexpr int ClrColorsMax = 101; // colours of the scale
+inline constexpr int SurferLinesMax = 101; // lines of stops read from a Surfer map
+
 struct tClrResult
 {
     std::vector<std::int32_t> Colors; // colours 1..n, 0x02BBGGRR (palette flag set)
     std::string Message;              // empty when read; else the message to show
 };
-// n: the current number of colours (the Surfer map is resampled to it).
+// n: the current number of colours (the Surfer map is resampled to it; 3..101).
+// A Surfer map needs two stops; positions outside the stops take the end
+// colours, channels are clamped to 0..255. A HEX or DEC file holds 4..100
+// colours of 0..0xFFFFFF; a first line that is no integer is "Bad CLR file".
 tClrResult ParseClrFile(const std::string &text, tClrKind kind, int n);

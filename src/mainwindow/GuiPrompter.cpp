@@ -131,13 +131,29 @@ QString GuiPrompter::qtFilter(const std::string &filter)
 std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const std::string &filter, bool save,
                                                    const std::string &initial)
 {
+    return choose(t, filter, save, initial, nullptr);
+}
+
+std::optional<std::string> GuiPrompter::chooseFileFiltered(const std::string &t, const std::string &filter, bool save,
+                                                           int &filterIndex, const std::string &initial)
+{
+    return choose(t, filter, save, initial, &filterIndex);
+}
+
+std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::string &filter, bool save,
+                                               const std::string &initial, int *filterIndex)
+{
     // File names are the file system's bytes in the core.
     const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
     const QString filters = qtFilter(filter);
+    const QStringList entries = filters.split(QStringLiteral(";;"));
     QString f;
     if (save) {
-        f = QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, nullptr,
+        QString chosen = filterIndex ? entries.value(*filterIndex - 1) : QString();
+        f = QFileDialog::getSaveFileName(parentWidget(), q(t), start, filters, filterIndex ? &chosen : nullptr,
                                          QFileDialog::DontUseNativeDialog);
+        if (filterIndex && !f.isEmpty() && entries.indexOf(chosen) >= 0)
+            *filterIndex = static_cast<int>(entries.indexOf(chosen)) + 1;
     } else {
         // The main window's second open dialog, kept between uses (the
         // readers' questions for a further file).
@@ -156,7 +172,9 @@ std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const s
             dlg->setFileMode(QFileDialog::ExistingFile);
         }
         dlg->setWindowTitle(q(t));
-        dlg->setNameFilters(filters.split(QStringLiteral(";;")));
+        dlg->setNameFilters(entries);
+        if (filterIndex && *filterIndex >= 1 && *filterIndex <= entries.size())
+            dlg->selectNameFilter(entries.value(*filterIndex - 1));
         if (!start.isEmpty()) {
             const QFileInfo fi(start);
             dlg->setDirectory(fi.isDir() ? start : fi.absolutePath());
@@ -164,8 +182,16 @@ std::optional<std::string> GuiPrompter::chooseFile(const std::string &t, const s
         } else {
             dlg->selectFile(QString());
         }
-        if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty())
+        if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty()) {
             f = dlg->selectedFiles().first();
+            // The entry chosen, found by its text.
+            if (filterIndex) {
+                const QString sel = dlg->selectedNameFilter();
+                const long at = entries.indexOf(sel);
+                if (at >= 0)
+                    *filterIndex = static_cast<int>(at) + 1;
+            }
+        }
     }
     if (f.isEmpty())
         return std::nullopt;

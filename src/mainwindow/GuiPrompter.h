@@ -18,6 +18,8 @@ public:
     int question(const std::string &text, int buttons, Kind kind = Confirmation) override;
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial = {}) override;
+    std::optional<std::string> chooseFileFiltered(const std::string &title, const std::string &filter, bool save,
+                                                  int &filterIndex, const std::string &initial = {}) override;
     // Uses the number picker: the caption's first line is the picker's
     // label, further lines (after "\n") fill its memo.
     bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
@@ -31,5 +33,7 @@ public:
 
 private:
     QWidget *parentWidget() const;
+    std::optional<std::string> choose(const std::string &title, const std::string &filter, bool save,
+                                      const std::string &initial, int *filterIndex);
     QWidget *parent_;
 };

@@ -14,7 +14,10 @@
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
+#include "views/ui/LevelsForm.h"
+#include "views/ui/PseudoForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -29,11 +32,11 @@ const tWindowEntry kWindows[] = {
     {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
     {"SectXform", {}},                                             // pseudo-sections window
-    {"SectionOptionDlg", {}},                                      // section options
+    {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
-    {"PseudoForm", {}},                                            // pseudo-section window
-    {"PseudoMForm", {}},                                           // its filter variant
+    {"PseudoForm", [] { PseudoForm = new TPseudoForm(Main); }},    // pseudo-section window
+    {"PseudoMForm", [] { PseudoMForm = new TPseudoMForm(Main); }}, // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
     {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
     {"SmallSectXform", {}},                                        // small sections window
@@ -44,7 +47,7 @@ const tWindowEntry kWindows[] = {
     {"InfinityDlg", {}},                                           // remote-electrode dialog
     {"SmallSectX_IPform", {}},                                     // IP time sections window
     {"medianMultiIPform", {}},                                     // multi-time IP filter
-    {"LevelsForm", {}},                                            // levels dialog
+    {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
     {"XboreholeDlg", {}},                                          // borehole dialog
     {"ChooseForm", {}},                                            // difference chooser
 };

@@ -50,13 +50,27 @@ int ScriptedPrompter::question(const std::string &text, int buttons, Kind kind)
     return Ok;
 }
 
-std::optional<std::string> ScriptedPrompter::chooseFile(const std::string &, const std::string &, bool,
-                                                        const std::string &)
+std::optional<std::string> ScriptedPrompter::chooseFile(const std::string &title, const std::string &filter,
+                                                        bool save, const std::string &initial)
 {
+    choosers.push_back({title, filter, initial, save});
     if (files.empty())
         return std::nullopt;
     auto f = files.front();
     files.pop_front();
+    return f;
+}
+
+std::optional<std::string> ScriptedPrompter::chooseFileFiltered(const std::string &title, const std::string &filter,
+                                                                bool save, int &filterIndex,
+                                                                const std::string &initial)
+{
+    auto f = chooseFile(title, filter, save, initial);
+    if (!filterEntries.empty()) {
+        if (f)
+            filterIndex = filterEntries.front();
+        filterEntries.pop_front();
+    }
     return f;
 }
 

@@ -28,6 +28,16 @@ public:
     // Asks for an integer in lo..hi, starting from n, the picker's arrows
     // stepping by step; false on Cancel.
     virtual bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) = 0;
+    // chooseFile where the filter's entry matters: filterIndex (1-based) is
+    // the entry offered first and, on OK, the one the user chose. A prompter
+    // without filter entries answers as chooseFile and leaves it.
+    virtual std::optional<std::string> chooseFileFiltered(const std::string &title, const std::string &filter,
+                                                          bool save, int &filterIndex,
+                                                          const std::string &initial = {})
+    {
+        (void)filterIndex;
+        return chooseFile(title, filter, save, initial);
+    }
 };
 
 // The prompter in use; a silent one that records nothing and answers Cancel
@@ -47,16 +57,30 @@ public:
     std::optional<std::string> chooseFile(const std::string &title, const std::string &filter, bool save,
                                           const std::string &initial = {}) override;
     bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
+    std::optional<std::string> chooseFileFiltered(const std::string &title, const std::string &filter, bool save,
+                                                  int &filterIndex, const std::string &initial = {}) override;
 
     std::vector<Shown> shown;               // every message and question, in order
     std::vector<int> steps;                 // the step of each pickNumber()
     std::deque<int> answers;                // answers to question(); empty: the first button offered
     std::deque<std::optional<std::string>> files;   // answers to chooseFile(); empty: nullopt
     std::deque<std::optional<int>> numbers;         // answers to pickNumber(); empty or nullopt: Cancel
+    std::deque<int> filterEntries;          // the entries chosen in chooseFileFiltered(); empty: as offered
+    struct Chooser { std::string title, filter, initial; bool save; };
+    std::vector<Chooser> choosers;          // every chooseFile() and chooseFileFiltered(), in order
 
     std::vector<std::string> texts() const;
     std::string last() const { return shown.empty() ? std::string() : shown.back().text; }
-    void clear() { shown.clear(); steps.clear(); answers.clear(); files.clear(); numbers.clear(); }
+    void clear()
+    {
+        shown.clear();
+        steps.clear();
+        answers.clear();
+        files.clear();
+        numbers.clear();
+        filterEntries.clear();
+        choosers.clear();
+    }
 };
 
 // Installs a prompter for the lifetime of this object (tests and commands).

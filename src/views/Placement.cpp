@@ -96,4 +96,13 @@ QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d)
     return within(QRect(g.left() + d, g.top() + d, std::max(200, g.width() - d), std::max(150, g.height() - d)), area);
 }
 
+QRect SectionWindowFrame(const QRect &area, const QRect &free, const QSize &wanted, const QSize &minFrame)
+{
+    const QRect f = free.isValid() ? free.intersected(area) : area;
+    const QRect room = f.isValid() ? f : area;
+    const int w = std::max({std::min(wanted.width(), room.width()), minFrame.width(), 1});
+    const int h = std::max({std::min(wanted.height(), room.height()), minFrame.height(), 1});
+    return within(QRect(room.right() + 1 - w, room.top(), w, h), area);
+}
+
 } // namespace placement

@@ -57,4 +57,12 @@ tBeside DecayChartBesideView(const QRect &area, const QRect &viewFrame, const QS
 // view's title and frame height plus 25) at the top left.
 QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d);
 
+// A floating pseudo-section window: within free (the part of the screen
+// that holds no other window's controls: the array view's plot, or what
+// lies below the main and table windows), at its top right, at the wanted
+// frame size narrowed and lowered to free but never below minFrame; where
+// free cannot hold minFrame the frame grows leftwards and downwards over
+// free's neighbours, and it always stays within the area.
+QRect SectionWindowFrame(const QRect &area, const QRect &free, const QSize &wanted, const QSize &minFrame = {});
+
 } // namespace placement

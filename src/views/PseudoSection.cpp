@@ -472,17 +472,17 @@ std::string tPseudoSection::SaveDataText() const
             const float v = (*P)(i, j);
             if (!(v > EmptyCellLimit))
                 continue;
-            out += RealToStrFig(Pksect[i], 2);
+            out += RealToFileStr(Pksect[i], 2);
             out += '\t';
-            out += RealToStrFig(ABsect[j], 2);
+            out += RealToFileStr(ABsect[j], 2);
             out += '\t';
-            out += RealToStrFig(alti - ABsect[j], 2);
+            out += RealToFileStr(alti - ABsect[j], 2);
             out += '\t';
-            out += RealToStrFig(v, 2);
+            out += RealToFileStr(v, 2);
             if (logarithmic) {
                 out += '\t';
                 if (v > 0) // no logarithm of 0 or below: the field stays empty
-                    out += RealToStrFig(std::log10(v), 2);
+                    out += RealToFileStr(std::log10(v), 2);
             }
             out += "\r\n";
         }
@@ -494,11 +494,14 @@ std::string tPseudoSection::SaveDataText() const
 
 bool tPseudoSection::ApplyLevels(double Minimum, double Maximum, bool Logarithm)
 {
-    if (!std::isfinite(Minimum) || !std::isfinite(Maximum) || !(Minimum < Maximum))
+    // The range as the section keeps it: beyond the float range, or equal
+    // there, it is no range.
+    const float mn = static_cast<float>(Minimum), mx = static_cast<float>(Maximum);
+    if (!std::isfinite(mn) || !std::isfinite(mx) || !(mn < mx))
         return false;
-    KeyLogR = Logarithm && Minimum > 0;
-    MinR = static_cast<float>(Minimum);
-    MaxR = static_cast<float>(Maximum);
+    KeyLogR = Logarithm && mn > 0;
+    MinR = mn;
+    MaxR = mx;
     KeyInit = true;
     return true;
 }

@@ -18,6 +18,11 @@
 class IniFile;
 
 inline constexpr const char *SectionOptionsSection = "SectionOptions";
+inline constexpr int DefaultSectionFontHeight = 11; // pixels of the section texts' font at start
+inline constexpr int MaxSectionFontHeight = 200;    // a larger height from the settings is not taken
+
+// The font of the section texts at start: the default family, 11 pixels.
+QFont defaultSectionFont();
 
 // The values committed on OK (and by ReadOption).
 struct tSectionGlobals
@@ -62,7 +67,7 @@ struct tSectionControls
     bool DifBox = true;
     float DifRange = 50;        // half-width of difference sections when DifBox is unchecked
     bool IPbox = true;
-    QFont Font;                 // FontBtn's font: the font of all section texts
+    QFont Font = defaultSectionFont(); // FontBtn's font: the font of all section texts
 };
 
 extern tSectionGlobals SectGlobals;
@@ -76,3 +81,14 @@ void resetSectionOptions();
 // globals and takes Ro_Min/Ro_Max into Min/max when they are numbers > 0.
 void ReadSectionOptions(const IniFile &ini);
 void SaveSectionOptions(IniFile &ini);
+// The check boxes RightAxisB, BottomAxis, ColorScale, LeftAxisB, TitleBox
+// and FileNamesB into RightAxis, Pickets, Legend, LeftAxis, KeyTitle and
+// KeyFileNames (the settings reading and OK).
+void CommitSectionBoxes();
+
+// "FontHeight": the font's pixel size as a negative (character) height; a
+// font given in points counts at 96 dots per inch.
+int sectionFontHeight(const QFont &f);
+// A height from the settings: its magnitude becomes the pixel size; 0 or
+// above MaxSectionFontHeight leaves the font as it is.
+void setSectionFontHeight(QFont &f, long height);

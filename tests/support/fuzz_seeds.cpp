@@ -83,8 +83,13 @@ void tap(const std::string &kind, const std::vector<std::string> &files, const s
         {"open14", "scala_s2d"},    {"open15", "scala_d2d"},    {"inv", "res2dinv_inv"},
         {"settings", "settings"}};
     if (text) {
-        if (kind == "settings")
-            writeSeed("settings", *text);
+        static const std::map<std::string, std::string> textKinds = {{"settings", "settings"},
+                                                                     {"level", "level_file"},
+                                                                     {"clr1", "clr_surfer"},
+                                                                     {"clr2", "clr_hex"},
+                                                                     {"clr3", "clr_dec"}};
+        if (auto it = textKinds.find(kind); it != textKinds.end())
+            writeSeed(it->second, *text);
         return;
     }
     if (files.empty())

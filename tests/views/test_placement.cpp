@@ -164,3 +164,30 @@ TEST(Placement, ADecayChartOfLargeLeastSizeStaysOnTheScreen)
     EXPECT_FALSE(b.Chart.intersects(b.View));
     EXPECT_EQ(b.View.width(), 1366 - 595);
 }
+
+// A floating pseudo-section window within the free part it is given, at
+// its top right, cut to it; when the free part is smaller than its least
+// size it grows out of it but stays on the screen.
+TEST(Placement, AFloatingSectionWindowKeepsToTheFreePart)
+{
+    const QRect area(0, 0, 1366, 738);
+    const QRect free(0, 470, 1366, 268);
+    struct Case
+    {
+        QSize wanted, least;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QSize(646, 330), QSize(0, 0), QRect(720, 470, 646, 268)},        // lowered to the free part
+        {QSize(2000, 200), QSize(0, 0), QRect(0, 470, 1366, 200)},        // narrowed
+        {QSize(400, 200), QSize(500, 300), QRect(866, 438, 500, 300)},    // its least size: raised
+        {QSize(400, 200), QSize(1500, 900), QRect(0, 0, 1366, 738)},      // larger than the screen
+    };
+    for (const Case &c : cases) {
+        const QRect r = SectionWindowFrame(area, free, c.wanted, c.least);
+        EXPECT_EQ(r, c.expected) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(area.contains(r));
+    }
+    // No free part: anywhere on the screen, at its top right.
+    EXPECT_EQ(SectionWindowFrame(area, QRect(), QSize(600, 300)), QRect(766, 0, 600, 300));
+}

@@ -703,7 +703,7 @@ TEST_F(PseudoSectionTest, EditLevelsWithTheMinimumNotBelowTheMaximumChangesNothi
     give(s, Pk4, Ab3, grid(4, 3, [](int i, int j) { return 10.0f * i * j; }), Rok);
     s.KeyInit = false;
     const float mn = s.MinR, mx = s.MaxR;
-    for (auto [a, b] : std::vector<std::pair<double, double>>{{50, 10}, {10, 10}, {NAN, 10}, {1, INFINITY}}) {
+    for (auto [a, b] : std::vector<std::pair<double, double>>{{50, 10}, {10, 10}, {NAN, 10}, {1, INFINITY}, {1, 1e300}, {1, 1 + 1e-12}}) {
         SCOPED_TRACE(a);
         EXPECT_FALSE(s.ApplyLevels(a, b, true));
         EXPECT_FALSE(s.ApplyLevels(a, b, false));
@@ -733,6 +733,20 @@ TEST_F(PseudoSectionTest, EditLevelsToLinearKeepsAResistivitySectionWithItsRange
     EXPECT_GE(s.LevRo[1], 0);
     EXPECT_LE(s.LevRo[s.nl_rok], 100);
     EXPECT_FLOAT_EQ(s.LevRo[3] - s.LevRo[2], s.LevRo[2] - s.LevRo[1]);
+    // A new automatic range (a filter changed the grid) is linear too and
+    // not below 0: values 10 i j, mean 50, two deviations reach below 0.
+    s.MinMax();
+    double S = 0, Q = 0;
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            S += 10.0 * i * j;
+            Q += 100.0 * i * j * i * j;
+        }
+    const double sd = std::sqrt((12 * Q - S * S) / 12 / 11);
+    EXPECT_NEAR(s.MaxRD, S / 12 + 2 * sd, 1e-3);
+    EXPECT_EQ(s.MinRD, 0);
+    EXPECT_EQ(s.MinR, 0);
+    EXPECT_EQ(s.MaxR, s.MaxRD);
     // And back to logarithmic.
     ASSERT_TRUE(s.ApplyLevels(5, 500, true));
     EXPECT_TRUE(s.KeyLogR);
@@ -826,6 +840,15 @@ TEST_F(PseudoSectionTest, SavedDataOfALogarithmicSectionWithValuesOfZeroOrBelow)
     // No altitudes: 0 minus the spacing; the logarithm of 0 is left empty.
     EXPECT_EQ(s.SaveDataText(), "X\tPs.Z\tAlti\tP\tLog(P)\r\n"
                                 "0\t1\t-1\t0\t\r\n"
+                                "10\t1\t-1\t10\t1\r\n");
+}
+
+TEST_F(PseudoSectionTest, SavedDataKeepsTheFiguresOfLargeValues)
+{
+    // The display form would write "1.2346E+5"; the file keeps every figure.
+    give(s, {0, 10}, {1}, {{1, 1, 123456}, {2, 1, 10}}, Rok, {{1, 1, 123456}, {2, 1, 10}});
+    EXPECT_EQ(s.SaveDataText(), "X\tPs.Z\tAlti\tP\tLog(P)\r\n"
+                                "0\t1\t-1\t123456\t5.0915\r\n"
                                 "10\t1\t-1\t10\t1\r\n");
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The small "Dialog" in which a pseudo-section window edits its colour
+// range: minimum, maximum and whether the scale is logarithmic.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TLevelsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TLevelsForm(QWidget *parent = nullptr);
+    ~TLevelsForm() override;
+
+    QLabel *MaxLabel = nullptr, *MinLabel = nullptr;
+    QLineEdit *MaxEdit = nullptr;      // "Maximum"
+    QLineEdit *MinEdit = nullptr;      // "Minimum"
+    QCheckBox *LogCheckBox = nullptr;  // "Logarithm"
+    QPushButton *OKBtn = nullptr, *CancelBtn = nullptr;
+
+    // The values of the edits as last read.
+    double Minimum = 0;
+    double Maximum = 0;
+
+    // Both edits' change: a number in the edit becomes Maximum (MaxEdit) or
+    // Minimum (MinEdit); any other text changes nothing.
+    void MinEditChange(QLineEdit *Sender);
+};
+
+// The dialog, created once at start-up.
+extern TLevelsForm *LevelsForm;
