@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -489,6 +490,54 @@ TEST_F(PseudoDraw, LegendLabelsOfBarsTooThinStandOnTheirBoundaries)
     EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
 }
 
+TEST_F(PseudoDraw, LogarithmicLegendLabelsOfThinBarsStandOnTheirBoundaries)
+{
+    // 98 bars of 3 pixels over the levels 1 .. 1000, a 96th of three
+    // decades apart: the decades 10 and 100 are levels 33 and 65, and
+    // their labels stand on those levels' boundaries.
+    nFillMax_ = 98;
+    for (int i = 1; i <= 98; ++i)
+        SecColors[i] = RGBcolor(2 * i, 255 - 2 * i, (i * 37) % 256);
+    Legend l(10, 303);
+    l.s.fSecType = Rok;
+    l.s.KeyLogR = true;
+    std::vector<float> lv;
+    for (int k = 1; k <= 97; ++k)
+        lv.push_back(static_cast<float>(std::pow(10.0, 3.0 * (k - 1) / 96)));
+    lv[32] = 10;
+    lv[64] = 100;
+    l.s.levelsRo(lv);
+    const QImage img = l.draw(QStringLiteral("Rho_a, [OHm m]"));
+    save(img, "pseudo_legend_thin_log", 2);
+
+    tLevels T;
+    int nt = 0;
+    const int m = static_cast<int>(RoundHalfEven(96 * 3.0)) / l.thf;
+    SelectLevel(100, 1000, 1, nt, m, T);
+    ASSERT_GE(nt, 2);
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 1; i <= nt; ++i) {
+        const double y = 10 + 97 * 3 - std::log(T[i]) * (96 * 3) / std::log(1000.0);
+        labels.push_back({static_cast<int>(RoundHalfEven(y)), label(T[i])});
+    }
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+    const int x1 = l.LastX() + 2;
+    for (const auto &[k, v] : {std::pair{33, 10.f}, std::pair{65, 100.f}}) {
+        bool picked = false;
+        for (int i = 1; i <= nt; ++i)
+            picked = picked || T[i] == v;
+        ASSERT_TRUE(picked) << v;
+        // Level k parts colour k+1 (above) from colour k (below).
+        const int y = 10 + (98 - k) * 3;
+        EXPECT_EQ(px(img, x1, y - 1), SecColors[k + 1]) << v;
+        EXPECT_EQ(px(img, x1, y), SecColors[k]) << v;
+        const auto it = std::find_if(labels.begin(), labels.end(), [&](const auto &e) { return e.second == label(v); });
+        ASSERT_NE(it, labels.end());
+        EXPECT_EQ(it->first, y) << v;
+    }
+}
+
 TEST_F(PseudoDraw, AShortLegendOrOneOfEqualLevelsDrawsNoPickedLabels)
 {
     struct Case
@@ -706,6 +755,68 @@ TEST_F(PseudoDraw, FrameAxesAndATooNarrowLegend)
     // Nothing right of the right ticks' labels: no legend, no caption.
     EXPECT_EQ(inkPixels(img, a.Right + f.s.dLastx + f.s.tw, 0, f.W - 1, f.H - 1), 0);
     EXPECT_EQ(f.legendCaption(img), 0);
+}
+
+TEST_F(PseudoDraw, RightAxisLabelsAndCaption)
+{
+    SectGlobals.KeyTitle = true;
+    Framed f;
+    f.s.KeyShowRight = true;
+    f.s.dLastx = f.s.th + f.s.tw;
+    f.W += f.s.tw;
+    const QImage img = f.draw();
+    save(img, "pseudo_right_axis");
+    const tArea &a = f.s.Area;
+    for (int i = 1; i <= 4; ++i) {
+        const int y = f.s.Getycoord(f.s.Lev_Y[i]);
+        EXPECT_GT(inkPixels(img, a.Right + f.s.th / 2 + 1, y - 3, a.Right + f.s.dLastx, y + 3), 0) << i;
+    }
+    // The depth caption also over the right labels.
+    EXPECT_GT(inkPixels(img, a.Right + 2, 0, a.Right + f.s.dLastx, a.Top - 2), 0);
+}
+
+TEST_F(PseudoDraw, PicketLabelsNeverOverlapAlsoOnATurnedProfile)
+{
+    // Ticks every 10 pixels, labels wider than that: a label is drawn only
+    // clear of the one drawn before it, in either direction.
+    for (bool turned : {false, true}) {
+        Framed f;
+        f.s.Lev_X = levels({});
+        f.s.nl_X = 21;
+        for (int i = 1; i <= 21; ++i)
+            f.s.Lev_X[i] = 10.f * (i - 1);
+        f.s.Lev_X[22] = LevelAbove;
+        f.s.ScaleX = turned ? -1 : 1;
+        f.s.X0 = turned ? 200 : 0;
+        Canvas c(f.W, f.H, f.s.Font);
+        f.s.OutPickets(f.s.Area.Bottom + 1, c.g, f.s.Lev_X, f.s.nl_X);
+        const QImage img = c.done();
+        save(img, turned ? "pseudo_pickets_turned" : "pseudo_pickets");
+        // The labels expected: in tick order, each clear of the last one drawn.
+        Canvas e(f.W, f.H, f.s.Font);
+        e.g.SetTextJustify(CenterText, TopText);
+        const int y = f.s.Area.Bottom + 1 + f.s.th / 2;
+        int drawn = 0;
+        bool any = false;
+        int edge = 0;
+        for (int i = 1; i <= 21; ++i) {
+            const int x = f.s.GetXcoord(f.s.Lev_X[i]);
+            e.g.MyMoveTo(x, f.s.Area.Bottom + 1);
+            e.g.MyLineTo(x, y);
+            const QString t = label(f.s.Lev_X[i]);
+            const int half = e.g.TextWidth(t) / 2;
+            const bool clear = !any || (turned ? x + half < edge : x - half > edge);
+            if (clear) {
+                e.g.OutTextXY(x, y, t);
+                edge = turned ? x - half : x + half;
+                any = true;
+                ++drawn;
+            }
+        }
+        EXPECT_EQ(img, e.done()) << turned;
+        EXPECT_GE(drawn, 5);
+        EXPECT_LT(drawn, 21);
+    }
 }
 
 // ------------------------------------------------------- paint sequence
@@ -961,4 +1072,61 @@ TEST_F(PseudoDraw, RunsWrittenIntoTheScanLinesAreTheLayersPixels)
         DirectRuns = true;
         EXPECT_EQ(a.BackGround, b.BackGround) << contours;
     }
+}
+
+TEST_F(PseudoDraw, ANarrowWindowHidesTheLegendAndItsCaption)
+{
+    SectGlobals.KeyTitle = true;
+    Section wide, narrow;
+    paintedSection(wide);
+    paintedSection(narrow);
+    QImage a = grey(320, 200), b = grey(170, 200);
+    wide.Paint(a, "a.dat", "");
+    narrow.Paint(b, "a.dat", "");
+    save(b, "pseudo_paint_narrow", 3);
+    EXPECT_TRUE(wide.KeyShowLegend);
+    EXPECT_FALSE(narrow.KeyShowLegend);
+    // Right of the plot's ticks nothing but background.
+    const tArea &n = narrow.Area;
+    EXPECT_EQ(inkPixels(b, n.Right + narrow.th, 0, b.width() - 1, n.Bottom), 0);
+    EXPECT_GT(inkPixels(a, wide.Area.Right + wide.th, 0, a.width() - 1, wide.Area.Bottom), 100);
+}
+
+TEST_F(PseudoDraw, PostedValuesUnderTopographyStandAtTheirPseudoDepths)
+{
+    // Two pickets on ground at 100 and 80 m; levels 5 and 10 m deep
+    // (spacings over a depth coefficient of 2.5).
+    Section s;
+    s.build({0, 50}, {12.5f, 25}, [](int i, int j) { return 10.f * i + j; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    s.KeyIP = true;
+    s.KeyUseTopo = true;
+    s.DepthCoeff = 2.5f;
+    s.AltiSect[1] = 100;
+    s.AltiSect[2] = 80;
+    s.MinX = 0;
+    s.MaxX = 50;
+    s.MaxY = 100;
+    s.MinY = 70;
+    s.MinR = 0;
+    s.MaxR = 30;
+    s.KeyPost = tPost::Post;
+    s.KeyValue = tValue::No;
+    QImage img = grey(300, 220);
+    s.Paint(img, "topo.dat", "");
+    save(img, "pseudo_post_topo", 2);
+    EXPECT_EQ(s.Getycoord(100), s.Area.Top);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            const int x = s.GetXcoord(s.Pksect[i]);
+            const int y = s.Getycoord(s.AltiSect[i] - s.ABsect[j] / 2.5f);
+            EXPECT_EQ(px(img, x - 1, y), clBlack) << i << "," << j;
+            EXPECT_EQ(px(img, x + 1, y), clBlack) << i << "," << j;
+            EXPECT_EQ(px(img, x, y - 1), clBlack) << i << "," << j;
+            EXPECT_EQ(px(img, x, y + 1), clBlack) << i << "," << j;
+        }
+    // Picket 2's first level: 80 - 5 = 75 m, four fifths of the way down.
+    const int h = s.Area.Bottom - s.Area.Top - 1;
+    EXPECT_NEAR(s.Getycoord(75), s.Area.Top + h * 25 / 30.0, 1);
 }
