@@ -331,14 +331,16 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
     }
 
     if (fSecType != IPtimeSect) {
+        // The title's line starts at the window's top row: two rows higher,
+        // as the old layout had it, cut the tops of its letters.
         Graph.SetTextJustify(CenterText, TopText);
         if (SectGlobals.KeyTitle) {
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, -2, name);
+            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
             Graph.OutTextXYext(Area.Left / 2, 0, Zname);
             if (KeyShowRight)
                 Graph.OutTextXYext(Area.Right + (th + tw) / 2, 0, Zname);
         } else if (SectGlobals.KeyFileNames)
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, -2, name);
+            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
     }
 
     if (KeyShowLegend)

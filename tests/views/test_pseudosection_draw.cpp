@@ -698,6 +698,20 @@ TEST_F(PseudoDraw, TitlesAndCaptionsAsTheOptionsSay)
     }
 }
 
+TEST_F(PseudoDraw, TheTitleShowsWholeAboveThePlot)
+{
+    SectGlobals.KeyTitle = false;
+    SectGlobals.KeyFileNames = true;
+    Framed f;
+    const QString name = QStringLiteral("(Wenner)");
+    const QImage img = f.draw(name);
+    // The same text drawn with room all round: no row of it is cut off.
+    Canvas c(f.W, 100, f.s.Font);
+    c.g.SetTextJustify(CenterText, TopText);
+    c.g.OutTextXY(f.W / 2, 30, name);
+    EXPECT_EQ(f.title(img), inkPixels(c.done(), 0, 0, f.W - 1, 99));
+}
+
 TEST_F(PseudoDraw, TheLegendCaptionShowsGreekLetters)
 {
     SectGlobals.KeyTitle = true;
