@@ -24,6 +24,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/WindowPlace.h"
+#include "support/screen_child.h"
 
 namespace {
 
@@ -37,19 +38,13 @@ QString rect(const QRect &r)
 // The checks, on the screen this run has.
 void checkPlaces()
 {
-    Vari.reset();
-    ScriptedPrompter sp;
-    PrompterScope scope(&sp);
-    auto main = std::make_unique<TMain>();
-    auto view = std::make_unique<TSectForm>(main.get());
-    auto table = std::make_unique<TTableForm>();
     // As at start: the main window, the view, the table.
-    main->show();
-    view->show();
-    table->show();
-    QApplication::processEvents();
+    screenchild::StartWindows w;
+    TMain *main = w.main.get();
+    TSectForm *view = w.view.get();
+    TTableForm *table = w.table.get();
 
-    const QRect area = AvailableArea(main.get());
+    const QRect area = AvailableArea(main);
     const QRect m = main->frameGeometry(), v = view->frameGeometry(), t = table->frameGeometry();
     for (const QRect &r : {m, v, t})
         EXPECT_TRUE(area.contains(r)) << rect(r).toStdString() << " in " << rect(area).toStdString();
@@ -63,7 +58,7 @@ void checkPlaces()
     EXPECT_EQ(v.bottom(), area.bottom());
 
     // The decay chart beside the view, which gives it room.
-    auto chart = std::make_unique<TIPchartForm>(main.get());
+    auto chart = std::make_unique<TIPchartForm>(main);
     // It finds the view by its name.
     chart->show();
     chart->FormShow();
@@ -84,10 +79,6 @@ void checkPlaces()
     }
 
     chart.reset();
-    table.reset();
-    view.reset();
-    main.reset();
-    Vari.reset();
 }
 
 // The window system frames the windows late, the main window last: the
@@ -133,33 +124,6 @@ void checkLateFrames()
     Vari.reset();
 }
 
-// Runs one test of this program again in a child process whose offscreen
-// screen is width x height; gives the child's exit code and output.
-int runOnScreen(const QTemporaryDir &dir, QSize screen, const char *test, QString &out)
-{
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    f.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
-                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                .arg(screen.width())
-                .arg(screen.height())
-                .toUtf8());
-    f.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildKey), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
-    if (!child.waitForFinished(-1))
-        return -1;
-    out = QString::fromLocal8Bit(child.readAll());
-    return child.exitCode();
-}
-
 } // namespace
 
 TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
@@ -171,7 +135,7 @@ TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString out;
-    const int rc = runOnScreen(dir, QSize(1366, 768), "WindowPlaces.WindowsFramedLateStandSideBySide", out);
+    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "WindowPlaces.WindowsFramedLateStandSideBySide", ChildKey, out);
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
@@ -187,7 +151,8 @@ TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
     for (QSize screen : {QSize(1920, 1080), QSize(1600, 900), QSize(1366, 768)}) {
         QString out;
         const int rc =
-            runOnScreen(dir, screen, "WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart", out);
+            screenchild::runOnScreen(dir, screen, "WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart",
+                                     ChildKey, out);
         EXPECT_EQ(rc, 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
         // The child really had the screen asked for.

@@ -35,6 +35,7 @@
 #include "platform/Prompter.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/screen_child.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/WindowPlace.h"
@@ -743,10 +744,7 @@ namespace {
 
 constexpr const char *PlaceChildKey = "TOLVANE_PSEUDO_PLACE_CHILD";
 
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
+using screenchild::rectText;
 
 } // namespace
 
@@ -756,20 +754,14 @@ QString rectText(const QRect &r)
 TEST(PseudoFormPlace, FloatingItCoversNoOtherWindowsControls)
 {
     if (qEnvironmentVariableIsSet(PlaceChildKey)) {
-        Vari.reset();
-        ScriptedPrompter sp;
-        PrompterScope scope(&sp);
-        auto main = std::make_unique<TMain>();
-        auto view = std::make_unique<TSectForm>(main.get());
-        auto table = std::make_unique<TTableForm>();
-        main->show();
-        view->show();
-        table->show();
-        QApplication::processEvents();
-        auto *f = new TPseudoForm(main.get());
+        screenchild::StartWindows w;
+        TMain *main = w.main.get();
+        TSectForm *view = w.view.get();
+        TTableForm *table = w.table.get();
+        auto *f = new TPseudoForm(main);
         f->show();
         QApplication::processEvents();
-        const QRect area = AvailableArea(main.get());
+        const QRect area = AvailableArea(main);
         const QRect p = f->frameGeometry();
         const QRect plot(view->PaintBox->mapToGlobal(QPoint(0, 0)), view->PaintBox->size());
         const QRect panel(view->Panel->mapToGlobal(QPoint(0, 0)), view->Panel->size());
@@ -787,30 +779,13 @@ TEST(PseudoFormPlace, FloatingItCoversNoOtherWindowsControls)
         f->show();
         QApplication::processEvents();
         EXPECT_EQ(f->pos(), moved);
-        table.reset();
-        view.reset();
-        main.reset();
-        Vari.reset();
         return;
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1366, "height": 768,
-                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(PlaceChildKey), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=PseudoFormPlace.FloatingItCoversNoOtherWindowsControls")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    QString out;
+    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768),
+                                            "PseudoFormPlace.FloatingItCoversNoOtherWindowsControls", PlaceChildKey, out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
