@@ -118,6 +118,9 @@ signals:
     void decayReadingRequested(long n);
     void decayChartClosed();
     void globalChargeabilityRecalculated(int from, int to);
+    // The table window's "Show IP times sections": the IP time sections
+    // window is filled and shown (true) or emptied and hidden (false).
+    void ipTimesSectionsRequested(bool on);
 
 private:
     bool modified_ = false;

@@ -18,6 +18,7 @@
 #include "views/ui/PseudoForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/SectXform.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const tWindowEntry kWindows[] = {
     {"SectForm", [] { SectForm = new TSectForm(Main); }},        // array-configuration view
     {"New_PS", [] { New_PS = new TNew_PS(Main); }},              // new-sequence designer
     {"TableForm", [] { TableForm = new TTableForm; }},            // table window
-    {"SectXform", {}},                                             // pseudo-sections window
+    {"SectXform", [] { SectXform = new TSectXform(Main); }},     // pseudo-sections window
     {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
     {"medianIPform", {}},                                          // IP median filter
@@ -39,17 +40,17 @@ const tWindowEntry kWindows[] = {
     {"PseudoMForm", [] { PseudoMForm = new TPseudoMForm(Main); }}, // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
     {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
-    {"SmallSectXform", {}},                                        // small sections window
+    {"SmallSectXform", [] { SmallSectXform = new TSmallSectXform(Main); }}, // small sections window
     {"medianXform", {}},                                           // resistivity median filter
     {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart
     {"IPform", [] { IPform = new TIPform(Main); }},               // IP parameters
     {"IPchartForm", [] { IPchartForm = new TIPchartForm(Main); }}, // IP decay chart
     {"InfinityDlg", {}},                                           // remote-electrode dialog
-    {"SmallSectX_IPform", {}},                                     // IP time sections window
+    {"SmallSectX_IPform", [] { SmallSectX_IPform = new TSmallSectX_IPform(Main); }}, // IP time sections
     {"medianMultiIPform", {}},                                     // multi-time IP filter
     {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
     {"XboreholeDlg", {}},                                          // borehole dialog
-    {"ChooseForm", {}},                                            // difference chooser
+    {"ChooseForm", [] { ChooseForm = new TChooseForm(Main); }},   // difference chooser
 };
 
 } // namespace

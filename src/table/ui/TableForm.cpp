@@ -271,10 +271,7 @@ void TTableForm::CreateDataPage()
     aIPtimesShow->setToolTip(QStringLiteral("Show IP times sections"));
     aIPtimesShow->setCheckable(true);
     connect(aIPtimesShow, &QAction::triggered, this, [this](bool on) {
-        guarded([&] {
-            if (IPtimesSections)
-                IPtimesSections(on);
-        });
+        guarded([&] { emit views().ipTimesSectionsRequested(on); });
     });
     aIPtimesMedian = new QAction(QStringLiteral("IP filter"), this);
     aIPtimesMedian->setToolTip(QStringLiteral("Filtering IP time data"));
@@ -606,7 +603,7 @@ bool TTableForm::DecayChartExists()
 void TTableForm::LinksChanged()
 {
     const bool ip = Vari.KeyIP && Vari.nIPtimes > 0;
-    aIPtimesShow->setEnabled(static_cast<bool>(IPtimesSections) && ip);
+    aIPtimesShow->setEnabled(views().followed(&DataSetViews::ipTimesSectionsRequested) && ip);
     aIPtimesMedian->setEnabled(static_cast<bool>(MultiIPfilter) && ip);
     DecayBox->setEnabled(DecayChartExists() && Vari.nIPtimes > 0);
     sbVES->setEnabled(static_cast<bool>(CopyVES));
@@ -783,8 +780,8 @@ void TTableForm::FormShow(QObject *)
             nSelectedData = 0;
         if (k >= 0 && k != shownKey_[0]) {
             PageControl->setCurrentIndex(0);
-            if (aIPtimesShow->isChecked() && IPtimesSections)
-                IPtimesSections(true);
+            if (aIPtimesShow->isChecked())
+                emit views().ipTimesSectionsRequested(true);
         }
         std::copy(key, key + 4, shownKey_);
     }
@@ -1124,13 +1121,13 @@ void TTableForm::DecayBoxClick()
 
 void TTableForm::aIPtimesShowExecute()
 {
-    if (!IPtimesSections)
+    if (!views().followed(&DataSetViews::ipTimesSectionsRequested))
         return;
     if (aIPtimesShow->isChecked()) {
-        IPtimesSections(false);
+        emit views().ipTimesSectionsRequested(false);
         aIPtimesShow->setChecked(false);
     } else {
-        IPtimesSections(true);
+        emit views().ipTimesSectionsRequested(true);
         aIPtimesShow->setChecked(true);
     }
 }

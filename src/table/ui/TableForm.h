@@ -190,11 +190,10 @@ public:
     // decayChartClosed, globalChargeabilityRecalculated).
     // Whether an IP decay chart listens (the decay box is enabled by it).
     static bool DecayChartExists();
-    // Windows still to come: IP time sections (show true / hide false),
-    // the multi-time IP filter (subset name, list index, TrackBarY shown;
+    // "Show IP times sections" emits ipTimesSectionsRequested (the IP time
+    // sections window follows it). Windows still to come: the multi-time IP filter (subset name, list index, TrackBarY shown;
     // grids in Vari.ProfTMP/ProfTmp_2 with ABtmp, MNtmp, PkTMP, nABTMP,
     // nVESTMP), electrode deletion, the VES copy.
-    std::function<void(bool)> IPtimesSections;
     std::function<void(const std::string &, long, bool)> MultiIPfilter;
     std::function<void()> DelElectrode;
     std::function<void()> CopyVES;

@@ -1,0 +1,658 @@
+#include "views/ui/SectXform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "datamodel/Notify.h"
+#include "mainwindow/Main.h"
+#include "table/ui/TableForm.h"
+#include "views/Placement.h"
+#include "views/SectionOptions.h"
+#include "views/ui/SectionOptionDlg.h"
+#include "views/ui/WindowPlace.h"
+
+TSectXform *SectXform = nullptr;
+TSmallSectXform *SmallSectXform = nullptr;
+TSmallSectX_IPform *SmallSectX_IPform = nullptr;
+TChooseForm *ChooseForm = nullptr;
+int nA = 1, nB = 2;
+
+namespace {
+
+std::function<bool(TChooseForm &)> chooseAnswer;
+
+constexpr int CollapseWidth = 32;   // Panel_IP narrower than this collapses
+
+QWidget *programWindow(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+QSplitter *newColumn(QWidget *parent, const char *name)
+{
+    auto *s = new QSplitter(Qt::Vertical, parent);
+    s->setObjectName(QLatin1String(name));
+    s->setChildrenCollapsible(false);
+    s->setHandleWidth(3);
+    return s;
+}
+
+} // namespace
+
+void setChooseAnswer(std::function<bool(TChooseForm &)> answer) { chooseAnswer = std::move(answer); }
+
+// ------------------------------------------------------------ TSectXform
+
+TSectXform::TSectXform(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("SectXform"));
+    setWindowTitle(QStringLiteral("Pseudo-sections"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(14);
+    setFont(f);
+    resize(900, 600);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(2, 2, 2, 2);
+    ToolBar1 = new QToolBar(Panel1);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(ToolBar1, 1);
+
+    ActionOption = new QAction(QStringLiteral("&Options"), this);
+    ActionClose = new QAction(QStringLiteral("&Close"), this);
+    auto *closeAll = new QAction(QStringLiteral("Close all"), this);
+    auto *copy = new QAction(QStringLiteral("Copy"), this);
+    ToolBar1->addAction(ActionOption);
+    ToolBar1->addAction(ActionClose);
+    ToolBar1->addAction(closeAll);
+    ToolBar1->addAction(copy);
+    ToolButtonOpt = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ActionOption));
+    ToolButton1 = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ActionClose));
+    ToolButtonCloseAll = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(closeAll));
+    ToolButton27 = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(copy));
+    ToolBar1->addSeparator();
+    for (int i = 1; i <= MaxNsect; ++i) {
+        auto *a = new QAction(QStringLiteral("Action%1").arg(i), this);
+        a->setCheckable(true);
+        a->setData(i);   // Tag
+        a->setVisible(false);
+        ToolBar1->addAction(a);
+        Actions[i] = a;
+        Buttons[i] = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(a));
+        connect(a, &QAction::triggered, this, [this, i](bool) { guarded([this, i] { Action1Execute(i); }); });
+    }
+    ActionDif = new QAction(QStringLiteral("D-transf"), this);
+    ActionDif->setVisible(false);
+    ToolBar1->addAction(ActionDif);
+    ToolButtonD = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ActionDif));
+
+    PanelAMNB = new QWidget(Panel1);
+    PanelAMNB->setObjectName(QStringLiteral("PanelAMNB"));
+    auto *amnb = new QHBoxLayout(PanelAMNB);
+    amnb->setContentsMargins(0, 0, 0, 0);
+    ActionAmnB = new QAction(QStringLiteral("AmnB"), this);
+    AMNBbt = new QToolButton(PanelAMNB);
+    AMNBbt->setDefaultAction(ActionAmnB);
+    MeanBox = new QCheckBox(QStringLiteral("Mean only"), PanelAMNB);
+    MeanBox->setChecked(true);
+    amnb->addWidget(AMNBbt);
+    amnb->addWidget(MeanBox);
+    PanelAMNB->setVisible(false);
+    top->addWidget(PanelAMNB, 0, Qt::AlignRight);
+    lay->addWidget(Panel1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(3);
+    Panel = newColumn(Splitter1, "Panel");
+    Panel_IP = newColumn(Splitter1, "Panel_IP");
+    Splitter1->addWidget(Panel);
+    Splitter1->addWidget(Panel_IP);
+    Splitter1->setCollapsible(0, false);
+    Splitter1->setCollapsible(1, true);
+    lay->addWidget(Splitter1, 1);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Panel_IPResize(); });
+
+    connect(ActionOption, &QAction::triggered, this, [this] { guarded([this] { ActionOptionExecute(); }); });
+    connect(ActionClose, &QAction::triggered, this, [this] { close(); });
+    connect(closeAll, &QAction::triggered, this, [this] { guarded([this] { sbCloseAllClick(); }); });
+    connect(copy, &QAction::triggered, this, [this] { guarded([this] { ToolButton27Click(); }); });
+    connect(ActionDif, &QAction::triggered, this, [this] { guarded([this] { ActionDifExecute(); }); });
+    connect(ActionAmnB, &QAction::triggered, this, [this] { guarded([this] { ActionAmnBExecute(false); }); });
+    connect(MeanBox, &QCheckBox::clicked, this, [this] { guarded([this] { ActionAmnBExecute(true); }); });
+}
+
+TSectXform::~TSectXform()
+{
+    tCloseAction a = tCloseAction::Hide;
+    TSectXform::FormClose(nullptr, a);
+    if (SectXform == this)
+        SectXform = nullptr;
+    if (SmallSectXform == this)
+        SmallSectXform = nullptr;
+    if (SmallSectX_IPform == this)
+        SmallSectX_IPform = nullptr;
+}
+
+void TSectXform::guarded(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QSplitter *TSectXform::PanelFor(tSectType SectType)
+{
+    // Chargeability beside resistivity only when the right column is shown.
+    if ((SectType == Ip || SectType == Dif_IP) && Vari.nFiles != 1 && twoColumns())
+        return Panel_IP;
+    return Panel;
+}
+
+void TSectXform::dockSection(int i, QSplitter *panel)
+{
+    TPseudoForm *s = Pseudos[i];
+    if (s->parentWidget() != panel || s->isWindow()) {
+        s->DockInto(panel);
+        panel->addWidget(s);
+    }
+    s->show();
+}
+
+void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB, const tABf &MN,
+                            const tPK &PK, int nVES, int nAB, tSectType SectType, int nfile, bool boKeyUseTopo,
+                            int KeyArray_)
+{
+    if (nWindows >= MaxNsect)
+        return;   // the caller keeps its grids
+    const int i = ++nWindows;
+    auto *s = new TPseudoForm(Panel);
+    Pseudos[i] = s;
+    s->Tag = i;
+    s->ConnectAction = Actions[i];
+    s->setWindowTitle(Title);
+    s->setObjectName(QStringLiteral("Pseudo%1").arg(i));
+    s->InitProf(Prof, ProfP_raw, nVES, nAB, AB, MN, PK, SectType, nfile, boKeyUseTopo, KeyArray_, false);
+    // The section owns the blocks now; the caller fills fresh ones.
+    Prof = newProf();
+    ProfP_raw = newProf();
+    s->PaintBox->setToolTip(Title);
+    s->DockInto(PanelFor(SectType));
+    PanelFor(SectType)->addWidget(s);
+    s->show();
+    Actions[i]->setText(Title);
+    Actions[i]->setVisible(true);
+    Actions[i]->setChecked(true);
+    if (Buttons[i])
+        Buttons[i]->update();
+    FormResize();
+}
+
+void TSectXform::FormClose(QObject *, tCloseAction &Action)
+{
+    try {
+        for (int i = 1; i <= nWindows; ++i) {
+            TPseudoForm *s = Pseudos[i];
+            if (!s)
+                continue;
+            s->FormClose();
+            s->nVESsect = 0;
+            s->ProfSect.reset();
+            s->ProfS_Raw.reset();
+            Actions[i]->setVisible(false);
+            Actions[i]->setChecked(false);
+            Pseudos[i] = nullptr;
+            delete s;
+        }
+    } catch (const std::exception &) {
+        // one section failed to go: the rest stay as they are
+    }
+    nWindows = 0;
+    nAmnBwindow = 0;
+    if (Action == tCloseAction::None)
+        Action = tCloseAction::Hide;
+}
+
+void TSectXform::closeEvent(QCloseEvent *e)
+{
+    tCloseAction a = tCloseAction::Hide;
+    FormClose(this, a);
+    e->accept();
+}
+
+bool TSectXform::twoColumns() const
+{
+    return Vari.KeyIP != 0 && Vari.nFiles > 1 && (nWindows == 0 || !Pseudos[1] || Pseudos[1]->fSecType != IPtimeSect);
+}
+
+void TSectXform::FormResize()
+{
+    if (inResize_)
+        return;
+    inResize_ = true;
+    if (twoColumns()) {
+        Panel_IP->show();
+        const int w = Splitter1->width();
+        const int h = Splitter1->handleWidth();
+        const bool collapsed = Splitter1->sizes().value(1) == 0 && Splitter1->sizes().value(0) > 0;
+        if (!collapsed)
+            Splitter1->setSizes({w / 2 - h / 2, w - (w / 2 - h / 2) - h});
+    } else {
+        // IP sections docked while the column was hidden go to Panel.
+        for (int i = 1; i <= nWindows; ++i)
+            if (Pseudos[i] && Pseudos[i]->parentWidget() == Panel_IP)
+                dockSection(i, Panel);
+        Panel_IP->hide();
+    }
+    inResize_ = false;
+}
+
+void TSectXform::Panel_IPResize()
+{
+    // Panel_IP narrower than 32 pixels collapses to the right edge.
+    const int w = Splitter1->sizes().value(1);
+    if (!Panel_IP->isHidden() && w > 0 && w < CollapseWidth)
+        Splitter1->setSizes({Splitter1->width() - Splitter1->handleWidth(), 0});
+}
+
+bool TSectXform::IPCollapsed() const
+{
+    return !Panel_IP->isHidden() && Splitter1->sizes().value(1) < 30;
+}
+
+void TSectXform::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TSectXform::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    guarded([this] { FormShow(); });
+}
+
+void TSectXform::applyFont(const QFont &f)
+{
+    Panel->setFont(f);
+    for (int i = 1; i <= nWindows; ++i)
+        if (TPseudoForm *s = Pseudos[i]) {
+            s->Font = f;
+            s->setFont(f);
+            s->PaintBox->setFont(f);
+            s->KeyInit = true;
+            s->update();
+            s->PaintBox->update();
+        }
+}
+
+void TSectXform::FormShow()
+{
+    FormResize();
+    ActionDif->setVisible((nWindows >= 2 && !Vari.KeyIP) || nWindows > 2);
+    PanelAMNB->setVisible(nWindows == 2 && !Vari.KeyIP);
+    nAmnBwindow = 0;
+    if (nWindows == 2 && !Vari.KeyIP && Vari.nFiles >= 2) {
+        const int c1 = Vari.DataList[1].KeyArray1, c2 = Vari.DataList[2].KeyArray1;
+        if (c1 == c2) {
+            ActionAmnB->setText(QStringLiteral("&Mean"));
+            MeanBox->setText(QStringLiteral("Geom. mean &only"));
+        } else if ((c1 == 4 || c1 == 5) && (c2 == 4 || c2 == 5)) {
+            ActionAmnB->setText(QStringLiteral("A&MNB"));
+            MeanBox->setText(QStringLiteral("Mean &only"));
+        } else {
+            // Other pairs do not combine: the command is not offered.
+            PanelAMNB->setVisible(false);
+        }
+    }
+    if (KeyFont)
+        applyFont(SectControls.Font);
+}
+
+void TSectXform::ActionOptionExecute()
+{
+    if (!SectionOptionDlg)
+        return;
+    SectControls.Font = Panel->font();
+    SectionOptionDlg->setFont(font());
+    if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
+        return;
+    for (int i = 1; i <= nWindows; ++i) {
+        TPseudoForm *s = Pseudos[i];
+        if (!s)
+            continue;
+        if (!SectControls.IPbox && s->KeyIP) {
+            s->MinR = SectGlobals.maxIP / 11;
+            s->MaxR = SectGlobals.maxIP;
+        }
+        if (SectControls.FileBox) {
+            s->KeyLog = Vari.Options.ScaleIndex == 1;
+            if (s->fSecType == Rok) {
+                s->MinR = SectGlobals.Min;
+                s->MaxR = SectGlobals.max;
+            }
+        }
+    }
+    applyFont(SectControls.Font);
+    for (int i = 1; i <= nWindows; ++i)
+        if (Pseudos[i])
+            Pseudos[i]->Repaint();
+}
+
+void TSectXform::Action1Execute(int Tag)
+{
+    if (Tag < 1 || Tag > nWindows || !Pseudos[Tag])
+        return;
+    TPseudoForm *s = Pseudos[Tag];
+    // The action has toggled already: checked now means it was unchecked.
+    if (!Actions[Tag]->isChecked()) {
+        s->FormClose();
+        return;
+    }
+    dockSection(Tag, s->KeyIP && Vari.nFiles > 1 && twoColumns() ? Panel_IP : Panel);
+}
+
+void TSectXform::sbCloseAllClick()
+{
+    for (int i = 1; i <= nWindows; ++i)
+        if (Pseudos[i]) {
+            Pseudos[i]->FormClose();
+            Actions[i]->setChecked(false);
+        }
+}
+
+QImage TSectXform::SectionsPicture()
+{
+    QImage img = Splitter1->grab().toImage();
+    if (!Panel_IP->isHidden()) {
+        const int hw = Splitter1->handleWidth();
+        const QList<int> sz = Splitter1->sizes();
+        if (sz.value(1) < 30)
+            img = img.copy(0, 0, std::max(1, img.width() - hw), img.height());
+        else if (sz.value(0) == 0)
+            img = img.copy(hw, 0, std::max(1, img.width() - hw), img.height());
+    }
+    return img;
+}
+
+void TSectXform::ToolButton27Click() { QApplication::clipboard()->setImage(SectionsPicture()); }
+
+void TSectXform::ActionDifExecute() {}
+
+void TSectXform::ActionAmnBExecute(bool) {}
+
+// ------------------------------------------------------- TSmallSectXform
+
+TSmallSectXform::TSmallSectXform(QWidget *parent) : TSectXform(parent)
+{
+    setObjectName(QStringLiteral("SmallSectXform"));
+    setWindowTitle(QString());
+    KeyFont = false;
+    Panel1->hide();
+    Panel->setFont(QFont(QStringLiteral("Times New Roman")));
+}
+
+void TSmallSectXform::FormClose(QObject *Sender, tCloseAction &Action)
+{
+    TSectXform::FormClose(Sender, Action);
+    if (Sender == this && Main && Main->aManySmall)
+        Main->aManySmall->setChecked(false);
+}
+
+void TSmallSectXform::FormShow()
+{
+    if (!property("placed").toBool()) {
+        setProperty("placed", true);
+        QWidget *view = programWindow("SectForm");
+        if (view && view->isVisible()) {
+            const QRect area = AvailableArea(view);
+            const QMargins own = FrameMargins(this, view);
+            const placement::tBeside b =
+                placement::DecayChartBesideView(area, FrameRect(view), MinFrameSize(this, own));
+            emit views().arrayViewFrameRequested(b.View);
+            PlaceFrame(this, b.Chart, own);
+        }
+    }
+    TSectXform::FormShow();
+    if (Main && Main->aManySmall)
+        Main->aManySmall->setChecked(true);
+}
+
+// ---------------------------------------------------- TSmallSectX_IPform
+
+TSmallSectX_IPform::TSmallSectX_IPform(QWidget *parent) : TSmallSectXform(parent)
+{
+    setObjectName(QStringLiteral("SmallSectX_IPform"));
+    setWindowTitle(QStringLiteral("IP time sections"));
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *col = new QVBoxLayout(Panel2);
+    col->setContentsMargins(3, 3, 3, 3);
+    btCloseAll = new QPushButton(QStringLiteral("Close all"), Panel2);
+    btShowAll = new QPushButton(QStringLiteral("Show all"), Panel2);
+    Button3 = new QPushButton(QStringLiteral("Copy BMP"), Panel2);
+    Button3->setToolTip(QStringLiteral("Copy image to clipboard"));
+    TypeGroupe = new QGroupBox(QStringLiteral("Sections type"), Panel2);
+    auto *g = new QVBoxLayout(TypeGroupe);
+    TypeButtons = new QButtonGroup(this);
+    TypeIPt = new QRadioButton(QStringLiteral("IP(t)"), TypeGroupe);
+    TypeExp = new QRadioButton(QStringLiteral("Exp1+Exp2"), TypeGroupe);
+    TypeButtons->addButton(TypeIPt, 0);
+    TypeButtons->addButton(TypeExp, 1);
+    TypeIPt->setChecked(true);
+    g->addWidget(TypeIPt);
+    g->addWidget(TypeExp);
+    CheckListBox = new QListWidget(Panel2);
+    for (QWidget *w : {static_cast<QWidget *>(btCloseAll), static_cast<QWidget *>(btShowAll),
+                       static_cast<QWidget *>(Button3), static_cast<QWidget *>(TypeGroupe)})
+        col->addWidget(w);
+    col->addWidget(CheckListBox, 1);
+    Panel2->setFixedWidth(150);
+
+    // Panel2 at the right of the sections.
+    auto *lay = static_cast<QVBoxLayout *>(layout());
+    lay->removeWidget(Splitter1);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(Splitter1, 1);
+    row->addWidget(Panel2);
+    lay->addLayout(row, 1);
+
+    connect(btCloseAll, &QPushButton::clicked, this, [this] { guarded([this] { btCloseAllClick(); }); });
+    connect(btShowAll, &QPushButton::clicked, this, [this] { guarded([this] { btShowAllClick(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(TypeButtons, &QButtonGroup::idClicked, this, [this](int id) { guarded([this, id] { TypeGroupeClick(id); }); });
+    connect(CheckListBox, &QListWidget::itemChanged, this, [this](QListWidgetItem *) {
+        if (!syncing_)
+            guarded([this] { CheckListBoxClickCheck(); });
+    });
+    connect(&views(), &DataSetViews::ipTimesSectionsRequested, this,
+            [this](bool on) { guarded([this, on] { ShowIPtimes(on); }); });
+}
+
+void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB,
+                                    const tABf &MN, const tPK &PK, int nVES, int nAB, tSectType SectType, int nfile,
+                                    bool boKeyUseTopo, int KeyArray_)
+{
+    const int before = nWindows;
+    TSmallSectXform::AddSection(Title, Prof, ProfP_raw, AB, MN, PK, nVES, nAB, SectType, nfile, boKeyUseTopo,
+                                KeyArray_);
+    if (nWindows == before)
+        return;
+    syncing_ = true;
+    auto *item = new QListWidgetItem(Title, CheckListBox);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    syncing_ = false;
+}
+
+void TSmallSectX_IPform::FormClose(QObject *Sender, tCloseAction &Action)
+{
+    TSmallSectXform::FormClose(Sender, Action);
+    if (TableForm && TableForm->aIPtimesShow)
+        TableForm->aIPtimesShow->setChecked(false);
+    syncing_ = true;
+    CheckListBox->clear();
+    syncing_ = false;
+}
+
+void TSmallSectX_IPform::FormShow()
+{
+    TSmallSectXform::FormShow();
+    TypeGroupe->setEnabled(Vari.nIPtimes > 4);
+    CheckListBox->show();
+    TypeIPt->setChecked(true);
+}
+
+void TSmallSectX_IPform::CheckListBoxClickCheck()
+{
+    for (int i = 1; i <= nWindows && i <= CheckListBox->count(); ++i) {
+        TPseudoForm *s = Pseudos[i];
+        if (!s)
+            continue;
+        if (CheckListBox->item(i - 1)->checkState() == Qt::Checked) {
+            if (s->isHidden())
+                dockSection(i, Panel);
+        } else {
+            s->FormClose();
+        }
+    }
+}
+
+void TSmallSectX_IPform::btShowAllClick()
+{
+    syncing_ = true;
+    for (int i = 0; i < CheckListBox->count(); ++i)
+        CheckListBox->item(i)->setCheckState(Qt::Checked);
+    syncing_ = false;
+    CheckListBoxClickCheck();
+}
+
+void TSmallSectX_IPform::btCloseAllClick()
+{
+    syncing_ = true;
+    for (int i = 0; i < CheckListBox->count(); ++i)
+        CheckListBox->item(i)->setCheckState(Qt::Unchecked);
+    syncing_ = false;
+    CheckListBoxClickCheck();
+}
+
+void TSmallSectX_IPform::Button3Click() { QApplication::clipboard()->setImage(Panel->grab().toImage()); }
+
+void TSmallSectX_IPform::TypeGroupeClick(int) {}
+
+void TSmallSectX_IPform::ShowIPtimes(bool on)
+{
+    tCloseAction a = tCloseAction::Hide;
+    if (!on) {
+        FormClose(nullptr, a);
+        hide();
+        return;
+    }
+    show();
+}
+
+// ------------------------------------------------------------ TChooseForm
+
+TChooseForm::TChooseForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ChooseForm"));
+    setWindowTitle(QStringLiteral("Lists for difference calculation"));
+    auto *lay = new QVBoxLayout(this);
+    auto *lists = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    Label1 = new QLabel(QStringLiteral("The first pseudosection"), this);
+    Label2 = new QLabel(QStringLiteral("The second pseudosection"), this);
+    ListBox1 = new QListWidget(this);
+    ListBox2 = new QListWidget(this);
+    left->addWidget(Label1);
+    left->addWidget(ListBox1);
+    right->addWidget(Label2);
+    right->addWidget(ListBox2);
+    lists->addLayout(left, 1);
+    lists->addLayout(right, 1);
+    lay->addLayout(lists, 1);
+    auto *buttons = new QHBoxLayout;
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    OKBtn->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    lay->addLayout(buttons);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 260);
+}
+
+void TChooseForm::FormShow()
+{
+    ListBox1->clear();
+    ListBox2->clear();
+    if (!SectXform)
+        return;
+    for (int i = 1; i <= SectXform->nWindows; ++i)
+        if (TPseudoForm *s = SectXform->Pseudos[i]) {
+            ListBox1->addItem(s->windowTitle());
+            ListBox2->addItem(s->windowTitle());
+        }
+    ListBox1->setCurrentRow(0);
+    const int second = Vari.KeyIP ? 2 : 1;
+    ListBox2->setCurrentRow(std::min(second, ListBox2->count() - 1));
+}
+
+void TChooseForm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+TChooseForm::~TChooseForm()
+{
+    if (ChooseForm == this)
+        ChooseForm = nullptr;
+}
+
+int TChooseForm::ShowModal()
+{
+    if (chooseAnswer) {
+        FormShow();
+        return chooseAnswer(*this) ? QDialog::Accepted : QDialog::Rejected;
+    }
+    return exec();
+}

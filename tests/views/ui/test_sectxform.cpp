@@ -1,0 +1,500 @@
+// The sections windows filled with the sections of small data sets: the
+// hand-over of grids and their release, the show rules of the tool bar,
+// the two columns and their collapse, "&Options", the IP time sections
+// window's check list and switch, and the pictures of the windows.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "datamodel/Grid.h"
+#include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "mainwindow/Main.h"
+#include "platform/Prompter.h"
+#include "support/synthetic.h"
+#include "table/ui/TableForm.h"
+#include "views/Map2.h"
+#include "views/SectionOptions.h"
+#include "views/ui/SectXform.h"
+#include "views/ui/SectionOptionDlg.h"
+
+namespace {
+
+QString pictureDir()
+{
+    const char *env = std::getenv("TOLVANE_SHOTS");
+    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void savePicture(QWidget *w, const QString &name)
+{
+    QApplication::processEvents();
+    w->grab().save(pictureDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Two subsets on 24 electrodes 5 m apart (Wenner and dipole-dipole) with a
+// smoothly varying resistivity and chargeability; with nIP windows per
+// reading (decaying with time) when nIP > 0.
+void loadTwoSubsetsWithIP(int nIP)
+{
+    auto r1 = synth::wenner(24, 5, 6);
+    auto r2 = synth::dipoleDipole(24, 5, 1, 5);
+    for (auto *r : {&r1, &r2})
+        for (auto &q : *r) {
+            q.rho = 100 * (1 + 0.8f * std::sin((q.xA + q.xM) / 20));
+            q.eta = 10 + 5 * std::cos((q.xA + q.xM) / 15);
+        }
+    r1.insert(r1.end(), r2.begin(), r2.end());
+    ASSERT_TRUE(synth::loadMeasured(r1, 3.5f));
+    Vari.KeyIP = 1;
+    Vari.nIPtimes = nIP;
+    for (long k = 1; k <= Vari.Ndata; ++k)
+        for (long i = 1; i <= nIP; ++i)
+            Vari.Data[k].IPtime[i] = Vari.Data[k].Eta_A * std::exp(-0.3f * static_cast<float>(i));
+}
+
+// The grids of list item `item` (resistivity or chargeability of IP window w).
+struct tBuilt
+{
+    pProf Prof = newProf(), Raw = newProf();
+    tABf AB{}, MN{};
+    tPK PK{};
+    long nAB = 0, nVES = 0;
+    int KeyArray = 0;
+};
+
+tBuilt buildGrid(int item, bool ip = false, long window = 0)
+{
+    tBuilt b;
+    b.KeyArray = Vari.DataList[item + 1].KeyArray1;
+    CreateOrvi_prof(*b.Prof, *b.Raw, b.KeyArray, item, b.AB, b.MN, b.PK, b.nAB, b.nVES, false, ip, window,
+                    smResist);
+    return b;
+}
+
+void add(TSectXform *w, const QString &title, tBuilt &b, tSectType type, int nfile)
+{
+    w->AddSection(title, b.Prof, b.Raw, b.AB, b.MN, b.PK, static_cast<int>(b.nVES), static_cast<int>(b.nAB), type,
+                  nfile, false, b.KeyArray);
+}
+
+class SectXformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Vari.reset();
+        resetSectionOptions();
+        ResetColorScale();
+        scope_ = std::make_unique<PrompterScope>(&sp);
+        main_ = std::make_unique<TMain>();
+        Main = main_.get();
+        SectionOptionDlg = new TSectionOptionDlg(main_.get());
+        SectXform = new TSectXform(main_.get());
+        SmallSectXform = new TSmallSectXform(main_.get());
+        SmallSectX_IPform = new TSmallSectX_IPform(main_.get());
+        ChooseForm = new TChooseForm(main_.get());
+        nA = 1;
+        nB = 2;
+    }
+    void TearDown() override
+    {
+        setChooseAnswer({});
+        main_.reset();
+        scope_.reset();
+        Vari.reset();
+        resetSectionOptions();
+        ResetColorScale();
+    }
+
+    // Fills w with the resistivity and chargeability sections of both subsets.
+    void fillBoth(TSectXform *w)
+    {
+        for (int item = 0; item < 2; ++item) {
+            tBuilt r = buildGrid(item);
+            add(w, QStringLiteral("Subset %1").arg(item + 1), r, Rok, item + 1);
+            tBuilt i = buildGrid(item, true);
+            add(w, QStringLiteral("IP %1").arg(item + 1), i, Ip, item + 1);
+        }
+    }
+
+    ScriptedPrompter sp;
+    std::unique_ptr<PrompterScope> scope_;
+    std::unique_ptr<TMain> main_;
+};
+
+} // namespace
+
+TEST_F(SectXformTest, TheWindowsAndTheirControls)
+{
+    EXPECT_EQ(SectXform->windowTitle(), "Pseudo-sections");
+    EXPECT_EQ(SectXform->font().family(), "Arial");
+    EXPECT_EQ(SectXform->font().pixelSize(), 14);
+    EXPECT_EQ(SectXform->ActionOption->text(), "&Options");
+    EXPECT_EQ(SectXform->ActionClose->text(), "&Close");
+    EXPECT_EQ(SectXform->ToolButtonCloseAll->text(), "Close all");
+    EXPECT_EQ(SectXform->ToolButton27->text(), "Copy");
+    EXPECT_EQ(SectXform->ActionDif->text(), "D-transf");
+    EXPECT_FALSE(SectXform->ActionDif->isVisible());
+    EXPECT_TRUE(SectXform->PanelAMNB->isHidden());
+    EXPECT_EQ(SectXform->AMNBbt->text(), "AmnB");
+    EXPECT_EQ(SectXform->MeanBox->text(), "Mean only");
+    EXPECT_TRUE(SectXform->MeanBox->isChecked());
+    for (int i = 1; i <= TSectXform::MaxNsect; ++i) {
+        EXPECT_EQ(SectXform->Actions[i]->data().toInt(), i);
+        EXPECT_FALSE(SectXform->Actions[i]->isVisible());
+        ASSERT_NE(SectXform->Buttons[i], nullptr);
+    }
+    EXPECT_TRUE(SectXform->KeyFont);
+    EXPECT_FALSE(SmallSectXform->KeyFont);
+    EXPECT_TRUE(SmallSectXform->Panel1->isHidden());
+    EXPECT_EQ(SmallSectXform->Panel->font().family(), "Times New Roman");
+    EXPECT_EQ(SmallSectX_IPform->windowTitle(), "IP time sections");
+    EXPECT_EQ(SmallSectX_IPform->btCloseAll->text(), "Close all");
+    EXPECT_EQ(SmallSectX_IPform->btShowAll->text(), "Show all");
+    EXPECT_EQ(SmallSectX_IPform->Button3->text(), "Copy BMP");
+    EXPECT_EQ(SmallSectX_IPform->Button3->toolTip(), "Copy image to clipboard");
+    EXPECT_EQ(SmallSectX_IPform->TypeGroupe->title(), "Sections type");
+    EXPECT_EQ(SmallSectX_IPform->TypeIPt->text(), "IP(t)");
+    EXPECT_EQ(SmallSectX_IPform->TypeExp->text(), "Exp1+Exp2");
+    EXPECT_TRUE(SmallSectX_IPform->TypeIPt->isChecked());
+    EXPECT_EQ(ChooseForm->windowTitle(), "Lists for difference calculation");
+    EXPECT_EQ(ChooseForm->Label1->text(), "The first pseudosection");
+    EXPECT_EQ(ChooseForm->Label2->text(), "The second pseudosection");
+    EXPECT_EQ(ChooseForm->OKBtn->text(), "OK");
+    EXPECT_EQ(ChooseForm->CancelBtn->text(), "Cancel");
+}
+
+TEST_F(SectXformTest, HandOverAndReleaseOfTheGrids)
+{
+    loadTwoSubsetsWithIP(0);
+    Vari.KeyIP = 0;
+    tBuilt b = buildGrid(0);
+    tProf *prof = b.Prof.get(), *raw = b.Raw.get();
+    add(SectXform, QStringLiteral("Wenner"), b, Rok, 1);
+    ASSERT_EQ(SectXform->nWindows, 1);
+    TPseudoForm *s = SectXform->Pseudos[1];
+    EXPECT_EQ(s->ProfSect.get(), prof);
+    EXPECT_EQ(s->ProfS_Raw.get(), raw);
+    ASSERT_NE(b.Prof, nullptr);
+    ASSERT_NE(b.Raw, nullptr);
+    EXPECT_NE(b.Prof.get(), prof);
+    EXPECT_NE(b.Raw.get(), raw);
+    EXPECT_EQ(s->windowTitle(), "Wenner");
+    EXPECT_EQ(s->PaintBox->toolTip(), "Wenner");
+    EXPECT_EQ(s->ConnectAction, SectXform->Actions[1]);
+    EXPECT_EQ(s->parentWidget(), SectXform->Panel);
+    EXPECT_TRUE(SectXform->Actions[1]->isVisible());
+    EXPECT_TRUE(SectXform->Actions[1]->isChecked());
+    EXPECT_EQ(SectXform->Actions[1]->text(), "Wenner");
+    EXPECT_EQ(s->nVESsect, b.nVES);
+
+    // Up to twenty; the 21st is refused and the caller keeps its blocks.
+    for (int i = 2; i <= 20; ++i) {
+        tBuilt c = buildGrid(i % 2);
+        add(SectXform, QStringLiteral("S%1").arg(i), c, Rok, 1 + i % 2);
+    }
+    ASSERT_EQ(SectXform->nWindows, 20);
+    tBuilt last = buildGrid(1);
+    prof = last.Prof.get();
+    raw = last.Raw.get();
+    add(SectXform, QStringLiteral("S21"), last, Rok, 2);
+    EXPECT_EQ(SectXform->nWindows, 20);
+    EXPECT_EQ(last.Prof.get(), prof);
+    EXPECT_EQ(last.Raw.get(), raw);
+
+    // Closing releases every section (the sanitizer build sees each block
+    // freed once); the next section is section 1 again.
+    tCloseAction action = tCloseAction::None;
+    SectXform->FormClose(nullptr, action);
+    EXPECT_EQ(SectXform->nWindows, 0);
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_EQ(SectXform->Pseudos[i], nullptr);
+        EXPECT_FALSE(SectXform->Actions[i]->isVisible());
+    }
+    EXPECT_TRUE(SectXform->Panel->findChildren<TPseudoForm *>().isEmpty());
+    add(SectXform, QStringLiteral("Again"), last, Rok, 2);
+    EXPECT_EQ(SectXform->nWindows, 1);
+    EXPECT_EQ(SectXform->Pseudos[1]->ProfSect.get(), prof);
+    EXPECT_EQ(SectXform->Actions[1]->text(), "Again");
+    EXPECT_FALSE(SectXform->Actions[2]->isVisible());
+}
+
+TEST_F(SectXformTest, ClosingUnchecksTheCommandsThatShowTheWindows)
+{
+    loadTwoSubsetsWithIP(6);
+    TableForm = new TTableForm;
+    std::unique_ptr<TTableForm> table(TableForm);
+    ASSERT_NE(Main->aManySmall, nullptr);
+    Main->aManySmall->setCheckable(true);
+    Main->aManySmall->setChecked(true);
+    tBuilt b = buildGrid(0);
+    add(SmallSectXform, QStringLiteral("Wenner"), b, Rok, 1);
+    // Emptied from code: the command stays checked.
+    tCloseAction action = tCloseAction::None;
+    SmallSectXform->FormClose(Main, action);
+    EXPECT_EQ(SmallSectXform->nWindows, 0);
+    EXPECT_TRUE(Main->aManySmall->isChecked());
+    // Closed by the user: unchecked.
+    SmallSectXform->show();
+    SmallSectXform->close();
+    EXPECT_FALSE(Main->aManySmall->isChecked());
+
+    // The table's "Show IP times sections" reaches the IP window, which
+    // empties its check list and unchecks the command when it closes.
+    EXPECT_TRUE(views().followed(&DataSetViews::ipTimesSectionsRequested));
+    TableForm->aIPtimesShow->setChecked(true);
+    tBuilt i = buildGrid(0, true, 1);
+    add(SmallSectX_IPform, QStringLiteral("IP window 1"), i, IPtimeSect, NoSubset);
+    ASSERT_EQ(SmallSectX_IPform->CheckListBox->count(), 1);
+    EXPECT_EQ(SmallSectX_IPform->CheckListBox->item(0)->text(), "IP window 1");
+    emit views().ipTimesSectionsRequested(false);
+    EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
+    EXPECT_EQ(SmallSectX_IPform->CheckListBox->count(), 0);
+    EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
+    table.reset();
+    TableForm = nullptr;
+}
+
+TEST_F(SectXformTest, ShowRulesOfDTransfAndTheCombination)
+{
+    struct tCase
+    {
+        int sections;
+        bool ip;
+        int code1, code2;
+        bool dif, amnb;
+        const char *caption, *meanCaption;
+    };
+    const tCase cases[] = {
+        {1, false, 4, 5, false, false, "", ""},
+        {2, false, 4, 5, true, true, "A&MNB", "Mean &only"},
+        {2, false, 5, 4, true, true, "A&MNB", "Mean &only"},
+        {2, false, 1, 1, true, true, "&Mean", "Geom. mean &only"},
+        {2, false, 1, 3, true, false, "", ""},      // pairs that do not combine get no command
+        {2, false, 4, 9, true, false, "", ""},
+        {2, true, 4, 5, false, false, "", ""},
+        {3, true, 1, 3, true, false, "", ""},
+        {3, false, 4, 5, true, false, "", ""},
+    };
+    loadTwoSubsetsWithIP(0);
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sections << " sections, ip " << c.ip << ", codes " << c.code1 << " "
+                                        << c.code2);
+        tCloseAction action = tCloseAction::None;
+        SectXform->FormClose(nullptr, action);
+        Vari.KeyIP = c.ip ? 1 : 0;
+        for (int k = 0; k < c.sections; ++k) {
+            tBuilt b = buildGrid(k % 2);
+            add(SectXform, QStringLiteral("S%1").arg(k + 1), b, Rok, 1 + k % 2);
+        }
+        Vari.DataList[1].KeyArray1 = static_cast<std::uint8_t>(c.code1);
+        Vari.DataList[2].KeyArray1 = static_cast<std::uint8_t>(c.code2);
+        SectXform->FormShow();
+        EXPECT_EQ(SectXform->ActionDif->isVisible(), c.dif);
+        EXPECT_EQ(!SectXform->PanelAMNB->isHidden(), c.amnb);
+        if (c.amnb) {
+            EXPECT_EQ(SectXform->ActionAmnB->text(), c.caption);
+            EXPECT_EQ(SectXform->MeanBox->text(), c.meanCaption);
+        }
+        EXPECT_EQ(SectXform->nAmnBwindow, 0);
+    }
+}
+
+TEST_F(SectXformTest, TwoColumnsForIPDataAndTheirCollapse)
+{
+    loadTwoSubsetsWithIP(0);
+    SectXform->resize(1000, 700);
+    fillBoth(SectXform);
+    SectXform->show();
+    QApplication::processEvents();
+    ASSERT_EQ(SectXform->nWindows, 4);
+    EXPECT_EQ(SectXform->Pseudos[1]->parentWidget(), SectXform->Panel);
+    EXPECT_EQ(SectXform->Pseudos[2]->parentWidget(), SectXform->Panel_IP);
+    EXPECT_EQ(SectXform->Pseudos[3]->parentWidget(), SectXform->Panel);
+    EXPECT_EQ(SectXform->Pseudos[4]->parentWidget(), SectXform->Panel_IP);
+    EXPECT_TRUE(SectXform->Panel_IP->isVisible());
+    const int w = SectXform->Splitter1->width();
+    EXPECT_NEAR(SectXform->Panel->width(), w / 2, 3);
+    EXPECT_NEAR(SectXform->Panel_IP->width(), w / 2, 3);
+    // Stacked top to bottom.
+    EXPECT_LT(SectXform->Pseudos[1]->geometry().bottom(), SectXform->Pseudos[3]->geometry().top());
+    EXPECT_EQ(SectXform->Pseudos[1]->x(), SectXform->Pseudos[3]->x());
+    savePicture(SectXform, QStringLiteral("sectxform_two_columns"));
+
+    // The picture of the window below the tool bar.
+    EXPECT_EQ(SectXform->SectionsPicture().width(), w);
+    EXPECT_FALSE(SectXform->IPCollapsed());
+
+    // Panel_IP narrowed below 32 pixels collapses to the right edge.
+    SectXform->Splitter1->setSizes({w - 20 - 3, 20});
+    SectXform->Panel_IPResize();
+    EXPECT_EQ(SectXform->Splitter1->sizes().value(1), 0);
+    EXPECT_TRUE(SectXform->IPCollapsed());
+    EXPECT_EQ(SectXform->SectionsPicture().width(), w - SectXform->Splitter1->handleWidth());
+    SectXform->resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(SectXform->Splitter1->sizes().value(1), 0);   // stays collapsed
+
+    // A section button hides and shows its section.
+    SectXform->Actions[2]->trigger();
+    EXPECT_TRUE(SectXform->Pseudos[2]->isHidden());
+    EXPECT_FALSE(SectXform->Actions[2]->isChecked());
+    SectXform->Actions[2]->trigger();
+    EXPECT_FALSE(SectXform->Pseudos[2]->isHidden());
+    EXPECT_EQ(SectXform->Pseudos[2]->parentWidget(), SectXform->Panel_IP);
+    SectXform->sbCloseAllClick();
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(SectXform->Pseudos[i]->isHidden());
+        EXPECT_FALSE(SectXform->Actions[i]->isChecked());
+    }
+}
+
+TEST_F(SectXformTest, OneColumnWithoutIPOrForIPWindowSections)
+{
+    // Data without IP: a plain difference of chargeability goes to the
+    // visible panel.
+    loadTwoSubsetsWithIP(0);
+    Vari.KeyIP = 0;
+    tBuilt b = buildGrid(0);
+    add(SectXform, QStringLiteral("D"), b, Dif_IP, 1);
+    EXPECT_EQ(SectXform->Pseudos[1]->parentWidget(), SectXform->Panel);
+    EXPECT_TRUE(SectXform->Panel_IP->isHidden());
+    tCloseAction action = tCloseAction::None;
+    SectXform->FormClose(nullptr, action);
+
+    // IP data with one subset: one column.
+    Vari.KeyIP = 1;
+    Vari.nFiles = 1;
+    tBuilt i = buildGrid(0, true);
+    add(SectXform, QStringLiteral("IP"), i, Ip, 1);
+    EXPECT_EQ(SectXform->Pseudos[1]->parentWidget(), SectXform->Panel);
+    EXPECT_TRUE(SectXform->Panel_IP->isHidden());
+    SectXform->FormClose(nullptr, action);
+
+    // IP window sections: one column even with two subsets.
+    Vari.nFiles = 2;
+    tBuilt t = buildGrid(0, true, 1);
+    add(SectXform, QStringLiteral("IP window 1"), t, IPtimeSect, NoSubset);
+    tBuilt t2 = buildGrid(0, true);
+    add(SectXform, QStringLiteral("IP"), t2, Ip, NoSubset);
+    EXPECT_EQ(SectXform->Pseudos[2]->parentWidget(), SectXform->Panel);
+    EXPECT_TRUE(SectXform->Panel_IP->isHidden());
+}
+
+TEST_F(SectXformTest, OptionsApplyTheRangesAndTheFontToEverySection)
+{
+    loadTwoSubsetsWithIP(0);
+    fillBoth(SectXform);
+    SectGlobals.Min = 20;
+    SectGlobals.max = 400;
+    SectGlobals.maxIP = 33;
+    SectControls.IPbox = false;
+    SectControls.FileBox = true;
+    Vari.Options.ScaleIndex = 1;
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPixelSize(17);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget());
+        if (!d) {
+            ADD_FAILURE() << "the options dialog is not shown";
+            return;
+        }
+        shown = true;
+        SectControls.Font = chosen;   // as the font button leaves it
+        d->OKBtn->click();
+    });
+    SectXform->ActionOptionExecute();
+    ASSERT_TRUE(shown);
+    for (int i = 1; i <= 4; ++i) {
+        TPseudoForm *s = SectXform->Pseudos[i];
+        SCOPED_TRACE(s->windowTitle().toStdString());
+        EXPECT_TRUE(s->KeyLog);
+        if (s->KeyIP) {
+            EXPECT_FLOAT_EQ(s->MinR, 3);
+            EXPECT_FLOAT_EQ(s->MaxR, 33);
+        } else {
+            EXPECT_FLOAT_EQ(s->MinR, 20);
+            EXPECT_FLOAT_EQ(s->MaxR, 400);
+        }
+        EXPECT_EQ(s->Font.family(), "DejaVu Serif");
+        EXPECT_EQ(s->Font.pixelSize(), 17);
+        EXPECT_EQ(s->PaintBox->font().pixelSize(), 17);
+    }
+    EXPECT_EQ(SectXform->Panel->font().pixelSize(), 17);
+
+    // Cancel changes nothing.
+    SectGlobals.maxIP = 50;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget()))
+            d->CancelBtn->click();
+    });
+    SectXform->ActionOptionExecute();
+    EXPECT_FLOAT_EQ(SectXform->Pseudos[2]->MaxR, 33);
+}
+
+TEST_F(SectXformTest, IPWindowCheckListShowAllAndCloseAll)
+{
+    loadTwoSubsetsWithIP(6);
+    TSmallSectX_IPform *w = SmallSectX_IPform;
+    for (int k = 1; k <= 6; ++k) {
+        tBuilt b = buildGrid(0, true, k);
+        add(w, QStringLiteral("IP window %1").arg(k), b, IPtimeSect, NoSubset);
+    }
+    ASSERT_EQ(w->CheckListBox->count(), 6);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(w->CheckListBox->item(k)->checkState(), Qt::Checked);
+    w->CheckListBox->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(w->Pseudos[3]->isHidden());
+    EXPECT_FALSE(w->Actions[3]->isChecked());
+    EXPECT_FALSE(w->Pseudos[2]->isHidden());
+    w->btCloseAllClick();
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_TRUE(w->Pseudos[k]->isHidden());
+        EXPECT_EQ(w->CheckListBox->item(k - 1)->checkState(), Qt::Unchecked);
+    }
+    w->btShowAllClick();
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(w->Pseudos[k]->isHidden());
+        EXPECT_EQ(w->Pseudos[k]->parentWidget(), w->Panel);
+        EXPECT_EQ(w->CheckListBox->item(k - 1)->checkState(), Qt::Checked);
+    }
+    // "Copy BMP": the area of Panel.
+    w->resize(900, 900);
+    w->show();
+    QApplication::processEvents();
+    w->Button3Click();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), w->Panel->size());
+}
+
+TEST_F(SectXformTest, ExpSwitchNeedsFiveIPWindows)
+{
+    for (int n : {4, 5, 8}) {
+        SCOPED_TRACE(n);
+        Vari.nIPtimes = n;
+        SmallSectX_IPform->FormShow();
+        EXPECT_EQ(SmallSectX_IPform->TypeGroupe->isEnabled(), n > 4);
+        EXPECT_TRUE(SmallSectX_IPform->TypeIPt->isChecked());
+    }
+}
