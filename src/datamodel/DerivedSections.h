@@ -36,13 +36,8 @@ struct tDerivedSection
     bool Empty() const;
 };
 
-// Removes the levels and pickets that hold no value, whatever the number of
-// subsets (CheckProf keeps them all with one subset), shifting the lists
-// and the grid; vacated cells become EmptyCell.
-void RemoveEmptyLevels(tProf &Prof, tABf &ABsec, tABf &MNsec, tPK &PKsec, long &nABsec, long &nVESsec);
-
 // ------------------------------------------------------------ difference
-// A - B cell by cell: B's picket is the first within 0.001 of A's (Equal),
+// A - B cell by cell on the two display grids: B's picket is the first within 0.001 of A's (Equal),
 // B's level the first whose spacing and MN both are within 0.001 of A's.
 // Both of kind Rok: 100 ln(a/b) where a > 1e-8 and b > 1e-8, kind Dif;
 // otherwise a - b where a > -100 and b > -100, kind Dif_IP. Cells without a

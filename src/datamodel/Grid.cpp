@@ -145,7 +145,11 @@ void CheckProf(tProf &Prof, tABf &ABsec, tABf &MNsec, tPK &PKsec, long &nABsec, 
 {
     if (Vari.nFiles <= 1)
         return;
-    tDataNumb *map = KeyChangeNumb ? DataNumb : nullptr;
+    TrimProf(Prof, ABsec, MNsec, PKsec, nABsec, nVESsec, KeyChangeNumb ? DataNumb : nullptr);
+}
+
+void TrimProf(tProf &Prof, tABf &ABsec, tABf &MNsec, tPK &PKsec, long &nABsec, long &nVESsec, tDataNumb *map)
+{
     const long nP = nVESsec, nL = nABsec;
 
     // Levels without a value in any picket. Deleting one does not change

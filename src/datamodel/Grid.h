@@ -36,6 +36,9 @@ void CreateOrvi_prof(tProf &Prof, tProf &Prof_Raw, int KeyArray, int ItemIndex, 
 // map; vacated cells become EmptyCell (map 0).
 void CheckProf(tProf &Prof, tABf &ABsec, tABf &MNsec, tPK &PKsec, long &nABsec, long &nVESsec, bool KeyChangeNumb,
                tDataNumb *DataNumb);
+// CheckProf's deletion whatever the number of subsets (map may be null);
+// the derived sections use it, whose empty levels come from the pairing.
+void TrimProf(tProf &Prof, tABf &ABsec, tABf &MNsec, tPK &PKsec, long &nABsec, long &nVESsec, tDataNumb *map);
 
 // Copy Prof into Prof_Raw, then fill gaps: logarithmic (values below 1e-8
 // count as missing) or linear.
