@@ -24,11 +24,15 @@
 #include <exception>
 #include <utility>
 
+#include "datamodel/DerivedSections.h"
 #include "datamodel/Notify.h"
+#include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
+#include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "views/Placement.h"
 #include "views/SectionOptions.h"
+#include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/WindowPlace.h"
 
@@ -43,6 +47,7 @@ namespace {
 std::function<bool(TChooseForm &)> chooseAnswer;
 
 constexpr int CollapseWidth = 32;   // Panel_IP narrower than this collapses
+constexpr int LargeWidth = 900, LargeHeight = 600;   // client size the large window asks for
 
 QWidget *programWindow(const char *name)
 {
@@ -50,6 +55,20 @@ QWidget *programWindow(const char *name)
         if (w->objectName() == QLatin1String(name))
             return w;
     return nullptr;
+}
+
+tSectionData sectionData(const TPseudoForm &s)
+{
+    tSectionData d;
+    d.Prof = s.ProfSect.get();
+    d.Raw = s.ProfS_Raw.get();
+    d.AB = s.ABsect;
+    d.MN = s.MNsect;
+    d.PK = s.Pksect;
+    d.nAB = s.nABsect;
+    d.nVES = s.nVESsect;
+    d.Kind = s.fSecType;
+    return d;
 }
 
 QSplitter *newColumn(QWidget *parent, const char *name)
@@ -74,7 +93,7 @@ TSectXform::TSectXform(QWidget *parent) : QWidget(parent, Qt::Window)
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(14);
     setFont(f);
-    resize(900, 600);
+    resize(LargeWidth, LargeHeight);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -318,8 +337,37 @@ void TSectXform::applyFont(const QFont &f)
         }
 }
 
+void TSectXform::placeOnce()
+{
+    // First shown: over the array view's plot (a picture without controls),
+    // else below the main window and the table beside it.
+    if (placed_)
+        return;
+    placed_ = true;
+    const QRect area = AvailableArea(this);
+    QRect free;
+    auto *view = qobject_cast<TSectForm *>(programWindow("SectForm"));
+    if (view && view->isVisible() && view->PaintBox) {
+        free = QRect(view->PaintBox->mapToGlobal(QPoint(0, 0)), view->PaintBox->size());
+    } else if (Main && Main->isVisible()) {
+        int bottom = FrameRect(Main).bottom();
+        if (QWidget *t = programWindow("TableForm"); t && t->isVisible())
+            bottom = std::max(bottom, FrameRect(t, Main).bottom());
+        free = QRect(QPoint(area.left(), bottom + 1), area.bottomRight());
+    }
+    const QMargins m = FrameMargins(this, Main);
+    const QSize wanted(LargeWidth + m.left() + m.right(), LargeHeight + m.top() + m.bottom());
+    PlaceFrame(this, placement::SectionWindowFrame(area, free, wanted, MinFrameSize(this, m)), m);
+    PlaceAgainWhenFramed(this, m, [this] {
+        placed_ = false;
+        placeOnce();
+    });
+}
+
 void TSectXform::FormShow()
 {
+    if (KeyFont)
+        placeOnce();
     FormResize();
     ActionDif->setVisible((nWindows >= 2 && !Vari.KeyIP) || nWindows > 2);
     PanelAMNB->setVisible(nWindows == 2 && !Vari.KeyIP);
@@ -409,9 +457,81 @@ QImage TSectXform::SectionsPicture()
 
 void TSectXform::ToolButton27Click() { QApplication::clipboard()->setImage(SectionsPicture()); }
 
-void TSectXform::ActionDifExecute() {}
+void TSectXform::ActionDifExecute()
+{
+    if (nWindows < 2)
+        return;
+    if (nWindows > 2) {
+        if (!ChooseForm || ChooseForm->ShowModal() != QDialog::Accepted)
+            return;
+        nA = ChooseForm->ListBox1->currentRow() + 1;
+        nB = ChooseForm->ListBox2->currentRow() + 1;
+    }
+    // Always two sections that are present.
+    const auto [a, b] = DifferencePair(nWindows, nA, nB);
+    TPseudoForm *A = Pseudos[a], *B = Pseudos[b];
+    if (!A || !B || !A->ProfSect || !B->ProfSect)
+        return;
+    tDerivedSection d = DifferenceSection(sectionData(*A), sectionData(*B));
+    const int before = nWindows;
+    AddSection(QStringLiteral("D"), d.Prof, d.Raw, d.AB, d.MN, d.PK, static_cast<int>(d.nVES),
+               static_cast<int>(d.nAB), d.Kind, 1, A->KeyUseTopo, A->KeyArraySect);
+    if (nWindows == before)
+        return;
+    TPseudoForm *s = Pseudos[nWindows];
+    s->KeyLog = Vari.Options.ScaleIndex == 1;
+    s->setToolTip(A->windowTitle() + QStringLiteral("-") + B->windowTitle());
+    s->PaintBox->setToolTip(A->windowTitle() + QStringLiteral(" - ") + B->windowTitle());
+    if (SectGlobals.KeyCommonX && Pseudos[1]) {
+        s->MinX = Pseudos[1]->MinX;
+        s->MaxX = Pseudos[1]->MaxX;
+    }
+    if (!SectControls.DifBox) {
+        s->MinR = -SectControls.DifRange;
+        s->MaxR = SectControls.DifRange;
+    }
+    s->Repaint();
+}
 
-void TSectXform::ActionAmnBExecute(bool) {}
+void TSectXform::ActionAmnBExecute(bool fromMeanBox)
+{
+    if (nAmnBwindow == 0 || fromMeanBox || !Pseudos[nAmnBwindow]) {
+        CreateAMNB_prof();
+        return;
+    }
+    // "&Save": the combined section's measured cells for Res2dInv.
+    const TPseudoForm *s = Pseudos[nAmnBwindow];
+    const tAmnBSave sv = AmnBSaveName(nArrays, KeyArray);
+    if (nArrays == 2)
+        KeyArray = 2;
+    if (Main && s->ProfS_Raw)
+        res2dinvSaveOldGrid(*Main, *s->ProfS_Raw, s->ABsect, s->MNsect, s->Pksect, s->nABsect, s->nVESsect,
+                            sv.KeyArray, sv.Name);
+}
+
+void TSectXform::CreateAMNB_prof()
+{
+    tAmnBSection r = ::CreateAMNB_prof(MeanBox->isChecked());
+    nArrays = r.nArrays;
+    KeyArray = r.KeyArray;
+    tDerivedSection &d = r.Sect;
+    if (nAmnBwindow > 0 && Pseudos[nAmnBwindow]) {
+        // The same section again, with the new cells and lists.
+        Pseudos[nAmnBwindow]->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN,
+                                       d.PK, Rok, NoSubset, false, 0, true);
+        return;
+    }
+    QString title = ActionAmnB->text();
+    if (const int amp = title.indexOf(QLatin1Char('&')); amp >= 0)
+        title.remove(amp, 1);
+    const int before = nWindows;
+    AddSection(title, d.Prof, d.Raw, d.AB, d.MN, d.PK, static_cast<int>(d.nVES), static_cast<int>(d.nAB), Rok,
+               NoSubset, false, 0);
+    if (nWindows == before)
+        return;
+    nAmnBwindow = static_cast<std::uint8_t>(nWindows);
+    ActionAmnB->setText(QStringLiteral("&Save"));
+}
 
 // ------------------------------------------------------- TSmallSectXform
 
@@ -431,20 +551,25 @@ void TSmallSectXform::FormClose(QObject *Sender, tCloseAction &Action)
         Main->aManySmall->setChecked(false);
 }
 
+void TSmallSectXform::placeBesideView()
+{
+    // A third of the screen at the right of the array view, with its top
+    // and height; the view is narrowed to the rest.
+    QWidget *view = programWindow("SectForm");
+    if (!view || !view->isVisible())
+        return;
+    placed_ = true;
+    const QRect area = AvailableArea(view);
+    const QMargins own = FrameMargins(this, view);
+    const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(view), MinFrameSize(this, own));
+    emit views().arrayViewFrameRequested(b.View);
+    PlaceFrame(this, b.Chart, own);
+}
+
 void TSmallSectXform::FormShow()
 {
-    if (!property("placed").toBool()) {
-        setProperty("placed", true);
-        QWidget *view = programWindow("SectForm");
-        if (view && view->isVisible()) {
-            const QRect area = AvailableArea(view);
-            const QMargins own = FrameMargins(this, view);
-            const placement::tBeside b =
-                placement::DecayChartBesideView(area, FrameRect(view), MinFrameSize(this, own));
-            emit views().arrayViewFrameRequested(b.View);
-            PlaceFrame(this, b.Chart, own);
-        }
-    }
+    if (!isVisible() || !placed_)
+        placeBesideView();
     TSectXform::FormShow();
     if (Main && Main->aManySmall)
         Main->aManySmall->setChecked(true);
@@ -479,7 +604,9 @@ TSmallSectX_IPform::TSmallSectX_IPform(QWidget *parent) : TSmallSectXform(parent
     for (QWidget *w : {static_cast<QWidget *>(btCloseAll), static_cast<QWidget *>(btShowAll),
                        static_cast<QWidget *>(Button3), static_cast<QWidget *>(TypeGroupe)})
         col->addWidget(w);
+    TypeGroupe->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     col->addWidget(CheckListBox, 1);
+    col->addStretch(0);
     Panel2->setFixedWidth(150);
 
     // Panel2 at the right of the sections.
@@ -573,7 +700,52 @@ void TSmallSectX_IPform::btCloseAllClick()
 
 void TSmallSectX_IPform::Button3Click() { QApplication::clipboard()->setImage(Panel->grab().toImage()); }
 
-void TSmallSectX_IPform::TypeGroupeClick(int) {}
+void TSmallSectX_IPform::closeSections()
+{
+    for (int i = 1; i <= nWindows; ++i)
+        if (Pseudos[i])
+            Pseudos[i]->FormClose();
+}
+
+void TSmallSectX_IPform::TypeGroupeClick(int index)
+{
+    closeSections();
+    const int item = static_cast<int>(views().ListItem);
+    if (index == 0) {
+        CheckListBox->show();
+        // Only the sections present are rebuilt.
+        const long n = IPtimeRebuildCount(nWindows);
+        for (int w = 1; w <= n; ++w) {
+            tDerivedSection d = IPWindowSection(w, KeyArray, item);
+            TPseudoForm *s = Pseudos[w];
+            s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK,
+                        IPtimeSect, NoSubset, false, KeyArray, true);
+            dockSection(w, Panel);
+        }
+        btShowAllClick();
+        return;
+    }
+    if (nWindows < 5)
+        return;
+    const int n_st = IPchartForm && IPchartForm->TrackBar1 ? IPchartForm->TrackBar1->value() : 1;
+    std::vector<tDerivedSection> fit = ExpSections(KeyArray, item, n_st);
+    if (fit.size() < 5)
+        return;
+    static const char *const names[5] = {nullptr, "Amp1", "Amp2", "T1", "T2"};
+    for (int k = 0; k < 5; ++k) {
+        tDerivedSection &d = fit[static_cast<std::size_t>(k)];
+        TPseudoForm *s = Pseudos[k + 1];
+        if (names[k]) {
+            s->setWindowTitle(QLatin1String(names[k]));
+            s->PaintBox->setToolTip(QLatin1String(names[k]));
+            Actions[k + 1]->setText(QLatin1String(names[k]));
+        }
+        s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK, Ip,
+                    NoSubset, false, KeyArray, true);
+        dockSection(k + 1, Panel);
+    }
+    CheckListBox->hide();
+}
 
 void TSmallSectX_IPform::ShowIPtimes(bool on)
 {

@@ -97,7 +97,11 @@ public:
     QImage SectionsPicture();
     void ToolButton27Click();
     void ActionDifExecute();
+    // "AmnB": builds the combined section (or again, from "Mean only"),
+    // later "&Save" writes it for Res2dInv.
     void ActionAmnBExecute(bool fromMeanBox = false);
+    // Builds the combined section, or updates the one there is.
+    void CreateAMNB_prof();
 
     // The panel a section of this kind docks into.
     QSplitter *PanelFor(tSectType SectType);
@@ -117,7 +121,10 @@ protected:
     void applyFont(const QFont &f);
     // Layout without an event: two columns or one.
     bool twoColumns() const;
+    // The large window's place at its first show.
+    void placeOnce();
     bool inResize_ = false;
+    bool placed_ = false;
 };
 
 class TSmallSectXform : public TSectXform
@@ -128,6 +135,9 @@ public:
     explicit TSmallSectXform(QWidget *parent = nullptr);
     void FormClose(QObject *Sender, tCloseAction &Action) override;
     void FormShow() override;
+
+protected:
+    void placeBesideView();
 };
 
 class TSmallSectX_IPform : public TSmallSectXform
@@ -161,6 +171,7 @@ public:
     void ShowIPtimes(bool on);
 
 private:
+    void closeSections();
     bool syncing_ = false;
 };
 

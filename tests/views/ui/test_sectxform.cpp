@@ -16,19 +16,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "datamodel/DerivedSections.h"
 #include "datamodel/Grid.h"
+#include "export/ui/Res2dInvCommands.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
+#include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "views/Map2.h"
 #include "views/SectionOptions.h"
@@ -67,9 +76,18 @@ void loadTwoSubsetsWithIP(int nIP)
     ASSERT_TRUE(synth::loadMeasured(r1, 3.5f));
     Vari.KeyIP = 1;
     Vari.nIPtimes = nIP;
-    for (long k = 1; k <= Vari.Ndata; ++k)
-        for (long i = 1; i <= nIP; ++i)
-            Vari.Data[k].IPtime[i] = Vari.Data[k].Eta_A * std::exp(-0.3f * static_cast<float>(i));
+    // Centre times 30, 60, ... ms; a fast and a slow decay whose share
+    // varies along the profile.
+    for (long i = 1; i <= nIP; ++i)
+        IPtimes[i] = 30.0f * static_cast<float>(i);
+    for (long k = 1; k <= Vari.Ndata; ++k) {
+        const tData1 &d = Vari.Data[k];
+        const float fast = 0.5f + 0.3f * std::sin((d.xA + d.xM) / 25);
+        for (long i = 1; i <= nIP; ++i) {
+            const float t = IPtimes[i];
+            Vari.Data[k].IPtime[i] = d.Eta_A * (fast * std::exp(-t / 40) + (1 - fast) * std::exp(-t / 400));
+        }
+    }
 }
 
 // The grids of list item `item` (resistivity or chargeability of IP window w).
@@ -119,6 +137,7 @@ protected:
     void TearDown() override
     {
         setChooseAnswer({});
+        setRes2dInvSaveAsker({});
         main_.reset();
         scope_.reset();
         Vari.reset();
@@ -497,4 +516,275 @@ TEST_F(SectXformTest, ExpSwitchNeedsFiveIPWindows)
         EXPECT_EQ(SmallSectX_IPform->TypeGroupe->isEnabled(), n > 4);
         EXPECT_TRUE(SmallSectX_IPform->TypeIPt->isChecked());
     }
+}
+
+namespace {
+
+// Measured cells (above the empty mark) of a grid.
+int measured(const tProf &g, long nVES, long nAB)
+{
+    int n = 0;
+    for (long i = 1; i <= nVES; ++i)
+        for (long j = 1; j <= nAB; ++j)
+            if (g(i, j) > EmptyCellLimit)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(SectXformTest, DifferenceThroughTheChooser)
+{
+    loadTwoSubsetsWithIP(0);
+    fillBoth(SectXform);   // Subset 1, IP 1, Subset 2, IP 2
+    QStringList first, second;
+    int preset1 = -1, preset2 = -1;
+    bool cancel = true;
+    setChooseAnswer([&](TChooseForm &c) {
+        first.clear();
+        second.clear();
+        for (int i = 0; i < c.ListBox1->count(); ++i)
+            first << c.ListBox1->item(i)->text();
+        for (int i = 0; i < c.ListBox2->count(); ++i)
+            second << c.ListBox2->item(i)->text();
+        preset1 = c.ListBox1->currentRow();
+        preset2 = c.ListBox2->currentRow();
+        if (cancel)
+            return false;
+        c.ListBox1->setCurrentRow(0);   // Subset 1
+        c.ListBox2->setCurrentRow(1);   // IP 1
+        return true;
+    });
+    // Cancel: nothing changes.
+    SectXform->ActionDifExecute();
+    EXPECT_EQ(first, QStringList({"Subset 1", "IP 1", "Subset 2", "IP 2"}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(preset1, 0);
+    EXPECT_EQ(preset2, 2);   // section 3 with IP data
+    EXPECT_EQ(SectXform->nWindows, 4);
+
+    // Resistivity minus chargeability of one subset: plain differences.
+    cancel = false;
+    SectControls.DifBox = false;
+    SectControls.DifRange = 40;
+    SectXform->ActionDifExecute();
+    ASSERT_EQ(SectXform->nWindows, 5);
+    EXPECT_EQ(nA, 1);
+    EXPECT_EQ(nB, 2);
+    TPseudoForm *d = SectXform->Pseudos[5];
+    const TPseudoForm *a = SectXform->Pseudos[1], *b = SectXform->Pseudos[2];
+    EXPECT_EQ(d->windowTitle(), "D");
+    EXPECT_EQ(d->fSecType, Dif_IP);
+    EXPECT_EQ(d->toolTip(), "Subset 1-IP 1");
+    EXPECT_EQ(d->PaintBox->toolTip(), "Subset 1 - IP 1");
+    EXPECT_FLOAT_EQ(d->MinR, -40);
+    EXPECT_FLOAT_EQ(d->MaxR, 40);
+    ASSERT_EQ(d->nVESsect, a->nVESsect);
+    ASSERT_EQ(d->nABsect, a->nABsect);
+    int checked = 0;
+    for (long i = 1; i <= a->nVESsect; ++i)
+        for (long j = 1; j <= a->nABsect; ++j) {
+            const float x = (*a->ProfS_Raw)(i, j), y = (*b->ProfS_Raw)(i, j);
+            if (x > -100 && y > -100) {
+                EXPECT_NEAR((*d->ProfS_Raw)(i, j), x - y, 1e-3f * std::abs(x)) << i << " " << j;
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 20);
+
+    // Two resistivity sections of one subset: 100 ln(a/a) = 0 everywhere.
+    setChooseAnswer([](TChooseForm &c) {
+        c.ListBox1->setCurrentRow(2);
+        c.ListBox2->setCurrentRow(2);
+        return true;
+    });
+    SectControls.DifBox = true;
+    SectXform->ActionDifExecute();
+    ASSERT_EQ(SectXform->nWindows, 6);
+    const TPseudoForm *z = SectXform->Pseudos[6];
+    EXPECT_EQ(z->fSecType, Dif);
+    EXPECT_EQ(z->PaintBox->toolTip(), "Subset 2 - Subset 2");
+    int zeros = 0;
+    for (long i = 1; i <= z->nVESsect; ++i)
+        for (long j = 1; j <= z->nABsect; ++j)
+            if ((*z->ProfS_Raw)(i, j) > EmptyCellLimit) {
+                EXPECT_NEAR((*z->ProfS_Raw)(i, j), 0, 1e-4f);
+                ++zeros;
+            }
+    EXPECT_GT(zeros, 20);
+    SectXform->show();
+    SectXform->resize(1000, 900);
+    savePicture(SectXform, QStringLiteral("sectxform_difference"));
+
+    // Two sections after a larger window: the remembered 3 and 6 give way
+    // to the two present, without the chooser.
+    ASSERT_EQ(nA, 3);
+    nB = 6;
+    tCloseAction action = tCloseAction::None;
+    SectXform->FormClose(nullptr, action);
+    Vari.KeyIP = 0;
+    for (int item = 0; item < 2; ++item) {
+        tBuilt r = buildGrid(item);
+        add(SectXform, QStringLiteral("Subset %1").arg(item + 1), r, Rok, item + 1);
+    }
+    setChooseAnswer([](TChooseForm &) {
+        ADD_FAILURE() << "the chooser is shown for two sections";
+        return false;
+    });
+    SectXform->ActionDifExecute();
+    ASSERT_EQ(SectXform->nWindows, 3);
+    EXPECT_EQ(SectXform->Pseudos[3]->PaintBox->toolTip(), "Subset 1 - Subset 2");
+}
+
+TEST_F(SectXformTest, TheChooserWindow)
+{
+    loadTwoSubsetsWithIP(0);
+    fillBoth(SectXform);
+    ChooseForm->FormShow();
+    EXPECT_EQ(ChooseForm->ListBox1->count(), 4);
+    EXPECT_EQ(ChooseForm->ListBox1->currentRow(), 0);
+    EXPECT_EQ(ChooseForm->ListBox2->currentRow(), 2);
+    ChooseForm->show();
+    savePicture(ChooseForm, QStringLiteral("chooseform"));
+    ChooseForm->CancelBtn->click();
+    EXPECT_EQ(ChooseForm->result(), QDialog::Rejected);
+}
+
+TEST_F(SectXformTest, CombinationOfForwardAndReversePoleDipole)
+{
+    auto fwd = synth::poleDipole(24, 5, 6, false);
+    auto rev = synth::poleDipole(24, 5, 6, true);
+    for (auto &q : fwd)
+        q.rho = 100 * (1 + 0.5f * std::sin(q.xM / 15));
+    for (auto &q : rev)
+        q.rho = 120 * (1 + 0.5f * std::sin(q.xM / 15));
+    fwd.insert(fwd.end(), rev.begin(), rev.end());
+    ASSERT_TRUE(synth::loadMeasured(fwd, 3.5f));
+    ASSERT_EQ(Vari.nFiles, 2);
+    const int c1 = Vari.DataList[1].KeyArray1, c2 = Vari.DataList[2].KeyArray1;
+    ASSERT_TRUE((c1 == 4 && c2 == 5) || (c1 == 5 && c2 == 4)) << c1 << " " << c2;
+    for (int item = 0; item < 2; ++item) {
+        tBuilt r = buildGrid(item);
+        add(SectXform, item == 0 ? QStringLiteral("Forward") : QStringLiteral("Reverse"), r, Rok, item + 1);
+    }
+    SectXform->resize(1000, 900);
+    SectXform->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(SectXform->PanelAMNB->isHidden());
+    EXPECT_EQ(SectXform->ActionAmnB->text(), "A&MNB");
+
+    // Built: a third section "AMNB", the command turns into "&Save".
+    SectXform->ActionAmnB->trigger();
+    ASSERT_EQ(SectXform->nWindows, 3);
+    EXPECT_EQ(SectXform->nAmnBwindow, 3);
+    EXPECT_EQ(SectXform->nArrays, 2);
+    TPseudoForm *s = SectXform->Pseudos[3];
+    EXPECT_EQ(s->windowTitle(), "AMNB");
+    EXPECT_EQ(s->fSecType, Rok);
+    EXPECT_EQ(s->numbFile, NoSubset);
+    EXPECT_EQ(SectXform->ActionAmnB->text(), "&Save");
+    const tProf *grid = s->ProfS_Raw.get();
+    const int both = measured(*s->ProfS_Raw, s->nVESsect, s->nABsect);
+    EXPECT_GT(both, 10);
+    savePicture(SectXform, QStringLiteral("sectxform_amnb"));
+
+    // "Mean only" unchecked: the same section rebuilt, with the cells of
+    // one pass alone too.
+    SectXform->MeanBox->click();
+    EXPECT_FALSE(SectXform->MeanBox->isChecked());
+    ASSERT_EQ(SectXform->nWindows, 3);
+    EXPECT_EQ(SectXform->Pseudos[3], s);
+    EXPECT_EQ(s->ProfS_Raw.get(), grid);
+    EXPECT_GT(measured(*s->ProfS_Raw, s->nVESsect, s->nABsect), both);
+
+    // "&Save": the file chosen, under the name "AMNB".
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("amnb.dat")).toStdString();
+    std::string suggested;
+    setRes2dInvSaveAsker([&](TMain &, const std::string &, const std::string &, const std::string &,
+                             const std::string &sug) -> std::optional<std::string> {
+        suggested = sug;
+        return file;
+    });
+    SectXform->ActionAmnB->trigger();
+    EXPECT_EQ(SectXform->nWindows, 3);
+    EXPECT_EQ(std::filesystem::path(suggested).filename().string(), "AMNB.dat");
+    std::ifstream in(file);
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_GT(text.str().size(), 50u);
+    EXPECT_EQ(SectXform->KeyArray, 2);
+
+    // A new show starts without a combined section.
+    SectXform->hide();
+    SectXform->show();
+    EXPECT_EQ(SectXform->nAmnBwindow, 0);
+}
+
+TEST_F(SectXformTest, IPTimeSectionsInBothTypes)
+{
+    loadTwoSubsetsWithIP(6);
+    IPchartForm = new TIPchartForm(main_.get());
+    TSmallSectX_IPform *w = SmallSectX_IPform;
+    for (int k = 1; k <= 6; ++k) {
+        tBuilt b = buildGrid(0, true, k);
+        add(w, QStringLiteral("IP window %1").arg(k), b, IPtimeSect, NoSubset);
+    }
+    w->resize(900, 1000);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->TypeGroupe->isEnabled());
+
+    // "IP(t)": the first five rebuilt from the windows, all shown.
+    w->TypeGroupeClick(0);
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(w->Pseudos[k]->isHidden()) << k;
+        EXPECT_EQ(w->Pseudos[k]->fSecType, IPtimeSect);
+    }
+    EXPECT_FALSE(w->CheckListBox->isHidden());
+    savePicture(w, QStringLiteral("ip_time_sections"));
+
+    // "Exp1+Exp2": the global chargeability and the four fit sections.
+    w->TypeExp->click();
+    const char *names[] = {"IP window 1", "Amp1", "Amp2", "T1", "T2"};
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w->Pseudos[k]->windowTitle(), names[k - 1]);
+        EXPECT_EQ(w->Pseudos[k]->fSecType, Ip);
+        EXPECT_FALSE(w->Pseudos[k]->isHidden());
+        EXPECT_GT(measured(*w->Pseudos[k]->ProfS_Raw, w->Pseudos[k]->nVESsect, w->Pseudos[k]->nABsect), 10);
+    }
+    EXPECT_TRUE(w->Pseudos[6]->isHidden());
+    EXPECT_TRUE(w->CheckListBox->isHidden());
+    savePicture(w, QStringLiteral("ip_time_sections_exp"));
+
+    // With four sections "Exp1+Exp2" only closes them; "IP(t)" rebuilds the
+    // ones present.
+    tCloseAction action = tCloseAction::None;
+    w->FormClose(nullptr, action);
+    for (int k = 1; k <= 4; ++k) {
+        tBuilt b = buildGrid(0, true, k);
+        add(w, QStringLiteral("IP window %1").arg(k), b, IPtimeSect, NoSubset);
+    }
+    w->TypeGroupeClick(1);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(w->Pseudos[k]->isHidden());
+    w->TypeGroupeClick(0);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_FALSE(w->Pseudos[k]->isHidden());
+    EXPECT_EQ(w->nWindows, 4);
+}
+
+TEST_F(SectXformTest, SmallWindowBesideTheArrayView)
+{
+    loadTwoSubsetsWithIP(0);
+    Main->aManySmall->setCheckable(true);
+    fillBoth(SmallSectXform);
+    SmallSectXform->resize(450, 700);
+    SmallSectXform->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Main->aManySmall->isChecked());
+    EXPECT_EQ(SmallSectXform->Pseudos[1]->Font.family(), "Times New Roman");
+    savePicture(SmallSectXform, QStringLiteral("small_sections"));
 }
