@@ -36,13 +36,16 @@
 #include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "support/screen_child.h"
 #include "support/synthetic.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "views/Map2.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
+#include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/WindowPlace.h"
 
 namespace {
 
@@ -787,4 +790,65 @@ TEST_F(SectXformTest, SmallWindowBesideTheArrayView)
     EXPECT_TRUE(Main->aManySmall->isChecked());
     EXPECT_EQ(SmallSectXform->Pseudos[1]->Font.family(), "Times New Roman");
     savePicture(SmallSectXform, QStringLiteral("small_sections"));
+}
+
+// ------------------------------------------------------------ placement
+
+namespace {
+
+constexpr const char *PlaceChildKey = "TOLVANE_SECTX_PLACE_CHILD";
+
+using screenchild::rectText;
+
+} // namespace
+
+// Beside the start windows on a 1366 x 768 screen (a child run): the large
+// window over the array view's plot, the small windows at the right of the
+// narrowed view with its top and height; none covers another window's
+// controls.
+TEST(SectXformPlace, TheWindowsCoverNoOtherWindowsControls)
+{
+    if (qEnvironmentVariableIsSet(PlaceChildKey)) {
+        screenchild::StartWindows w;
+        TMain *main = w.main.get();
+        TSectForm *view = w.view.get();
+        TTableForm *table = w.table.get();
+        const QRect area = AvailableArea(main);
+        const QRect panel(view->Panel->mapToGlobal(QPoint(0, 0)), view->Panel->size());
+
+        auto *large = new TSectXform(main);
+        large->show();
+        QApplication::processEvents();
+        const QRect p = large->frameGeometry();
+        EXPECT_TRUE(area.contains(p)) << rectText(p).toStdString();
+        EXPECT_FALSE(p.intersects(main->frameGeometry())) << rectText(p).toStdString();
+        EXPECT_FALSE(p.intersects(table->frameGeometry())) << rectText(p).toStdString();
+        EXPECT_FALSE(p.intersects(panel)) << rectText(p).toStdString();
+        EXPECT_GE(large->width(), 400);
+        EXPECT_GE(large->height(), 150);   // the view's plot is all the free room
+        large->hide();
+
+        const QRect viewBefore = view->frameGeometry();
+        auto *small = new TSmallSectXform(main);
+        small->show();
+        QApplication::processEvents();
+        const QRect s = small->frameGeometry();
+        const QRect v = view->frameGeometry();
+        EXPECT_TRUE(area.contains(s)) << rectText(s).toStdString();
+        EXPECT_FALSE(s.intersects(main->frameGeometry())) << rectText(s).toStdString();
+        EXPECT_FALSE(s.intersects(table->frameGeometry())) << rectText(s).toStdString();
+        EXPECT_FALSE(s.intersects(v)) << rectText(s).toStdString() << " view " << rectText(v).toStdString();
+        EXPECT_EQ(s.top(), viewBefore.top());
+        EXPECT_EQ(s.height(), viewBefore.height());
+        EXPECT_NEAR(s.width(), area.width() / 3, 2);
+        EXPECT_LT(v.width(), viewBefore.width());
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString out;
+    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls",
+                                            PlaceChildKey, out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
