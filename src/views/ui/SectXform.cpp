@@ -538,7 +538,6 @@ void TSectXform::CreateAMNB_prof()
 TSmallSectXform::TSmallSectXform(QWidget *parent) : TSectXform(parent)
 {
     setObjectName(QStringLiteral("SmallSectXform"));
-    setWindowTitle(QString());
     KeyFont = false;
     Panel1->hide();
     Panel->setFont(QFont(QStringLiteral("Times New Roman")));
