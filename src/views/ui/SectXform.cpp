@@ -372,17 +372,18 @@ void TSectXform::FormShow()
     ActionDif->setVisible((nWindows >= 2 && !Vari.KeyIP) || nWindows > 2);
     PanelAMNB->setVisible(nWindows == 2 && !Vari.KeyIP);
     nAmnBwindow = 0;
-    if (nWindows == 2 && !Vari.KeyIP && Vari.nFiles >= 2) {
+    if (nWindows == 2 && !Vari.KeyIP) {
         const int c1 = Vari.DataList[1].KeyArray1, c2 = Vari.DataList[2].KeyArray1;
-        if (c1 == c2) {
-            ActionAmnB->setText(QStringLiteral("&Mean"));
-            MeanBox->setText(QStringLiteral("Geom. mean &only"));
-        } else if ((c1 == 4 || c1 == 5) && (c2 == 4 || c2 == 5)) {
-            ActionAmnB->setText(QStringLiteral("A&MNB"));
-            MeanBox->setText(QStringLiteral("Mean &only"));
-        } else {
+        if (!AmnBOffered(c1, c2)) {
             // Other pairs do not combine: the command is not offered.
             PanelAMNB->setVisible(false);
+        } else if (c1 == c2) {
+            ActionAmnB->setText(QStringLiteral("&Mean"));
+            MeanBox->setText(QStringLiteral("Geom. mean &only"));
+        } else {
+            // A forward and a reverse pole-dipole pass.
+            ActionAmnB->setText(QStringLiteral("A&MNB"));
+            MeanBox->setText(QStringLiteral("Mean &only"));
         }
     }
     if (KeyFont)

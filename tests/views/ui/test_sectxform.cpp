@@ -315,6 +315,7 @@ TEST_F(SectXformTest, ShowRulesOfDTransfAndTheCombination)
         {2, false, 1, 1, true, true, "&Mean", "Geom. mean &only"},
         {2, false, 1, 3, true, false, "", ""},      // pairs that do not combine get no command
         {2, false, 4, 9, true, false, "", ""},
+        {2, false, 10, 9, true, true, "A&MNB", "Mean &only"},
         {2, true, 4, 5, false, false, "", ""},
         {3, true, 1, 3, true, false, "", ""},
         {3, false, 4, 5, true, false, "", ""},
