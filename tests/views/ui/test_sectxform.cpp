@@ -11,12 +11,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
 
@@ -118,11 +120,25 @@ void add(TSectXform *w, const QString &title, tBuilt &b, tSectType type, int nfi
                   nfile, false, b.KeyArray);
 }
 
+// An earlier test of the same program may have asked the application to
+// quit while no event loop ran; every nested loop (a modal dialog's) then
+// returns at once. The application's own loop, run once, clears that.
+void resumeEventLoops()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&] { probe.exit(0); });
+    if (probe.exec() == 0)
+        return;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 class SectXformTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        resumeEventLoops();
         Vari.reset();
         resetSectionOptions();
         ResetColorScale();
@@ -276,9 +292,13 @@ TEST_F(SectXformTest, ClosingUnchecksTheCommandsThatShowTheWindows)
     SmallSectXform->FormClose(Main, action);
     EXPECT_EQ(SmallSectXform->nWindows, 0);
     EXPECT_TRUE(Main->aManySmall->isChecked());
-    // Closed by the user: unchecked.
+    // Closed by the user: unchecked. (The window is the only one shown
+    // here: closing it must not end the application's event loops.)
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     SmallSectXform->show();
     SmallSectXform->close();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
     EXPECT_FALSE(Main->aManySmall->isChecked());
 
     // The table's "Show IP times sections" reaches the IP window, which
