@@ -16,6 +16,13 @@
 
 TOKBottomDlg *OKBottomDlg = nullptr;
 
+// The global names no window once this one is gone (its owner freed it).
+TOKBottomDlg::~TOKBottomDlg()
+{
+    if (OKBottomDlg == this)
+        OKBottomDlg = nullptr;
+}
+
 TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Select the number of iteration or 0"));

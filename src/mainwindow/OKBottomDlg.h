@@ -18,6 +18,7 @@ class TOKBottomDlg : public QDialog
 
 public:
     explicit TOKBottomDlg(QWidget *parent = nullptr);
+    ~TOKBottomDlg() override;
 
     // Shows the picker modally. On return n holds the chosen value, or 0
     // when the user cancelled; the result tells whether OK was pressed.

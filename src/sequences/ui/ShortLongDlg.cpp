@@ -11,6 +11,13 @@
 
 TShortLongDlg *ShortLongDlg = nullptr;
 
+// The global names no window once this one is gone (its owner freed it).
+TShortLongDlg::~TShortLongDlg()
+{
+    if (ShortLongDlg == this)
+        ShortLongDlg = nullptr;
+}
+
 TShortLongDlg::TShortLongDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ShortLongDlg"));

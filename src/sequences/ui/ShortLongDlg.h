@@ -18,6 +18,7 @@ class TShortLongDlg : public QDialog
 
 public:
     explicit TShortLongDlg(QWidget *parent = nullptr);
+    ~TShortLongDlg() override;
 
     // The choices shown / made (item indexes of the two groups).
     void setChoice(const tShortLong &c);

@@ -43,6 +43,13 @@
 
 TIPchartForm *IPchartForm = nullptr;
 
+// The global names no window once this one is gone (its owner freed it).
+TIPchartForm::~TIPchartForm()
+{
+    if (IPchartForm == this)
+        IPchartForm = nullptr;
+}
+
 namespace {
 
 QString latin1(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }

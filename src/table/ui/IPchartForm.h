@@ -34,6 +34,7 @@ class TIPchartForm : public QWidget
     Q_OBJECT
 public:
     explicit TIPchartForm(QWidget *parent = nullptr);
+    ~TIPchartForm() override;
 
     // ------------------------------------------------ controls
     QChartView *ChartView = nullptr;

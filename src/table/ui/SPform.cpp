@@ -30,6 +30,13 @@
 
 TSPform *SPform = nullptr;
 
+// The global names no window once this one is gone (its owner freed it).
+TSPform::~TSPform()
+{
+    if (SPform == this)
+        SPform = nullptr;
+}
+
 namespace {
 
 QString latin1(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }

@@ -26,6 +26,7 @@ class TSPform : public QDialog
     Q_OBJECT
 public:
     explicit TSPform(QWidget *parent = nullptr);
+    ~TSPform() override;
 
     QChartView *ChartView = nullptr;
     QChart *Chart = nullptr;

@@ -82,6 +82,8 @@ TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
 
 TGraphForm::~TGraphForm()
 {
+    if (GraphForm == this)
+        GraphForm = nullptr;
     // Series on the chart belong to it; take them back so each is freed once.
     for (long k = 1; k <= nLineMax; ++k) {
         QLineSeries *s = Serie[k];
