@@ -121,6 +121,12 @@ signals:
     // The table window's "Show IP times sections": the IP time sections
     // window is filled and shown (true) or emptied and hidden (false).
     void ipTimesSectionsRequested(bool on);
+    // A sections window asks to be filled with the sections of the loaded
+    // subsets (the main window's ShowSections: modal, with topography, one
+    // section per IP window). Nobody follows it until the main window's
+    // section commands exist; until then the commands that need it stay
+    // disabled.
+    void sectionsFillRequested(QObject *window, bool modal, bool topo, bool ipTimes);
 
 private:
     bool modified_ = false;

@@ -271,7 +271,10 @@ void TTableForm::CreateDataPage()
     aIPtimesShow->setToolTip(QStringLiteral("Show IP times sections"));
     aIPtimesShow->setCheckable(true);
     connect(aIPtimesShow, &QAction::triggered, this, [this](bool on) {
-        guarded([&] { emit views().ipTimesSectionsRequested(on); });
+        guarded([&] {
+            emit views().ipTimesSectionsRequested(on);
+            aIPtimesShow->setChecked(on); // the window's emptying unchecks it first
+        });
     });
     aIPtimesMedian = new QAction(QStringLiteral("IP filter"), this);
     aIPtimesMedian->setToolTip(QStringLiteral("Filtering IP time data"));
@@ -603,7 +606,9 @@ bool TTableForm::DecayChartExists()
 void TTableForm::LinksChanged()
 {
     const bool ip = Vari.KeyIP && Vari.nIPtimes > 0;
-    aIPtimesShow->setEnabled(views().followed(&DataSetViews::ipTimesSectionsRequested) && ip);
+    // The IP time sections need their window and the main window's filling.
+    aIPtimesShow->setEnabled(views().followed(&DataSetViews::ipTimesSectionsRequested) &&
+                             views().followed(&DataSetViews::sectionsFillRequested) && ip);
     aIPtimesMedian->setEnabled(static_cast<bool>(MultiIPfilter) && ip);
     DecayBox->setEnabled(DecayChartExists() && Vari.nIPtimes > 0);
     sbVES->setEnabled(static_cast<bool>(CopyVES));

@@ -755,6 +755,10 @@ void TSmallSectX_IPform::ShowIPtimes(bool on)
         hide();
         return;
     }
+    // Emptied, then filled with one section per IP window and shown.
+    a = tCloseAction::None;
+    FormClose(this, a);
+    emit views().sectionsFillRequested(this, false, false, true);
     show();
 }
 

@@ -314,6 +314,32 @@ TEST_F(SectXformTest, ClosingUnchecksTheCommandsThatShowTheWindows)
     EXPECT_EQ(SmallSectX_IPform->CheckListBox->count(), 0);
     EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
     EXPECT_FALSE(SmallSectX_IPform->isVisible());
+
+    // The command stays disabled while nobody fills the window; "on" empties
+    // the window and asks for one section per IP window.
+    ASSERT_TRUE(Vari.KeyIP && Vari.nIPtimes > 0);
+    TableForm->LinksChanged();
+    EXPECT_FALSE(TableForm->aIPtimesShow->isEnabled());
+    std::vector<std::pair<QObject *, bool>> asked;
+    QObject filler;
+    QObject::connect(&views(), &DataSetViews::sectionsFillRequested, &filler,
+                     [&](QObject *w, bool modal, bool topo, bool ipTimes) {
+                         EXPECT_FALSE(modal);
+                         EXPECT_FALSE(topo);
+                         asked.emplace_back(w, ipTimes);
+                     });
+    TableForm->LinksChanged();
+    EXPECT_TRUE(TableForm->aIPtimesShow->isEnabled());
+    tBuilt j = buildGrid(0, true, 1);
+    add(SmallSectX_IPform, QStringLiteral("IP window 1"), j, IPtimeSect, NoSubset);
+    TableForm->aIPtimesShow->trigger();
+    EXPECT_EQ(asked, (std::vector<std::pair<QObject *, bool>>{{SmallSectX_IPform, true}}));
+    EXPECT_EQ(SmallSectX_IPform->nWindows, 0); // emptied before the filling
+    EXPECT_TRUE(TableForm->aIPtimesShow->isChecked());
+    EXPECT_TRUE(SmallSectX_IPform->isVisible());
+    TableForm->aIPtimesShow->trigger();
+    EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
     table.reset();
     TableForm = nullptr;
 }
