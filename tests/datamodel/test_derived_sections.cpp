@@ -6,6 +6,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/DerivedSections.h"
+#include "support/grid_readings.h"
 #include "datamodel/IPwindows.h"
 #include "table/ipfit.h"
 
@@ -129,61 +130,18 @@ TEST(DifferencePair, AlwaysTwoSectionsThatArePresent)
 
 // Readings placed at cells (picket p, level s), one subset per run of
 // subset numbers, as the grid tests build them.
-class DataSetTest : public ::testing::Test
+class DataSetTest : public ::testing::Test, protected tGridReadings
 {
 protected:
     void SetUp() override
     {
-        Vari.reset();
-        clearDataSet();
-        Vari.Status = 5;
-        Vari.MinSpacing = 1;
-    }
-
-    void tables(const std::vector<float> &pk, const std::vector<std::pair<float, float>> &ab)
-    {
-        Vari.nVES = static_cast<long>(pk.size());
-        for (std::size_t i = 0; i < pk.size(); ++i)
-            Vari.Pk[static_cast<long>(i) + 1] = pk[i];
-        Vari.nAB = static_cast<long>(ab.size());
-        for (std::size_t i = 0; i < ab.size(); ++i) {
-            Vari.AB[static_cast<long>(i) + 1] = ab[i].first;
-            Vari.MN[static_cast<long>(i) + 1] = ab[i].second;
-        }
+        start();
     }
 
     tData1 &add(long p, long s, float rho, int subset, std::uint8_t code, float eta = 0)
     {
-        tData1 r;
-        r.nPKi = static_cast<std::int32_t>(p);
-        r.nABi = static_cast<std::int32_t>(s);
-        r.Rho_A = rho;
-        r.Eta_A = eta;
-        r.KeyArr1 = code;
-        readings.push_back(r);
-        subsetOf.push_back(subset);
-        return readings.back();
+        return place(p, s, rho, eta, subset, code);
     }
-
-    void commit()
-    {
-        Vari.Data.resize(static_cast<long>(readings.size()));
-        for (std::size_t i = 0; i < readings.size(); ++i)
-            Vari.Data[static_cast<long>(i) + 1] = readings[i];
-        Vari.Ndata = static_cast<long>(readings.size());
-        Vari.nFiles = 0;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            const long n = static_cast<long>(i) + 1;
-            if (i == 0 || subsetOf[i] != subsetOf[i - 1]) {
-                ++Vari.nFiles;
-                Vari.DataList[Vari.nFiles] = tDataList{static_cast<std::int32_t>(n), 0, readings[i].KeyArr1};
-            }
-            Vari.DataList[Vari.nFiles].NdataLst = static_cast<std::int32_t>(n);
-        }
-    }
-
-    std::vector<tData1> readings;
-    std::vector<int> subsetOf;
 };
 
 using AmnBTest = DataSetTest;

@@ -6,65 +6,24 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "support/grid_readings.h"
 
 namespace {
 
 // A grid fixture: picket and spacing tables set directly, readings placed
 // at cells (picket p, level s), one subset per run of subset numbers.
-class GridTest : public ::testing::Test
+class GridTest : public ::testing::Test, protected tGridReadings
 {
 protected:
     void SetUp() override
     {
-        Vari.reset();
-        clearDataSet();
-        Vari.Status = 5;
-        Vari.MinSpacing = 1;
+        start();
         readings.reserve(64);
-    }
-
-    void tables(const std::vector<float> &pk, const std::vector<std::pair<float, float>> &ab)
-    {
-        Vari.nVES = static_cast<long>(pk.size());
-        for (std::size_t i = 0; i < pk.size(); ++i)
-            Vari.Pk[static_cast<long>(i) + 1] = pk[i];
-        Vari.nAB = static_cast<long>(ab.size());
-        for (std::size_t i = 0; i < ab.size(); ++i) {
-            Vari.AB[static_cast<long>(i) + 1] = ab[i].first;
-            Vari.MN[static_cast<long>(i) + 1] = ab[i].second;
-        }
     }
 
     tData1 &add(long p, long s, float rho, float eta = 0, int subset = 1, std::uint8_t code = 2)
     {
-        tData1 r;
-        r.nPKi = static_cast<std::int32_t>(p);
-        r.nABi = static_cast<std::int32_t>(s);
-        r.Rho_A = rho;
-        r.Eta_A = eta;
-        r.KeyArr1 = code;
-        readings.push_back(r);
-        subsetOf.push_back(subset);
-        return readings.back();
-    }
-
-    void commit()
-    {
-        Vari.Data.resize(static_cast<long>(readings.size()));
-        for (std::size_t i = 0; i < readings.size(); ++i)
-            Vari.Data[static_cast<long>(i) + 1] = readings[i];
-        Vari.Ndata = static_cast<long>(readings.size());
-        Vari.nFiles = 0;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            const long n = static_cast<long>(i) + 1;
-            if (i == 0 || subsetOf[i] != subsetOf[i - 1]) {
-                ++Vari.nFiles;
-                Vari.DataList[Vari.nFiles] = tDataList{static_cast<std::int32_t>(n), 0, readings[i].KeyArr1};
-            }
-            Vari.DataList[Vari.nFiles].NdataLst = static_cast<std::int32_t>(n);
-        }
-        if (Vari.nFiles == 0)
-            Vari.nFiles = 1;
+        return place(p, s, rho, eta, subset, code);
     }
 
     void build(bool ip = false, std::uint8_t mode = smResist, int keyArray = -1, int item = -1, long window = 0,
@@ -78,8 +37,6 @@ protected:
     float cell(long p, long s) const { return (*Vari.ProfTMP)(p, s); }
     float raw(long p, long s) const { return (*Vari.ProfTmp_2)(p, s); }
 
-    std::vector<tData1> readings;
-    std::vector<int> subsetOf;
     tABf ABs, MNs;
     tPK PKs;
     long nAB = 0, nVES = 0;
