@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 // The render tests link QtGui only; the GUI tests have QtWidgets too.
 #if __has_include(<QApplication>)
 #include <QApplication>
@@ -8,11 +12,34 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
+namespace {
+
+// A test that closes the main window asks the application to quit. With no
+// loop of the application running, that request stays, and every nested
+// loop of a later test (a modal dialog's) would return at once. Each test
+// ends by running the application's loop once when that is so, which
+// clears it.
+class ResumeEventLoops : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+        if (probe.exec() == 0)
+            return;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResumeEventLoops);
     return RUN_ALL_TESTS();
 }

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
 
@@ -120,25 +119,11 @@ void add(TSectXform *w, const QString &title, tBuilt &b, tSectType type, int nfi
                   nfile, false, b.KeyArray);
 }
 
-// An earlier test of the same program may have asked the application to
-// quit while no event loop ran; every nested loop (a modal dialog's) then
-// returns at once. The application's own loop, run once, clears that.
-void resumeEventLoops()
-{
-    QEventLoop probe;
-    QTimer::singleShot(0, &probe, [&] { probe.exit(0); });
-    if (probe.exec() == 0)
-        return;
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 class SectXformTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        resumeEventLoops();
         Vari.reset();
         resetSectionOptions();
         ResetColorScale();
