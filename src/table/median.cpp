@@ -1,5 +1,6 @@
 #include "table/median.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,4 +89,122 @@ bool Add_Avr(tAvrSegments &seg, long n)
     seg.iAvr[j] = n;
     ++seg.nAvr;
     return true;
+}
+
+tKey1D Key1D = mean1d;
+long WindowWidth1d = 15;
+
+tVectAvr newVectAvr() { return tVectAvr(nAvrMax, nABmax, 0.0f); }
+
+namespace {
+
+long clampLevels(const tProf &g, long nAB) { return std::min({nAB, g.cols(), nABmax}); }
+long clampPickets(const tProf &g, long nVES) { return std::min({nVES, g.rows(), nVesMax}); }
+
+} // namespace
+
+void Avr_prof(const tProf &Prof, tABf &AvrRok, long nAB, long n1, long n2, bool byMedian)
+{
+    nAB = clampLevels(Prof, nAB);
+    n1 = std::max(n1, 1L);
+    n2 = std::min(n2, Prof.rows());
+    tWork w{};
+    for (long i = 1; i <= nAB; ++i) {
+        AvrRok[i] = 0.0f;
+        long nk = 0;
+        for (long j = n1; j <= n2 && nk < nWorkMax; ++j) {
+            const float v = Prof(j, i);
+            if (v > 0)
+                w[++nk] = std::log(v);
+        }
+        if (nk > 0)
+            AvrRok[i] = std::exp(byMedian ? Median(w, nk) : Mean(w, nk));
+    }
+}
+
+void FillAvr_prof(tProf &Prof, const tABf &AvrRok, long nAB, long nVes)
+{
+    nAB = clampLevels(Prof, nAB);
+    nVes = clampPickets(Prof, nVes);
+    for (long j = 1; j <= nVes; ++j)
+        for (long i = 1; i <= nAB; ++i)
+            if (Prof(j, i) > 0)
+                Prof(j, i) = AvrRok[i];
+}
+
+void CalculateAvr(const tProf &source, const tPK &Pk, long nVES, long nAB, const tAvrSegments &seg,
+                  tKey1D key, long windowWidth, tVectAvr &vectAvr, tProf &target)
+{
+    nVES = std::min(clampPickets(source, nVES), target.rows());
+    nAB = std::min(clampLevels(source, nAB), target.cols());
+    if (key == meanwindow) {
+        const long W = std::clamp(windowWidth, 1L, nWorkMax);
+        tWork w{};
+        for (long s = 1; s <= nAB; ++s)
+            for (long p = 1; p <= nVES; ++p) {
+                if (!(source(p, s) > 0))
+                    continue;
+                long nk = 0;
+                for (long t = 0; t < W; ++t) {
+                    const long q = p - W / 2 + t;
+                    if (q >= 1 && q <= nVES && source(q, s) > 0)
+                        w[++nk] = std::log(source(q, s));
+                }
+                target(p, s) = std::exp(Mean(w, nk));
+            }
+        return;
+    }
+    const long nAvr = std::min(seg.nAvr, std::min(nAvrMax, vectAvr.rows()));
+    if (nAvr < 1)
+        return;
+    tABf curve{};
+    for (long j = 1; j <= nAvr; ++j) {
+        Avr_prof(source, curve, nAB, seg.iAvr[j - 1], seg.iAvr[j], key == median1D);
+        for (long s = 1; s <= nAB; ++s)
+            vectAvr(j, s) = curve[s];
+    }
+    auto mid = [&](long j) { return (seg.iAvr[j - 1] + seg.iAvr[j]) / 2; };
+    auto put = [&](long p, long s, float v) {
+        if (p >= 1 && p <= nVES && source(p, s) > 0)
+            target(p, s) = v;
+    };
+    for (long s = 1; s <= nAB; ++s) {
+        for (long p = 1; p <= std::min(mid(1), nVES); ++p)
+            put(p, s, vectAvr(1, s));
+        for (long p = std::max(mid(nAvr) + 1, 1L); p <= nVES; ++p)
+            put(p, s, vectAvr(nAvr, s));
+        for (long j = 2; j <= nAvr; ++j) {
+            const float v0 = vectAvr(j - 1, s), v1 = vectAvr(j, s);
+            const long a = std::max(mid(j - 1) + 1, 1L), b = std::min(mid(j), nVES);
+            for (long p = a; p <= b; ++p) {
+                const double span = static_cast<double>(Pk[b]) - static_cast<double>(Pk[a]);
+                float v;
+                // Pickets at one position (span 0) take the later curve,
+                // as a one-picket stretch does.
+                if (v0 == 0 || a == b || span == 0)
+                    v = v1;
+                else if (v1 == 0)
+                    v = v0;
+                else {
+                    const double l0 = std::log(static_cast<double>(v0));
+                    const double l1 = std::log(static_cast<double>(v1));
+                    const double f = (static_cast<double>(Pk[p]) - static_cast<double>(Pk[a])) / span;
+                    v = static_cast<float>(std::exp(l0 + (l1 - l0) * f));
+                }
+                put(p, s, v);
+            }
+        }
+    }
+}
+
+void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB, tProf &anomaly)
+{
+    nVES = std::min({clampPickets(data, nVES), oneD.rows(), anomaly.rows()});
+    nAB = std::min({clampLevels(data, nAB), oneD.cols(), anomaly.cols()});
+    for (long p = 1; p <= nVES; ++p)
+        for (long s = 1; s <= nAB; ++s) {
+            const float d = data(p, s), o = oneD(p, s);
+            anomaly(p, s) = d > 0 && o > 0 ? static_cast<float>(100.0 * std::log(static_cast<double>(d) / o))
+                                           : EmptyAnomaly;
+        }
 }

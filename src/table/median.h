@@ -38,3 +38,35 @@ struct tAvrSegments {
 // never inserted twice and a segment beyond nAvrMax is refused. True when
 // the boundaries changed (the caller then recomputes the 1D part).
 bool Add_Avr(tAvrSegments &seg, long n);
+
+// Method of the resistivity filter's 1D part.
+enum tKey1D { median1D = 0, mean1d = 1, meanwindow = 2 };
+// The method in use (the filter variant of the sections reads it too) and
+// the width in pickets of the moving window of "Mean in window".
+extern tKey1D Key1D;
+extern long WindowWidth1d;
+
+// One 1D curve (a value per level) for each segment: [segment][level].
+using tVectAvr = Grid2<float>;
+tVectAvr newVectAvr();
+
+// For each level 1..nAB: the geometric mean (byMedian false) or the
+// exponential of the median of the logarithms of the valid (> 0) cells of
+// pickets n1..n2; 0 when the level has none there.
+void Avr_prof(const tProf &Prof, tABf &AvrRok, long nAB, long n1, long n2, bool byMedian = false);
+// Every valid (> 0) cell of pickets 1..nVes, levels 1..nAB, takes its
+// level's value of AvrRok: the 1D curve as a section.
+void FillAvr_prof(tProf &Prof, const tABf &AvrRok, long nAB, long nVes);
+
+// The 1D part of a section: target cells whose source cell is valid (> 0)
+// take the 1D value. By segments (median1D, mean1d): one curve per
+// segment into vectAvr, the first half of the first segment and the last
+// half of the last one take their curve, between the middles of two
+// segments the logarithm is interpolated along the picket positions Pk.
+// With meanwindow: the geometric mean of the valid cells of a window of
+// windowWidth pickets around each picket, clipped at the profile's ends.
+void CalculateAvr(const tProf &source, const tPK &Pk, long nVES, long nAB, const tAvrSegments &seg,
+                  tKey1D key, long windowWidth, tVectAvr &vectAvr, tProf &target);
+// The anomaly 100 ln(data / oneD) of every cell; EmptyAnomaly where the
+// data cell is not valid or the 1D part has no positive value.
+void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB, tProf &anomaly);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "table/median.h"
@@ -125,4 +126,152 @@ TEST(AddAvr, RefusesTheSegmentAfterTheLast)
     EXPECT_TRUE(Add_Avr(s, 700));
     EXPECT_EQ(s.nAvr, nAvrMax);
     EXPECT_EQ(s.iAvr[nAvrMax - 1], 700);
+}
+
+namespace {
+
+// A grid of the given rows (pickets) by levels; 0 marks an invalid cell.
+tProf grid(const std::vector<std::vector<float>> &levels)
+{
+    const long nAB = static_cast<long>(levels.size());
+    const long nVES = static_cast<long>(levels[0].size());
+    tProf g(nVES, nAB, 0.0f);
+    for (long s = 1; s <= nAB; ++s)
+        for (long p = 1; p <= nVES; ++p)
+            g(p, s) = levels[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(p - 1)];
+    return g;
+}
+
+tPK positions(long n, float first, float step)
+{
+    tPK pk{};
+    for (long p = 1; p <= n; ++p)
+        pk[p] = first + step * static_cast<float>(p - 1);
+    return pk;
+}
+
+constexpr float untouched = -7.0f;
+
+} // namespace
+
+TEST(OneDPart, AvrProfAndFillAvrProf)
+{
+    // Level 1: 1, 10, (invalid), 1000; level 2 has no valid cell.
+    const tProf g = grid({{1, 10, 0, 1000}, {0, -5, 0, 0}});
+    tABf byMean{}, byMedian{};
+    Avr_prof(g, byMean, 2, 1, 4);
+    Avr_prof(g, byMedian, 2, 1, 4, true);
+    EXPECT_NEAR(byMean[1], std::pow(10.0, 4.0 / 3.0), 1e-3);
+    EXPECT_NEAR(byMedian[1], 10.0, 1e-4);
+    EXPECT_EQ(byMean[2], 0.0f);
+    EXPECT_EQ(byMedian[2], 0.0f);
+    // Pickets 3..4 only.
+    Avr_prof(g, byMean, 2, 3, 4);
+    EXPECT_NEAR(byMean[1], 1000.0, 1e-2);
+
+    tProf f = g;
+    tABf curve{};
+    curve[1] = 42;
+    curve[2] = 9;
+    FillAvr_prof(f, curve, 2, 4);
+    EXPECT_EQ(f, grid({{42, 42, 0, 42}, {0, -5, 0, 0}}));
+}
+
+TEST(OneDPart, OneSegmentByMedianAndByMean)
+{
+    const tProf data = grid({{1, 10, 0, 1000, 100}, {2, 2, 8, 8, 0}});
+    const tPK pk = positions(5, 0, 1);
+    tAvrSegments seg;
+    seg.reset(5);
+    tVectAvr vect = newVectAvr();
+    struct Case {
+        tKey1D key;
+        float level1, level2;
+    };
+    const Case cases[] = {
+        {median1D, static_cast<float>(std::sqrt(1000.0)), 4.0f},
+        {mean1d, static_cast<float>(std::pow(10.0, 6.0 / 4.0)), 4.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        tProf target(5, 2, untouched);
+        CalculateAvr(data, pk, 5, 2, seg, c.key, 15, vect, target);
+        EXPECT_NEAR(vect(1, 1), c.level1, 1e-3);
+        EXPECT_NEAR(vect(1, 2), c.level2, 1e-4);
+        for (long p = 1; p <= 5; ++p) {
+            EXPECT_EQ(target(p, 1), p == 3 ? untouched : vect(1, 1)) << p;
+            EXPECT_EQ(target(p, 2), p == 5 ? untouched : vect(1, 2)) << p;
+        }
+    }
+}
+
+TEST(OneDPart, InterpolatesBetweenTwoSegments)
+{
+    // Segments 1..5 and 5..9; by median level 1 gives 10 and 1000; level 2
+    // has cells only in the second segment, so it takes that curve throughout.
+    const tProf data = grid({{10, 10, 10, 10, 100, 1000, 1000, 1000, 1000}, {0, 0, 0, 0, 0, 50, 50, 50, 50}});
+    const tPK pk = positions(9, 100, 5);
+    tAvrSegments seg;
+    seg.reset(9);
+    ASSERT_TRUE(Add_Avr(seg, 5));
+    tVectAvr vect = newVectAvr();
+    tProf target(9, 2, untouched);
+    CalculateAvr(data, pk, 9, 2, seg, median1D, 15, vect, target);
+    // Middles 3 and 7: pickets 1..3 take 10, 8..9 take 1000, 4..7 are
+    // interpolated in the logarithm from 10 at picket 4 to 1000 at picket 7.
+    const double want[] = {10, 10, 10, 10, std::pow(10.0, 5.0 / 3.0), std::pow(10.0, 7.0 / 3.0), 1000, 1000, 1000};
+    for (long p = 1; p <= 9; ++p) {
+        EXPECT_NEAR(target(p, 1), want[p - 1], want[p - 1] * 1e-5) << p;
+        if (p <= 5)
+            EXPECT_EQ(target(p, 2), untouched) << p;
+        else
+            EXPECT_NEAR(target(p, 2), 50.0f, 1e-4) << p;
+    }
+
+    // Pickets that share one position are not divided by their distance 0:
+    // the stretch takes the later segment's curve.
+    tProf same(9, 2, untouched);
+    CalculateAvr(data, positions(9, 100, 0), 9, 2, seg, median1D, 15, vect, same);
+    for (long p = 4; p <= 7; ++p)
+        EXPECT_NEAR(same(p, 1), 1000.0f, 1e-2) << p;
+
+    // The anomaly of the data against this 1D part.
+    tProf anomaly(9, 2, 0.0f);
+    CalculateAnomaly(data, target, 9, 2, anomaly);
+    EXPECT_NEAR(anomaly(5, 1), 100.0 * std::log(100.0 / want[4]), 1e-3);
+    EXPECT_NEAR(anomaly(1, 1), 0.0, 1e-5);
+    EXPECT_EQ(anomaly(1, 2), EmptyAnomaly);
+    // A 1D part without a positive value gives an empty cell, not an infinity.
+    tProf zero(9, 2, 0.0f);
+    CalculateAnomaly(data, zero, 9, 2, anomaly);
+    EXPECT_EQ(anomaly(1, 1), EmptyAnomaly);
+}
+
+TEST(OneDPart, MeanInWindowClippedAtTheEnds)
+{
+    const tProf data = grid({{1, 10, 100, 1000, 10000}, {1, 0, 1, 0, 1}});
+    const tPK pk = positions(5, 0, 1);
+    tAvrSegments seg;
+    seg.reset(5);
+    tVectAvr vect = newVectAvr();
+    struct Case {
+        long width;
+        double level1[5];
+    };
+    const Case cases[] = {
+        {3, {std::pow(10.0, 0.5), 10, 100, 1000, std::pow(10.0, 3.5)}},
+        {1, {1, 10, 100, 1000, 10000}},
+        // An even width reaches one picket further back than forward.
+        {4, {std::pow(10.0, 0.5), 10, std::pow(10.0, 1.5), std::pow(10.0, 2.5), 1000}},
+        {60, {100, 100, 100, 100, 100}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        tProf target(5, 2, untouched);
+        CalculateAvr(data, pk, 5, 2, seg, meanwindow, c.width, vect, target);
+        for (long p = 1; p <= 5; ++p) {
+            EXPECT_NEAR(target(p, 1), c.level1[p - 1], c.level1[p - 1] * 1e-5) << p;
+            EXPECT_EQ(target(p, 2), p % 2 == 1 ? 1.0f : untouched) << p;
+        }
+    }
 }
