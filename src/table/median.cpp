@@ -208,3 +208,34 @@ void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB,
                                            : EmptyAnomaly;
         }
 }
+
+void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, bool byMedian, bool cross,
+                     tProf &smoothed, tProf &removed)
+{
+    nVES = std::min({clampPickets(source, nVES), smoothed.rows(), removed.rows()});
+    nAB = std::min({clampLevels(source, nAB), smoothed.cols(), removed.cols()});
+    X = std::max(X, 1L);
+    Y = std::max(Y, 1L);
+    auto filled = [](float v) { return v > EmptyCellLimit; };
+    tWork w{};
+    for (long j = 1; j <= nVES; ++j)
+        for (long i = 1; i <= nAB; ++i) {
+            const float own = source(j, i);
+            if (!filled(own))
+                continue;
+            const long j0 = std::max(j - X / 2, 1L), j1 = std::min(j - X / 2 + X - 1, nVES);
+            const long i0 = std::max(i - Y / 2, 1L), i1 = std::min(i - Y / 2 + Y - 1, nAB);
+            long nk = 0;
+            for (long q = i0; q <= i1; ++q)
+                for (long p = j0; p <= j1 && nk < nWorkMax; ++p) {
+                    if (cross && q != i && p != j)
+                        continue;
+                    const float v = source(p, q);
+                    if (filled(v))
+                        w[++nk] = v;
+                }
+            const float r = byMedian ? Median(w, nk) : Mean(w, nk);
+            smoothed(j, i) = r;
+            removed(j, i) = own - r;
+        }
+}

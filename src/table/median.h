@@ -70,3 +70,13 @@ void CalculateAvr(const tProf &source, const tPK &Pk, long nVES, long nAB, const
 // The anomaly 100 ln(data / oneD) of every cell; EmptyAnomaly where the
 // data cell is not valid or the 1D part has no positive value.
 void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB, tProf &anomaly);
+
+// Two-dimensional smoothing of an IP section. For every non-empty cell
+// (picket j, level i) of source (pickets 1..nVES, levels 1..nAB): the
+// non-empty source cells of pickets j - X/2 .. j - X/2 + X - 1 and levels
+// i - Y/2 .. i - Y/2 + Y - 1 inside the section (with cross, only those in
+// level i or picket j) give the cell of smoothed their median (byMedian)
+// or mean, and the cell of removed the source value minus that. Empty
+// source cells leave both result cells as they are.
+void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, bool byMedian, bool cross,
+                     tProf &smoothed, tProf &removed);

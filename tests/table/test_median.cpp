@@ -275,3 +275,88 @@ TEST(OneDPart, MeanInWindowClippedAtTheEnds)
         }
     }
 }
+
+namespace {
+
+struct Smoothed {
+    tProf smoothed, removed;
+};
+
+Smoothed smooth(const tProf &src, long X, long Y, bool byMedian, bool cross)
+{
+    Smoothed r{tProf(src.rows(), src.cols(), untouched), tProf(src.rows(), src.cols(), untouched)};
+    CalculateSmooth(src, src.rows(), src.cols(), X, Y, byMedian, cross, r.smoothed, r.removed);
+    return r;
+}
+
+} // namespace
+
+TEST(IPSmoothing, OneLevelByMedianAndByMean)
+{
+    constexpr float E = EmptyCell;
+    struct Case {
+        const char *name;
+        std::vector<float> level;
+        long X;
+        bool byMedian;
+        std::vector<float> want; // untouched where the source is empty
+    };
+    const Case cases[] = {
+        {"median 3", {1, 5, 2, 8, 3}, 3, true, {3, 2, 5, 3, 5.5f}},
+        {"mean 3", {1, 5, 2, 8, 3}, 3, false, {3, 8.0f / 3, 5, 13.0f / 3, 5.5f}},
+        {"median 3, empty cell", {1, 5, E, 8, 3}, 3, true, {3, 3, untouched, 5.5f, 5.5f}},
+        {"mean 3, empty cell", {1, 5, E, 8, 3}, 3, false, {3, 3, untouched, 5.5f, 5.5f}},
+        // An even width reaches one picket further back than forward:
+        // picket 1 gathers 1..2, picket 3 gathers 1..4, picket 5 gathers 3..5.
+        {"median 4", {1, 5, 2, 8, 3}, 4, true, {3, 2, 3.5f, 4, 3}},
+        {"mean 4", {1, 5, 2, 8, 3}, 4, false, {3, 8.0f / 3, 4, 4.5f, 13.0f / 3}},
+        // Neighbours all empty: the cell keeps its value.
+        {"lonely cell", {E, 6, E}, 3, true, {untouched, 6, untouched}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tProf src = grid({c.level});
+        const Smoothed r = smooth(src, c.X, 1, c.byMedian, false);
+        for (long p = 1; p <= src.rows(); ++p) {
+            const float want = c.want[static_cast<std::size_t>(p - 1)];
+            EXPECT_NEAR(r.smoothed(p, 1), want, 1e-5) << p;
+            if (want == untouched)
+                EXPECT_EQ(r.removed(p, 1), untouched) << p;
+            else
+                EXPECT_NEAR(r.removed(p, 1), src(p, 1) - want, 1e-5) << p;
+        }
+    }
+}
+
+TEST(IPSmoothing, WidthAndHeightOneChangeNothing)
+{
+    const tProf src = grid({{1, 5, EmptyCell, 8}, {-3, 0, 4, 2}});
+    for (bool byMedian : {true, false})
+        for (bool cross : {false, true}) {
+            const Smoothed r = smooth(src, 1, 1, byMedian, cross);
+            for (long p = 1; p <= 4; ++p)
+                for (long s = 1; s <= 2; ++s) {
+                    const bool empty = p == 3 && s == 1;
+                    EXPECT_EQ(r.smoothed(p, s), empty ? untouched : src(p, s));
+                    EXPECT_EQ(r.removed(p, s), empty ? untouched : 0.0f);
+                }
+        }
+}
+
+TEST(IPSmoothing, CrossTakesOnlyTheCellsLevelAndPicket)
+{
+    // 5 pickets by 3 levels: 1 on the centre's level and picket, 100 elsewhere.
+    tProf src(5, 3, 100.0f);
+    for (long p = 1; p <= 5; ++p)
+        src(p, 2) = 1;
+    for (long s = 1; s <= 3; ++s)
+        src(3, s) = 1;
+    const Smoothed cross = smooth(src, 5, 3, false, true);
+    const Smoothed rect = smooth(src, 5, 3, false, false);
+    EXPECT_FLOAT_EQ(cross.smoothed(3, 2), 1.0f); // the 7 cells of the cross
+    EXPECT_FLOAT_EQ(rect.smoothed(3, 2), (7 * 1.0f + 8 * 100.0f) / 15);
+    // X = 3, Y = 3: at most five values; in a corner the window is clipped.
+    const Smoothed small = smooth(src, 3, 3, false, true);
+    EXPECT_FLOAT_EQ(small.smoothed(3, 2), 1.0f);
+    EXPECT_FLOAT_EQ(small.smoothed(2, 1), (100 + 100 + 1 + 1) / 4.0f);
+}
