@@ -36,15 +36,30 @@ float Median(tWork &ri, long nk)
     return (ri[nk / 2] + ri[nk / 2 + 1]) / 2.0f;
 }
 
+float MedianSelect(float *v, long n)
+{
+    if (n <= 0)
+        return 0.0f;
+    if (n == 1)
+        return v[0];
+    const long h = n / 2;
+    std::nth_element(v, v + h, v + n);
+    if (n % 2 == 1)
+        return v[h];
+    const float lower = *std::max_element(v, v + h);
+    return (lower + v[h]) / 2.0f;
+}
+
 float Mean(const tWork &ri, long nk)
 {
     if (nk <= 0)
         return 0.0f;
     if (nk > nWorkMax)
         nk = nWorkMax;
+    const float *v = ri.data();
     float s = 0.0f;
     for (long i = 1; i <= nk; ++i)
-        s += ri[i];
+        s += v[i];
     return s / static_cast<float>(nk);
 }
 
@@ -217,24 +232,29 @@ void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, b
     X = std::max(X, 1L);
     Y = std::max(Y, 1L);
     auto filled = [](float v) { return v > EmptyCellLimit; };
+    const long cols = source.cols();
+    const float *src = source.data();
     tWork w{};
+    float *work = w.data() + 1;
     for (long j = 1; j <= nVES; ++j)
         for (long i = 1; i <= nAB; ++i) {
-            const float own = source(j, i);
+            const float own = src[(j - 1) * cols + (i - 1)];
             if (!filled(own))
                 continue;
             const long j0 = std::max(j - X / 2, 1L), j1 = std::min(j - X / 2 + X - 1, nVES);
             const long i0 = std::max(i - Y / 2, 1L), i1 = std::min(i - Y / 2 + Y - 1, nAB);
             long nk = 0;
-            for (long q = i0; q <= i1; ++q)
-                for (long p = j0; p <= j1 && nk < nWorkMax; ++p) {
+            for (long p = j0; p <= j1; ++p) {
+                const float *row = src + (p - 1) * cols;
+                for (long q = i0; q <= i1 && nk < nWorkMax; ++q) {
                     if (cross && q != i && p != j)
                         continue;
-                    const float v = source(p, q);
+                    const float v = row[q - 1];
                     if (filled(v))
-                        w[++nk] = v;
+                        work[nk++] = v;
                 }
-            const float r = byMedian ? Median(w, nk) : Mean(w, nk);
+            }
+            const float r = byMedian ? MedianSelect(work, nk) : Mean(w, nk);
             smoothed(j, i) = r;
             removed(j, i) = own - r;
         }

@@ -16,6 +16,9 @@ inline constexpr long nWorkMax = 1000;
 // value for odd nk, the mean of the two middle ones for even nk, ri[1] for
 // one value and 0 for none.
 float Median(tWork &ri, long nk);
+// The same value as Median by selection instead of a full sort; the order
+// of v[0..n-1] changes.
+float MedianSelect(float *v, long n);
 // Mean of ri[1..nk] summed in single precision; 0 for none.
 float Mean(const tWork &ri, long nk);
 // Insertion sort of ri[1..nk], ascending, equal values keeping their order.

@@ -44,10 +44,25 @@ TEST(MedianKernel, MedianAndMeanOfFewValues)
         load(w, c.values);
         const long n = static_cast<long>(c.values.size());
         EXPECT_FLOAT_EQ(Mean(w, n), c.mean);
+        tWork copy = w;
+        EXPECT_FLOAT_EQ(MedianSelect(copy.data() + 1, n), c.median);
         EXPECT_FLOAT_EQ(Median(w, n), c.median);
         // The median leaves its values sorted.
         for (long i = 2; i <= n; ++i)
             EXPECT_LE(w[i - 1], w[i]);
+    }
+}
+
+TEST(MedianKernel, SelectionGivesTheValueOfTheSort)
+{
+    // Values with repeats, every count from 1 to 60.
+    for (long n = 1; n <= 60; ++n) {
+        tWork w{};
+        for (long i = 1; i <= n; ++i)
+            w[i] = static_cast<float>((i * 37 + n * 11) % 17) * 0.25f - 1.0f;
+        tWork copy = w;
+        const float selected = MedianSelect(copy.data() + 1, n);
+        EXPECT_EQ(selected, Median(w, n)) << n;
     }
 }
 

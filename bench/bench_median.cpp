@@ -1,0 +1,67 @@
+// The median filters' kernels on a full 1000-picket x 500-level section:
+// the IP smoothing with the settings' default window (5 x 3), the form's
+// (5 x 1) and the largest (15 x 9), by median and by mean, and the 1D part
+// of the resistivity filter by ten segments and as a mean in a window.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "table/median.h"
+
+namespace {
+
+constexpr long nPickets = 1000, nLevels = 500;
+
+tProf fullSection(float base)
+{
+    tProf g(nPickets, nLevels, 0.0f);
+    for (long p = 1; p <= nPickets; ++p)
+        for (long s = 1; s <= nLevels; ++s)
+            g(p, s) = base + 20.f * std::sin(static_cast<float>(p) / 37.f) * std::cos(static_cast<float>(s) / 23.f) +
+                      5.f * std::sin(static_cast<float>(p * 7 + s * 3));
+    return g;
+}
+
+void IPSmoothing(benchmark::State &state)
+{
+    const tProf src = fullSection(30.f);
+    tProf smoothed(nPickets, nLevels, 0.0f), removed(nPickets, nLevels, 0.0f);
+    const long X = state.range(0), Y = state.range(1);
+    const bool byMedian = state.range(2) != 0;
+    for (auto _ : state) {
+        CalculateSmooth(src, nPickets, nLevels, X, Y, byMedian, false, smoothed, removed);
+        benchmark::DoNotOptimize(smoothed.data());
+    }
+}
+BENCHMARK(IPSmoothing)
+    ->ArgNames({"X", "Y", "median"})
+    ->Args({5, 3, 1})
+    ->Args({5, 1, 1})
+    ->Args({15, 9, 1})
+    ->Args({5, 3, 0})
+    ->Args({15, 9, 0})
+    ->Unit(benchmark::kMillisecond);
+
+void OneDPart(benchmark::State &state)
+{
+    const tProf src = fullSection(100.f);
+    tPK pk{};
+    for (long p = 1; p <= nPickets; ++p)
+        pk[p] = 2.f * static_cast<float>(p);
+    tAvrSegments seg;
+    seg.reset(nPickets);
+    for (long n = 100; n < nPickets; n += 100)
+        Add_Avr(seg, n);
+    tVectAvr vect = newVectAvr();
+    tProf target(nPickets, nLevels, 0.0f), anomaly(nPickets, nLevels, 0.0f);
+    const auto key = static_cast<tKey1D>(state.range(0));
+    for (auto _ : state) {
+        CalculateAvr(src, pk, nPickets, nLevels, seg, key, 15, vect, target);
+        CalculateAnomaly(src, target, nPickets, nLevels, anomaly);
+        benchmark::DoNotOptimize(anomaly.data());
+    }
+}
+BENCHMARK(OneDPart)->ArgName("key")->Arg(median1D)->Arg(mean1d)->Arg(meanwindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
