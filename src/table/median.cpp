@@ -174,7 +174,7 @@ void CalculateAvr(const tProf &source, const tPK &Pk, long nVES, long nAB, const
         return;
     tABf curve{};
     for (long j = 1; j <= nAvr; ++j) {
-        Avr_prof(source, curve, nAB, seg.iAvr[j - 1], seg.iAvr[j], key == median1D);
+        Avr_prof(source, curve, nAB, seg.iAvr[j - 1], std::min(seg.iAvr[j], nVES), key == median1D);
         for (long s = 1; s <= nAB; ++s)
             vectAvr(j, s) = curve[s];
     }
