@@ -86,7 +86,7 @@ private:
     mutable std::vector<long> ea_, em_, cand_;
 };
 
-// The specified entry points: reads req.fileName as a Prosys export; with
+// The open dialog's entry points: reads req.fileName as a Prosys export; with
 // KeyPro first asks for the sequence ("Read original sequence") through the
 // prompter. True when the file was read.
 bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &req);

@@ -1,5 +1,5 @@
 #pragma once
-// The windows that start-up creates, each once, in the specified order (the
+// The windows that start-up creates, each once, in a fixed order (the
 // main window first). A new window is one entry in WindowList.cpp; it
 // connects itself to the data set's notifier and registers its settings
 // section in its own constructor.

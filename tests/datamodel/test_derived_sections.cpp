@@ -187,7 +187,8 @@ TEST_F(AmnBTest, ForwardAndReversePassesAveragedArithmetically)
         const tProf &raw = *all.Sect.Raw;
         EXPECT_FLOAT_EQ(raw(1, 1), 200);
         // The reverse pass's two readings give their geometric mean 400
-        // first; the spec's order would leave the second reading's 1600.
+        // first; combining the passes reading by reading would leave the
+        // second reading's 1600.
         EXPECT_FLOAT_EQ(raw(2, 2), 250);
         EXPECT_FLOAT_EQ(raw(3, 3), 100);   // one pass alone keeps its (mean) value
         EXPECT_FLOAT_EQ(raw(2, 1), 80);
