@@ -412,12 +412,19 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
 
 double tArrayView::LegendTickY(float t, int nl, const tLevels &Lev, int top, double dy, bool linear)
 {
+    if (nl < 2)
+        return std::nan("");
+    return LegendTickY(t, Lev[1], Lev[nl], nl, top, dy, linear);
+}
+
+double tArrayView::LegendTickY(float t, float first, float last, int nl, int top, double dy, bool linear)
+{
     const double nan = std::nan("");
     if (nl < 2)
         return nan;
     // Level i lies on the boundary below bar nl - i + 1: the first level
     // at top + nl*dy, the last at top + dy.
-    const double lo = Lev[1], hi = Lev[nl];
+    const double lo = first, hi = last;
     const double yFirst = top + nl * dy, yLast = top + dy;
     double f;
     if (linear)

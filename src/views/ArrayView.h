@@ -95,6 +95,9 @@ public:
     // colours (bars of dy pixels from top). Not a number when t has no
     // place (outside the levels, or not positive on a logarithmic legend).
     static double LegendTickY(float t, int nl, const tLevels &Lev, int top, double dy, bool linear);
+    // The same for a legend whose levels run from first to last (the
+    // pseudo-sections leave unused colours below their first level).
+    static double LegendTickY(float t, float first, float last, int nl, int top, double dy, bool linear);
 
 protected:
     // Colour map of the grid into BackGround, then onto the plot (Graph).

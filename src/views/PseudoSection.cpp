@@ -43,10 +43,7 @@ float tPseudoSection::XtoPK(int X) const
     return static_cast<float>((X - Area.Left) / static_cast<double>(ScaleX) + X0);
 }
 
-float tPseudoSection::Ln(float r)
-{
-    return r <= 1e-6f ? -1e10f : std::log(r);
-}
+float tPseudoSection::Ln(float r) { return tArrayView::LnValue(r); }
 
 // ------------------------------------------------------ receiving a section
 

@@ -413,7 +413,6 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
         // first level (the edge above the lowest bar) and the last (the edge
         // below the top bar), each on the boundary where its value lies.
         const float first = Lev[nLevelsShift + 1], last = Lev[nLevelsShift + nl];
-        const double yFirst = Rect.Top + nl * dy, yLast = Rect.Top + dy;
         const int m = roundInt((nl - 1) * dy) / thf;
         // A short legend leaves room for fewer than two labels; equal ends
         // give no scale to place them on.
@@ -431,14 +430,9 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
                 Select_Level_Sign(last, first, nt, m, T);
             else
                 Select_Level_lin(last, first, nt, m, T);
-            const double a = logarithmic ? std::log(static_cast<double>(first)) : first;
-            const double b = logarithmic ? std::log(static_cast<double>(last)) : last;
             for (int i = 1; i <= nt; ++i) {
                 const float v = T[i];
-                if (logarithmic && !(v > 1e-5f))
-                    continue;
-                const double t = logarithmic ? std::log(static_cast<double>(v)) : v;
-                const double y = yFirst - (t - a) * (yFirst - yLast) / (b - a);
+                const double y = tArrayView::LegendTickY(v, first, last, nl, Rect.Top, dy, KeyLin);
                 if (!std::isfinite(y))
                     continue;
                 Graph.OutTextXY(xc + 5, roundInt(y), text5(v));
