@@ -21,13 +21,6 @@ int clampRound(double v)
     return static_cast<int>(RoundHalfEven(std::clamp(v, -3000.0, 3000.0)));
 }
 
-// Axis and legend labels: the number helper's text without extra figures,
-// whatever a pick or a table fill has left in the global before.
-QString text5(float v)
-{
-    const std::string s = RealToStrFig(v, 0);
-    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
-}
 
 // Free rows kept between the deepest spacing level and the frame, so that
 // the marks of that level (half a mark below their row) stay inside it.
@@ -163,7 +156,7 @@ void tArrayView::SelectScale(int w, int h, bool showNames)
         // beyond it whatever the font's figures are like.
         int widest = 0;
         for (int i = 1; i <= nl_Y; ++i)
-            widest = std::max(widest, fm.horizontalAdvance(text5(std::fabs(Lev_Y[i]) < 0.01f ? 0.0f : Lev_Y[i])));
+            widest = std::max(widest, fm.horizontalAdvance(AxisLabelText(std::fabs(Lev_Y[i]) < 0.01f ? 0.0f : Lev_Y[i])));
         Area.Left = std::max(Area.Left, 1 + fm.height() + 2 + widest + 2);
     }
     Area.Right = w - 2;
@@ -373,7 +366,7 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
         for (int i = 1; i <= nl; ++i) {
             const int y = Area.Top + static_cast<int>(RoundHalfEven(i * dy));
             if (first || y - last >= th) {
-                G.OutTextXY(xc + 5, y, text5(Lev[nl - i + 1]));
+                G.OutTextXY(xc + 5, y, AxisLabelText(Lev[nl - i + 1]));
                 last = y;
                 first = false;
             }
@@ -399,7 +392,7 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
             if (std::isnan(yt))
                 continue;
             const int y = static_cast<int>(RoundHalfEven(yt));
-            G.OutTextXY(xc + 5, y, text5(t));
+            G.OutTextXY(xc + 5, y, AxisLabelText(t));
         }
     }
 
@@ -465,7 +458,7 @@ void tArrayView::Frame(tGraphImulation &G, int width)
         const int y = Getycoord(v);
         c->setPen(toQColor(clBlack));
         G.SetTextJustify(RightText, CenterText);
-        G.OutTextXY(Area.Left - 2, y, text5(v));
+        G.OutTextXY(Area.Left - 2, y, AxisLabelText(v));
         G.SetColor(clGray);
         if (KeyIso) {
             G.MyMoveTo(Area.Left, y);
@@ -494,7 +487,7 @@ void tArrayView::Frame(tGraphImulation &G, int width)
             G.MyMoveTo(x, Area.Top);
             G.MyLineTo(x, Area.Bottom);
         }
-        const QString t = text5(v);
+        const QString t = AxisLabelText(v);
         const int tw = fm.horizontalAdvance(t);
         const int left = x - tw / 2, right = left + tw;
         if (left > lastRight && right <= width) {
@@ -584,4 +577,12 @@ void tArrayView::DrawMarks(tGraphImulation &G, const tArrayViewEnv &env, int k)
         G.MyMoveTo(Area.Left, y);
         G.MyLineTo(Area.Right, y);
     }
+}
+
+// The number helper's text without extra figures, whatever a pick or a
+// table fill has left in the global before.
+QString AxisLabelText(float v)
+{
+    const std::string s = RealToStrFig(v, 0);
+    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
 }

@@ -34,6 +34,10 @@ struct tArrayViewEnv
     bool ShowNames = true;       // "Show names": room for the electrode letters
 };
 
+// Axis and legend labels of the section views: the number text without
+// extra figures.
+QString AxisLabelText(float v);
+
 inline constexpr const char *CaptionArray = "Configuration of array";
 inline constexpr const char *CaptionData = "Data and quadripoles configuration";
 

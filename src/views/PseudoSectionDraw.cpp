@@ -21,12 +21,6 @@
 
 namespace {
 
-// Axis and legend labels: the number text without extra figures.
-QString text5(float v)
-{
-    const std::string s = RealToStrFig(v, 0);
-    return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
-}
 
 int roundInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
@@ -322,11 +316,11 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         Graph.MyLineTo(Area.Right + th / 2, y);
         if (SectGlobals.LeftAxis) {
             Graph.SetTextJustify(RightText, CenterText);
-            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, text5(v));
+            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, AxisLabelText(v));
         }
         if (KeyShowRight) {
             Graph.SetTextJustify(LeftText, CenterText);
-            Graph.OutTextXY(Area.Right + th / 2 + 1, y, text5(v));
+            Graph.OutTextXY(Area.Right + th / 2 + 1, y, AxisLabelText(v));
         }
     }
 
@@ -363,7 +357,7 @@ void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &Le
         const int x = GetXcoord(v);
         Graph.MyMoveTo(x, y);
         Graph.MyLineTo(x, y + th / 2);
-        const QString t = text5(v);
+        const QString t = AxisLabelText(v);
         const int half = Graph.TextWidth(t) / 2;
         if (half >= std::abs(x - last))
             continue;
@@ -404,7 +398,7 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
             const int y = Rect.Top + roundInt(i * dy);
             if (y - last < thf)
                 continue;
-            Graph.OutTextXY(xc + 5, y, text5(Lev[nLevelsShift + nl - i + 1]));
+            Graph.OutTextXY(xc + 5, y, AxisLabelText(Lev[nLevelsShift + nl - i + 1]));
             last = y;
         }
         Graph.SetTextOpaque(false, Color);
@@ -435,7 +429,7 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
                 const double y = tArrayView::LegendTickY(v, first, last, nl, Rect.Top, dy, KeyLin);
                 if (!std::isfinite(y))
                     continue;
-                Graph.OutTextXY(xc + 5, roundInt(y), text5(v));
+                Graph.OutTextXY(xc + 5, roundInt(y), AxisLabelText(v));
             }
         }
     }
