@@ -82,6 +82,20 @@ protected:
     }
 };
 
+// The whole window of a chargeability section (0 .. 50) painted into a
+// 360 x 240 picture, saved under name.
+QImage paintWindow(TopoSection &s, const char *name)
+{
+    s.MinR = 0;
+    s.MaxR = 50;
+    s.KeyIP = true;
+    QImage img(360, 240, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    s.Paint(img, "topo.dat", "");
+    save(img, name, 2);
+    return img;
+}
+
 } // namespace
 
 TEST_F(PseudoGL, BandsFollowTheTerrainLine)
@@ -146,13 +160,7 @@ TEST_F(PseudoGL, PaintedWindowUnderTopography)
 {
     SectControls.ShowContours = true;
     TopoSection s(true);
-    s.MinR = 0;
-    s.MaxR = 50;
-    s.KeyIP = true;
-    QImage img(360, 240, QImage::Format_RGB32);
-    img.fill(Qt::gray);
-    s.Paint(img, "topo.dat", "");
-    save(img, "pseudo_paint_topo", 2);
+    const QImage img = paintWindow(s, "pseudo_paint_topo");
     ASSERT_TRUE(s.KeyUseTopo);
     const tArea &a = s.Area;
     // The depth axis is the altitude: 30 m on top, 6 m at the bottom.
@@ -178,13 +186,7 @@ TEST_F(PseudoGL, PaintedWindowWithoutOpenGLUsesTheSpacingAxis)
     map_gl05::ResetGL();
     map_gl05::InjectGLFailure("the rendering context could not be created");
     TopoSection s(true);
-    s.MinR = 0;
-    s.MaxR = 50;
-    s.KeyIP = true;
-    QImage img(360, 240, QImage::Format_RGB32);
-    img.fill(Qt::gray);
-    s.Paint(img, "topo.dat", "");
-    save(img, "pseudo_paint_topo_refused", 2);
+    const QImage img = paintWindow(s, "pseudo_paint_topo_refused");
     EXPECT_FALSE(s.KeyUseTopo);
     EXPECT_EQ(s.MaxY, 2.5f);
     EXPECT_EQ(s.MinY, 10.f);
