@@ -127,6 +127,18 @@ signals:
     // section commands exist; until then the commands that need it stay
     // disabled.
     void sectionsFillRequested(QObject *window, bool modal, bool topo, bool ipTimes);
+    // The table window's "Filtering IP time data": the multi-time IP filter
+    // opens for list item k (0-based) titled name, with the grid already
+    // built into Vari.ProfTMP/ProfTmp_2 (lists ABtmp, MNtmp, PkTMP, nABTMP,
+    // nVESTMP, reading-number map Vari.DataNumb); trackY: the window-height
+    // bar is shown (not for gradient data with "Gradient2").
+    void multiIPfilterRequested(const std::string &name, long k, bool trackY);
+    // The IP decay chart recomputes the global chargeability of every
+    // reading over its chosen windows and redraws ("Update IP").
+    void decayRecalculationRequested();
+    // The data now carries this file name (no file is written): the open
+    // dialog's file name and the main window's "Input file" show it.
+    void openFileNameChanged(const std::string &name);
 
 private:
     bool modified_ = false;

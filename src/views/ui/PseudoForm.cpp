@@ -425,7 +425,10 @@ void TPseudoMForm::InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, c
     Repaint();
 }
 
-bool TPseudoMForm::linked() const { return SegmentFilterLink && Tag <= 3 && !SegmentFilterLink->MeanWindow(); }
+bool TPseudoMForm::linked() const
+{
+    return SegmentFilterLink && Tag <= 3 && SegmentFilterLink->Owns(this) && !SegmentFilterLink->MeanWindow();
+}
 
 void TPseudoMForm::FormMouseDown(Qt::MouseButton Button, int X, int)
 {

@@ -125,9 +125,12 @@ public:
     // floats over when it is dragged nowhere ("Panel" for tags above 3,
     // "Panel1" otherwise).
     virtual QWidget *SectionsPanel(int tag) const = 0;
+    // The section window is one of the filter's own sections (the IP
+    // filters' sections neither pick nor draw boundaries).
+    virtual bool Owns(const QWidget *section) const = 0;
 };
 
-// Null until the resistivity median filter window exists.
+// Null while the resistivity median filter window is not open.
 extern tSegmentFilterLink *SegmentFilterLink;
 
 class TPseudoMForm : public TPseudoForm

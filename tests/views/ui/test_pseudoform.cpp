@@ -483,8 +483,9 @@ public:
     int iAvr(int i) const override { return bounds.at(static_cast<std::size_t>(i - 1)); }
     int FilterHeight() const override { return height; }
     QWidget *SectionsPanel(int tag) const override { return tag > 3 ? panel : panel1; }
+    bool Owns(const QWidget *) const override { return owns; }
 
-    bool mean = false;
+    bool mean = false, owns = true;
     std::vector<int> added, bounds;
     int height = 60;
     QWidget *panel = nullptr, *panel1 = nullptr;
@@ -518,10 +519,14 @@ TEST_F(PseudoFormTest, TheFilterVariantPicksPicketsAndDrawsBoundaries)
     QTest::mouseClick(f->PaintBox, Qt::LeftButton, {}, QPoint(x, 80));
     QTest::mouseClick(f->PaintBox, Qt::RightButton, {}, QPoint(x, 80));
     EXPECT_EQ(link.added, std::vector<int>{4});
-    // Not for windows with a tag above 3, nor in "meanwindow" mode.
+    // Not for windows with a tag above 3, nor for sections that are not
+    // the filter's own, nor in "meanwindow" mode.
     f->Tag = 4;
     QTest::mouseClick(f->PaintBox, Qt::LeftButton, {}, QPoint(x, 80));
     f->Tag = 1;
+    link.owns = false;
+    QTest::mouseClick(f->PaintBox, Qt::LeftButton, {}, QPoint(x, 80));
+    link.owns = true;
     link.mean = true;
     QTest::mouseClick(f->PaintBox, Qt::LeftButton, {}, QPoint(x, 80));
     EXPECT_EQ(link.added, std::vector<int>{4});
