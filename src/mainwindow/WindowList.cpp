@@ -13,6 +13,7 @@
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
+#include "table/ui/medianXform.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/PseudoForm.h"
@@ -41,7 +42,7 @@ const tWindowEntry kWindows[] = {
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
     {"ShortLongDlg", [] { ShortLongDlg = new TShortLongDlg(Main); }}, // short/long spread dialog
     {"SmallSectXform", [] { SmallSectXform = new TSmallSectXform(Main); }}, // small sections window
-    {"medianXform", {}},                                           // resistivity median filter
+    {"medianXform", [] { medianXform = new TmedianXform(Main); }}, // resistivity median filter
     {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart
     {"IPform", [] { IPform = new TIPform(Main); }},               // IP parameters
     {"IPchartForm", [] { IPchartForm = new TIPchartForm(Main); }}, // IP decay chart
