@@ -535,7 +535,15 @@ void TmedianXform::chartFloated(TGraphForm *g, bool floating)
     if (!floating || closing_)
         return;
     QWidget *p = g->Tag > EffectChartTag ? static_cast<QWidget *>(Panel) : static_cast<QWidget *>(Panel1);
-    g->setGeometry(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()));
+    const QRect over(p->mapToGlobal(QPoint(0, 0)), p->size());
+    // Out of the panel's splitter, which would go on placing it.
+    if (g->parentWidget() != this) {
+        const bool shown = g->isVisible();
+        g->setParent(this, g->windowFlags());
+        if (shown)
+            g->show();
+    }
+    g->setGeometry(over);
 }
 
 void TmedianXform::ActionDifExecute()

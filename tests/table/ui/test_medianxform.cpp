@@ -17,10 +17,12 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@
 #include "table/ui/medianXform.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
+#include "views/ui/SectionOptionDlg.h"
 #include "views/ui/WindowPlace.h"
 
 namespace {
@@ -488,6 +491,16 @@ TEST_F(MedianXformTest, ClosingFreesTheSectionsAndTheSmoothedChartAndAReopeningS
     // "Smoothed P&C" reaches no chart now.
     w->Action_GraphSExecute();
     EXPECT_EQ(GraphSform, nullptr);
+    // A filter section elsewhere (an IP filter's) neither picks nor draws now.
+    {
+        TPseudoMForm other;
+        other.Tag = 1;
+        other.resize(400, 200);
+        other.show();
+        settle();
+        other.FormMouseDown(Qt::LeftButton, 200, 100);
+        EXPECT_EQ(w->Segments.nAvr, 1);
+    }
 
     open();
     ASSERT_EQ(w->nWindows, 3);
@@ -621,6 +634,203 @@ TEST_F(MedianXformTest, SettingsRoundTripWithTheirDefaults)
             EXPECT_EQ(viaList.readInteger("Median", "WindowX", -1), 5);
         }
     EXPECT_EQ(found, 1);
+}
+
+TEST_F(MedianXformTest, GoAndNewOneDTakeTheOneDPartByTheChosenMethod)
+{
+    loadSchlumberger();
+    open();
+    TPseudoMForm *s1 = section(1);
+    const long nVES = s1->nVESsect;
+    // The 1D part at picket p of level s from the source section's logs.
+    auto expected = [&](int source, long p, long s, tKey1D key) {
+        std::vector<double> logs;
+        const long half = key == meanwindow ? WindowWidth1d / 2 : 0;
+        const long from = key == meanwindow ? p - half : 1, to = key == meanwindow ? p - half + WindowWidth1d - 1 : nVES;
+        for (long q = std::max(1L, from); q <= std::min(nVES, to); ++q)
+            if (raw(source, q, s) > 0)
+                logs.push_back(std::log(raw(source, q, s)));
+        std::sort(logs.begin(), logs.end());
+        const std::size_t n = logs.size();
+        double m = 0;
+        if (key == median1D)
+            m = n % 2 ? logs[n / 2] : (logs[n / 2 - 1] + logs[n / 2]) / 2;
+        else
+            for (double v : logs)
+                m += v / static_cast<double>(n);
+        return std::exp(m);
+    };
+    struct Case
+    {
+        int item;
+        tKey1D key;
+    };
+    const Case cases[] = {{0, median1D}, {1, mean1d}, {2, meanwindow}};
+    w->TrackBarAvr->setValue(7);
+    for (const Case &k : cases) {
+        w->RadioGroupAvr->Item(k.item)->click();
+        w->Go_->click();
+        for (long p : {2L, nVES / 2, nVES - 1})
+            for (long s = 1; s <= 2; ++s)
+                if (raw(1, p, s) > 0) {
+                    EXPECT_NEAR(raw(2, p, s), expected(1, p, s, k.key), 1e-3 * raw(2, p, s))
+                        << k.item << " " << p << " " << s;
+                }
+        EXPECT_EQ(section(3)->windowTitle(), "line1 - 1D-part - P&C effects");   // the effects found anew
+    }
+
+    // "New 1D": the 1D part of the smoothed section, the anomaly still against the data.
+    w->RadioGroupAvr->Item(1)->click();
+    w->Go_->click();
+    w->BitBtn2->click();
+    std::vector<float> smoothed;
+    for (long p = 1; p <= nVES; ++p)
+        smoothed.push_back(raw(4, p, 1));
+    w->Go_1D->click();
+    for (long p : {2L, nVES / 2})
+        if (raw(1, p, 1) > 0) {
+            std::vector<double> logs;
+            for (float v : smoothed)
+                if (v > 0)
+                    logs.push_back(std::log(v));
+            double m = 0;
+            for (double v : logs)
+                m += v / static_cast<double>(logs.size());
+            EXPECT_NEAR(raw(2, p, 1), std::exp(m), 1e-3 * raw(2, p, 1));
+        }
+    EXPECT_EQ(w->nWindows, 6);
+    // Removed part: against the measured data.
+    for (long p = 1; p <= nVES; ++p)
+        if (raw(1, p, 1) > 0) {
+            EXPECT_NEAR(raw(6, p, 1), 100 * std::log(raw(1, p, 1) / raw(4, p, 1)), 1e-2);
+        }
+}
+
+TEST_F(MedianXformTest, ShowingGivesTheResistivitySectionsOneColourRangeAndOneProfileRange)
+{
+    loadSchlumberger();
+    open();
+    TPseudoMForm *s1 = section(1), *s2 = section(2), *s3 = section(3);
+    const float A = std::max(s1->MaxRD, s2->MaxRD), B = std::min(s1->MinRD, s2->MinRD);
+    for (TPseudoMForm *s : {s1, s2}) {
+        EXPECT_FLOAT_EQ(s->MaxR, A);
+        EXPECT_FLOAT_EQ(s->MinR, B);
+    }
+    EXPECT_FLOAT_EQ(SectGlobals.max, A);
+    EXPECT_FLOAT_EQ(SectGlobals.Min, B);
+    EXPECT_LT(s3->MinR, 0);   // the residual keeps its own signed range
+    for (TPseudoMForm *s : {s1, s2, s3}) {
+        EXPECT_FLOAT_EQ(s->MinX, s1->Pksect[1]);
+        EXPECT_FLOAT_EQ(s->MaxX, s1->Pksect[s1->nVESsect]);
+    }
+}
+
+TEST_F(MedianXformTest, AnEighthSectionIsTheLastAndTheCallerKeepsItsGrids)
+{
+    loadSchlumberger();
+    open();
+    w->BitBtn2->click();
+    TPseudoMForm *s1 = section(1);
+    for (int i = 7; i <= 9; ++i) {
+        pProf a = newProf(), b = newProf();
+        const tProf *keptA = a.get();
+        w->AddSection(QStringLiteral("extra %1").arg(i), a, b, s1->ABsect, s1->MNsect, s1->Pksect, s1->nVESsect,
+                      s1->nABsect, false);
+        EXPECT_EQ(w->nWindows, std::min(i, 8));
+        EXPECT_EQ(a.get() == keptA, i == 9) << i;   // refused: the caller's block stays
+        ASSERT_NE(a, nullptr);
+    }
+    EXPECT_EQ(w->Action7->text(), "extra 7");
+    EXPECT_EQ(section(8)->windowTitle(), "extra 8");
+    EXPECT_EQ(section(8)->parentWidget(), w->Panel1);
+    w->ActionClose->trigger();
+    EXPECT_EQ(w->nWindows, 0);
+}
+
+TEST_F(MedianXformTest, AFloatedChartGoesOverTheOtherPanelAndItsButtonDocksItAgain)
+{
+    loadSchlumberger();
+    open();
+    GraphForm->setFloating(true);
+    settle();
+    EXPECT_TRUE(GraphForm->isWindow());
+    EXPECT_EQ(GraphForm->geometry(), QRect(w->Panel1->mapToGlobal(QPoint(0, 0)), w->Panel1->size()));
+    w->Action_Graph->trigger();   // hidden, effects off
+    w->Action_Graph->trigger();   // docked again at the bottom of Panel
+    settle();
+    EXPECT_FALSE(GraphForm->isFloating());
+    EXPECT_FALSE(GraphForm->isWindow());
+    EXPECT_EQ(GraphForm->parentWidget(), w->Panel);
+    EXPECT_EQ(w->Panel->indexOf(GraphForm), w->Panel->count() - 1);
+    EXPECT_TRUE(GraphForm->isVisible());
+    EXPECT_GT(GraphForm->height(), 50);
+}
+
+TEST_F(MedianXformTest, OptionsGiveEverySectionTheChosenFont)
+{
+    loadSchlumberger();
+    SectionOptionDlg = new TSectionOptionDlg;
+    open();
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPixelSize(17);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = true;
+        SectControls.Font = chosen;   // as the font button leaves it
+        d->OKBtn->click();
+    });
+    w->ActionOption->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w->Panel->font().pixelSize(), 17);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(section(i)->Font.family(), "DejaVu Serif") << i;
+        EXPECT_EQ(section(i)->PaintBox->font().pixelSize(), 17) << i;
+    }
+    delete SectionOptionDlg;
+    SectionOptionDlg = nullptr;
+}
+
+TEST_F(MedianXformTest, AModalOpeningEndsWhenTheWindowCloses)
+{
+    loadSchlumberger();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = QApplication::activeModalWidget() == w.get();
+        w->ActionClose->trigger();
+    });
+    medianlaunch::prepare(*w, 0, schlumb, QStringLiteral("line1"), true);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->nWindows, 0);
+    EXPECT_EQ(SegmentFilterLink, nullptr);
+}
+
+TEST_F(MedianXformTest, ATinySubsetOpensAndSmoothsWithFiniteValues)
+{
+    // Three readings on two pickets: most channels have too few cells.
+    ASSERT_TRUE(synth::loadMeasured({synth::q4(0, 6, 2, 4, 80), synth::q4(2, 8, 4, 6, 120),
+                                     synth::q4(0, 10, 4, 6, 90)},
+                                    3.5f));
+    open();
+    ASSERT_EQ(w->nWindows, 3);
+    w->BitBtn2->click();
+    ASSERT_EQ(w->nWindows, 6);
+    for (int i = 1; i <= 6; ++i)
+        for (long p = 1; p <= section(i)->nVESsect; ++p)
+            for (long s = 1; s <= section(i)->nABsect; ++s)
+                EXPECT_TRUE(std::isfinite(raw(i, p, s))) << i << " " << p << " " << s;
+    for (long p = 1; p <= section(1)->nVESsect; ++p)
+        for (long s = 1; s <= section(1)->nABsect; ++s)
+            if (raw(1, p, s) > 0) {
+                EXPECT_GT(raw(4, p, s), 0);
+            }
+    // A click on so short a profile changes nothing.
+    w->Add_Avr(1);
+    w->Add_Avr(2);
+    EXPECT_EQ(w->Segments.nAvr, 1);
 }
 
 // ------------------------------------------------------------ the screen
