@@ -636,6 +636,10 @@ void TmedianXform::SmoothCalcClick()
         return;
     SaveBitBtn->setEnabled(true);
     if (nWindows == 3) {
+        if (!Vari.ProfTMP)
+            Vari.ProfTMP = newProf();
+        if (!Vari.ProfTmp_2)
+            Vari.ProfTmp_2 = newProf();
         TPseudoMForm *s1 = Pseudos[1], *s3 = Pseudos[3];
         *Vari.ProfTMP = *s1->ProfS_Raw;
         *Vari.ProfTmp_2 = *s1->ProfS_Raw;
@@ -815,7 +819,13 @@ void TmedianXform::ActionOptionExecute()
         }
 }
 
-void TmedianXform::ActionCloseExecute() { close(); }
+void TmedianXform::ActionCloseExecute()
+{
+    if (isVisible())
+        close();   // through done: FormClose
+    else
+        FormClose();
+}
 
 void TmedianXform::SaveBitBtnClick()
 {
@@ -829,7 +839,7 @@ void TmedianXform::SaveBitBtnClick()
     views().tableShow();
     views().setModified(true);
     SaveBitBtn->setEnabled(false);
-    close();
+    ActionCloseExecute();
 }
 
 void TmedianXform::FormShow()

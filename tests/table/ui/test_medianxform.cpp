@@ -864,6 +864,8 @@ TEST(MedianXformScreen, FitsOnTheScreen)
             for (int u = 0; u < w->PageControl2->count(); ++u) {
                 w->PageControl2->setCurrentIndex(u);
                 settle();
+                if (t == 1)
+                    w->PageControl->grab().save(pictureDir() + QStringLiteral("/median_filter_tab_%1.png").arg(u));
                 for (QWidget *c : w->PageControl->currentWidget()->findChildren<QWidget *>()) {
                     if (!c->isVisible() || qobject_cast<QTabWidget *>(c) || c->objectName().isEmpty())
                         continue;
