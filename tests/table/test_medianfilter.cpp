@@ -216,6 +216,13 @@ TEST(MedianFilterDecomposition, OnePicketEffectIsFoundOnItsDipole)
         for (long s = 1; s <= sec.nL; ++s)
             EXPECT_NEAR(residual(p, s), 0.0f, 1e-3) << p << "," << s;
 
+    // Three passes leave the electrode order forwards; finding the effects
+    // again starts from the residual left and keeps what was found.
+    EXPECT_FALSE(ch.keyInvOder);
+    ch.FindEffects(residual, sec.nP, sec.nL);
+    EXPECT_TRUE(ch.keyInvOder);
+    EXPECT_NEAR(ch.VectEffect()[1][5].OldValue, 30.0f, 1e-3);
+
     // Forgetting the effects keeps the positions.
     ch.ResetEffects();
     EXPECT_TRUE(ch.keyInvOder);
