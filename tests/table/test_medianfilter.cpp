@@ -79,10 +79,11 @@ TEST(MedianFilterChannels, PositionsOfEveryChannelByMode)
         {"pole-dipole", pole_dipole, {1}, {{2, 1}}, 1, {"dipole 1", "A"}, {6, 4}},
         {"dipole-pole", dipole_pole, {1}, {{2, 1}}, 1, {"dipole 1", "B"}, {6, 8}},
     };
+    // One set of channels for all, as the filter window reuses its own.
+    tEffectChannels ch;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         tSection sec(5, c.levels);
-        tEffectChannels ch;
         setDipoles(ch, c.mode, c.mn);
         ch.AddForm(sec.data, sec.AB, sec.MN, sec.Pk, sec.nP, sec.nL);
         ASSERT_EQ(ch.nLines, static_cast<int>(c.titles.size()));
@@ -215,6 +216,13 @@ TEST(MedianFilterDecomposition, OnePicketEffectIsFoundOnItsDipole)
     for (long p = 1; p <= sec.nP; ++p)
         for (long s = 1; s <= sec.nL; ++s)
             EXPECT_NEAR(residual(p, s), 0.0f, 1e-3) << p << "," << s;
+
+    // Three passes leave the electrode order forwards; finding the effects
+    // again starts from the residual left and keeps what was found.
+    EXPECT_FALSE(ch.keyInvOder);
+    ch.FindEffects(residual, sec.nP, sec.nL);
+    EXPECT_TRUE(ch.keyInvOder);
+    EXPECT_NEAR(ch.VectEffect()[1][5].OldValue, 30.0f, 1e-3);
 
     // Forgetting the effects keeps the positions.
     ch.ResetEffects();
@@ -422,11 +430,14 @@ TEST(MedianFilterReadings, ResistivityReplacedThroughTheMap)
     smoothed(3, 1) = 70.f, map(3, 1) = 0;  // no reading
     smoothed(4, 1) = 80.f, map(4, 1) = 99; // no such reading
     smoothed(1, 2) = 90.f, map(1, 2) = 4;  // replaced
-    EXPECT_EQ(ReplaceResistivity(smoothed, map, 4, 2), 2);
+    smoothed(2, 2) = 2e6f, map(2, 2) = 3;  // replaced, above the resistivity limit
+    EXPECT_EQ(Vari.NBadData, 0);
+    EXPECT_EQ(ReplaceResistivity(smoothed, map, 4, 2), 3);
     std::vector<float> rho;
     for (long i = 1; i <= 4; ++i)
         rho.push_back(Vari.Data[i].Rho_A);
-    EXPECT_EQ(rho, (std::vector<float>{50, 100, 100, 90}));
+    EXPECT_EQ(rho, (std::vector<float>{50, 100, 2e6f, 90}));
+    EXPECT_EQ(Vari.NBadData, 1);
 }
 
 TEST(MedianFilterReadings, ChargeabilityReplacedAsTheSectionShowsIt)
