@@ -292,6 +292,15 @@ TEST_F(MedianXformTest, OpeningShowsTheDataTheOneDPartAndTheResidualWithTheEffec
         EXPECT_GT(at30, 2 * other) << k;
     }
 
+    // "Find P&C again" goes on from the residual: the spike stays found.
+    w->ButtonPeff->click();
+    EXPECT_TRUE(w->ActionPeff->isChecked());
+    EXPECT_EQ(section(3)->windowTitle(), "line1 - 1D-part - P&C effects");
+    bool spike = false;
+    for (const QPointF &p : GraphForm->Serie[3]->points())
+        spike = spike || (std::fabs(p.x() - 30) < 0.01 && p.y() > 15);
+    EXPECT_TRUE(spike);
+
     // One segment: every valid cell of a level has one 1D value.
     for (long s = 1; s <= section(1)->nABsect; ++s) {
         float v = 0;
@@ -361,6 +370,28 @@ TEST_F(MedianXformTest, SmoothAddsTheRebuiltSectionsAndTheSmoothedChartOnce)
                 EXPECT_NEAR(raw(6, p, s), 100 * std::log(raw(1, p, s) / raw(4, p, s)), 1e-2);
             }
     EXPECT_GT(cells, 100);
+
+    // The median along the A curve leaves the one electrode's spike out of
+    // the smoothed curve, so the removed part holds it: 100 ln 1.3 = 26 at
+    // every cell that electrode fed.
+    for (const QPointF &p : GraphSform->Serie[3]->points())
+        if (std::fabs(p.x() - 30) < 0.01) {
+            EXPECT_LT(std::fabs(p.y()), 5);
+        }
+    int fed = 0;
+    for (long p = 1; p <= section(1)->nVESsect; ++p)
+        for (long s = 1; s <= section(1)->nABsect; ++s) {
+            const long n = (*w->DataNumb)(p, s);
+            if (n <= 0 || raw(1, p, s) <= 0)
+                continue;
+            const tData1 &d = Vari.Data[n];
+            const bool at30 = std::fabs(d.xA - 30) < 0.01f || std::fabs(d.xB - 30) < 0.01f;
+            if (at30) {
+                ++fed;
+                EXPECT_NEAR(raw(6, p, s), 26.2, 6) << p << " " << s;
+            }
+        }
+    EXPECT_GT(fed, 5);
 
     const QImage shot = w->grab().toImage();
     EXPECT_TRUE(shot.save(pictureDir() + "/median_filter_smoothed.png"));
