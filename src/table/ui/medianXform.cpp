@@ -912,7 +912,7 @@ void TmedianXform::FormClose()
     Action_GraphS->setVisible(false);
     Action_GraphS->setChecked(false);
     // The effect chart stays for the next opening; it leaves the panel.
-    if (GraphForm && (GraphForm->parentWidget() == Panel || GraphForm->window() == this)) {
+    if (GraphForm && (GraphForm->parentWidget() == Panel || GraphForm->parentWidget() == this)) {
         disconnect(GraphForm, nullptr, this, nullptr);
         GraphForm->hide();
         GraphForm->setFloating(false);

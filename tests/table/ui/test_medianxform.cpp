@@ -795,6 +795,18 @@ TEST_F(MedianXformTest, AFloatedChartGoesOverTheOtherPanelAndItsButtonDocksItAga
     EXPECT_EQ(w->Panel->indexOf(GraphForm), w->Panel->count() - 1);
     EXPECT_TRUE(GraphForm->isVisible());
     EXPECT_GT(GraphForm->height(), 50);
+
+    // Floating at the close: hidden and let go for the next opening.
+    GraphForm->setFloating(true);
+    settle();
+    ASSERT_TRUE(GraphForm->isVisible());
+    w->ActionClose->trigger();
+    EXPECT_FALSE(GraphForm->isVisible());
+    EXPECT_EQ(GraphForm->parentWidget(), nullptr);
+    open();
+    EXPECT_EQ(GraphForm->parentWidget(), w->Panel);
+    EXPECT_FALSE(GraphForm->isFloating());
+    EXPECT_TRUE(GraphForm->isVisible());
 }
 
 TEST_F(MedianXformTest, OptionsGiveEverySectionTheChosenFont)
