@@ -403,10 +403,13 @@ void TmedianXform::dockAtBottom(QWidget *w, QSplitter *panel)
         for (TGraphForm *g : {GraphForm, GraphSform})
             if (g && g->parentWidget() == panel && !g->isFloating())
                 panel->addWidget(g);
-    // Every window of the panel gets the same height.
+    // The sections share the panel's height; a chart gets a little more
+    // (room for its axis labels).
     QList<int> sizes;
-    for (int i = 0; i < panel->count(); ++i)
-        sizes << (panel->widget(i)->isHidden() ? 0 : 100);
+    for (int i = 0; i < panel->count(); ++i) {
+        QWidget *c = panel->widget(i);
+        sizes << (c->isHidden() ? 0 : qobject_cast<TGraphForm *>(c) ? 160 : 100);
+    }
     panel->setSizes(sizes);
 }
 
@@ -682,6 +685,7 @@ void TmedianXform::SmoothCalcClick()
             GraphForm->Rescale();
             GraphSform->SetLeftAutomatic(false);
             GraphSform->AxisY->setRange(GraphForm->AxisY->min(), GraphForm->AxisY->max());
+            GraphSform->AxisY->setTickCount(GraphForm->AxisY->tickCount());
         }
     }
     const int WC = TrackBarC->value(), WP = TrackBarP->value(), WX = TrackBarX->value(), WY = TrackBarY->value();
