@@ -63,7 +63,7 @@ QSplitter *newColumn(QWidget *parent, const char *name)
 
 // ------------------------------------------------------------ radio group
 
-TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+TMedianChoiceGroup::TMedianChoiceGroup(const QString &caption, const QStringList &items, QWidget *parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this))
 {
     auto *lay = new QVBoxLayout(this);
@@ -76,12 +76,12 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidg
         lay->addWidget(b);
         items_.push_back(b);
     }
-    connect(group_, &QButtonGroup::idClicked, this, &TRadioGroup::clicked);
+    connect(group_, &QButtonGroup::idClicked, this, &TMedianChoiceGroup::clicked);
 }
 
-int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
+int TMedianChoiceGroup::ItemIndex() const { return group_->checkedId(); }
 
-void TRadioGroup::SetItemIndex(int i)
+void TMedianChoiceGroup::SetItemIndex(int i)
 {
     if (i >= 0 && i < Count()) {
         items_[static_cast<std::size_t>(i)]->setChecked(true);
@@ -196,7 +196,7 @@ void TmedianXform::build()
     TabDecomposition->setObjectName(QStringLiteral("TabDecomposition"));
     {
         auto *g = new QGridLayout(TabDecomposition);
-        RadioGroupAvr = new TRadioGroup(QStringLiteral("1D part calculation"),
+        RadioGroupAvr = new TMedianChoiceGroup(QStringLiteral("1D part calculation"),
                                         {QStringLiteral("Median"), QStringLiteral("Mean"),
                                          QStringLiteral("Mean in window")},
                                         TabDecomposition);
@@ -247,7 +247,7 @@ void TmedianXform::build()
         TabC = new QWidget;
         {
             auto *l = new QHBoxLayout(TabC);
-            MethodGroupC = new TRadioGroup(QString(), methods, TabC);
+            MethodGroupC = new TMedianChoiceGroup(QString(), methods, TabC);
             MethodGroupC->setObjectName(QStringLiteral("MethodGroupC"));
             TrackBarC = newSlider(Qt::Horizontal, 3, 13, 7, TabC);
             TrackBarC->setObjectName(QStringLiteral("TrackBarC"));
@@ -265,7 +265,7 @@ void TmedianXform::build()
         TabP = new QWidget;
         {
             auto *l = new QHBoxLayout(TabP);
-            MethodGroupP = new TRadioGroup(QString(), methods, TabP);
+            MethodGroupP = new TMedianChoiceGroup(QString(), methods, TabP);
             MethodGroupP->setObjectName(QStringLiteral("MethodGroupP"));
             TrackBarP = newSlider(Qt::Horizontal, 3, 13, 5, TabP);
             TrackBarP->setObjectName(QStringLiteral("TrackBarP"));
@@ -283,9 +283,9 @@ void TmedianXform::build()
         TabR = new QWidget;
         {
             auto *l = new QHBoxLayout(TabR);
-            MethodGroupR = new TRadioGroup(QString(), methods, TabR);
+            MethodGroupR = new TMedianChoiceGroup(QString(), methods, TabR);
             MethodGroupR->setObjectName(QStringLiteral("MethodGroupR"));
-            AreaGroupR = new TRadioGroup(QStringLiteral("Area"), {QStringLiteral("Rectangle"), QStringLiteral("Cross")},
+            AreaGroupR = new TMedianChoiceGroup(QStringLiteral("Area"), {QStringLiteral("Rectangle"), QStringLiteral("Cross")},
                                          TabR);
             AreaGroupR->setObjectName(QStringLiteral("AreaGroupR"));
             TrackBarX = newSlider(Qt::Horizontal, 3, 11, 5, TabR);
@@ -353,7 +353,7 @@ void TmedianXform::build()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { SmoothCalcClick(); }); });
     connect(Go_1D, &QPushButton::clicked, this, [this] { guarded([this] { Go_1DClick(); }); });
     connect(SaveBitBtn, &QPushButton::clicked, this, [this] { guarded([this] { SaveBitBtnClick(); }); });
-    connect(RadioGroupAvr, &TRadioGroup::clicked, this, [this](int) { guarded([this] { RadioGroupAvrClick(); }); });
+    connect(RadioGroupAvr, &TMedianChoiceGroup::clicked, this, [this](int) { guarded([this] { RadioGroupAvrClick(); }); });
     connect(TrackBarAvr, &QSlider::valueChanged, this, [this](int) { TrackBarAvrChange(); });
     connect(TrackBarC, &QSlider::valueChanged, this, [this](int) { TrackBarCChange(); });
     connect(TrackBarP, &QSlider::valueChanged, this, [this](int) { TrackBarPChange(); });
@@ -1005,7 +1005,7 @@ bool TmedianXform::Owns(const QWidget *section) const
 void TmedianXform::ReadOption(const IniFile &ini)
 {
     const std::string s = MedianSection;
-    auto item = [&](TRadioGroup *g, const char *key) {
+    auto item = [&](TMedianChoiceGroup *g, const char *key) {
         const long v = ini.readInteger(s, key, 0);
         g->SetItemIndex(v >= 0 && v < g->Count() ? static_cast<int>(v) : 0);
     };

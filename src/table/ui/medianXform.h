@@ -41,11 +41,11 @@ class QToolBar;
 class TGraphForm;
 
 // A captioned group of radio buttons with one item chosen.
-class TRadioGroup : public QGroupBox
+class TMedianChoiceGroup : public QGroupBox
 {
     Q_OBJECT
 public:
-    TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
+    TMedianChoiceGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
     int ItemIndex() const;
     // Chooses item i without the clicked signal (-1: none).
     void SetItemIndex(int i);
@@ -104,7 +104,7 @@ public:
     QWidget *TabDecomposition = nullptr, *TabSmoothing = nullptr, *TabSaving = nullptr;
 
     // "Decomposition"
-    TRadioGroup *RadioGroupAvr = nullptr; // "1D part calculation"
+    TMedianChoiceGroup *RadioGroupAvr = nullptr; // "1D part calculation"
     QSlider *TrackBarAvr = nullptr;       // 5..60
     QLabel *LabelAvr = nullptr;
     QPushButton *ButtonPeff = nullptr;    // on ActionPeff
@@ -114,8 +114,8 @@ public:
     QPushButton *Go_1D = nullptr;         // "New 1D"
     QTabWidget *PageControl2 = nullptr;   // "C-effect", "P-effect", "Residual"
     QWidget *TabC = nullptr, *TabP = nullptr, *TabR = nullptr;
-    TRadioGroup *MethodGroupC = nullptr, *MethodGroupP = nullptr, *MethodGroupR = nullptr;
-    TRadioGroup *AreaGroupR = nullptr;    // "Area": "Rectangle", "Cross"
+    TMedianChoiceGroup *MethodGroupC = nullptr, *MethodGroupP = nullptr, *MethodGroupR = nullptr;
+    TMedianChoiceGroup *AreaGroupR = nullptr;    // "Area": "Rectangle", "Cross"
     QSlider *TrackBarC = nullptr, *TrackBarP = nullptr; // 3..13
     QSlider *TrackBarX = nullptr;         // 3..11, horizontal
     QSlider *TrackBarY = nullptr;         // 1..9, vertical

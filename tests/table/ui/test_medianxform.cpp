@@ -169,7 +169,7 @@ TEST_F(MedianXformTest, ControlsCarryTheirCaptionsHintsAndRanges)
     EXPECT_EQ(w->AreaGroupR->title(), "Area");
     EXPECT_EQ(w->AreaGroupR->Item(0)->text(), "Rectangle");
     EXPECT_EQ(w->AreaGroupR->Item(1)->text(), "Cross");
-    for (TRadioGroup *g : {w->MethodGroupC, w->MethodGroupP, w->MethodGroupR}) {
+    for (TMedianChoiceGroup *g : {w->MethodGroupC, w->MethodGroupP, w->MethodGroupR}) {
         EXPECT_EQ(g->Item(0)->text(), "Median");
         EXPECT_EQ(g->Item(1)->text(), "Mean");
     }
