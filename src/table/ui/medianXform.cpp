@@ -285,8 +285,8 @@ void TmedianXform::build()
             auto *l = new QHBoxLayout(TabR);
             MethodGroupR = new TMedianChoiceGroup(QString(), methods, TabR);
             MethodGroupR->setObjectName(QStringLiteral("MethodGroupR"));
-            AreaGroupR = new TMedianChoiceGroup(QStringLiteral("Area"), {QStringLiteral("Rectangle"), QStringLiteral("Cross")},
-                                         TabR);
+            AreaGroupR = new TMedianChoiceGroup(QStringLiteral("Area"),
+                                                {QStringLiteral("Rectangle"), QStringLiteral("Cross")}, TabR);
             AreaGroupR->setObjectName(QStringLiteral("AreaGroupR"));
             TrackBarX = newSlider(Qt::Horizontal, 3, 11, 5, TabR);
             TrackBarX->setObjectName(QStringLiteral("TrackBarX"));
@@ -353,7 +353,8 @@ void TmedianXform::build()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { SmoothCalcClick(); }); });
     connect(Go_1D, &QPushButton::clicked, this, [this] { guarded([this] { Go_1DClick(); }); });
     connect(SaveBitBtn, &QPushButton::clicked, this, [this] { guarded([this] { SaveBitBtnClick(); }); });
-    connect(RadioGroupAvr, &TMedianChoiceGroup::clicked, this, [this](int) { guarded([this] { RadioGroupAvrClick(); }); });
+    connect(RadioGroupAvr, &TMedianChoiceGroup::clicked, this,
+            [this](int) { guarded([this] { RadioGroupAvrClick(); }); });
     connect(TrackBarAvr, &QSlider::valueChanged, this, [this](int) { TrackBarAvrChange(); });
     connect(TrackBarC, &QSlider::valueChanged, this, [this](int) { TrackBarCChange(); });
     connect(TrackBarP, &QSlider::valueChanged, this, [this](int) { TrackBarPChange(); });
@@ -652,7 +653,8 @@ void TmedianXform::SmoothCalcClick()
         GraphSform = new TGraphForm(this);
         GraphSform->setObjectName(QStringLiteral("GraphSform"));
         Action_GraphS->setChecked(true);
-        Action_GraphS->setText(QString::fromLatin1(SmoothedChartCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        Action_GraphS->setText(
+            QString::fromLatin1(SmoothedChartCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         Action_GraphS->setVisible(true);
         GraphSform->Tag = SmoothedChartTag;
         GraphSform->ClearChart();

@@ -677,7 +677,8 @@ TEST_F(MedianXformTest, GoAndNewOneDTakeTheOneDPartByTheChosenMethod)
     auto expected = [&](int source, long p, long s, tKey1D key) {
         std::vector<double> logs;
         const long half = key == meanwindow ? WindowWidth1d / 2 : 0;
-        const long from = key == meanwindow ? p - half : 1, to = key == meanwindow ? p - half + WindowWidth1d - 1 : nVES;
+        const long from = key == meanwindow ? p - half : 1;
+        const long to = key == meanwindow ? p - half + WindowWidth1d - 1 : nVES;
         for (long q = std::max(1L, from); q <= std::min(nVES, to); ++q)
             if (raw(source, q, s) > 0)
                 logs.push_back(std::log(raw(source, q, s)));
