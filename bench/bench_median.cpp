@@ -1,13 +1,17 @@
 // The median filters' kernels on a full 1000-picket x 500-level section:
 // the IP smoothing with the settings' default window (5 x 3), the form's
 // (5 x 1) and the largest (15 x 9), by median and by mean, and the 1D part
-// of the resistivity filter by ten segments and as a mean in a window.
+// of the resistivity filter by ten segments and as a mean in a window; the
+// resistivity filter's decomposition (Schlumberger, ten MN lengths: the
+// channels, the anomaly and the three passes) and one smoothing with the
+// default widths.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "table/median.h"
+#include "table/medianfilter.h"
 
 namespace {
 
@@ -63,5 +67,66 @@ void OneDPart(benchmark::State &state)
     }
 }
 BENCHMARK(OneDPart)->ArgName("key")->Arg(median1D)->Arg(mean1d)->Arg(meanwindow)->Unit(benchmark::kMillisecond);
+
+// Schlumberger levels: 50 spacings 1..50, each with the MN lengths 1..10;
+// pickets 1 apart.
+struct tFullSchlumb
+{
+    tProf data = fullSection(100.f);
+    tABf AB{}, MN{};
+    tPK Pk{};
+    tProf oneD{nPickets, nLevels, 0.0f}, residual{nPickets, nLevels, 0.0f};
+    tEffectChannels ch;
+
+    tFullSchlumb()
+    {
+        for (long p = 1; p <= nPickets; ++p)
+            Pk[p] = static_cast<float>(p);
+        for (long s = 1; s <= nLevels; ++s) {
+            AB[s] = static_cast<float>((s - 1) / 10 + 1);
+            MN[s] = static_cast<float>((s - 1) % 10 + 1);
+        }
+        ch.Array_Type = schlumb;
+        ch.nSegments = 10;
+        for (int k = 1; k <= 10; ++k)
+            ch.MNlength[k] = static_cast<float>(k);
+        tAvrSegments seg;
+        seg.reset(nPickets);
+        tVectAvr vect = newVectAvr();
+        CalculateAvr(data, Pk, nPickets, nLevels, seg, mean1d, 15, vect, oneD);
+    }
+    void prepare()
+    {
+        ch.AddForm(data, AB, MN, Pk, nPickets, nLevels);
+        CalculateAnomaly(data, oneD, nPickets, nLevels, residual);
+        ch.FindEffects(residual, nPickets, nLevels);
+    }
+};
+
+void MedianPreparation(benchmark::State &state)
+{
+    tFullSchlumb f;
+    f.prepare(); // the map is allocated at the first call
+    for (auto _ : state) {
+        f.prepare();
+        benchmark::DoNotOptimize(f.residual.data());
+    }
+}
+BENCHMARK(MedianPreparation)->Unit(benchmark::kMillisecond);
+
+void MedianSmoothing(benchmark::State &state)
+{
+    tFullSchlumb f;
+    f.prepare();
+    tProf smoothedR(nPickets, nLevels, 0.0f), smoothed(nPickets, nLevels, 0.0f), removed(nPickets, nLevels, 0.0f);
+    for (auto _ : state) {
+        smoothed = f.data;
+        f.ch.SmoothEffects(true, 7, true, 5);
+        SmoothResidual(f.data, f.residual, nPickets, nLevels, 5, 1, true, false, smoothedR);
+        f.ch.Rebuild(f.data, f.oneD, smoothedR, nPickets, nLevels, smoothed, removed);
+        benchmark::DoNotOptimize(smoothed.data());
+    }
+}
+BENCHMARK(MedianSmoothing)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -83,14 +83,18 @@ public:
     // section's grid (dipole channels apply to valid cells whose MN[s] is
     // exactly MNlength[k], electrode channels to every valid cell): two
     // sweeps, the positions sorted by Xlocation after the first, CountI
-    // counting the cells of each position. The cell-to-position map (1000 x
-    // 500 x 50 words) is allocated at the first call and kept.
+    // counting the cells of each position (it stops at 65535; the passes
+    // count the cells themselves). The modes pole_pole, wennerA and wennerB
+    // have no dipole channels (nSegments := 0). The cell-to-position map
+    // (1000 x 500 x 50 words, channel by channel) is allocated at the first
+    // call and kept.
     void AddForm(const tProf &data, const tABf &AB, const tABf &MN, const tPK &Pk, long nVES, long nAB);
     // Index of position x in channel n: the first position within 0.001
     // (Equal) gets CountI + 1, otherwise one is appended (CountI 1, values
     // 0). 0 when the channel already holds nEffectMax positions (the cell is
-    // then not applicable to it). Lookups keep their results instead of
-    // searching the positions from the start.
+    // then not applicable to it), and 0 for a position that is not a
+    // number. Lookups keep the positions sorted by x and start near the
+    // last answer instead of searching the positions from the start.
     int GetXloc(float x, int n);
 
     // The three passes of "Find P&C": each flips keyInvOder, then per
@@ -98,6 +102,7 @@ public:
     // set) NewValue := the median of the residual's cells at each position,
     // OldValue += NewValue for positions of 3 or more cells (else 0), every
     // cell of the channel minus its position's NewValue, NewValue := 0.
+    // Empty cells (EmptyAnomaly) neither enter the medians nor change.
     // residual is section 3's raw grid; nothing is allocated.
     void FindEffects(tProf &residual, long nVES, long nAB);
     // NewValue and OldValue of every position := 0 (positions and CountI
@@ -120,6 +125,8 @@ public:
     // Rebuilding: for every cell whose value in smoothed is above 0:
     // r := smoothedR + the sum of the NewValues of the cell's positions;
     // smoothed := oneD x exp(r / 100); removed := 100 ln(data / smoothed).
+    // A cell whose rebuilt value would leave the single range takes the
+    // data value instead (removed 0), so every value stays finite.
     void Rebuild(const tProf &data, const tProf &oneD, const tProf &smoothedR, long nVES, long nAB,
                  tProf &smoothed, tProf &removed) const;
 
@@ -156,9 +163,10 @@ inline constexpr long nABSGmax = 1000;
 extern FArr<float, 0, nABSGmax> ABSG_L, ABSG_X;
 extern long nABSG;
 
-// Groups the readings of list item k by their current pair (searching the
-// existing groups from the last one back). Refuses with message, changing
-// nothing, beyond nABSGmax groups or a group of more than nVesMax readings.
+// Groups the readings of list item k (k < 0: the last item) by their
+// current pair (exactly equal length and centre). Refuses with message,
+// changing nothing, beyond nABSGmax groups or a group of more than nVesMax
+// readings, or when there is no such item.
 bool GroupGradient(long k, std::string &message);
 
 // The multi-time filter's "Smooth&&replace for all times" for list item k:
@@ -168,7 +176,10 @@ bool GroupGradient(long k, std::string &message);
 // current-pair group, its pickets the group's readings in order (bad
 // readings empty). Otherwise the grid of each window with its own
 // reading-number map. Returns false with message, before any reading is
-// changed, when gradient data cannot be grouped.
+// changed, when gradient data cannot be grouped (or there is no item k;
+// k < 0 is the last item). Bad readings and values that are not numbers
+// take no part. The global chargeability is not recomputed here: the caller
+// does it (RecalculateGlobalChargeability, ipchart.h) and redraws.
 bool MultiTimeReplace(long k, bool gradient, long X, long Y, bool byMedian, bool cross, std::string &message);
 
 // The name the data carries after the replacement: the file's folder, its
