@@ -160,8 +160,8 @@ void TmedianIPform::build()
                             {QStringLiteral("Rectangle"), QStringLiteral("Cross")}, AreaButtons);
     MethodGroupR = radioGroup(controlsRow_, "MethodGroupR", QStringLiteral("Method"), QStringLiteral("Smooth method"),
                               {QStringLiteral("Median"), QStringLiteral("Mean")}, MethodButtons);
-    row->addWidget(AreaGroupR);
-    row->addWidget(MethodGroupR);
+    row->addWidget(AreaGroupR, 0, Qt::AlignTop);
+    row->addWidget(MethodGroupR, 0, Qt::AlignTop);
 
     auto *bars = new QVBoxLayout;
     TrackBarX = new QSlider(Qt::Horizontal, controlsRow_);
@@ -190,7 +190,7 @@ void TmedianIPform::build()
     TrackBarY->setTickPosition(QSlider::TicksRight);
     TrackBarY->setTickInterval(1);
     TrackBarY->setFixedHeight(80);
-    row->addWidget(TrackBarY);
+    row->addWidget(TrackBarY, 0, Qt::AlignTop);
     row->addStretch(1);
     top->addWidget(controlsRow_);
     lay->addWidget(Panel1);
@@ -547,7 +547,7 @@ TmedianMultiIPform::TmedianMultiIPform(QWidget *parent) : TmedianIPform(parent, 
     TimeGroup->setToolTip(QStringLiteral("Show selected time"));
     new QGridLayout(TimeGroup);
     TimeButtons = new QButtonGroup(TimeGroup);
-    controlsRow_->layout()->addWidget(TimeGroup);   // after the stretch: at the right edge
+    static_cast<QHBoxLayout *>(controlsRow_->layout())->addWidget(TimeGroup, 0, Qt::AlignTop);   // after the stretch: at the right edge
     connect(TimeButtons, &QButtonGroup::idClicked, this, [this](int id) { guarded([this, id] { TimeGroupClick(id); }); });
 
     // The table window's "Filtering IP time data" opens this window.

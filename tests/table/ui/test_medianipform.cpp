@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@
 #include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/medianIPform.h"
+#include "views/SectionOptions.h"
+#include "views/ui/SectionOptionDlg.h"
 
 namespace {
 
@@ -473,7 +477,8 @@ TEST_F(MedianIPTest, BothWindowsFitOnASmallScreenAndArePictured)
     set(ip, 5, 3, true, false);
     ip.BitBtn2->click();
     settle();
-    buildGrid();   // the multi-time window's own source, as the table window builds it
+    Vari.nIPtimes = 20;   // the widest "Type selection"
+    buildGrid();          // the multi-time window's own source, as the table window builds it
     medianMultiIPform->Open("line", 0, true, false);
     medianMultiIPform->resize(1100, 700);
     settle();
@@ -568,5 +573,91 @@ TEST_F(MedianIPTest, GradientDataThatCannotBeGroupedAreRefusedWithNothingChanged
     EXPECT_EQ(views().OpenFileName, "/data/survey/line.bin");
     EXPECT_TRUE(w.isVisible());   // the window stays for another choice
     EXPECT_TRUE(w.SaveBitBtn->isEnabled());
+    w.close();
+}
+
+TEST_F(MedianIPTest, SectionsAreHandedOverAndAFullWindowTakesNoMore)
+{
+    ipLine({1, 9, 2, 8, 3});
+    buildGrid();
+    tProf *given = Vari.ProfTMP.get();
+    TmedianIPform &w = *medianIPform;
+    w.Open("line", 0, true, false);
+    // The section took the caller's block; the caller goes on with a fresh one.
+    EXPECT_EQ(w.Pseudos[1]->ProfSect.get(), given);
+    ASSERT_TRUE(Vari.ProfTMP);
+    EXPECT_NE(Vari.ProfTMP.get(), given);
+    EXPECT_TRUE(isEmptyCell((*Vari.ProfTMP)(1, 1)));
+    EXPECT_EQ(w.Pseudos[1]->Tag, 1);
+    for (int i = 2; i <= 8; ++i) {
+        pProf a = newProf(), b = newProf();
+        w.AddSection(QStringLiteral("S%1").arg(i), a, b, Vari.ABtmp, Vari.MNtmp, Vari.PkTMP, 5, 1, false);
+        EXPECT_EQ(w.Pseudos[i]->Tag, i);
+    }
+    EXPECT_EQ(w.nWindows, 8);
+    EXPECT_EQ(w.Actions[7]->text(), "S7");
+    pProf a = newProf(), b = newProf();
+    tProf *kept = a.get();
+    w.AddSection(QStringLiteral("S9"), a, b, Vari.ABtmp, Vari.MNtmp, Vari.PkTMP, 5, 1, false);
+    EXPECT_EQ(w.nWindows, 8);
+    EXPECT_EQ(a.get(), kept);   // the caller keeps its grid
+    EXPECT_EQ(w.Panel->count(), 8);
+    w.close();
+    EXPECT_EQ(w.Panel->count(), 0);
+}
+
+TEST_F(MedianIPTest, TimeGroupListsAllAndTheWindowTimesInColumns)
+{
+    struct Case
+    {
+        long windows;
+        int columns;
+    };
+    for (const Case c : {Case{3, 4}, Case{10, 4}, Case{11, 5}, Case{20, 5}}) {
+        ipLine({1, 9, 2, 8, 3});
+        Vari.nIPtimes = c.windows;
+        buildGrid();
+        TmedianMultiIPform &w = *medianMultiIPform;
+        w.Open("line", 0, true, false);
+        settle();
+        const QStringList items = timeItems(w);
+        ASSERT_EQ(items.size(), c.windows + 1);
+        EXPECT_EQ(items[0], "All");
+        EXPECT_EQ(items.back(), QString::fromStdString(RealToStr(IPtimes[c.windows])));
+        EXPECT_EQ(w.TimeButtons->checkedId(), 0);
+        // Filled column by column.
+        auto *grid = static_cast<QGridLayout *>(w.TimeGroup->layout());
+        const int rows = (static_cast<int>(items.size()) + c.columns - 1) / c.columns;
+        for (int i = 0; i < items.size(); ++i) {
+            int row = -1, col = -1, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(w.TimeButtons->button(i)), &row, &col, &rs, &cs);
+            EXPECT_EQ(row, i % rows) << c.windows << " item " << i;
+            EXPECT_EQ(col, i / rows) << c.windows << " item " << i;
+        }
+        // At the right edge of the window.
+        EXPECT_GE(w.TimeGroup->mapTo(&w, QPoint(w.TimeGroup->width(), 0)).x(), w.width() - 12) << c.windows;
+        w.close();
+    }
+}
+
+TEST_F(MedianIPTest, OptionsGiveEverySectionTheChosenFont)
+{
+    ipLine({1, 9, 2, 8, 3});
+    TmedianIPform &w = openIPFilter();
+    w.BitBtn2->click();
+    QFont chosen(QStringLiteral("Arial"));
+    chosen.setPixelSize(21);
+    TSectionOptionDlg::setFontChooser([&](const QFont &) { return std::optional<QFont>(chosen); });
+    QTimer::singleShot(0, SectionOptionDlg, [] {
+        SectionOptionDlg->FontBtn->click();
+        SectionOptionDlg->accept();
+    });
+    w.ActionOption->trigger();
+    TSectionOptionDlg::setFontChooser({});
+    EXPECT_EQ(w.Panel->font().pixelSize(), 21);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(w.Pseudos[i]->Font.pixelSize(), 21) << i;
+        EXPECT_EQ(w.Pseudos[i]->PaintBox->font().pixelSize(), 21) << i;
+    }
     w.close();
 }
