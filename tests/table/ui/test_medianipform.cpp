@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -447,6 +448,13 @@ TEST_F(MedianIPTest, SmoothAndReplaceWritesEveryWindowAndTheDecayChartShowsIt)
         // The global chargeability over the decay chart's windows.
         CalcIPtime(want, from, to);
         EXPECT_FLOAT_EQ(Vari.Data[n].Eta_A, want.Eta_A) << n;
+    }
+    // The decay chart of a reading shows its smoothed window values.
+    IPchartForm->DrawPoint(4);
+    ASSERT_EQ(IPchartForm->Series1->count(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_FLOAT_EQ(static_cast<float>(IPchartForm->Series1->at(r - 1).x()), IPtimes[r]);
+        EXPECT_FLOAT_EQ(static_cast<float>(IPchartForm->Series1->at(r - 1).y()), 3.0f * static_cast<float>(r));
     }
     // The data carry the smoothed file's name.
     EXPECT_EQ(views().OpenFileName, "/data/survey/line_s.dat");
