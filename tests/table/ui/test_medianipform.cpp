@@ -298,6 +298,16 @@ TEST_F(MedianIPTest, SectionTogglesHideAndShowAndClosingFreesTheSections)
     EXPECT_FALSE(smoothed->isHidden());
     EXPECT_TRUE(w.Actions[2]->isChecked());
     EXPECT_EQ(w.Panel->widget(w.Panel->count() - 1), smoothed);   // docked at the bottom
+    // Resizing the panel lays the three sections out anew: they share its height.
+    w.Panel->setSizes({400, 40, 40});
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(900, 650);
+    settle();
+    const QList<int> sizes = w.Panel->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_GT(sizes[0], 100);
+    EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2);
+    EXPECT_LE(std::abs(sizes[1] - sizes[2]), 2);
     w.ActionClose->trigger();
     EXPECT_EQ(w.nWindows, 0);
     EXPECT_EQ(w.Panel->count(), 0);
