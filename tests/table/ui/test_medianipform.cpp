@@ -152,6 +152,18 @@ protected:
     }
 };
 
+// Closes a modal window when a check inside its run ends early, so the
+// test never waits for it.
+struct ClosedAtEnd
+{
+    QDialog &w;
+    ~ClosedAtEnd()
+    {
+        if (w.isVisible())
+            w.close();
+    }
+};
+
 void expectRow(const std::vector<float> &got, const std::vector<float> &want, const std::string &what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
@@ -406,6 +418,7 @@ TEST_F(MedianIPTest, TheTableWindowOpensTheMultiTimeFilterForOneWindowAtATime)
     TmedianMultiIPform &w = *medianMultiIPform;
     bool ran = false;
     QTimer::singleShot(0, &w, [&] {
+        const ClosedAtEnd closer{w};
         ran = true;
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.isModal());
@@ -440,6 +453,7 @@ TEST_F(MedianIPTest, SmoothAndReplaceWritesEveryWindowAndTheDecayChartShowsIt)
     ASSERT_TRUE(IPchartForm);
     TmedianMultiIPform &w = *medianMultiIPform;
     QTimer::singleShot(0, &w, [&] {
+        const ClosedAtEnd closer{w};
         w.TrackBarX->setValue(3);
         w.SaveBitBtn->click();
     });
