@@ -693,3 +693,23 @@ TEST_F(MedianIPTest, OptionsGiveEverySectionTheChosenFont)
     }
     w.close();
 }
+
+TEST_F(MedianIPTest, TheAreaTypeChoosesRectangleOrCross)
+{
+    const float v[3][3] = {{1, 2, 3}, {4, 50, 6}, {7, 8, 9}};   // [picket][level]
+    struct Case
+    {
+        bool cross;
+        float centre;   // the mean at picket 2, level 2
+    };
+    for (const Case c : {Case{false, 90.0f / 9}, Case{true, 70.0f / 5}}) {
+        ipData(3, 3, [&](long p, long s) { return v[p - 1][s - 1]; });
+        TmedianIPform &w = openIPFilter();
+        set(w, 3, 3, false, c.cross);
+        w.BitBtn2->click();
+        ASSERT_EQ(w.nWindows, 3);
+        EXPECT_FLOAT_EQ((*w.Pseudos[2]->ProfS_Raw)(2, 2), c.centre) << c.cross;
+        EXPECT_FLOAT_EQ((*w.Pseudos[3]->ProfS_Raw)(2, 2), 50 - c.centre) << c.cross;
+        w.close();
+    }
+}
