@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -171,6 +172,13 @@ void TMain::InstallViews()
             ListBox->setCurrentRow(static_cast<int>(k));
     });
     connect(v, &DataSetViews::programCaption, this, [this](const QString &t) { setWindowTitle(t); });
+    // The data carry another file name (no file was written): the open
+    // dialog starts from it and "Input file" shows it.
+    connect(v, &DataSetViews::openFileNameChanged, this, [this](const std::string &name) {
+        OpenFileName = QFile::decodeName(QByteArray::fromStdString(name));
+        views().OpenFileName = name;
+        ProfP->setText(OpenFileName);
+    });
     // A section mode chosen in a view (the array view's "Show" items): the
     // IP view follows (chargeability only in it), the group shows the mode.
     connect(v, &DataSetViews::sectionModeRequested, this, [this](int m) {

@@ -14,6 +14,7 @@
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/medianXform.h"
+#include "table/ui/medianIPform.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/PseudoForm.h"
@@ -36,7 +37,7 @@ const tWindowEntry kWindows[] = {
     {"SectXform", [] { SectXform = new TSectXform(Main); }},     // pseudo-sections window
     {"SectionOptionDlg", [] { SectionOptionDlg = new TSectionOptionDlg(Main); }}, // section options
     {"OKBottomDlg", [] { OKBottomDlg = new TOKBottomDlg(Main); }}, // iteration picker
-    {"medianIPform", {}},                                          // IP median filter
+    {"medianIPform", [] { medianIPform = new TmedianIPform(Main); }}, // IP median filter
     {"PseudoForm", [] { PseudoForm = new TPseudoForm(Main); }},    // pseudo-section window
     {"PseudoMForm", [] { PseudoMForm = new TPseudoMForm(Main); }}, // its filter variant
     {"GraphForm", [] { GraphForm = new TGraphForm; }},            // P&C effects chart
@@ -48,7 +49,7 @@ const tWindowEntry kWindows[] = {
     {"IPchartForm", [] { IPchartForm = new TIPchartForm(Main); }}, // IP decay chart
     {"InfinityDlg", {}},                                           // remote-electrode dialog
     {"SmallSectX_IPform", [] { SmallSectX_IPform = new TSmallSectX_IPform(Main); }}, // IP time sections
-    {"medianMultiIPform", {}},                                     // multi-time IP filter
+    {"medianMultiIPform", [] { medianMultiIPform = new TmedianMultiIPform(Main); }}, // multi-time IP filter
     {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
     {"XboreholeDlg", {}},                                          // borehole dialog
     {"ChooseForm", [] { ChooseForm = new TChooseForm(Main); }},   // difference chooser

@@ -224,6 +224,9 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     DataSetViews *v = &views();
     connect(v, &DataSetViews::decayChartRequested, this, [this](bool on) { setVisible(on); });
     connect(v, &DataSetViews::decayReadingRequested, this, [this](long n) { DrawPoint(static_cast<int>(n)); });
+    // New window values (the multi-time IP filter's replacement): every
+    // reading's global chargeability again, over the chosen windows.
+    connect(v, &DataSetViews::decayRecalculationRequested, this, [this] { UPdateIPbtClick(); });
     connect(this, &TIPchartForm::readingChanged, v, [](int n) { emit views().readingChanged(n); });
     connect(this, &TIPchartForm::globalChargeabilityRecalculated, v,
             [](int from, int to) { emit views().globalChargeabilityRecalculated(from, to); });
@@ -675,9 +678,14 @@ void TIPchartForm::UndoBtnClick()
 void TIPchartForm::UPdateIPbtClick()
 {
     guarded([this] {
-        const int f = FromWindow(), t = ToWindow();
-        if (f < 1 || t < 1)
-            return;
+        int f = FromWindow(), t = ToWindow();
+        if (f < 1 || t < 1) {
+            // No range chosen yet (the lists were never filled): every window.
+            f = 1;
+            t = static_cast<int>(windowCount());
+            if (t < 1)
+                return;
+        }
         RecalculateGlobalChargeability(f, t);
         views().arrayViewResize();
         views().tableShow();

@@ -83,7 +83,9 @@ public slots:
     // Places the window and fills the window lists; forgets the reading shown
     // (the open dispatcher calls it after a load). Also run when shown.
     void FormShow();
-    // "Recalculate global chargeabilty": every reading over From..To.
+    // "Recalculate global chargeabilty": every reading over From..To (over
+    // every window while no range is chosen); also run when the notifier's
+    // decayRecalculationRequested comes.
     void UPdateIPbtClick();
     void UndoBtnClick();
     void CopyBtnClick();

@@ -609,7 +609,8 @@ void TTableForm::LinksChanged()
     // The IP time sections need their window and the main window's filling.
     aIPtimesShow->setEnabled(views().followed(&DataSetViews::ipTimesSectionsRequested) &&
                              views().followed(&DataSetViews::sectionsFillRequested) && ip);
-    aIPtimesMedian->setEnabled(static_cast<bool>(MultiIPfilter) && ip);
+    // The multi-time IP filter follows the notifier when its window exists.
+    aIPtimesMedian->setEnabled(views().followed(&DataSetViews::multiIPfilterRequested) && ip);
     DecayBox->setEnabled(DecayChartExists() && Vari.nIPtimes > 0);
     sbVES->setEnabled(static_cast<bool>(CopyVES));
 }
@@ -1139,7 +1140,7 @@ void TTableForm::aIPtimesShowExecute()
 
 void TTableForm::aIPtimesMedianExecute()
 {
-    if (!MultiIPfilter)
+    if (!views().followed(&DataSetViews::multiIPfilterRequested))
         return;
     long k = ListIndex();
     if (k >= Vari.nFiles)
@@ -1162,7 +1163,7 @@ void TTableForm::aIPtimesMedianExecute()
     CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
                     Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, 0, 0);
     const std::string name = ::GetName(static_cast<int>(k + 1));
-    MultiIPfilter(name, k, trackY);
+    emit views().multiIPfilterRequested(name, k, trackY);
 }
 
 // ------------------------------------------------------------ charts

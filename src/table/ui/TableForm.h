@@ -191,10 +191,12 @@ public:
     // Whether an IP decay chart listens (the decay box is enabled by it).
     static bool DecayChartExists();
     // "Show IP times sections" emits ipTimesSectionsRequested (the IP time
-    // sections window follows it). Windows still to come: the multi-time IP filter (subset name, list index, TrackBarY shown;
-    // grids in Vari.ProfTMP/ProfTmp_2 with ABtmp, MNtmp, PkTMP, nABTMP,
-    // nVESTMP), electrode deletion, the VES copy.
-    std::function<void(const std::string &, long, bool)> MultiIPfilter;
+    // sections window follows it). "Filtering IP time data" builds the
+    // subset's chargeability grid into Vari.ProfTMP/ProfTmp_2 (lists ABtmp,
+    // MNtmp, PkTMP, nABTMP, nVESTMP, map Vari.DataNumb) and emits
+    // multiIPfilterRequested (subset name, list index, TrackBarY shown),
+    // which the multi-time IP filter follows; it is enabled only while one
+    // does. Windows still to come: electrode deletion, the VES copy.
     std::function<void()> DelElectrode;
     std::function<void()> CopyVES;
     // Enables the buttons whose windows are linked.

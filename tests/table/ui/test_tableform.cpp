@@ -462,12 +462,14 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
                      [&](long n) { drawn.push_back(static_cast<int>(n)); });
     QObject::connect(&views(), &DataSetViews::decayChartRequested, &counter, [&](bool on) { shown.push_back(on); });
     QObject::connect(&views(), &DataSetViews::arrayViewReset, &counter, [&] { ++resets; });
-    f.MultiIPfilter = [&](const std::string &name, long k, bool trackY) {
-        filterName = name;
-        filterItem = k;
-        EXPECT_TRUE(trackY);
-        EXPECT_TRUE(Vari.IPMode);   // the filter works on chargeability
-    };
+    // Stands for the multi-time IP filter: it follows the notifier.
+    QObject::connect(&views(), &DataSetViews::multiIPfilterRequested, &counter,
+                     [&](const std::string &name, long k, bool trackY) {
+                         filterName = name;
+                         filterItem = k;
+                         EXPECT_TRUE(trackY);
+                         EXPECT_TRUE(Vari.IPMode);   // the filter works on chargeability
+                     });
     f.FormShow();
     f.AfterLoad();
     EXPECT_FALSE(f.IPBar->isHidden());
