@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 void Sortirovka(tWork &ri, long nk)
 {
@@ -231,31 +234,63 @@ void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, b
     nAB = std::min({clampLevels(source, nAB), smoothed.cols(), removed.cols()});
     X = std::max(X, 1L);
     Y = std::max(Y, 1L);
+    if (nVES < 1 || nAB < 1)
+        return;
     auto filled = [](float v) { return v > EmptyCellLimit; };
     const long cols = source.cols();
     const float *src = source.data();
-    tWork w{};
-    float *work = w.data() + 1;
-    for (long j = 1; j <= nVES; ++j)
-        for (long i = 1; i <= nAB; ++i) {
-            const float own = src[(j - 1) * cols + (i - 1)];
-            if (!filled(own))
-                continue;
-            const long j0 = std::max(j - X / 2, 1L), j1 = std::min(j - X / 2 + X - 1, nVES);
-            const long i0 = std::max(i - Y / 2, 1L), i1 = std::min(i - Y / 2 + Y - 1, nAB);
-            long nk = 0;
-            for (long p = j0; p <= j1; ++p) {
-                const float *row = src + (p - 1) * cols;
-                for (long q = i0; q <= i1 && nk < nWorkMax; ++q) {
-                    if (cross && q != i && p != j)
-                        continue;
-                    const float v = row[q - 1];
-                    if (filled(v))
-                        work[nk++] = v;
+    // Pickets j0..j1 (each cell reads the source only and writes its own
+    // result cells, so stretches of pickets can run side by side).
+    auto run = [&](long jFirst, long jLast) {
+        tWork w{};
+        float *work = w.data() + 1;
+        for (long j = jFirst; j <= jLast; ++j)
+            for (long i = 1; i <= nAB; ++i) {
+                const float own = src[(j - 1) * cols + (i - 1)];
+                if (!filled(own))
+                    continue;
+                const long j0 = std::max(j - X / 2, 1L), j1 = std::min(j - X / 2 + X - 1, nVES);
+                const long i0 = std::max(i - Y / 2, 1L), i1 = std::min(i - Y / 2 + Y - 1, nAB);
+                long nk = 0;
+                for (long p = j0; p <= j1; ++p) {
+                    const float *row = src + (p - 1) * cols;
+                    for (long q = i0; q <= i1 && nk < nWorkMax; ++q) {
+                        if (cross && q != i && p != j)
+                            continue;
+                        const float v = row[q - 1];
+                        if (filled(v))
+                            work[nk++] = v;
+                    }
                 }
+                const float r = byMedian ? MedianSelect(work, nk) : Mean(w, nk);
+                smoothed(j, i) = r;
+                removed(j, i) = own - r;
             }
-            const float r = byMedian ? MedianSelect(work, nk) : Mean(w, nk);
-            smoothed(j, i) = r;
-            removed(j, i) = own - r;
+    };
+    // Large windows over large sections share the work among the cores.
+    const double cost = static_cast<double>(nVES) * static_cast<double>(nAB) * static_cast<double>(X * Y);
+    const long cores = static_cast<long>(std::thread::hardware_concurrency());
+    const long parts = cost < 4e6 || cores < 2 ? 1 : std::min({cores, 16L, nVES});
+    if (parts <= 1) {
+        run(1, nVES);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(parts - 1));
+    const long step = (nVES + parts - 1) / parts;
+    try {
+        for (long t = 1; t < parts; ++t) {
+            const long a = 1 + t * step, b = std::min(nVES, (t + 1) * step);
+            if (a <= b)
+                threads.emplace_back(run, a, b);
         }
+    } catch (const std::system_error &) {
+        // no further thread: the rest is done here
+    }
+    const long doneFrom = 1 + static_cast<long>(threads.size() + 1) * step;
+    run(1, std::min(nVES, step));
+    if (doneFrom <= nVES)
+        run(doneFrom, nVES);
+    for (std::thread &t : threads)
+        t.join();
 }

@@ -375,3 +375,35 @@ TEST(IPSmoothing, CrossTakesOnlyTheCellsLevelAndPicket)
     EXPECT_FLOAT_EQ(small.smoothed(3, 2), 1.0f);
     EXPECT_FLOAT_EQ(small.smoothed(2, 1), (100 + 100 + 1 + 1) / 4.0f);
 }
+
+TEST(IPSmoothing, ALargeSectionGivesEveryCellItsOwnWindow)
+{
+    // Large enough that the smoothing is shared among the cores: every cell,
+    // also at the seams between the stretches of pickets, must get the
+    // median of its own window, found here cell by cell by sorting.
+    const long nP = 520, nL = 60, X = 15, Y = 9;
+    tProf src(nP, nL, 0.0f);
+    unsigned seed = 12345;
+    for (long p = 1; p <= nP; ++p)
+        for (long s = 1; s <= nL; ++s) {
+            seed = seed * 1103515245u + 12345u;
+            src(p, s) = (seed >> 16) % 17 == 0 ? EmptyCell : static_cast<float>((seed >> 8) % 1000) / 10.0f;
+        }
+    const Smoothed r = smooth(src, X, Y, true, false);
+    long wrong = 0;
+    for (long j = 1; j <= nP; ++j)
+        for (long i = 1; i <= nL; ++i) {
+            if (isEmptyCell(src(j, i))) {
+                wrong += r.smoothed(j, i) != untouched;
+                continue;
+            }
+            tWork w{};
+            long nk = 0;
+            for (long p = std::max(j - X / 2, 1L); p <= std::min(j - X / 2 + X - 1, nP); ++p)
+                for (long q = std::max(i - Y / 2, 1L); q <= std::min(i - Y / 2 + Y - 1, nL); ++q)
+                    if (!isEmptyCell(src(p, q)))
+                        w[++nk] = src(p, q);
+            wrong += r.smoothed(j, i) != Median(w, nk);
+        }
+    EXPECT_EQ(wrong, 0);
+}
