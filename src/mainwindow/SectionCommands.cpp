@@ -354,6 +354,7 @@ void connectSectionCommands(TMain &m)
     hint(m.aIso, "Contour maps On/Off");
     hint(m.SaveAnimation1, "Save each postion as new BMP file");
     m.aManySmall->setCheckable(true);
+    TMain::enableIf(m.aManySmall, Vari.Status > 2 && (Vari.nFiles > 1 || Vari.KeyIP));
     on(m.aMany, [pm] { pm->ManySectClick(pm->aMany); });
     on(m.aTopo, [pm] { pm->ManySectClick(pm->aTopo); });
     on(m.aManySmall, [pm] { pm->aManySmallExecute(); });
