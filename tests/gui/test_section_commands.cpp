@@ -37,13 +37,18 @@
 
 namespace {
 
-void shot(QWidget *w, const std::string &name)
+void savePng(const QImage &img, const std::string &name)
 {
     const QByteArray env = qgetenv("TOLVANE_SHOTS");
     const QString dir = env.isEmpty() ? QDir::current().filePath(QStringLiteral("pictures")) : QString::fromLocal8Bit(env);
     QDir().mkpath(dir);
+    img.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+void shot(QWidget *w, const std::string &name)
+{
     QApplication::processEvents();
-    w->grab().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+    savePng(w->grab().toImage(), name);
 }
 
 int colours(const QImage &img)
@@ -378,6 +383,7 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
         EXPECT_EQ(img.size(), SectForm->PaintBox->size()) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(path("013.bmp")));
+    savePng(QImage(QString::fromStdString(path("007.bmp"))), "animation_frame_007");
     // Two frames differ where the marks of their readings stand.
     EXPECT_NE(QImage(QString::fromStdString(path("001.bmp"))), QImage(QString::fromStdString(path("012.bmp"))));
     EXPECT_EQ(main_->windowTitle(), caption);
@@ -392,14 +398,23 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
     ASSERT_EQ(Vari.Ndata, 12);
     main_->SaveAnimation1->setChecked(true);
     QString during;
-    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(),
-                     [&](long) { during = main_->statusBar()->currentMessage(); });
+    bool tableDuring = true;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) {
+        during = main_->statusBar()->currentMessage();
+        tableDuring = TableForm->isVisible();
+    });
     // Waiting before the run starts: taken at the first pause.
     QCoreApplication::postEvent(main_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     main_->Arrayanimation1Click();
     EXPECT_EQ(during, "Press any key to stop animation");
+    EXPECT_FALSE(tableDuring);
+    EXPECT_TRUE(TableForm->isVisible());
     EXPECT_TRUE(std::filesystem::exists(path("001.bmp")));
     EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
+    // A sequence has no measured values: no sections.
+    main_->aMany->trigger();
+    EXPECT_FALSE(SectXform->isVisible());
+    EXPECT_EQ(SectXform->nWindows, 0);
 }
 
 TEST_F(SectionCommandsTest, AnimationOfTwoFilesShowsEveryReadingOnce)
