@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "platform/TextEncoding.h"
 #include "table/ui/TableForm.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
@@ -325,7 +327,9 @@ void TMain::Arrayanimation1Click()
                 QImageWriter w(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i)))),
                                "bmp");
                 if (!w.write(bmp)) {
-                    prompter().message(w.errorString().toStdString());
+                    // The platform's reason, with the file it concerns.
+                    prompter().message(fileNameText(QFile::encodeName(w.fileName()).toStdString()) + "\r\n" +
+                                       w.errorString().toLatin1().toStdString());
                     break;
                 }
             }

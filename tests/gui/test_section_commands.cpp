@@ -417,6 +417,24 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
     EXPECT_EQ(SectXform->nWindows, 0);
 }
 
+TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    main_->SaveAnimation1->setChecked(true);
+    main_->OpenInitialDir = QString::fromStdString(path("no such folder"));
+    int frames = 0;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(frames, 1);
+    ASSERT_EQ(sp.shown.size(), 1u);
+    // The file named, then the platform's reason.
+    EXPECT_EQ(sp.shown[0].text.rfind(path("no such folder/001.bmp") + "\r\n", 0), 0u) << sp.shown[0].text;
+    EXPECT_GT(sp.shown[0].text.size(), path("no such folder/001.bmp").size() + 2);
+    EXPECT_TRUE(TableForm->isVisible());
+}
+
 TEST_F(SectionCommandsTest, AnimationOfTwoFilesShowsEveryReadingOnce)
 {
     showStart();
