@@ -66,6 +66,8 @@ tRangeResult CommonSectionRanges(const std::vector<tPseudoSection *> &sections, 
                     start = i;
                     break;
                 }
+        if (!isIP(*sections[start]))
+            return r;   // no chargeability section to share a range
         float ilo = sections[start]->MinRD, ihi = sections[start]->MaxRD;
         for (std::size_t i = std::max<std::size_t>(start + 1, 2); i < n; ++i) {
             const tPseudoSection &s = *sections[i];

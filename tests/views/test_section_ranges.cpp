@@ -99,6 +99,10 @@ TEST(SectionRanges, SeparateXRangesAndAnEmptyFirstSection)
     EXPECT_FLOAT_EQ(v[2].MinX, 0);
     EXPECT_FLOAT_EQ(v[2].MaxX, 1);
     EXPECT_FALSE(CommonSectionRanges({}, c).haveIP);
+    // Chargeability asked for but no IP section held: nothing to store.
+    c.IPRanges = true;
+    EXPECT_FALSE(CommonSectionRanges(pointers(v), c).haveIP);
+    EXPECT_FLOAT_EQ(v[1].MaxR, 120);
 }
 
 } // namespace
