@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QSplitter>
 #include <QStatusBar>
 
 #include <cmath>
@@ -93,7 +94,7 @@ protected:
     // A Prosys export on 24 electrodes 2 m apart with eight IP windows:
     // dipole-dipole (dd) or Wenner, a conductive body near x = 20 and a
     // chargeable one near x = 28.
-    std::string prosys(const std::string &name, bool dd)
+    std::string prosys(const std::string &name, bool dd, double body = 20)
     {
         std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM";
         for (int k = 1; k <= 8; ++k)
@@ -101,7 +102,7 @@ protected:
         t += "\r\n";
         auto line = [&](double a, double b, double m, double n, int level) {
             const double x = (a + b + m + n) / 4;
-            const double rho = 100 + 60 * std::exp(-std::pow((x - 20) / 6, 2)) * (level > 2 ? 1.5 : 1) + (dd ? 0 : 40);
+            const double rho = 100 + 60 * std::exp(-std::pow((x - body) / 6, 2)) * (level > 2 ? 1.5 : 1) + (dd ? 0 : 40);
             const double eta = 5 + 10 * std::exp(-std::pow((x - 28) / 5, 2));
             char buf[256];
             std::snprintf(buf, sizeof buf, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t%.3f", dd ? "Dipole-Dipole" : "Wenner",
@@ -274,6 +275,42 @@ TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
     }
     SectXform->close();
     EXPECT_EQ(SectXform->nWindows, 0);
+}
+
+TEST_F(SectionCommandsTest, DifferenceOfTwoLoadsOfOneLine)
+{
+    showStart();
+    open(prosys("before.txt", true), iDataProsys);
+    append(prosys("after.txt", true, 26), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    main_->aMany->trigger();
+    // One array code: one section per subset even with "United sections".
+    ASSERT_EQ(SectXform->nWindows, 4);
+    EXPECT_TRUE(titles(*SectXform)[2].startsWith("after-"));
+    setChooseAnswer([](TChooseForm &c) {
+        c.ListBox1->setCurrentRow(2);
+        c.ListBox2->setCurrentRow(0);
+        return true;
+    });
+    SectXform->ActionDifExecute();
+    setChooseAnswer({});
+    ASSERT_EQ(SectXform->nWindows, 5);
+    TPseudoForm *d = SectXform->Pseudos[5];
+    EXPECT_EQ(d->fSecType, Dif);
+    EXPECT_FALSE(d->KeyEmpty);
+    // The body moved from x = 20 to x = 26: lower values where it was,
+    // higher where it is now.
+    EXPECT_LT(d->MinRD, 0);
+    EXPECT_GT(d->MaxRD, 0);
+    SectXform->resize(1100, 900);
+    QApplication::processEvents();
+    // The difference takes its share of the column it joins.
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_GT(d->height(), 200);
+    EXPECT_GT(colours(d->grab().toImage()), 10);
+    shot(SectXform, "pseudo_sections_difference_of_two_loads");
+    SectXform->close();
 }
 
 TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
