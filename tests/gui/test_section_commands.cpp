@@ -77,6 +77,12 @@ class SectionCommandsTest : public GuiOpenTest
 protected:
     SectionCommandsTest() : GuiOpenTest("sectcmd_") {}
 
+    void SetUp() override
+    {
+        GuiOpenTest::SetUp();
+        resetSectionOptions();
+    }
+
     void TearDown() override
     {
         setMedianFilterLauncher({});
@@ -222,7 +228,6 @@ TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
 {
     showStart();
     openTwoLines();
-    resetSectionOptions();
     Vari.Options.UnitedSection = false;
     main_->aMany->trigger();
     ASSERT_TRUE(SectXform->isVisible());
@@ -275,6 +280,7 @@ TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
     }
     SectXform->close();
     EXPECT_EQ(SectXform->nWindows, 0);
+    resetSectionOptions();
 }
 
 TEST_F(SectionCommandsTest, DifferenceOfTwoLoadsOfOneLine)
