@@ -341,6 +341,14 @@ TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
     TableForm->aIPtimesShow->trigger();
     EXPECT_FALSE(SmallSectX_IPform->isVisible());
     EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
+
+    // A load empties and hides a shown window, and the table's command follows.
+    TableForm->aIPtimesShow->trigger();
+    ASSERT_TRUE(SmallSectX_IPform->isVisible());
+    open(prosys("west.txt", false), iDataProsys);
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
+    EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
+    EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
 }
 
 TEST_F(SectionCommandsTest, MapOnOffSwitchesTheViewsColourMap)
