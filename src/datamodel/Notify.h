@@ -121,6 +121,8 @@ signals:
     // The table window's "Show IP times sections": the IP time sections
     // window is filled and shown (true) or emptied and hidden (false).
     void ipTimesSectionsRequested(bool on);
+    // The IP time sections window was emptied (the table unchecks its command).
+    void ipTimesSectionsClosed();
     // A sections window asks to be filled with the sections of the loaded
     // subsets (the main window's ShowSections: modal, with topography, one
     // section per IP window). Nobody follows it until the main window's

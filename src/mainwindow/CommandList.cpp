@@ -4,6 +4,7 @@
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SectionCommands.h"
 #include "sequences/ui/KesmirCommands.h"
 #include "sequences/ui/NewSequenceCommands.h"
 #include "sequences/ui/SequenceCommands.h"
@@ -23,6 +24,7 @@ void connectCommandFamilies(TMain &m)
     connectSortCommands(m);
     connectKesmirCommands(m);
     connectSwitchBoxCommands(m);
+    connectSectionCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

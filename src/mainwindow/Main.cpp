@@ -415,11 +415,7 @@ void TMain::CreateActions()
     on(aRedraw, [this] { RedrawBtClick(); });
     on(DatapointsOnOff1, [this] { DatapointsOnOff1Click(); });
     on(aPano, [this] { PanoBtnClick(); });
-    // "Map On/Off": the array view's colour map.
-    connect(aIso, &QAction::toggled, this, [](bool on) {
-        views().MapOn = on;
-        emit views().arrayViewReset();
-    });
+    // "Map On/Off" (IsoBtClick) is connected with the section commands.
     on(aTable, [this] { TableBtClick(); });
     on(acIP, [this] { acIPExecute(); });
     on(aAbout, [this] { AboutClick(); });

@@ -34,6 +34,7 @@ class QToolButton;
 class QWidget;
 class DataSetViews;
 class GuiPrompter;
+class TSectXform;
 
 class TMain : public QMainWindow
 {
@@ -307,6 +308,40 @@ public:
     // Section modes 5 to 8 ("Resist. misfit " .. "Charg. misfit") available
     // when the readings carry a model response (7 and 8 with IP).
     void EnableResponseModes();
+
+    // ---- section commands and the array animation (SectionCommands.cpp)
+    // Fills a sections window with the sections of the loaded subsets (one
+    // per subset, per array code or per IP window), gives them common
+    // ranges and shows it (modal: the large window with the options' font,
+    // scale and fixed range). Nothing below Status 3.
+    void ShowSections(TSectXform *SectXForm, bool KeyModal, bool KeyTopo, bool KeyIptimes);
+    // "Section" (aMany, aTopo): the large sections window, with topography
+    // for aTopo.
+    void ManySectClick(QObject *Sender);
+    // "Section" (aManySmall): shows the small sections window beside the
+    // array view, or hides it and widens the view.
+    void aManySmallExecute();
+    // A visible small sections window emptied and filled again (after a
+    // load and a redraw).
+    void RefillSmallSections();
+    // After a load: the small sections window (when "Section" is checked,
+    // data of 2 to 5 subsets or with chargeability) refilled, otherwise
+    // hidden with the array view widened; the IP time sections window
+    // emptied and hidden.
+    void SectionsAfterLoad();
+    // "Map On/Off": the array view's colour map.
+    void IsoBtClick();
+    // "Filtering": the median filter of the chosen subset (the IP filter in
+    // the IP view).
+    void MedianAExecute();
+    // "Array animation": every reading drawn in turn by the array view,
+    // each frame saved with "Save animation".
+    void Arrayanimation1Click();
+    // Lets the interface process its events for pauseMs milliseconds (at
+    // least once) and tells whether a key or mouse button was pressed
+    // meanwhile; the press is taken, not passed on.
+    bool KeyPressed(int pauseMs = 0);
+    // ---- end of section commands
 
     // ------------------------------------------------ closing
     void FormClose();

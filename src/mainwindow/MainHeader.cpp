@@ -437,6 +437,8 @@ void TMain::RedrawBtClick()
         emit views().arrayViewReset();
     if (Vari.Status > 2 && (Vari.nFiles > 1 || Vari.KeyIP))
         emit views().sectionsRedraw();
+    // A visible small sections window is filled again.
+    RefillSmallSections();
 }
 
 void TMain::acIPExecute()

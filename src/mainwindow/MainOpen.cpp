@@ -397,7 +397,8 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
     }
     CalcBadPoints();
     enableIf(aManySmall, v.nFiles > 1 || v.KeyIP != 0);
-    // The small sections window and the IP time sections window: to come with those windows.
+    // The small sections window refilled, the IP time sections window emptied.
+    SectionsAfterLoad();
     if (v.nTimeFiles > 0)
         aAdd->setEnabled(false);
 }
@@ -428,6 +429,7 @@ void TMain::AfterFailedLoad()
     FormShow(this);   // nothing loaded: no array picture, the writers disabled
     EnableCommands();
     enableIf(aManySmall, false);
+    SectionsAfterLoad();
     smGroup->setVisible(false);
     emit views().dataSetReplaced();
 }

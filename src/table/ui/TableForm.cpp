@@ -588,6 +588,7 @@ void TTableForm::ConnectNotifier()
     connect(v, &DataSetViews::qualityMarksChanged, this, [this] { guarded([this] { AfterArrayViewDelete(); }); });
     connect(v, &DataSetViews::wheelStep, this, [this](int dir) { guarded([&] { WheelRow(dir); }); });
     connect(v, &DataSetViews::decayChartClosed, this, [this] { DecayBox->setChecked(false); });
+    connect(v, &DataSetViews::ipTimesSectionsClosed, this, [this] { aIPtimesShow->setChecked(false); });
     connect(v, &DataSetViews::globalChargeabilityRecalculated, this, [this](int from, int to) {
         guarded([&] {
             FormShow(nullptr);

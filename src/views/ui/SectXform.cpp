@@ -29,7 +29,6 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "mainwindow/Main.h"
 #include "table/ui/IPchartForm.h"
-#include "table/ui/TableForm.h"
 #include "views/Placement.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectForm.h"
@@ -210,6 +209,20 @@ void TSectXform::dockSection(int i, QSplitter *panel)
     s->show();
 }
 
+void TSectXform::shareHeight(QSplitter *panel)
+{
+    QList<int> sizes = panel->sizes();
+    int total = 0;
+    for (int v : sizes)
+        total += v;
+    if (total <= 0 || sizes.isEmpty())
+        return;
+    const int n = static_cast<int>(sizes.size());
+    for (int i = 0; i < n; ++i)
+        sizes[i] = total / n + (i < total % n ? 1 : 0);
+    panel->setSizes(sizes);
+}
+
 void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB, const tABf &MN,
                             const tPK &PK, int nVES, int nAB, tSectType SectType, int nfile, bool boKeyUseTopo,
                             int KeyArray_)
@@ -228,9 +241,13 @@ void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw,
     Prof = newProf();
     ProfP_raw = newProf();
     s->PaintBox->setToolTip(Title);
-    s->DockInto(PanelFor(SectType));
-    PanelFor(SectType)->addWidget(s);
+    QSplitter *panel = PanelFor(SectType);
+    s->DockInto(panel);
+    panel->addWidget(s);
     s->show();
+    // A section added to a shown column takes its share of the height
+    // (the splitter would give it none).
+    shareHeight(panel);
     Actions[i]->setText(Title);
     Actions[i]->setVisible(true);
     Actions[i]->setChecked(true);
@@ -650,8 +667,8 @@ void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &Pr
 void TSmallSectX_IPform::FormClose(QObject *Sender, tCloseAction &Action)
 {
     TSmallSectXform::FormClose(Sender, Action);
-    if (TableForm && TableForm->aIPtimesShow)
-        TableForm->aIPtimesShow->setChecked(false);
+    // The table's "Show IP times sections" follows.
+    emit views().ipTimesSectionsClosed();
     syncing_ = true;
     CheckListBox->clear();
     syncing_ = false;

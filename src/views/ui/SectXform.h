@@ -116,6 +116,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     // Docks section i at the bottom of panel.
     void dockSection(int i, QSplitter *panel);
+    // The shown sections of panel share its height equally.
+    void shareHeight(QSplitter *panel);
     void guarded(const std::function<void()> &f);
     // Applies font to Panel and every section.
     void applyFont(const QFont &f);

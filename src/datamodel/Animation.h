@@ -1,0 +1,16 @@
+#pragma once
+// The order in which the array animation shows the readings.
+
+#include <string>
+#include <vector>
+
+// The readings (1-based indexes into Data), one entry per reading: with
+// several subsets in the order of their numbers in the sequence (nDatai)
+// when those number the readings 1..Ndata once each, otherwise (one subset,
+// numbers repeated by several files, numbers out of range) in their order
+// in the data set.
+std::vector<long> AnimationOrder();
+
+// The file name of frame i: i with zeros in front to at least 3 digits and
+// ".bmp".
+std::string AnimationFrameName(long i);

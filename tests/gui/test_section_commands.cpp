@@ -1,0 +1,510 @@
+// The main window's section commands on files opened through the open
+// dispatcher: the small sections window beside the array view and its
+// refill after each load, "Section" with and without topography into
+// "Pseudo-sections", the IP time sections from the table window, "Map
+// On/Off", the launch of "Filtering" and the array animation with its saved
+// frames.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datamodel/IPwindows.h"
+#include "datamodel/Notify.h"
+#include "datamodel/Vari.h"
+#include "import/Readers.h"
+#include "mainwindow/SectionCommands.h"
+#include "platform/TextFile.h"
+#include "support/gui_open.h"
+#include "views/SectionOptions.h"
+#include "views/ui/SectXform.h"
+#include "views/ui/WindowPlace.h"
+#include <QListWidget>
+
+namespace {
+
+void savePng(const QImage &img, const std::string &name)
+{
+    const QByteArray env = qgetenv("TOLVANE_SHOTS");
+    const QString dir = env.isEmpty() ? QDir::current().filePath(QStringLiteral("pictures")) : QString::fromLocal8Bit(env);
+    QDir().mkpath(dir);
+    img.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+void shot(QWidget *w, const std::string &name)
+{
+    QApplication::processEvents();
+    savePng(w->grab().toImage(), name);
+}
+
+int colours(const QImage &img)
+{
+    std::vector<QRgb> seen;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3) {
+            const QRgb c = img.pixel(x, y);
+            if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+        }
+    return static_cast<int>(seen.size());
+}
+
+QStringList titles(const TSectXform &w)
+{
+    QStringList t;
+    for (int i = 1; i <= w.nWindows; ++i)
+        t << w.Pseudos[i]->windowTitle();
+    return t;
+}
+
+class SectionCommandsTest : public GuiOpenTest
+{
+protected:
+    SectionCommandsTest() : GuiOpenTest("sectcmd_") {}
+
+    void SetUp() override
+    {
+        GuiOpenTest::SetUp();
+        resetSectionOptions();
+    }
+
+    void TearDown() override
+    {
+        setMedianFilterLauncher({});
+        if (SectXform)
+            SectXform->setWindowModality(Qt::NonModal);
+        GuiOpenTest::TearDown();
+    }
+
+    std::string write(const std::string &name, const std::string &text)
+    {
+        textfile::writeAll(path(name), text);
+        return path(name);
+    }
+
+    // A Prosys export on 24 electrodes 2 m apart with eight IP windows:
+    // dipole-dipole (dd) or Wenner, a conductive body near x = 20 and a
+    // chargeable one near x = 28.
+    std::string prosys(const std::string &name, bool dd, double body = 20)
+    {
+        std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM";
+        for (int k = 1; k <= 8; ++k)
+            t += "\tM" + std::to_string(k);
+        t += "\r\n";
+        auto line = [&](double a, double b, double m, double n, int level) {
+            const double x = (a + b + m + n) / 4;
+            const double rho = 100 + 60 * std::exp(-std::pow((x - body) / 6, 2)) * (level > 2 ? 1.5 : 1) + (dd ? 0 : 40);
+            const double eta = 5 + 10 * std::exp(-std::pow((x - 28) / 5, 2));
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t%.3f", dd ? "Dipole-Dipole" : "Wenner",
+                          a, b, m, n, rho, eta);
+            t += buf;
+            for (int k = 1; k <= 8; ++k) {
+                std::snprintf(buf, sizeof buf, "\t%.3f", eta * 1.8 * std::exp(-0.25 * k));
+                t += buf;
+            }
+            t += "\r\n";
+        };
+        if (dd) {
+            for (int n = 1; n <= 6; ++n)
+                for (int i = 0; i + n + 2 <= 23; ++i) {
+                    const double a = 2.0 * i, m = a + 2.0 * (n + 1);
+                    line(a, a + 2, m, m + 2, n);
+                }
+        } else {
+            for (int s = 1; s <= 6; ++s)
+                for (int i = 0; i + 3 * s <= 23; ++i) {
+                    const double a = 2.0 * i, d = 2.0 * s;
+                    line(a, a + 3 * d, a + d, a + 2 * d, s);
+                }
+        }
+        return write(name, t);
+    }
+
+    void append(const std::string &file, int index)
+    {
+        chooseInDialog(file, index);
+        main_->OpenBtnClick(main_->aAdd);
+    }
+
+    // Two lines: dipole-dipole opened, Wenner appended.
+    void openTwoLines()
+    {
+        open(prosys("east.txt", true), iDataProsys);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        append(prosys("west.txt", false), iDataProsys);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        ASSERT_EQ(Vari.nFiles, 2);
+        ASSERT_EQ(Vari.KeyIP, 1);
+    }
+
+    void showStart()
+    {
+        main_->resize(900, 400);
+        main_->show();
+        SectForm->resize(1000, 420);
+        SectForm->show();
+        TableForm->show();
+        QApplication::processEvents();
+    }
+
+    // An Electre II sequence of n Wenner quadripoles on 16 electrodes.
+    std::string sequence(const std::string &name, int n, int shift = 0)
+    {
+        std::string seq = "# X Y Z\r\n";
+        for (int i = 1; i <= 16; ++i)
+            seq += std::to_string(i) + "\t" + std::to_string(2 * (i - 1) + shift) + ".00 0 0\r\n";
+        seq += "# A B M N\r\n";
+        int q = 0;
+        for (int a = 1; a <= 4 && q < n; ++a)
+            for (int i = 1; i + 3 * a <= 16 && q < n; ++i)
+                seq += std::to_string(++q) + "\t" + std::to_string(i) + "\t" + std::to_string(i + 3 * a) + "\t" +
+                       std::to_string(i + a) + "\t" + std::to_string(i + 2 * a) + "\r\n";
+        return write(name, seq);
+    }
+};
+
+TEST_F(SectionCommandsTest, SmallWindowBesideTheViewIsRefilledAfterEachLoad)
+{
+    showStart();
+    EXPECT_FALSE(main_->aManySmall->isEnabled());   // nothing loaded
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_TRUE(main_->aManySmall->isEnabled());    // one subset, with chargeability
+    const int viewWidth = FrameRect(SectForm).width();
+    main_->aManySmall->trigger();
+    ASSERT_TRUE(SmallSectXform->isVisible());
+    EXPECT_TRUE(main_->aManySmall->isChecked());
+    const QString t1 = QString::fromStdString("east-" + Vari.ConfigList[1].titre.str().substr(0, 9));
+    EXPECT_EQ(titles(*SmallSectXform), (QStringList{t1, "east-IP"}));
+    // The array view was narrowed to leave room at its right.
+    EXPECT_LT(FrameRect(SectForm).width(), viewWidth);
+    EXPECT_GT(FrameRect(SmallSectXform).left(), FrameRect(SectForm).left());
+
+    append(prosys("west.txt", false), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_TRUE(SmallSectXform->isVisible());
+    // Two array codes, united: one section per code, each with its "-IP".
+    const QString dd = QString::fromStdString(Vari.ConfigList[1].titre.str().substr(0, 9));
+    const QString w = QString::fromStdString(Vari.ConfigList[2].titre.str().substr(0, 9));
+    EXPECT_EQ(titles(*SmallSectXform), (QStringList{dd, dd + "-IP", w, w + "-IP"}));
+    SmallSectXform->resize(700, 800);
+    for (int i = 1; i <= SmallSectXform->nWindows; ++i)
+        EXPECT_FALSE(SmallSectXform->Pseudos[i]->KeyEmpty) << i;
+    shot(SmallSectXform, "small_sections_two_lines");
+    EXPECT_GT(colours(SmallSectXform->grab().toImage()), 20);
+
+    // "Redraw" fills it again, with the same sections.
+    main_->RedrawBtClick();
+    EXPECT_EQ(SmallSectXform->nWindows, 4);
+
+    // "Section" again: hidden, emptied, the view as wide as the work area.
+    main_->aManySmall->trigger();
+    EXPECT_FALSE(SmallSectXform->isVisible());
+    EXPECT_FALSE(main_->aManySmall->isChecked());
+    EXPECT_EQ(SmallSectXform->nWindows, 0);
+    EXPECT_EQ(FrameRect(SectForm).right(), AvailableArea(SectForm).right());
+    // A later load leaves it hidden.
+    open(prosys("east.txt", true), iDataProsys);
+    EXPECT_FALSE(SmallSectXform->isVisible());
+}
+
+TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
+{
+    showStart();
+    openTwoLines();
+    Vari.Options.UnitedSection = false;
+    main_->aMany->trigger();
+    ASSERT_TRUE(SectXform->isVisible());
+    EXPECT_TRUE(SectXform->isModal());
+    const std::string c1 = Vari.ConfigList[1].titre.str().substr(0, 9), c2 = Vari.ConfigList[2].titre.str().substr(0, 9);
+    EXPECT_EQ(titles(*SectXform),
+              (QStringList{QString::fromStdString("east-" + c1), "east-IP", QString::fromStdString("west-" + c2), "west-IP"}));
+    // Common ranges: both resistivity sections share one, stored into the
+    // options; both IP sections another.
+    TPseudoForm *r1 = SectXform->Pseudos[1], *i1 = SectXform->Pseudos[2], *r2 = SectXform->Pseudos[3],
+                *i2 = SectXform->Pseudos[4];
+    EXPECT_FLOAT_EQ(r1->MinR, r2->MinR);
+    EXPECT_FLOAT_EQ(r1->MaxR, r2->MaxR);
+    EXPECT_FLOAT_EQ(SectGlobals.Min, r1->MinR);
+    EXPECT_FLOAT_EQ(SectGlobals.max, r1->MaxR);
+    EXPECT_FLOAT_EQ(i1->MaxR, i2->MaxR);
+    EXPECT_FLOAT_EQ(SectGlobals.maxIP, i1->MaxR);
+    EXPECT_LE(r1->MinR, std::min(r1->MinRD, r2->MinRD));
+    EXPECT_GE(r1->MaxR, std::max(r1->MaxRD, r2->MaxRD));
+    // The scale choice: the pseudo-depth axis logarithmic.
+    EXPECT_EQ(r1->KeyLog, Vari.Options.ScaleIndex == 1);
+    SectXform->resize(1100, 800);
+    shot(SectXform, "pseudo_sections_two_lines");
+    EXPECT_GT(colours(SectXform->SectionsPicture()), 20);
+
+    // A difference of the two resistivity sections through the chooser.
+    setChooseAnswer([](TChooseForm &c) {
+        c.ListBox1->setCurrentRow(0);
+        c.ListBox2->setCurrentRow(2);
+        return true;
+    });
+    SectXform->ActionDifExecute();
+    setChooseAnswer({});
+    ASSERT_EQ(SectXform->nWindows, 5);
+    EXPECT_EQ(SectXform->Pseudos[5]->windowTitle(), "D");
+    shot(SectXform, "pseudo_sections_difference");
+
+    // "Section" with topography, the options' fixed range: the window is
+    // filled afresh and every resistivity section takes the fixed range.
+    SectControls.FileBox = true;
+    SectGlobals.Min = 10;
+    SectGlobals.max = 900;
+    Vari.Options.UnitedSection = true;
+    main_->aTopo->trigger();
+    ASSERT_EQ(SectXform->nWindows, 4);
+    EXPECT_EQ(titles(*SectXform)[1], QString::fromStdString(c1 + "-IP"));
+    for (int i : {1, 3}) {
+        EXPECT_FLOAT_EQ(SectXform->Pseudos[i]->MinR, 10);
+        EXPECT_FLOAT_EQ(SectXform->Pseudos[i]->MaxR, 900);
+    }
+    SectXform->close();
+    EXPECT_EQ(SectXform->nWindows, 0);
+    resetSectionOptions();
+}
+
+TEST_F(SectionCommandsTest, DifferenceOfTwoLoadsOfOneLine)
+{
+    showStart();
+    open(prosys("before.txt", true), iDataProsys);
+    append(prosys("after.txt", true, 26), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    main_->aMany->trigger();
+    // One array code: one section per subset even with "United sections".
+    ASSERT_EQ(SectXform->nWindows, 4);
+    EXPECT_TRUE(titles(*SectXform)[2].startsWith("after-"));
+    setChooseAnswer([](TChooseForm &c) {
+        c.ListBox1->setCurrentRow(2);
+        c.ListBox2->setCurrentRow(0);
+        return true;
+    });
+    SectXform->ActionDifExecute();
+    setChooseAnswer({});
+    ASSERT_EQ(SectXform->nWindows, 5);
+    TPseudoForm *d = SectXform->Pseudos[5];
+    EXPECT_EQ(d->fSecType, Dif);
+    EXPECT_FALSE(d->KeyEmpty);
+    // The body moved from x = 20 to x = 26: lower values where it was,
+    // higher where it is now.
+    EXPECT_LT(d->MinRD, 0);
+    EXPECT_GT(d->MaxRD, 0);
+    SectXform->resize(1100, 900);
+    QApplication::processEvents();
+    // The difference takes its share of the column it joins.
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_GT(d->height(), 200);
+    EXPECT_GT(colours(d->grab().toImage()), 10);
+    shot(SectXform, "pseudo_sections_difference_of_two_loads");
+    SectXform->close();
+}
+
+TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
+{
+    showStart();
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_TRUE(TableForm->aIPtimesShow->isEnabled());
+    views().IPWindowRange = {2, 5};
+    TableForm->aIPtimesShow->trigger();
+    ASSERT_TRUE(SmallSectX_IPform->isVisible());
+    EXPECT_TRUE(TableForm->aIPtimesShow->isChecked());
+    QStringList want;
+    for (long j = 2; j <= 5; ++j)
+        want << QString::fromStdString(RealToStr(IPtimes[j]));
+    EXPECT_EQ(titles(*SmallSectX_IPform), want);
+    // One range over the windows: later windows decay, so the first
+    // section's values reach highest.
+    EXPECT_GT(SmallSectX_IPform->Pseudos[1]->MaxRD, SmallSectX_IPform->Pseudos[4]->MaxRD);
+    SmallSectX_IPform->resize(700, 900);
+    shot(SmallSectX_IPform, "ip_time_sections");
+    TableForm->aIPtimesShow->trigger();
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
+    EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
+
+    // A load empties and hides a shown window, and the table's command follows.
+    TableForm->aIPtimesShow->trigger();
+    ASSERT_TRUE(SmallSectX_IPform->isVisible());
+    open(prosys("west.txt", false), iDataProsys);
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
+    EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
+    EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
+}
+
+TEST_F(SectionCommandsTest, MapOnOffSwitchesTheViewsColourMap)
+{
+    showStart();
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(main_->aIso->isEnabled());
+    EXPECT_EQ(main_->aIso->toolTip(), "Contour maps On/Off");
+    const QImage on = SectForm->grab().toImage();
+    main_->aIso->trigger();
+    EXPECT_FALSE(views().MapOn);
+    QApplication::processEvents();
+    const QImage off = SectForm->grab().toImage();
+    EXPECT_LT(colours(off), colours(on));
+    main_->aIso->trigger();
+    EXPECT_TRUE(views().MapOn);
+}
+
+TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
+{
+    showStart();
+    openTwoLines();
+    EXPECT_FALSE(main_->aMedian->isEnabled());   // no filter window follows
+    std::vector<tMedianRequest> seen;
+    std::vector<long> levels;
+    setMedianFilterLauncher([&](tMedianRequest &r) {
+        levels.push_back(Vari.nABTMP);
+        seen.push_back(std::move(r));
+    });
+    EXPECT_EQ(main_->aMedian->toolTip(), "Filtering field data");
+    // Enabled for Status 5 data once a filter window follows.
+    ASSERT_EQ(Vari.Status, 5.0f);   // two exports appended
+    EXPECT_TRUE(main_->aMedian->isEnabled());
+
+    // No subset chosen: the last (Wenner) one, resistivity.
+    main_->ListBoxExit();
+    main_->MedianAExecute();
+    // The first (dipole-dipole) one in the IP view.
+    main_->ShowData(1);
+    main_->acIPExecute();
+    ASSERT_TRUE(Vari.IPMode);
+    main_->MedianAExecute();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].IP);
+    EXPECT_EQ(seen[0].k, 1);
+    EXPECT_EQ(seen[0].Title, "west");
+    EXPECT_EQ(seen[0].Choices.Mode, wennerA);
+    EXPECT_EQ(seen[0].Choices.nSegments, 0);
+    EXPECT_EQ(seen[0].OneD.nAB, levels[0]);
+    EXPECT_FALSE(seen[0].OneD.Empty());
+    EXPECT_TRUE(seen[1].IP);
+    EXPECT_EQ(seen[1].k, 0);
+    EXPECT_EQ(seen[1].Title, "east");
+    setMedianFilterLauncher({});
+    EXPECT_FALSE(main_->aMedian->isEnabled());
+}
+
+TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
+{
+    showStart();
+    const std::string seq = sequence("seq.txt", 12);
+    open(seq, iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.Ndata, 12);
+    const QString caption = main_->windowTitle();
+    main_->statusBar()->showMessage(QStringLiteral("before"));
+    main_->SaveAnimation1->setChecked(true);
+    std::vector<long> shown;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long n) { shown.push_back(n); });
+    main_->Options1Click();
+    ASSERT_TRUE(main_->ArrayAnimation1->isEnabled());
+    main_->ArrayAnimation1->trigger();
+    EXPECT_EQ(shown, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    for (int i = 1; i <= 12; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.bmp", i);
+        QFile f(QString::fromStdString(path(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray head = f.read(30);
+        EXPECT_EQ(head.left(2), "BM");
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(head[28])), 8) << name;   // bits per pixel
+        const QImage img(QString::fromStdString(path(name)));
+        EXPECT_EQ(img.size(), SectForm->PaintBox->size()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("013.bmp")));
+    savePng(QImage(QString::fromStdString(path("007.bmp"))), "animation_frame_007");
+    // Two frames differ where the marks of their readings stand.
+    EXPECT_NE(QImage(QString::fromStdString(path("001.bmp"))), QImage(QString::fromStdString(path("012.bmp"))));
+    EXPECT_EQ(main_->windowTitle(), caption);
+    EXPECT_EQ(main_->statusBar()->currentMessage(), "before");
+    EXPECT_TRUE(TableForm->isVisible());
+}
+
+TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_EQ(Vari.Ndata, 12);
+    main_->SaveAnimation1->setChecked(true);
+    QString during;
+    bool tableDuring = true;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) {
+        during = main_->statusBar()->currentMessage();
+        tableDuring = TableForm->isVisible();
+    });
+    // Waiting before the run starts: taken at the first pause.
+    QCoreApplication::postEvent(main_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(during, "Press any key to stop animation");
+    EXPECT_FALSE(tableDuring);
+    EXPECT_TRUE(TableForm->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(path("001.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
+    // A sequence has no measured values: no sections.
+    main_->aMany->trigger();
+    EXPECT_FALSE(SectXform->isVisible());
+    EXPECT_EQ(SectXform->nWindows, 0);
+}
+
+TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    main_->SaveAnimation1->setChecked(true);
+    main_->OpenInitialDir = QString::fromStdString(path("no such folder"));
+    int frames = 0;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(frames, 1);
+    ASSERT_EQ(sp.shown.size(), 1u);
+    // The file named, then the platform's reason.
+    EXPECT_EQ(sp.shown[0].text.rfind(path("no such folder/001.bmp") + "\r\n", 0), 0u) << sp.shown[0].text;
+    EXPECT_GT(sp.shown[0].text.size(), path("no such folder/001.bmp").size() + 2);
+    EXPECT_TRUE(TableForm->isVisible());
+}
+
+TEST_F(SectionCommandsTest, AnimationOfTwoFilesShowsEveryReadingOnce)
+{
+    showStart();
+    open(sequence("a.txt", 6), iSeqElectreII);
+    chooseInDialog(sequence("b.txt", 5, 40), iSeqElectreII);
+    main_->OpenBtnClick(main_->aAdd);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    ASSERT_EQ(Vari.Ndata, 11);
+    main_->ShowData(1);   // a chosen subset: the animation shows all readings
+    std::vector<long> shown;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long n) { shown.push_back(n); });
+    main_->Arrayanimation1Click();
+    std::vector<long> want;
+    for (long i = 1; i <= 11; ++i)
+        want.push_back(i);
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(main_->SelectedItem(), -1);
+    EXPECT_FALSE(std::filesystem::exists(path("001.bmp")));   // "Save animation" off
+}
+
+} // namespace
