@@ -34,6 +34,6 @@ tMedianLaunch MedianLaunchChoices(int arrayCode, const tABf &MN, long nAB, tABf 
 
 // The "1D-part" section of a resistivity section: its unfilled grid, every
 // valid cell taking its level's 1D value over pickets 1..nVES (Avr_prof by
-// the method Key1D), gaps then filled (Fillprof). Lists and counts copied.
+// geometric mean), gaps then filled (Fillprof). Lists and counts copied.
 tDerivedSection OneDPartSection(const tProf &raw, const tABf &AB, const tABf &MN, const tPK &PK, long nAB,
                                 long nVES);

@@ -29,6 +29,9 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "mainwindow/SectionCommands.h"
+#include "table/ui/MedianFilterLaunch.h"
+#include "table/ui/medianIPform.h"
+#include "table/ui/medianXform.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
 #include "views/SectionOptions.h"
@@ -85,7 +88,8 @@ protected:
 
     void TearDown() override
     {
-        setMedianFilterLauncher({});
+        // The filter windows' own launcher again for the tests that follow.
+        setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r); });
         if (SectXform)
             SectXform->setWindowModality(Qt::NonModal);
         GuiOpenTest::TearDown();
@@ -371,7 +375,9 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
 {
     showStart();
     openTwoLines();
-    EXPECT_FALSE(main_->aMedian->isEnabled());   // no filter window follows
+    EXPECT_TRUE(main_->aMedian->isEnabled());   // the filter windows follow
+    setMedianFilterLauncher({});
+    EXPECT_FALSE(main_->aMedian->isEnabled());  // nobody follows
     std::vector<tMedianRequest> seen;
     std::vector<long> levels;
     setMedianFilterLauncher([&](tMedianRequest &r) {
@@ -404,6 +410,52 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
     EXPECT_EQ(seen[1].Title, "east");
     setMedianFilterLauncher({});
     EXPECT_FALSE(main_->aMedian->isEnabled());
+}
+
+TEST_F(SectionCommandsTest, FilteringOpensTheResistivityAndTheIPFilter)
+{
+    showStart();
+    openTwoLines();
+    // The windows' launcher, shown without waiting for them to close.
+    setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r, false); });
+    ASSERT_TRUE(main_->aMedian->isEnabled());
+    main_->ListBoxExit();
+    main_->aMedian->trigger();
+    ASSERT_TRUE(medianXform && medianXform->isVisible());
+    ASSERT_EQ(medianXform->nWindows, 3);
+    EXPECT_EQ(medianXform->Pseudos[1]->windowTitle(), "west");
+    EXPECT_EQ(medianXform->Pseudos[2]->windowTitle(), "1D-part");
+    EXPECT_EQ(medianXform->Pseudos[3]->windowTitle(), "west - 1D-part - P&C effects");
+    EXPECT_EQ(medianXform->Array_Type, wennerA);
+    // The data section holds the subset's resistivities, each cell one of its readings.
+    const TPseudoMForm &data = *medianXform->Pseudos[1];
+    long cells = 0;
+    for (long p = 1; p <= data.nVESsect; ++p)
+        for (long s = 1; s <= data.nABsect; ++s) {
+            const float v = (*data.ProfS_Raw)(p, s);
+            if (!(v > 0))
+                continue;
+            ++cells;
+            const long n = (*medianXform->DataNumb)(p, s);
+            ASSERT_GE(n, Vari.DataList[2].nData1);
+            ASSERT_LE(n, Vari.DataList[2].NdataLst);
+            EXPECT_FLOAT_EQ(v, Vari.Data[n].Rho_A);
+        }
+    EXPECT_GT(cells, 20);
+    medianXform->ActionClose->trigger();
+    EXPECT_FALSE(medianXform->isVisible());
+    EXPECT_EQ(medianXform->nWindows, 0);
+
+    // In the IP view the chargeability filter opens for the chosen subset.
+    main_->ShowData(1);
+    main_->acIPExecute();
+    main_->aMedian->trigger();
+    ASSERT_TRUE(medianIPform && medianIPform->isVisible());
+    ASSERT_EQ(medianIPform->nWindows, 1);
+    EXPECT_EQ(medianIPform->Pseudos[1]->windowTitle(), "east");
+    EXPECT_TRUE(medianIPform->Pseudos[1]->KeyIP);
+    medianIPform->ActionClose->trigger();
+    EXPECT_FALSE(medianIPform->isVisible());
 }
 
 TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)

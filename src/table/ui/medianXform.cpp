@@ -25,6 +25,7 @@
 #include "datamodel/Notify.h"
 #include "datamodel/SettingsSections.h"
 #include "platform/IniFile.h"
+#include "table/ui/MedianFilterLaunch.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectionOptionDlg.h"
@@ -112,6 +113,8 @@ TmedianXform::TmedianXform(QWidget *parent)
     sec.read = [this](const IniFile &ini) { ReadOption(ini); };
     sec.save = [this](IniFile &ini) { SaveOption(ini); };
     registerSettingsSection(sec);
+    // The main window's "Filtering" opens the filters through this.
+    setMedianFilterLauncher([](tMedianRequest &req) { LaunchMedianFilter(req); });
 }
 
 TmedianXform::~TmedianXform()

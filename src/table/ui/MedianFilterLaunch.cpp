@@ -1,0 +1,36 @@
+#include "table/ui/MedianFilterLaunch.h"
+
+#include <QString>
+
+#include "datamodel/Vari.h"
+#include "table/ui/medianIPform.h"
+#include "table/ui/medianXform.h"
+
+void LaunchMedianFilter(tMedianRequest &req, bool modal)
+{
+    tVariState &v = Vari;
+    if (!v.ProfTMP)
+        v.ProfTMP = newProf();
+    if (!v.ProfTmp_2)
+        v.ProfTmp_2 = newProf();
+    if (req.IP) {
+        if (medianIPform)
+            medianIPform->Open(req.Title, req.k, true, modal);
+        return;
+    }
+    TmedianXform *w = medianXform;
+    if (!w || !req.OneD.Prof || !req.OneD.Raw)
+        return;
+    if (w->nWindows > 0)
+        w->FormClose();   // still open from before: start anew
+    w->Array_Type = req.Choices.Mode;
+    w->nSegments = req.Choices.nSegments;
+    w->MNlength = req.Choices.MNlength;
+    if (v.DataNumb)
+        *w->DataNumb = *v.DataNumb;
+    w->AddSection(QString::fromStdString(req.Title), v.ProfTMP, v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP,
+                  static_cast<int>(v.nVESTMP), static_cast<int>(v.nABTMP), true);
+    w->AddSection(QStringLiteral("1D-part"), req.OneD.Prof, req.OneD.Raw, req.OneD.AB, req.OneD.MN, req.OneD.PK,
+                  static_cast<int>(req.OneD.nVES), static_cast<int>(req.OneD.nAB), true);
+    w->Launch(modal);
+}
