@@ -412,6 +412,23 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
     EXPECT_FALSE(main_->aMedian->isEnabled());
 }
 
+TEST_F(SectionCommandsTest, TheCommandsFollowWhatIsLoaded)
+{
+    showStart();
+    QAction *const cmds[] = {main_->aMany, main_->aTopo, main_->aManySmall, main_->aMedian, main_->ArrayAnimation1};
+    for (QAction *a : cmds)
+        EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();   // nothing loaded
+    openTwoLines();
+    for (QAction *a : cmds)
+        EXPECT_TRUE(a->isEnabled()) << a->toolTip().toStdString();
+    // A file that is not a Prosys export: the data set is empty again.
+    open(write("bad.txt", "not an export\r\n"), iDataProsys);
+    ASSERT_FALSE(sp.shown.empty());
+    ASSERT_EQ(Vari.Ndata, 0);
+    for (QAction *a : cmds)
+        EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();
+}
+
 TEST_F(SectionCommandsTest, FilteringOpensTheResistivityAndTheIPFilter)
 {
     showStart();
