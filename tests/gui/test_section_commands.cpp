@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QSplitter>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "table/ui/medianXform.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
+#include "support/screen_child.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/WindowPlace.h"
@@ -236,6 +238,12 @@ TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
     main_->aMany->trigger();
     ASSERT_TRUE(SectXform->isVisible());
     EXPECT_TRUE(SectXform->isModal());
+    // Modal, it takes its size on the screen instead of the little room
+    // the other windows leave.
+    const QRect area = SectXform->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(SectXform->frameGeometry())) << screenchild::rectText(SectXform->frameGeometry()).toStdString();
+    EXPECT_GE(SectXform->height(), std::min(600, area.height() * 3 / 4));
+    EXPECT_GE(SectXform->width(), std::min(900, area.width() * 3 / 4));
     const std::string c1 = Vari.ConfigList[1].titre.str().substr(0, 9), c2 = Vari.ConfigList[2].titre.str().substr(0, 9);
     EXPECT_EQ(titles(*SectXform),
               (QStringList{QString::fromStdString("east-" + c1), "east-IP", QString::fromStdString("west-" + c2), "west-IP"}));

@@ -374,6 +374,10 @@ void TSectXform::placeOnce()
     }
     const QMargins m = FrameMargins(this, Main);
     const QSize wanted(LargeWidth + m.left() + m.right(), LargeHeight + m.top() + m.bottom());
+    // A modal window blocks the others while it is open: it takes its size
+    // in the middle of the screen rather than the little room they leave.
+    if (windowModality() != Qt::NonModal)
+        free = QRect(QPoint(area.center().x() - wanted.width() / 2, area.center().y() - wanted.height() / 2), wanted);
     PlaceFrame(this, placement::SectionWindowFrame(area, free, wanted, MinFrameSize(this, m)), m);
     PlaceAgainWhenFramed(this, m, [this] {
         placed_ = false;
