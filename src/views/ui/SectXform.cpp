@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
@@ -47,6 +49,7 @@ std::function<bool(TChooseForm &)> chooseAnswer;
 
 constexpr int CollapseWidth = 32;   // Panel_IP narrower than this collapses
 constexpr int LargeWidth = 900, LargeHeight = 600;   // client size the large window asks for
+constexpr int MinSectionHeight = 70;                // least height of an IP time section
 
 QWidget *programWindow(const char *name)
 {
@@ -636,8 +639,25 @@ TSmallSectX_IPform::TSmallSectX_IPform(QWidget *parent) : TSmallSectXform(parent
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(Splitter1, 1);
-    row->addWidget(Panel2);
+    // One section per IP window: the column scrolls rather than squeezing
+    // them below the height a picture needs.
+    auto *sections = new QScrollArea(this);
+    sections->setObjectName(QStringLiteral("SectionsScroll"));
+    sections->setFrameShape(QFrame::NoFrame);
+    sections->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sections->setWidgetResizable(true);
+    sections->setWidget(Splitter1);
+    row->addWidget(sections, 1);
+    // The controls scroll when the window is lower than they are, so the
+    // window fits the room beside the array view.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Panel2Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(Panel2);
+    scroll->setFixedWidth(Panel2->width() + scroll->verticalScrollBar()->sizeHint().width());
+    row->addWidget(scroll);
     lay->addLayout(row, 1);
 
     connect(btCloseAll, &QPushButton::clicked, this, [this] { guarded([this] { btCloseAllClick(); }); });
@@ -661,6 +681,7 @@ void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &Pr
                                 KeyArray_);
     if (nWindows == before)
         return;
+    Pseudos[nWindows]->setMinimumHeight(MinSectionHeight);
     syncing_ = true;
     auto *item = new QListWidgetItem(Title, CheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
