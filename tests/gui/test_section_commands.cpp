@@ -348,6 +348,11 @@ TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
     // One range over the windows: later windows decay, so the first
     // section's values reach highest.
     EXPECT_GT(SmallSectX_IPform->Pseudos[1]->MaxRD, SmallSectX_IPform->Pseudos[4]->MaxRD);
+    // A low window keeps every picture at a readable height: its column scrolls.
+    SmallSectX_IPform->resize(500, 160);
+    QApplication::processEvents();
+    for (int i = 1; i <= SmallSectX_IPform->nWindows; ++i)
+        EXPECT_GE(SmallSectX_IPform->Pseudos[i]->height(), 70) << i;
     SmallSectX_IPform->resize(700, 900);
     shot(SmallSectX_IPform, "ip_time_sections");
     TableForm->aIPtimesShow->trigger();
