@@ -415,10 +415,9 @@ void TMain::EnableCommands()
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
     enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
     enableIf(aMedian, v.Status == 5);
-    // The sections windows show measured values only; the animation also a sequence.
+    // The sections windows show measured values only.
     enableIf(aMany, data);
     enableIf(aTopo, data);
-    enableIf(ArrayAnimation1, v.Status >= 2 && v.Ndata > 0);
     enableIf(aSP, v.KeySP != 0);
 }
 

@@ -428,7 +428,7 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
 TEST_F(SectionCommandsTest, TheCommandsFollowWhatIsLoaded)
 {
     showStart();
-    QAction *const cmds[] = {main_->aMany, main_->aTopo, main_->aManySmall, main_->aMedian, main_->ArrayAnimation1};
+    QAction *const cmds[] = {main_->aMany, main_->aTopo, main_->aManySmall, main_->aMedian};
     for (QAction *a : cmds)
         EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();   // nothing loaded
     openTwoLines();
