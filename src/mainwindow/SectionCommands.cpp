@@ -181,11 +181,7 @@ void TMain::aManySmallExecute()
         w->FormClose(this, a);
         aManySmall->setChecked(false);
         // The array view back to the right end of the work area.
-        if (SectForm && SectForm->isVisible()) {
-            QRect f = FrameRect(SectForm);
-            f.setRight(AvailableArea(SectForm).right());
-            emit views().arrayViewFrameRequested(f);
-        }
+        WidenArrayView();
         return;
     }
     tCloseAction a = tCloseAction::None;
@@ -224,6 +220,15 @@ void TMain::SectionsAfterLoad()
         ip->hide();
         tCloseAction a = tCloseAction::None;
         ip->FormClose(this, a);
+    }
+}
+
+void TMain::WidenArrayView()
+{
+    if (SectForm && SectForm->isVisible()) {
+        QRect f = FrameRect(SectForm);
+        f.setRight(AvailableArea(SectForm).right());
+        emit views().arrayViewFrameRequested(f);
     }
 }
 

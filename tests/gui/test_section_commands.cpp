@@ -341,6 +341,17 @@ TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
     TableForm->aIPtimesShow->trigger();
     ASSERT_TRUE(SmallSectX_IPform->isVisible());
     EXPECT_TRUE(TableForm->aIPtimesShow->isChecked());
+    // The window sits beside the array view, which makes room for it and
+    // takes the room back when the window goes.
+    QApplication::processEvents();
+    const int areaRight = AvailableArea(SectForm).right();
+    EXPECT_LT(FrameRect(SectForm).right(), areaRight);
+    TableForm->aIPtimesShow->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(SmallSectX_IPform->isVisible());
+    EXPECT_EQ(FrameRect(SectForm).right(), areaRight);
+    TableForm->aIPtimesShow->trigger();
+    ASSERT_TRUE(SmallSectX_IPform->isVisible());
     QStringList want;
     for (long j = 2; j <= 5; ++j)
         want << QString::fromStdString(RealToStr(IPtimes[j]));

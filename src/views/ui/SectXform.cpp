@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -588,6 +589,26 @@ void TSmallSectXform::placeBesideView()
     const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(view), MinFrameSize(this, own));
     emit views().arrayViewFrameRequested(b.View);
     PlaceFrame(this, b.Chart, own);
+}
+
+void TSmallSectXform::hideEvent(QHideEvent *e)
+{
+    TSectXform::hideEvent(e);
+    if (e->spontaneous())
+        return;   // minimised: the window keeps its place
+    QWidget *view = programWindow("SectForm");
+    if (!view || !view->isVisible())
+        return;
+    for (const char *other : {"SmallSectXform", "SmallSectX_IPform"})
+        if (QWidget *w = programWindow(other); w && w != this && w->isVisible())
+            return;
+    QRect f = FrameRect(view);
+    const int right = AvailableArea(view).right();
+    // Only a view that reaches this window's place was narrowed for it.
+    if (f.right() >= right || f.right() < FrameRect(this).left() - 16)
+        return;
+    f.setRight(right);
+    emit views().arrayViewFrameRequested(f);
 }
 
 void TSmallSectXform::FormShow()

@@ -140,6 +140,9 @@ public:
 
 protected:
     void placeBesideView();
+    // Hidden by the program or the user: the array view narrowed for this
+    // window takes its place again, unless the other small window is there.
+    void hideEvent(QHideEvent *e) override;
 };
 
 class TSmallSectX_IPform : public TSmallSectXform
