@@ -82,6 +82,7 @@ signals:
     void arrayViewRepaint();     // array view: repaint as it is
     void arrayViewClearSelection(); // array view: no picked reading
     void tableShow();            // table window: refill its grids
+    void tableFirstPageRequested(); // table window: its first page (the readings) shown
     void readingChanged(long n); // reading n's values or marks changed (its table row)
     // The data set was replaced: every load ends with it, failed or not
     // (a failed load leaves the data set empty), after the main window has

@@ -289,6 +289,7 @@ void TMain::Arrayanimation1Click()
         return;
     const QString caption = windowTitle();
     const QString status = statusBar()->currentMessage();
+    emit views().tableFirstPageRequested();
     statusBar()->showMessage(QStringLiteral("Press any key to stop animation"));
     // Every reading is shown: no subset chosen.
     if (v.nFiles > 1 && SelectedItem() >= 0)

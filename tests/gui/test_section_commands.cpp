@@ -513,8 +513,11 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
     QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long n) { shown.push_back(n); });
     main_->Options1Click();
     ASSERT_TRUE(main_->ArrayAnimation1->isEnabled());
+    TableForm->PageControl->setCurrentIndex(1);
     main_->ArrayAnimation1->trigger();
     EXPECT_EQ(shown, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(TableForm->PageControl->currentIndex(), 0);   // the readings' page
+    EXPECT_TRUE(TableForm->isVisible());                     // shown again
     for (int i = 1; i <= 12; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d.bmp", i);

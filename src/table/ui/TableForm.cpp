@@ -559,6 +559,7 @@ void TTableForm::ConnectNotifier()
 {
     DataSetViews *v = &views();
     connect(v, &DataSetViews::tableShow, this, [this] { guarded([this] { FormShow(nullptr); }); });
+    connect(v, &DataSetViews::tableFirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
     connect(v, &DataSetViews::electrodeGridChanged, this, [this](const tElectrodeRows &rows, bool chart) {
         guarded([&] { SetElectrodeRows(rows, chart); });
     });
