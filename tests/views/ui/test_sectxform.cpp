@@ -37,6 +37,7 @@
 #include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "support/pictures.h"
 #include "support/screen_child.h"
 #include "support/synthetic.h"
 #include "table/ui/IPchartForm.h"
@@ -49,14 +50,6 @@
 #include "views/ui/WindowPlace.h"
 
 namespace {
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 void savePicture(QWidget *w, const QString &name)
 {
