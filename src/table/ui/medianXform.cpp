@@ -26,9 +26,11 @@
 #include "datamodel/SettingsSections.h"
 #include "platform/IniFile.h"
 #include "table/ui/MedianFilterLaunch.h"
+#include "table/ui/MedianSections.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/SectionSet.h"
 
 TmedianXform *medianXform = nullptr;
 
@@ -48,15 +50,6 @@ QSlider *newSlider(Qt::Orientation o, int lo, int hi, int pos, QWidget *parent)
     s->setPageStep(1);
     s->setTickPosition(o == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
     s->setTickInterval(1);
-    return s;
-}
-
-QSplitter *newColumn(QWidget *parent, const char *name)
-{
-    auto *s = new QSplitter(Qt::Vertical, parent);
-    s->setObjectName(QLatin1String(name));
-    s->setChildrenCollapsible(false);
-    s->setHandleWidth(3);
     return s;
 }
 
@@ -155,9 +148,7 @@ void TmedianXform::build()
     ToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction **sections[7] = {&Action1, &Action2, &Action3, &Action4, &Action5, &Action6, &Action7};
     for (int i = 1; i <= 7; ++i) {
-        QAction *a = newAction(QStringLiteral("Action%1").arg(i), true);
-        a->setData(i);   // Tag
-        a->setVisible(false);
+        QAction *a = newSectionAction(this, i);
         *sections[i - 1] = a;
         Actions[i] = a;
     }
@@ -177,7 +168,7 @@ void TmedianXform::build()
     Splitter->setObjectName(QStringLiteral("Splitter"));
     Splitter->setHandleWidth(4);
     Splitter->setChildrenCollapsible(false);
-    Panel = newColumn(Splitter, "Panel");
+    Panel = newSectionColumn(Splitter, "Panel");
     RightPanel = new QWidget(Splitter);
     RightPanel->setObjectName(QStringLiteral("RightPanel"));
     auto *right = new QVBoxLayout(RightPanel);
@@ -186,7 +177,7 @@ void TmedianXform::build()
     PageControl = new QTabWidget(RightPanel);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    Panel1 = newColumn(RightPanel, "Panel1");
+    Panel1 = newSectionColumn(RightPanel, "Panel1");
     right->addWidget(PageControl);
     right->addWidget(Panel1, 1);
     Splitter->addWidget(Panel);
@@ -392,16 +383,15 @@ QString TmedianXform::caption(int i) const
 void TmedianXform::dockAtBottom(QWidget *w, QSplitter *panel)
 {
     if (auto *s = qobject_cast<TPseudoMForm *>(w)) {
-        if (s->parentWidget() != panel || s->Floating())
-            s->DockInto(panel);
+        dockSectionAtBottom(s, panel);
     } else if (auto *g = qobject_cast<TGraphForm *>(w)) {
         if (g->isFloating())
             g->setFloating(false);
         if (g->parentWidget() != panel)
             g->setParent(panel);
+        panel->addWidget(g);   // moves it to the bottom
+        g->show();
     }
-    panel->addWidget(w);   // moves it to the bottom
-    w->show();
     // The charts stay under the sections.
     if (qobject_cast<TPseudoMForm *>(w))
         for (TGraphForm *g : {GraphForm, GraphSform})
@@ -442,23 +432,14 @@ void TmedianXform::AddSection(const QString &Title, pProf &Prof, pProf &Prof_raw
     const int i = ++nWindows;
     auto *s = new TPseudoMForm(this);
     Pseudos[i] = s;
-    s->Tag = i;
-    s->ConnectAction = i <= 7 ? Actions[i] : nullptr;
-    s->setWindowTitle(Title);
+    nameSection(s, i, i <= 7 ? Actions[i] : nullptr, Title);
     s->setToolTip(Title);
-    s->setObjectName(QStringLiteral("Pseudo%1").arg(i));
     s->setFont(Panel->font());
+    // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, Prof_raw, nVES, nAB, AB, MN, PK, KeyRok);
-    // The section owns the blocks now; the caller fills fresh ones.
-    Prof = newProf();
-    Prof_raw = newProf();
     s->PaintBox->setToolTip(Title);
     dockAtBottom(s, i > 3 ? Panel1 : Panel);
-    if (i <= 7) {
-        Actions[i]->setText(Title);
-        Actions[i]->setVisible(true);
-        Actions[i]->setChecked(true);
-    }
+    showSectionAction(i <= 7 ? Actions[i] : nullptr, Title);
 }
 
 void TmedianXform::rebuildDisplay(int i, bool linear, bool minMax)
@@ -811,21 +792,7 @@ void TmedianXform::Action_GraphSExecute()
 
 void TmedianXform::ActionOptionExecute()
 {
-    if (!SectionOptionDlg)
-        return;
-    SectControls.Font = Panel->font();
-    SectionOptionDlg->setFont(Panel->font());
-    if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
-        return;
-    const QFont f = SectControls.Font;
-    Panel->setFont(f);
-    for (int i = 1; i <= nWindows; ++i)
-        if (TPseudoMForm *s = Pseudos[i]) {
-            s->Font = f;
-            s->setFont(f);
-            s->PaintBox->setFont(f);
-            s->Repaint();
-        }
+    ChangeSectionOptions(Panel, Pseudos, nWindows);
 }
 
 void TmedianXform::ActionCloseExecute()
@@ -858,34 +825,9 @@ void TmedianXform::FormShow()
     Go_1D->setEnabled(false);
     // One colour range for the logarithmic sections.
     if (nWindows >= 1 && Pseudos[1]) {
-        float A = Pseudos[1]->MaxRD, B = Pseudos[1]->MinRD;
-        for (int i = 2; i <= nWindows; ++i)
-            if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-                A = std::max(A, Pseudos[i]->MaxRD);
-                B = std::min(B, Pseudos[i]->MinRD);
-            }
-        for (int i = 1; i <= nWindows; ++i)
-            if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-                Pseudos[i]->MaxR = A;
-                Pseudos[i]->MinR = B;
-                Pseudos[i]->KeyInit = true;
-            }
+        const auto [A, B] = ShareSectionRanges(Pseudos, nWindows, true);
         SectGlobals.max = A;
         SectGlobals.Min = B;
-        if (SectGlobals.KeyCommonX) {
-            float xa = Pseudos[1]->MaxXD, xb = Pseudos[1]->MinXD;
-            for (int i = 2; i <= nWindows; ++i)
-                if (Pseudos[i]) {
-                    xa = std::max(xa, Pseudos[i]->MaxXD);
-                    xb = std::min(xb, Pseudos[i]->MinXD);
-                }
-            for (int i = 1; i <= nWindows; ++i)
-                if (Pseudos[i]) {
-                    Pseudos[i]->MaxX = xa;
-                    Pseudos[i]->MinX = xb;
-                    Pseudos[i]->KeyInit = true;
-                }
-        }
     }
     PageControl2->setTabVisible(PageControl2->indexOf(TabP), nSegments != 0);
     PageControl2->setTabVisible(PageControl2->indexOf(TabC), Channels.nLines != nSegments);
@@ -927,22 +869,7 @@ void TmedianXform::FormClose()
         GraphForm->setFloating(false);
         GraphForm->setParent(nullptr);
     }
-    for (int i = 1; i <= nWindows; ++i) {
-        TPseudoMForm *s = Pseudos[i];
-        if (!s)
-            continue;
-        s->FormClose();
-        s->nVESsect = 0;
-        s->ProfSect.reset();
-        s->ProfS_Raw.reset();
-        if (i <= 7) {
-            Actions[i]->setVisible(false);
-            Actions[i]->setChecked(false);
-        }
-        Pseudos[i] = nullptr;
-        delete s;
-    }
-    nWindows = 0;
+    closeSections(Pseudos, Actions, nWindows);
     ActionPeff->setChecked(false);
     SaveBitBtn->setEnabled(false);
     closing_ = false;
