@@ -926,11 +926,5 @@ TEST(MedianXformScreen, FitsOnTheScreen)
         Vari.reset();
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "MedianXformScreen.FitsOnTheScreen",
-                                            ScreenChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "MedianXformScreen.FitsOnTheScreen", ScreenChildKey);
 }

@@ -779,11 +779,5 @@ TEST(PseudoFormPlace, FloatingItCoversNoOtherWindowsControls)
         EXPECT_EQ(f->pos(), moved);
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768),
-                                            "PseudoFormPlace.FloatingItCoversNoOtherWindowsControls", PlaceChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "PseudoFormPlace.FloatingItCoversNoOtherWindowsControls", PlaceChildKey);
 }

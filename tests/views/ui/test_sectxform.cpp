@@ -869,11 +869,5 @@ TEST(SectXformPlace, TheWindowsCoverNoOtherWindowsControls)
         EXPECT_LT(v.width(), viewBefore.width());
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls",
-                                            PlaceChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls", PlaceChildKey);
 }
