@@ -237,42 +237,30 @@ void TmedianXform::build()
         PageControl2 = new QTabWidget(TabSmoothing);
         PageControl2->setObjectName(QStringLiteral("PageControl2"));
         const QStringList methods{QStringLiteral("Median"), QStringLiteral("Mean")};
-        // "C-effect"
-        TabC = new QWidget;
-        {
-            auto *l = new QHBoxLayout(TabC);
-            MethodGroupC = new TMedianChoiceGroup(QString(), methods, TabC);
-            MethodGroupC->setObjectName(QStringLiteral("MethodGroupC"));
-            TrackBarC = newSlider(Qt::Horizontal, 3, 13, 7, TabC);
-            TrackBarC->setObjectName(QStringLiteral("TrackBarC"));
-            LabelWC = new QLabel(QStringLiteral("Window width =  5"), TabC);
-            LabelWC->setObjectName(QStringLiteral("LabelWC"));
+        // A method and a window width over a label of the width.
+        auto effectTab = [&](QWidget *&tab, TMedianChoiceGroup *&group, const char *groupName, QSlider *&bar,
+                             const char *barName, int pos, QLabel *&label, const char *labelName,
+                             const QString &labelText, const QString &caption) {
+            tab = new QWidget;
+            auto *l = new QHBoxLayout(tab);
+            group = new TMedianChoiceGroup(QString(), methods, tab);
+            group->setObjectName(QLatin1String(groupName));
+            bar = newSlider(Qt::Horizontal, 3, 13, pos, tab);
+            bar->setObjectName(QLatin1String(barName));
+            label = new QLabel(labelText, tab);
+            label->setObjectName(QLatin1String(labelName));
             auto *v = new QVBoxLayout;
-            v->addWidget(LabelWC);
-            v->addWidget(TrackBarC);
+            v->addWidget(label);
+            v->addWidget(bar);
             v->addStretch(1);
-            l->addWidget(MethodGroupC);
+            l->addWidget(group);
             l->addLayout(v, 1);
-        }
-        PageControl2->addTab(TabC, QStringLiteral("C-effect"));
-        // "P-effect"
-        TabP = new QWidget;
-        {
-            auto *l = new QHBoxLayout(TabP);
-            MethodGroupP = new TMedianChoiceGroup(QString(), methods, TabP);
-            MethodGroupP->setObjectName(QStringLiteral("MethodGroupP"));
-            TrackBarP = newSlider(Qt::Horizontal, 3, 13, 5, TabP);
-            TrackBarP->setObjectName(QStringLiteral("TrackBarP"));
-            LabelWP = new QLabel(QStringLiteral("Window with =  5"), TabP);
-            LabelWP->setObjectName(QStringLiteral("LabelWP"));
-            auto *v = new QVBoxLayout;
-            v->addWidget(LabelWP);
-            v->addWidget(TrackBarP);
-            v->addStretch(1);
-            l->addWidget(MethodGroupP);
-            l->addLayout(v, 1);
-        }
-        PageControl2->addTab(TabP, QStringLiteral("P-effect"));
+            PageControl2->addTab(tab, caption);
+        };
+        effectTab(TabC, MethodGroupC, "MethodGroupC", TrackBarC, "TrackBarC", 7, LabelWC, "LabelWC",
+                  QStringLiteral("Window width =  5"), QStringLiteral("C-effect"));
+        effectTab(TabP, MethodGroupP, "MethodGroupP", TrackBarP, "TrackBarP", 5, LabelWP, "LabelWP",
+                  QStringLiteral("Window with =  5"), QStringLiteral("P-effect"));
         // "Residual"
         TabR = new QWidget;
         {
