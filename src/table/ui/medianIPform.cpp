@@ -246,10 +246,7 @@ void TmedianIPform::Open(const std::string &name, long k, bool trackY, bool moda
     ListItem = k;
     TrackBarY->setVisible(trackY);
     SaveBitBtn->setEnabled(false);
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     Panel->setFont(SectControls.Font);
     AddSection(qs(name), Vari.ProfTMP, Vari.ProfTmp_2, Vari.ABtmp, Vari.MNtmp, Vari.PkTMP,
                static_cast<int>(Vari.nVESTMP), static_cast<int>(Vari.nABTMP), false);
@@ -562,10 +559,7 @@ void TmedianMultiIPform::TimeGroupClick(int index)
     if (!src)
         return;
     const long w = std::max(index, 0);
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
                     Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, w, 0, &SharedDataNumb());
     *src->ProfSect = *Vari.ProfTMP;

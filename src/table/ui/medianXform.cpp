@@ -527,10 +527,7 @@ void TmedianXform::ActionDifExecute()
     TPseudoMForm *s1 = Pseudos[1], *s2 = Pseudos[2];
     if (!s1 || !s2)
         return;
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     CalculateAnomaly(*s1->ProfS_Raw, *s2->ProfS_Raw, s1->nVESsect, s1->nABsect, *Vari.ProfTMP);
     Fillprof_lin(*Vari.ProfTMP, *Vari.ProfTmp_2, s1->ABsect, s1->MNsect, s1->Pksect, s1->nABsect, s1->nVESsect);
     const int before = nWindows;
@@ -612,10 +609,7 @@ void TmedianXform::SmoothCalcClick()
         return;
     SaveBitBtn->setEnabled(true);
     if (nWindows == 3) {
-        if (!Vari.ProfTMP)
-            Vari.ProfTMP = newProf();
-        if (!Vari.ProfTmp_2)
-            Vari.ProfTmp_2 = newProf();
+        EnsureTmpProfs();
         TPseudoMForm *s1 = Pseudos[1], *s3 = Pseudos[3];
         *Vari.ProfTMP = *s1->ProfS_Raw;
         *Vari.ProfTmp_2 = *s1->ProfS_Raw;
