@@ -192,10 +192,6 @@ void tEffectChannels::AddForm(const tProf &data, const tABf &AB, const tABf &MN,
         kabE[1] = -0.5f, kabE[2] = 0.5f;
         break;
     case wennerA:
-        nSegments = 0;
-        electrodes = 4;
-        kabE[1] = -1.5f, kabE[2] = 1.5f, kabE[3] = -0.5f, kabE[4] = 0.5f;
-        break;
     case wennerB:
         nSegments = 0;
         electrodes = 4;
