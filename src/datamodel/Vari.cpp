@@ -41,6 +41,14 @@ pProf newProf() { return std::make_unique<tProf>(nVesMax, nABmax, EmptyCell); }
 
 pDataNumb newDataNumb() { return std::make_unique<tDataNumb>(nVesMax, nABmax, 0); }
 
+void EnsureTmpProfs()
+{
+    if (!Vari.ProfTMP)
+        Vari.ProfTMP = newProf();
+    if (!Vari.ProfTmp_2)
+        Vari.ProfTmp_2 = newProf();
+}
+
 tVariState::tVariState()
 {
     ProfTMP = newProf();

@@ -259,6 +259,9 @@ using pDataNumb = std::unique_ptr<tDataNumb>;
 // Fresh grids of the pseudo-section size, all cells empty / zero.
 pProf newProf();
 pDataNumb newDataNumb();
+// Vari.ProfTMP and Vari.ProfTmp_2, the grids a section is built into, made
+// when missing.
+void EnsureTmpProfs();
 
 // ----------------------------------------------------------- enumerations
 enum tSectType { Rok = 0, Dif = 1, Ip = 2, IPtimeSect = 3, Dif_IP = 4 };

@@ -246,10 +246,7 @@ void TMain::MedianAExecute()
     if (k < 0)
         return;
     tVariState &v = Vari;
-    if (!v.ProfTMP)
-        v.ProfTMP = newProf();
-    if (!v.ProfTmp_2)
-        v.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     if (!v.DataNumb)
         v.DataNumb = newDataNumb();
     tMedianRequest req;

@@ -24,6 +24,19 @@ struct tSortedPos
     std::uint16_t m;
 };
 
+// Calls f(p, s, m) for every cell [p][s] of a channel's slab that lies at
+// one of the channel's positions (m > 0).
+template <class F>
+void forEachPlaced(const std::uint16_t *slab, long nVES, long nAB, F &&f)
+{
+    for (long p = 1; p <= nVES; ++p) {
+        const std::uint16_t *row = slab + (p - 1) * nABmax;
+        for (long s = 1; s <= nAB; ++s)
+            if (const std::uint16_t m = row[s - 1])
+                f(p, s, m);
+    }
+}
+
 } // namespace
 
 struct tEffectChannels::tState
@@ -179,10 +192,6 @@ void tEffectChannels::AddForm(const tProf &data, const tABf &AB, const tABf &MN,
         kabE[1] = -0.5f, kabE[2] = 0.5f;
         break;
     case wennerA:
-        nSegments = 0;
-        electrodes = 4;
-        kabE[1] = -1.5f, kabE[2] = 1.5f, kabE[3] = -0.5f, kabE[4] = 0.5f;
-        break;
     case wennerB:
         nSegments = 0;
         electrodes = 4;
@@ -282,17 +291,11 @@ void tEffectChannels::FindEffects(tProf &residual, long nVES, long nAB)
             }
             fillAt[n + 1] = at;
             const std::uint16_t *slab = st.slab(k);
-            for (long p = 1; p <= nVES; ++p) {
-                const std::uint16_t *row = slab + (p - 1) * nABmax;
-                for (long s = 1; s <= nAB; ++s) {
-                    const std::uint16_t m = row[s - 1];
-                    if (m == 0)
-                        continue;
-                    const float v = valueAt(p, s);
-                    if (!isEmptyCell(v))
-                        bucket[fillAt[m]++] = v;
-                }
-            }
+            forEachPlaced(slab, nVES, nAB, [&](long p, long s, std::uint16_t m) {
+                const float v = valueAt(p, s);
+                if (!isEmptyCell(v))
+                    bucket[fillAt[m]++] = v;
+            });
             // fillAt[m] now ends position m; its start is the previous end.
             std::uint32_t start = 0;
             for (int m = 1; m <= n; ++m) {
@@ -305,17 +308,11 @@ void tEffectChannels::FindEffects(tProf &residual, long nVES, long nAB)
                 else
                     e.OldValue += e.NewValue;
             }
-            for (long p = 1; p <= nVES; ++p) {
-                const std::uint16_t *row = slab + (p - 1) * nABmax;
-                for (long s = 1; s <= nAB; ++s) {
-                    const std::uint16_t m = row[s - 1];
-                    if (m == 0)
-                        continue;
-                    float &v = valueAt(p, s);
-                    if (!isEmptyCell(v))
-                        v -= ve[m].NewValue;
-                }
-            }
+            forEachPlaced(slab, nVES, nAB, [&](long p, long s, std::uint16_t m) {
+                float &v = valueAt(p, s);
+                if (!isEmptyCell(v))
+                    v -= ve[m].NewValue;
+            });
             for (int m = 1; m <= n; ++m)
                 ve[m].NewValue = 0;
         }
@@ -398,14 +395,9 @@ void tEffectChannels::Rebuild(const tProf &data, const tProf &oneD, const tProf 
     std::fill(sum, sum + nVES * nABmax, 0.0f);
     for (int k = 1; k <= nLines; ++k) {
         const tVectEffect &ve = (*vect_)[k];
-        const std::uint16_t *slab = st.slab(k);
-        for (long p = 1; p <= nVES; ++p) {
-            const std::uint16_t *row = slab + (p - 1) * nABmax;
-            float *srow = sum + (p - 1) * nABmax;
-            for (long s = 1; s <= nAB; ++s)
-                if (row[s - 1] > 0)
-                    srow[s - 1] += ve[row[s - 1]].NewValue;
-        }
+        forEachPlaced(st.slab(k), nVES, nAB, [&](long p, long s, std::uint16_t m) {
+            sum[(p - 1) * nABmax + (s - 1)] += ve[m].NewValue;
+        });
     }
     for (long p = 1; p <= nVES; ++p)
         for (long s = 1; s <= nAB; ++s) {

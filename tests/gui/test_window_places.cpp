@@ -132,12 +132,7 @@ TEST(WindowPlaces, WindowsFramedLateStandSideBySide)
         checkLateFrames();
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "WindowPlaces.WindowsFramedLateStandSideBySide", ChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "WindowPlaces.WindowsFramedLateStandSideBySide", ChildKey);
 }
 
 TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
@@ -146,15 +141,10 @@ TEST(WindowPlaces, StartWindowsAndTheDecayChartKeepToTheScreenAndApart)
         checkPlaces();
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     for (QSize screen : {QSize(1920, 1080), QSize(1600, 900), QSize(1366, 768)}) {
         QString out;
-        const int rc =
-            screenchild::runOnScreen(dir, screen, "WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart",
-                                     ChildKey, out);
-        EXPECT_EQ(rc, 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        screenchild::expectPassesOnScreen(screen, "WindowPlaces.StartWindowsAndTheDecayChartKeepToTheScreenAndApart",
+                                          ChildKey, &out);
         // The child really had the screen asked for.
         EXPECT_FALSE(out.contains(QStringLiteral("800x800"))) << out.toStdString();
     }

@@ -4,6 +4,8 @@
 // size (the tests' own virtual screen is smaller than the windows' least
 // sizes), and the child shows the start windows as the program does.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -56,6 +58,21 @@ inline int runOnScreen(const QTemporaryDir &dir, QSize screen, const char *test,
         return -1;
     out = QString::fromLocal8Bit(child.readAll());
     return child.exitCode();
+}
+
+// Runs one test of this program again on a screen of the given size (see
+// runOnScreen) and expects it to pass there; output, when given, receives
+// the child's output.
+inline void expectPassesOnScreen(QSize screen, const char *test, const char *childKey, QString *output = nullptr)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString out;
+    const int rc = runOnScreen(dir, screen, test, childKey, out);
+    EXPECT_EQ(rc, 0) << screen.width() << "x" << screen.height() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    if (output)
+        *output = out;
 }
 
 // The start windows as the program shows them: the main window, the array

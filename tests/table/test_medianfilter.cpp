@@ -53,6 +53,18 @@ float positionOf(const tEffectChannels &ch, long p, long s, int k)
 
 tProf grid(float v = 0.0f) { return tProf(1000, 500, v); }
 
+// A grid of `outside` whose cells of the section hold value(p) at every
+// level of picket p.
+template <class F>
+tProf byPicket(const tSection &sec, F value, float outside = EmptyAnomaly)
+{
+    tProf g = grid(outside);
+    for (long p = 1; p <= sec.nP; ++p)
+        for (long s = 1; s <= sec.nL; ++s)
+            g(p, s) = value(p);
+    return g;
+}
+
 } // namespace
 
 TEST(MedianFilterChannels, PositionsOfEveryChannelByMode)
@@ -239,10 +251,7 @@ TEST(MedianFilterDecomposition, PositionsOfFewCellsAreSubtractedButNotPlotted)
     tEffectChannels ch;
     setDipoles(ch, schlumb, {1});
     ch.AddForm(sec.data, sec.AB, sec.MN, sec.Pk, sec.nP, sec.nL);
-    tProf residual = grid(EmptyAnomaly);
-    for (long p = 1; p <= sec.nP; ++p)
-        for (long s = 1; s <= sec.nL; ++s)
-            residual(p, s) = p == 3 ? 8.0f : 0.0f;
+    tProf residual = byPicket(sec, [](long p) { return p == 3 ? 8.0f : 0.0f; });
     ch.FindEffects(residual, sec.nP, sec.nL);
     EXPECT_TRUE(ch.EffectPoints(1).empty());
     EXPECT_EQ(ch.VectEffect()[1][3].OldValue, 0.0f);
@@ -269,10 +278,7 @@ TEST(MedianFilterSmoothing, OnlyChannelsOfMoreThanThreePositionsAreSmoothed)
         tEffectChannels ch;
         setDipoles(ch, schlumb, {1});
         ch.AddForm(sec.data, sec.AB, sec.MN, sec.Pk, sec.nP, sec.nL);
-        tProf residual = grid(EmptyAnomaly);
-        for (long p = 1; p <= sec.nP; ++p)
-            for (long s = 1; s <= sec.nL; ++s)
-                residual(p, s) = p == 2 ? 30.0f : 0.0f;
+        tProf residual = byPicket(sec, [](long p) { return p == 2 ? 30.0f : 0.0f; });
         ch.FindEffects(residual, sec.nP, sec.nL);
         ASSERT_EQ(ch.EffectCount[1], c.pickets);
         ch.SmoothEffects(false, 3, false, 3);
@@ -284,10 +290,8 @@ TEST(MedianFilterSmoothing, OnlyChannelsOfMoreThanThreePositionsAreSmoothed)
             EXPECT_NEAR(got[i], c.smoothed[i], 1e-4) << i;
         // Rebuilt on a 1D part of 100 with no residual: only the smoothed
         // dipole effect changes the section.
-        tProf oneD = grid(), smoothedR = grid(), smoothed = sec.data, removed = grid();
-        for (long p = 1; p <= sec.nP; ++p)
-            for (long s = 1; s <= sec.nL; ++s)
-                oneD(p, s) = 100.f;
+        tProf oneD = byPicket(sec, [](long) { return 100.f; }, 0.0f);
+        tProf smoothedR = grid(), smoothed = sec.data, removed = grid();
         ch.Rebuild(sec.data, oneD, smoothedR, sec.nP, sec.nL, smoothed, removed);
         for (long p = 1; p <= sec.nP; ++p) {
             const float e = c.smoothed.empty() ? 0.0f : c.smoothed[static_cast<std::size_t>(p - 1)];
@@ -317,10 +321,7 @@ TEST(MedianFilterSmoothing, EffectCurvesByMedianAndMeanInTheirWindows)
         tEffectChannels ch;
         setDipoles(ch, schlumb, {1});
         ch.AddForm(sec.data, sec.AB, sec.MN, sec.Pk, sec.nP, sec.nL);
-        tProf residual = grid(EmptyAnomaly);
-        for (long p = 1; p <= sec.nP; ++p)
-            for (long s = 1; s <= sec.nL; ++s)
-                residual(p, s) = eff[p - 1];
+        tProf residual = byPicket(sec, [&](long p) { return eff[p - 1]; });
         ch.FindEffects(residual, sec.nP, sec.nL);
         ch.SmoothEffects(true, 5, c.median, 3);
         const tEffectPoints pts = ch.SmoothedPoints(1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/RangeError.h"
+#include "support/pictures.h"
 #include "views/IsoLines.h"
 #include "support/levels.h"
 #include "views/Map2.h"
@@ -69,14 +70,6 @@ struct Strip
     }
     void trace(const tLevels &Lev, tGraphImulation &g) { IzoLin(*Z, n, X, Y, Lev, 0, g); }
 };
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 void save(const QImage &img, const char *name, int scale = 4)
 {

@@ -19,18 +19,11 @@
 
 #include "datamodel/NumberFormat.h"
 #include "support/levels.h"
+#include "support/pictures.h"
 #include "views/PseudoSection.h"
 #include "views/SectionOptions.h"
 
 namespace {
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 void save(const QImage &img, const char *name, int scale = 3)
 {

@@ -9,10 +9,7 @@
 void LaunchMedianFilter(tMedianRequest &req, bool modal)
 {
     tVariState &v = Vari;
-    if (!v.ProfTMP)
-        v.ProfTMP = newProf();
-    if (!v.ProfTmp_2)
-        v.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     if (req.IP) {
         if (medianIPform)
             medianIPform->Open(req.Title, req.k, true, modal);

@@ -1158,10 +1158,7 @@ void TTableForm::aIPtimesMedianExecute()
         ModeScope() { Vari.IPMode = true; }
         ~ModeScope() { Vari.IPMode = saved; }
     } mode;
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
                     Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, 0, 0);
     const std::string name = ::GetName(static_cast<int>(k + 1));

@@ -28,8 +28,10 @@
 #include "table/ipchart.h"
 #include "table/median.h"
 #include "table/medianfilter.h"
+#include "table/ui/MedianSections.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/SectionSet.h"
 
 TmedianIPform *medianIPform = nullptr;
 TmedianMultiIPform *medianMultiIPform = nullptr;
@@ -125,11 +127,8 @@ void TmedianIPform::build()
     ToolBar1->addAction(ActionClose);
     ToolBar1->addSeparator();
     for (int i = 1; i <= nActions; ++i) {
-        auto *a = new QAction(QStringLiteral("Action%1").arg(i), this);
+        QAction *a = newSectionAction(this, i);
         a->setObjectName(QStringLiteral("Action%1").arg(i));
-        a->setCheckable(true);
-        a->setData(i);   // Tag
-        a->setVisible(false);
         ToolBar1->addAction(a);
         Actions[i] = a;
         connect(a, &QAction::triggered, this, [this, i](bool) { guarded([this, i] { Action1Execute(i); }); });
@@ -195,10 +194,7 @@ void TmedianIPform::build()
     top->addWidget(controlsRow_);
     lay->addWidget(Panel1);
 
-    Panel = new QSplitter(Qt::Vertical, this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setChildrenCollapsible(false);
-    Panel->setHandleWidth(3);
+    Panel = newSectionColumn(this, "Panel");
     Panel->installEventFilter(this);
     lay->addWidget(Panel, 1);
 
@@ -250,10 +246,7 @@ void TmedianIPform::Open(const std::string &name, long k, bool trackY, bool moda
     ListItem = k;
     TrackBarY->setVisible(trackY);
     SaveBitBtn->setEnabled(false);
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     Panel->setFont(SectControls.Font);
     AddSection(qs(name), Vari.ProfTMP, Vari.ProfTmp_2, Vari.ABtmp, Vari.MNtmp, Vari.PkTMP,
                static_cast<int>(Vari.nVESTMP), static_cast<int>(Vari.nABTMP), false);
@@ -269,11 +262,7 @@ void TmedianIPform::Open(const std::string &name, long k, bool trackY, bool moda
 
 void TmedianIPform::dockSection(int i)
 {
-    TPseudoMForm *s = Pseudos[i];
-    if (s->parentWidget() != Panel || s->isWindow())
-        s->DockInto(Panel);
-    Panel->addWidget(s);   // at the bottom (moved there when it is in Panel already)
-    s->show();
+    dockSectionAtBottom(Pseudos[i], Panel);
     layoutSections();
 }
 
@@ -285,21 +274,14 @@ void TmedianIPform::AddSection(const QString &Title, pProf &Prof, pProf &Prof_ra
     const int i = ++nWindows;
     auto *s = new TPseudoMForm(Panel);
     Pseudos[i] = s;
-    s->Tag = i;
-    s->ConnectAction = Actions[i];
-    s->setWindowTitle(Title);
+    nameSection(s, i, Actions[i], Title);
     s->setToolTip(Title);
-    s->setObjectName(QStringLiteral("Pseudo%1").arg(i));
     s->Font = Panel->font();
     // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, Prof_raw, nVES, nAB, AB, MN, PK, KeyRok);
     s->PaintBox->setToolTip(Title);
     dockSection(i);
-    if (QAction *a = Actions[i]) {
-        a->setText(Title);
-        a->setVisible(true);
-        a->setChecked(true);
-    }
+    showSectionAction(Actions[i], Title);
 }
 
 void TmedianIPform::CalculateSmooth()
@@ -377,36 +359,12 @@ void TmedianIPform::FormShow()
     TPseudoMForm *p1 = section(1);
     if (!p1)
         return;
-    // One colour range for the logarithmic sections.
-    float hi = p1->MaxRD, lo = p1->MinRD;
-    for (int i = 2; i <= nWindows; ++i)
-        if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-            hi = std::max(hi, Pseudos[i]->MaxRD);
-            lo = std::min(lo, Pseudos[i]->MinRD);
-        }
-    for (int i = 1; i <= nWindows; ++i)
-        if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-            Pseudos[i]->MaxR = hi;
-            Pseudos[i]->MinR = lo;
-        }
+    const auto [hi, lo] = ShareSectionRanges(Pseudos, nWindows, false);
     // The section options' range is a resistivity range: a chargeability
     // range (maybe 0 or below) never goes there.
     if (p1->KeyLogR && lo > 0 && lo < hi) {
         SectGlobals.Min = lo;
         SectGlobals.max = hi;
-    }
-    if (SectGlobals.KeyCommonX) {
-        float xHi = p1->MaxXD, xLo = p1->MinXD;
-        for (int i = 2; i <= nWindows; ++i)
-            if (Pseudos[i]) {
-                xHi = std::max(xHi, Pseudos[i]->MaxXD);
-                xLo = std::min(xLo, Pseudos[i]->MinXD);
-            }
-        for (int i = 1; i <= nWindows; ++i)
-            if (Pseudos[i]) {
-                Pseudos[i]->MaxX = xHi;
-                Pseudos[i]->MinX = xLo;
-            }
     }
     for (int i = 1; i <= nWindows; ++i)
         if (Pseudos[i])
@@ -415,22 +373,7 @@ void TmedianIPform::FormShow()
 
 void TmedianIPform::FormClose()
 {
-    for (int i = 1; i <= nWindows; ++i) {
-        TPseudoMForm *s = Pseudos[i];
-        if (!s)
-            continue;
-        s->FormClose();
-        s->nVESsect = 0;
-        s->ProfSect.reset();
-        s->ProfS_Raw.reset();
-        if (QAction *a = Actions[i]) {
-            a->setVisible(false);
-            a->setChecked(false);
-        }
-        Pseudos[i] = nullptr;
-        delete s;
-    }
-    nWindows = 0;
+    closeSections(Pseudos, Actions, nWindows);
 }
 
 void TmedianIPform::done(int r)
@@ -495,21 +438,7 @@ bool TmedianIPform::eventFilter(QObject *o, QEvent *e)
 
 void TmedianIPform::ActionOptionExecute()
 {
-    if (!SectionOptionDlg)
-        return;
-    SectControls.Font = Panel->font();
-    SectionOptionDlg->setFont(Panel->font());
-    if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
-        return;
-    const QFont f = SectControls.Font;
-    Panel->setFont(f);
-    for (int i = 1; i <= nWindows; ++i)
-        if (TPseudoMForm *s = Pseudos[i]) {
-            s->Font = f;
-            s->setFont(f);
-            s->PaintBox->setFont(f);
-            s->Repaint();
-        }
+    ChangeSectionOptions(Panel, Pseudos, nWindows);
 }
 
 // ------------------------------------------------------------ settings
@@ -630,10 +559,7 @@ void TmedianMultiIPform::TimeGroupClick(int index)
     if (!src)
         return;
     const long w = std::max(index, 0);
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, Vari.KeyArray, static_cast<int>(k), Vari.ABtmp, Vari.MNtmp,
                     Vari.PkTMP, Vari.nABTMP, Vari.nVESTMP, true, true, w, 0, &SharedDataNumb());
     *src->ProfSect = *Vari.ProfTMP;

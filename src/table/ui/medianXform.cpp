@@ -26,9 +26,11 @@
 #include "datamodel/SettingsSections.h"
 #include "platform/IniFile.h"
 #include "table/ui/MedianFilterLaunch.h"
+#include "table/ui/MedianSections.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/SectionSet.h"
 
 TmedianXform *medianXform = nullptr;
 
@@ -48,15 +50,6 @@ QSlider *newSlider(Qt::Orientation o, int lo, int hi, int pos, QWidget *parent)
     s->setPageStep(1);
     s->setTickPosition(o == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
     s->setTickInterval(1);
-    return s;
-}
-
-QSplitter *newColumn(QWidget *parent, const char *name)
-{
-    auto *s = new QSplitter(Qt::Vertical, parent);
-    s->setObjectName(QLatin1String(name));
-    s->setChildrenCollapsible(false);
-    s->setHandleWidth(3);
     return s;
 }
 
@@ -155,9 +148,7 @@ void TmedianXform::build()
     ToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction **sections[7] = {&Action1, &Action2, &Action3, &Action4, &Action5, &Action6, &Action7};
     for (int i = 1; i <= 7; ++i) {
-        QAction *a = newAction(QStringLiteral("Action%1").arg(i), true);
-        a->setData(i);   // Tag
-        a->setVisible(false);
+        QAction *a = newSectionAction(this, i);
         *sections[i - 1] = a;
         Actions[i] = a;
     }
@@ -177,7 +168,7 @@ void TmedianXform::build()
     Splitter->setObjectName(QStringLiteral("Splitter"));
     Splitter->setHandleWidth(4);
     Splitter->setChildrenCollapsible(false);
-    Panel = newColumn(Splitter, "Panel");
+    Panel = newSectionColumn(Splitter, "Panel");
     RightPanel = new QWidget(Splitter);
     RightPanel->setObjectName(QStringLiteral("RightPanel"));
     auto *right = new QVBoxLayout(RightPanel);
@@ -186,7 +177,7 @@ void TmedianXform::build()
     PageControl = new QTabWidget(RightPanel);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    Panel1 = newColumn(RightPanel, "Panel1");
+    Panel1 = newSectionColumn(RightPanel, "Panel1");
     right->addWidget(PageControl);
     right->addWidget(Panel1, 1);
     Splitter->addWidget(Panel);
@@ -246,42 +237,30 @@ void TmedianXform::build()
         PageControl2 = new QTabWidget(TabSmoothing);
         PageControl2->setObjectName(QStringLiteral("PageControl2"));
         const QStringList methods{QStringLiteral("Median"), QStringLiteral("Mean")};
-        // "C-effect"
-        TabC = new QWidget;
-        {
-            auto *l = new QHBoxLayout(TabC);
-            MethodGroupC = new TMedianChoiceGroup(QString(), methods, TabC);
-            MethodGroupC->setObjectName(QStringLiteral("MethodGroupC"));
-            TrackBarC = newSlider(Qt::Horizontal, 3, 13, 7, TabC);
-            TrackBarC->setObjectName(QStringLiteral("TrackBarC"));
-            LabelWC = new QLabel(QStringLiteral("Window width =  5"), TabC);
-            LabelWC->setObjectName(QStringLiteral("LabelWC"));
+        // A method and a window width over a label of the width.
+        auto effectTab = [&](QWidget *&tab, TMedianChoiceGroup *&group, const char *groupName, QSlider *&bar,
+                             const char *barName, int pos, QLabel *&label, const char *labelName,
+                             const QString &labelText, const QString &caption) {
+            tab = new QWidget;
+            auto *l = new QHBoxLayout(tab);
+            group = new TMedianChoiceGroup(QString(), methods, tab);
+            group->setObjectName(QLatin1String(groupName));
+            bar = newSlider(Qt::Horizontal, 3, 13, pos, tab);
+            bar->setObjectName(QLatin1String(barName));
+            label = new QLabel(labelText, tab);
+            label->setObjectName(QLatin1String(labelName));
             auto *v = new QVBoxLayout;
-            v->addWidget(LabelWC);
-            v->addWidget(TrackBarC);
+            v->addWidget(label);
+            v->addWidget(bar);
             v->addStretch(1);
-            l->addWidget(MethodGroupC);
+            l->addWidget(group);
             l->addLayout(v, 1);
-        }
-        PageControl2->addTab(TabC, QStringLiteral("C-effect"));
-        // "P-effect"
-        TabP = new QWidget;
-        {
-            auto *l = new QHBoxLayout(TabP);
-            MethodGroupP = new TMedianChoiceGroup(QString(), methods, TabP);
-            MethodGroupP->setObjectName(QStringLiteral("MethodGroupP"));
-            TrackBarP = newSlider(Qt::Horizontal, 3, 13, 5, TabP);
-            TrackBarP->setObjectName(QStringLiteral("TrackBarP"));
-            LabelWP = new QLabel(QStringLiteral("Window with =  5"), TabP);
-            LabelWP->setObjectName(QStringLiteral("LabelWP"));
-            auto *v = new QVBoxLayout;
-            v->addWidget(LabelWP);
-            v->addWidget(TrackBarP);
-            v->addStretch(1);
-            l->addWidget(MethodGroupP);
-            l->addLayout(v, 1);
-        }
-        PageControl2->addTab(TabP, QStringLiteral("P-effect"));
+            PageControl2->addTab(tab, caption);
+        };
+        effectTab(TabC, MethodGroupC, "MethodGroupC", TrackBarC, "TrackBarC", 7, LabelWC, "LabelWC",
+                  QStringLiteral("Window width =  5"), QStringLiteral("C-effect"));
+        effectTab(TabP, MethodGroupP, "MethodGroupP", TrackBarP, "TrackBarP", 5, LabelWP, "LabelWP",
+                  QStringLiteral("Window with =  5"), QStringLiteral("P-effect"));
         // "Residual"
         TabR = new QWidget;
         {
@@ -392,16 +371,15 @@ QString TmedianXform::caption(int i) const
 void TmedianXform::dockAtBottom(QWidget *w, QSplitter *panel)
 {
     if (auto *s = qobject_cast<TPseudoMForm *>(w)) {
-        if (s->parentWidget() != panel || s->Floating())
-            s->DockInto(panel);
+        dockSectionAtBottom(s, panel);
     } else if (auto *g = qobject_cast<TGraphForm *>(w)) {
         if (g->isFloating())
             g->setFloating(false);
         if (g->parentWidget() != panel)
             g->setParent(panel);
+        panel->addWidget(g);   // moves it to the bottom
+        g->show();
     }
-    panel->addWidget(w);   // moves it to the bottom
-    w->show();
     // The charts stay under the sections.
     if (qobject_cast<TPseudoMForm *>(w))
         for (TGraphForm *g : {GraphForm, GraphSform})
@@ -442,23 +420,14 @@ void TmedianXform::AddSection(const QString &Title, pProf &Prof, pProf &Prof_raw
     const int i = ++nWindows;
     auto *s = new TPseudoMForm(this);
     Pseudos[i] = s;
-    s->Tag = i;
-    s->ConnectAction = i <= 7 ? Actions[i] : nullptr;
-    s->setWindowTitle(Title);
+    nameSection(s, i, i <= 7 ? Actions[i] : nullptr, Title);
     s->setToolTip(Title);
-    s->setObjectName(QStringLiteral("Pseudo%1").arg(i));
     s->setFont(Panel->font());
+    // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, Prof_raw, nVES, nAB, AB, MN, PK, KeyRok);
-    // The section owns the blocks now; the caller fills fresh ones.
-    Prof = newProf();
-    Prof_raw = newProf();
     s->PaintBox->setToolTip(Title);
     dockAtBottom(s, i > 3 ? Panel1 : Panel);
-    if (i <= 7) {
-        Actions[i]->setText(Title);
-        Actions[i]->setVisible(true);
-        Actions[i]->setChecked(true);
-    }
+    showSectionAction(i <= 7 ? Actions[i] : nullptr, Title);
 }
 
 void TmedianXform::rebuildDisplay(int i, bool linear, bool minMax)
@@ -558,10 +527,7 @@ void TmedianXform::ActionDifExecute()
     TPseudoMForm *s1 = Pseudos[1], *s2 = Pseudos[2];
     if (!s1 || !s2)
         return;
-    if (!Vari.ProfTMP)
-        Vari.ProfTMP = newProf();
-    if (!Vari.ProfTmp_2)
-        Vari.ProfTmp_2 = newProf();
+    EnsureTmpProfs();
     CalculateAnomaly(*s1->ProfS_Raw, *s2->ProfS_Raw, s1->nVESsect, s1->nABsect, *Vari.ProfTMP);
     Fillprof_lin(*Vari.ProfTMP, *Vari.ProfTmp_2, s1->ABsect, s1->MNsect, s1->Pksect, s1->nABsect, s1->nVESsect);
     const int before = nWindows;
@@ -643,10 +609,7 @@ void TmedianXform::SmoothCalcClick()
         return;
     SaveBitBtn->setEnabled(true);
     if (nWindows == 3) {
-        if (!Vari.ProfTMP)
-            Vari.ProfTMP = newProf();
-        if (!Vari.ProfTmp_2)
-            Vari.ProfTmp_2 = newProf();
+        EnsureTmpProfs();
         TPseudoMForm *s1 = Pseudos[1], *s3 = Pseudos[3];
         *Vari.ProfTMP = *s1->ProfS_Raw;
         *Vari.ProfTmp_2 = *s1->ProfS_Raw;
@@ -811,21 +774,7 @@ void TmedianXform::Action_GraphSExecute()
 
 void TmedianXform::ActionOptionExecute()
 {
-    if (!SectionOptionDlg)
-        return;
-    SectControls.Font = Panel->font();
-    SectionOptionDlg->setFont(Panel->font());
-    if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
-        return;
-    const QFont f = SectControls.Font;
-    Panel->setFont(f);
-    for (int i = 1; i <= nWindows; ++i)
-        if (TPseudoMForm *s = Pseudos[i]) {
-            s->Font = f;
-            s->setFont(f);
-            s->PaintBox->setFont(f);
-            s->Repaint();
-        }
+    ChangeSectionOptions(Panel, Pseudos, nWindows);
 }
 
 void TmedianXform::ActionCloseExecute()
@@ -858,34 +807,9 @@ void TmedianXform::FormShow()
     Go_1D->setEnabled(false);
     // One colour range for the logarithmic sections.
     if (nWindows >= 1 && Pseudos[1]) {
-        float A = Pseudos[1]->MaxRD, B = Pseudos[1]->MinRD;
-        for (int i = 2; i <= nWindows; ++i)
-            if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-                A = std::max(A, Pseudos[i]->MaxRD);
-                B = std::min(B, Pseudos[i]->MinRD);
-            }
-        for (int i = 1; i <= nWindows; ++i)
-            if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-                Pseudos[i]->MaxR = A;
-                Pseudos[i]->MinR = B;
-                Pseudos[i]->KeyInit = true;
-            }
+        const auto [A, B] = ShareSectionRanges(Pseudos, nWindows, true);
         SectGlobals.max = A;
         SectGlobals.Min = B;
-        if (SectGlobals.KeyCommonX) {
-            float xa = Pseudos[1]->MaxXD, xb = Pseudos[1]->MinXD;
-            for (int i = 2; i <= nWindows; ++i)
-                if (Pseudos[i]) {
-                    xa = std::max(xa, Pseudos[i]->MaxXD);
-                    xb = std::min(xb, Pseudos[i]->MinXD);
-                }
-            for (int i = 1; i <= nWindows; ++i)
-                if (Pseudos[i]) {
-                    Pseudos[i]->MaxX = xa;
-                    Pseudos[i]->MinX = xb;
-                    Pseudos[i]->KeyInit = true;
-                }
-        }
     }
     PageControl2->setTabVisible(PageControl2->indexOf(TabP), nSegments != 0);
     PageControl2->setTabVisible(PageControl2->indexOf(TabC), Channels.nLines != nSegments);
@@ -927,22 +851,7 @@ void TmedianXform::FormClose()
         GraphForm->setFloating(false);
         GraphForm->setParent(nullptr);
     }
-    for (int i = 1; i <= nWindows; ++i) {
-        TPseudoMForm *s = Pseudos[i];
-        if (!s)
-            continue;
-        s->FormClose();
-        s->nVESsect = 0;
-        s->ProfSect.reset();
-        s->ProfS_Raw.reset();
-        if (i <= 7) {
-            Actions[i]->setVisible(false);
-            Actions[i]->setChecked(false);
-        }
-        Pseudos[i] = nullptr;
-        delete s;
-    }
-    nWindows = 0;
+    closeSections(Pseudos, Actions, nWindows);
     ActionPeff->setChecked(false);
     SaveBitBtn->setEnabled(false);
     closing_ = false;

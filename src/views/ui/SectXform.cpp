@@ -36,6 +36,7 @@
 #include "views/SectionOptions.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/SectionSet.h"
 #include "views/ui/WindowPlace.h"
 
 TSectXform *SectXform = nullptr;
@@ -72,15 +73,6 @@ tSectionData sectionData(const TPseudoForm &s)
     d.nVES = s.nVESsect;
     d.Kind = s.fSecType;
     return d;
-}
-
-QSplitter *newColumn(QWidget *parent, const char *name)
-{
-    auto *s = new QSplitter(Qt::Vertical, parent);
-    s->setObjectName(QLatin1String(name));
-    s->setChildrenCollapsible(false);
-    s->setHandleWidth(3);
-    return s;
 }
 
 } // namespace
@@ -124,10 +116,7 @@ TSectXform::TSectXform(QWidget *parent) : QWidget(parent, Qt::Window)
     ToolButton27 = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(copy));
     ToolBar1->addSeparator();
     for (int i = 1; i <= MaxNsect; ++i) {
-        auto *a = new QAction(QStringLiteral("Action%1").arg(i), this);
-        a->setCheckable(true);
-        a->setData(i);   // Tag
-        a->setVisible(false);
+        QAction *a = newSectionAction(this, i);
         ToolBar1->addAction(a);
         Actions[i] = a;
         Buttons[i] = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(a));
@@ -156,8 +145,8 @@ TSectXform::TSectXform(QWidget *parent) : QWidget(parent, Qt::Window)
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(3);
-    Panel = newColumn(Splitter1, "Panel");
-    Panel_IP = newColumn(Splitter1, "Panel_IP");
+    Panel = newSectionColumn(Splitter1, "Panel");
+    Panel_IP = newSectionColumn(Splitter1, "Panel_IP");
     Splitter1->addWidget(Panel);
     Splitter1->addWidget(Panel_IP);
     Splitter1->setCollapsible(0, false);
@@ -236,14 +225,9 @@ void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw,
     const int i = ++nWindows;
     auto *s = new TPseudoForm(Panel);
     Pseudos[i] = s;
-    s->Tag = i;
-    s->ConnectAction = Actions[i];
-    s->setWindowTitle(Title);
-    s->setObjectName(QStringLiteral("Pseudo%1").arg(i));
+    nameSection(s, i, Actions[i], Title);
+    // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, ProfP_raw, nVES, nAB, AB, MN, PK, SectType, nfile, boKeyUseTopo, KeyArray_, false);
-    // The section owns the blocks now; the caller fills fresh ones.
-    Prof = newProf();
-    ProfP_raw = newProf();
     s->PaintBox->setToolTip(Title);
     QSplitter *panel = PanelFor(SectType);
     s->DockInto(panel);
@@ -252,9 +236,7 @@ void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw,
     // A section added to a shown column takes its share of the height
     // (the splitter would give it none).
     shareHeight(panel);
-    Actions[i]->setText(Title);
-    Actions[i]->setVisible(true);
-    Actions[i]->setChecked(true);
+    showSectionAction(Actions[i], Title);
     if (Buttons[i])
         Buttons[i]->update();
     FormResize();
@@ -263,19 +245,7 @@ void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw,
 void TSectXform::FormClose(QObject *, tCloseAction &Action)
 {
     try {
-        for (int i = 1; i <= nWindows; ++i) {
-            TPseudoForm *s = Pseudos[i];
-            if (!s)
-                continue;
-            s->FormClose();
-            s->nVESsect = 0;
-            s->ProfSect.reset();
-            s->ProfS_Raw.reset();
-            Actions[i]->setVisible(false);
-            Actions[i]->setChecked(false);
-            Pseudos[i] = nullptr;
-            delete s;
-        }
+        closeSections(Pseudos, Actions, nWindows);
     } catch (const std::exception &) {
         // one section failed to go: the rest stay as they are
     }

@@ -29,6 +29,8 @@
 #include "support/grid_readings.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/pictures.h"
+#include "support/settle.h"
 #include "table/medianfilter.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
@@ -37,20 +39,6 @@
 #include "views/ui/SectionOptionDlg.h"
 
 namespace {
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 // Stands for the resistivity filter's link: counts its picks.
 struct TestLink : tSegmentFilterLink

@@ -33,7 +33,9 @@
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "support/median_launch.h"
+#include "support/pictures.h"
 #include "support/screen_child.h"
+#include "support/settle.h"
 #include "support/synthetic.h"
 #include "table/ui/medianXform.h"
 #include "views/SectionOptions.h"
@@ -42,20 +44,6 @@
 #include "views/ui/WindowPlace.h"
 
 namespace {
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 // A Schlumberger line of 40 electrodes 2 m apart with MN lengths 2 and 4,
 // a resistivity varying along the profile and with depth, and a current
@@ -938,11 +926,5 @@ TEST(MedianXformScreen, FitsOnTheScreen)
         Vari.reset();
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "MedianXformScreen.FitsOnTheScreen",
-                                            ScreenChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "MedianXformScreen.FitsOnTheScreen", ScreenChildKey);
 }

@@ -35,6 +35,7 @@
 #include "platform/Prompter.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/pictures.h"
 #include "support/screen_child.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
@@ -90,14 +91,6 @@ void setAltitudes()
     for (long i = 1; i <= Vari.nEl_all; ++i)
         Vari.AltiText[static_cast<std::size_t>(i)] =
             RealToStrFig(100 + 12 * std::sin(Vari.El_All[i] / 18.0f), 1);
-}
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
 }
 
 // Pixels that are neither white nor the window's background.
@@ -786,11 +779,5 @@ TEST(PseudoFormPlace, FloatingItCoversNoOtherWindowsControls)
         EXPECT_EQ(f->pos(), moved);
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768),
-                                            "PseudoFormPlace.FloatingItCoversNoOtherWindowsControls", PlaceChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "PseudoFormPlace.FloatingItCoversNoOtherWindowsControls", PlaceChildKey);
 }

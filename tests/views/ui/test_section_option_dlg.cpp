@@ -27,6 +27,7 @@
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "views/Map2.h"
 #include "views/SectionOptions.h"
@@ -35,14 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 class SectionOptionDlgTest : public testing::Test
 {

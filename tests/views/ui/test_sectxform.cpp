@@ -37,6 +37,7 @@
 #include "datamodel/Notify.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "support/pictures.h"
 #include "support/screen_child.h"
 #include "support/synthetic.h"
 #include "table/ui/IPchartForm.h"
@@ -49,14 +50,6 @@
 #include "views/ui/WindowPlace.h"
 
 namespace {
-
-QString pictureDir()
-{
-    const char *env = std::getenv("TOLVANE_SHOTS");
-    const QString dir = env ? QString::fromLocal8Bit(env) : QDir::current().filePath("pictures");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 void savePicture(QWidget *w, const QString &name)
 {
@@ -876,11 +869,5 @@ TEST(SectXformPlace, TheWindowsCoverNoOtherWindowsControls)
         EXPECT_LT(v.width(), viewBefore.width());
         return;
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString out;
-    const int rc = screenchild::runOnScreen(dir, QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls",
-                                            PlaceChildKey, out);
-    EXPECT_EQ(rc, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    screenchild::expectPassesOnScreen(QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls", PlaceChildKey);
 }
