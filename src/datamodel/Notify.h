@@ -107,6 +107,7 @@ signals:
     void qualityMarksChanged();         // delete marks toggled in a view (charts follow)
     void wheelStep(int dir);            // the array view's wheel: next (+1) / previous (-1) row
     void arrayViewDeleteRequested();    // the array view toggles the delete mark of its pick
+    void electrodeDeleteRequested();    // the table deletes (restores) its selected electrodes
     void ipViewToggleRequested();       // "Res/IP" is run (the main window's IP view)
     void subsetChosen(long item);       // list item becomes the chosen one (main window's list)
     void programCaption(const QString &text); // the main window's caption

@@ -10,6 +10,7 @@
 #include "sequences/ui/SequenceCommands.h"
 #include "sequences/ui/SortCommands.h"
 #include "sequences/ui/SwitchBoxCommands.h"
+#include "table/ui/MirrorCommands.h"
 #include "table/ui/SPCommands.h"
 
 void connectCommandFamilies(TMain &m)
@@ -18,6 +19,7 @@ void connectCommandFamilies(TMain &m)
     connectRes2dInvCommands(m);
     connectSensGeosoftCommands(m);
     connectSPCommands(m);
+    connectMirrorCommands(m);
     connectInvCommands(m);
     connectNewSequenceCommands(m);
     connectSequenceCommands(m);

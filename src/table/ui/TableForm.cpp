@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +26,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,13 +38,17 @@
 #include <cmath>
 #include <exception>
 
+#include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "export/ui/Res2dInvCommands.h"
+#include "table/geometry_edits.h"
 #include "table/ui/InvResultsPage.h"
+#include "views/ui/SectXform.h"
 #include "table/ui/TableFormModels.h"
 #include "views/Map2.h"
 #include "views/myGraph.h"
@@ -146,6 +154,13 @@ void logRange(double lo, double hi, double &a, double &b)
         a = c / std::sqrt(10.0);
         b = c * std::sqrt(10.0);
     }
+}
+
+// The clipboard's text in the clipboard buffer; empty when it holds none.
+const std::string &PasteClipboard()
+{
+    pText = QApplication::clipboard()->text().toLatin1().toStdString();
+    return pText;
 }
 
 // The IP limits as integers, the others as the number helper writes them
@@ -337,7 +352,7 @@ void TTableForm::CreateElectrodesPage()
     ToolBar1 = new QToolBar(TabSheet2);
     ToolBar1->setIconSize(QSize(16, 16));
     v->addWidget(ToolBar1);
-    ToolBar1->setVisible(false);   // the geometry tools add themselves here
+    CreateGeometryTools();
 
     auto *row = new QHBoxLayout;
     Table2Grid = new QTableView(TabSheet2);
@@ -385,8 +400,8 @@ void TTableForm::CreateElectrodesPage()
     Chart1Y = new QValueAxis;
     styleValueAxis(Chart1X);
     styleValueAxis(Chart1Y);
-    Chart1X->setLabelFormat(QStringLiteral("%.4g"));
-    Chart1Y->setLabelFormat(QStringLiteral("%.4g"));
+    Chart1X->setLabelFormat(QStringLiteral("%g"));   // at most three decimals at the round ticks
+    Chart1Y->setLabelFormat(QStringLiteral("%g"));
     Chart1->addAxis(Chart1X, Qt::AlignBottom);
     Chart1->addAxis(Chart1Y, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(Series1), static_cast<QAbstractSeries *>(Series2)}) {
@@ -400,6 +415,126 @@ void TTableForm::CreateElectrodesPage()
     v->addLayout(row, 1);
     PageControl->addTab(TabSheet2, QStringLiteral("Electrodes"));
     InitTableSize();
+    CreateXCorrectionPage();
+}
+
+void TTableForm::CreateGeometryTools()
+{
+    // A hint with a bar: the part before it is the tool tip, the rest the
+    // status tip.
+    auto hint = [](QWidget *w, const QString &h) {
+        const qsizetype bar = h.indexOf(QLatin1Char('|'));
+        w->setToolTip(bar < 0 ? h : h.left(bar));
+        if (bar >= 0)
+            w->setStatusTip(h.mid(bar + 1));
+    };
+    auto button = [&](QToolButton *&b, const char *name, const char *text, const QString &h) {
+        b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(text));
+        hint(b, h);
+        ToolBar1->addWidget(b);
+    };
+    button(ToolButton3, "ToolButton3", "Alt",
+           QStringLiteral("Paste altitudes|Paste altitudes for all electrodes, the clipboard data have to be in two columns"));
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { guarded([this] { ToolButton3Click(); }); });
+    button(LinearPaste, "LinearPaste", "Lin", QStringLiteral("Paste altitudes with linear interpolation"));
+    connect(LinearPaste, &QToolButton::clicked, this, [this] { guarded([this] { TopoPasteClick(false); }); });
+    button(SquarePaste, "SquarePaste", "Sq", QStringLiteral("Paste altitudes with square interpolation"));
+    connect(SquarePaste, &QToolButton::clicked, this, [this] { guarded([this] { TopoPasteClick(true); }); });
+    ToolBar1->addSeparator();
+
+    DelElectrode = new QAction(QStringLiteral("Del"), this);
+    DelElectrode->setObjectName(QStringLiteral("DelElectrode"));
+    DelElectrode->setToolTip(QStringLiteral("Delete selected electrodes"));
+    connect(DelElectrode, &QAction::triggered, this, [this] { guarded([this] { DelElBClick(DelElB); }); });
+    DelElB = new QToolButton(ToolBar1);
+    DelElB->setObjectName(QStringLiteral("DelElB"));
+    DelElB->setDefaultAction(DelElectrode);
+    ToolBar1->addWidget(DelElB);
+    button(tbDelMelectrode, "tbDelMelectrode", "Del MN", QStringLiteral("Delete potential electrode"));
+    connect(tbDelMelectrode, &QToolButton::clicked, this,
+            [this] { guarded([this] { DelElBClick(tbDelMelectrode); }); });
+    BrokenElectrode = new QAction(QStringLiteral("Broken"), this);
+    BrokenElectrode->setObjectName(QStringLiteral("BrokenElectrode"));
+    {
+        const QString h = QStringLiteral("Brocken electrode| Remove broken electode and shift array");
+        const qsizetype bar = h.indexOf(QLatin1Char('|'));
+        BrokenElectrode->setToolTip(h.left(bar));
+        BrokenElectrode->setStatusTip(h.mid(bar + 1));
+    }
+    connect(BrokenElectrode, &QAction::triggered, this, [this] { guarded([this] { BrokenElectrodeExecute(); }); });
+    ToolButton7 = new QToolButton(ToolBar1);
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setDefaultAction(BrokenElectrode);
+    ToolBar1->addWidget(ToolButton7);
+    ToolBar1->addSeparator();
+
+    button(XxKbt, "XxKbt", "X x 1", QStringLiteral("Miltiply all distances by coefficient"));
+    {
+        QFont f = XxKbt->font();
+        f.setBold(true);
+        XxKbt->setFont(f);
+    }
+    XxKbt->setEnabled(false);
+    connect(XxKbt, &QToolButton::clicked, this, [this] { guarded([this] { XxKbtClick(); }); });
+    ComboBox = new QComboBox(ToolBar1);
+    ComboBox->setObjectName(QStringLiteral("ComboBox"));
+    ComboBox->setEditable(true);
+    ComboBox->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox->setToolTip(QStringLiteral("Multiplier"));
+    ComboBox->addItems({QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2"), QStringLiteral("2.5"),
+                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("10"),
+                        QStringLiteral("20"), QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("0.25"),
+                        QStringLiteral("0.3333333"), QStringLiteral("0.4"), QStringLiteral("0.5"),
+                        QStringLiteral("0.6666667")});
+    ComboBox->setCurrentIndex(-1);
+    ComboBox->setEditText(QStringLiteral("1.0"));
+    ComboBox->setMinimumContentsLength(8);
+    connect(ComboBox, &QComboBox::editTextChanged, this, [this](const QString &) {
+        guarded([this] { ComboBoxChange(); });
+    });
+    ToolBar1->addWidget(ComboBox);
+
+    AInverse = new QAction(QStringLiteral("Mirror profile"), this);
+    AInverse->setObjectName(QStringLiteral("AInverse"));
+    connect(AInverse, &QAction::triggered, this, [this] { guarded([this] { AInverseExecute(AInverse); }); });
+}
+
+void TTableForm::CreateXCorrectionPage()
+{
+    XCorrSheet = new QWidget;
+    auto *v = new QVBoxLayout(XCorrSheet);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto *bar = new QHBoxLayout;
+    auto button = [&](QPushButton *&b, const char *name, const char *text, const char *h) {
+        b = new QPushButton(QString::fromLatin1(text), XCorrSheet);
+        b->setObjectName(QString::fromLatin1(name));
+        if (h)
+            b->setToolTip(QString::fromLatin1(h));
+        bar->addWidget(b);
+    };
+    button(Button2, "Button2", "Paste new X", "Paste Xold X_new");
+    button(Button3, "Button3", "Correct X", "Save and load DAT file to undate X coordinates");
+    button(SaveNewX, "SaveNewX", "Save with new X", nullptr);
+    Button3->setEnabled(false);
+    SaveNewX->setEnabled(false);
+    bar->addStretch(1);
+    v->addLayout(bar);
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(SaveNewX, &QPushButton::clicked, this, [this] { guarded([this] { SaveNewXClick(); }); });
+    XY_Grid = new QTableWidget(1, 3, XCorrSheet);
+    XY_Grid->setObjectName(QStringLiteral("XY_Grid"));
+    XY_Grid->horizontalHeader()->hide();
+    XY_Grid->verticalHeader()->hide();
+    XY_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const char *heads[] = {"N", "X old", "X new"};
+    for (int c = 0; c < 3; ++c)
+        XY_Grid->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(heads[c])));
+    v->addWidget(XY_Grid, 1);
+    PageControl->addTab(XCorrSheet, QStringLiteral("X correction"));
 }
 
 void TTableForm::CreateSpacingPage()
@@ -564,6 +699,7 @@ void TTableForm::ConnectNotifier()
         guarded([&] { SetElectrodeRows(rows, chart); });
     });
     connect(v, &DataSetViews::electrodeSelected, this, [this](long n) { guarded([&] { SelectElectrodeRow(n); }); });
+    connect(v, &DataSetViews::electrodeDeleteRequested, this, [this] { guarded([this] { DelElBClick(DelElB); }); });
     connect(v, &DataSetViews::ipModeChanged, this, [this] { guarded([this] { IPRedraw(); }); });
     connect(v, &DataSetViews::optionsChanged, this, [this] { guarded([this] { ShowLimits(); }); });
     // Every load ends here, failed or not: the grids show the data set as it
@@ -694,6 +830,7 @@ void TTableForm::AfterLoad()
     PageControl->setTabVisible(PageControl->indexOf(VESTabSheet), data);
     PageControl->setTabVisible(PageControl->indexOf(ProfTabSheet), data);
     PageControl->setTabVisible(PageControl->indexOf(SpacingSheet), Vari.Status >= 2);
+    TabSheet2Show();
     LinksChanged();
 }
 
@@ -988,8 +1125,7 @@ void TTableForm::Table2GridKey(QKeyEvent *e, bool &consumed)
     // Keys reach the grid itself only while no editor is open.
     const bool editing = ElectrodeDelegate->editing();
     if (e->key() == Qt::Key_Delete && !editing) {
-        if (DelElectrode)
-            guarded([this] { DelElectrode(); });
+        guarded([this] { DelElBClick(DelElB); });
         consumed = true;
     } else if ((e->key() == Qt::Key_F2 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !editing) {
         QModelIndex cur = Table2Grid->currentIndex();
@@ -1562,4 +1698,185 @@ bool TTableForm::eventFilter(QObject *o, QEvent *e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------- geometry edits
+
+void TTableForm::TabSheet2Show()
+{
+    const bool oneLoad = Vari.Status == 2 && Vari.nFiles == Vari.nLastFiles;
+    const bool scalable = oneLoad || Vari.Status > 2;
+    for (QAction *a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == XxKbt || ToolBar1->widgetForAction(a) == ComboBox)
+            a->setVisible(scalable);
+    AInverse->setEnabled(oneLoad);
+    XxKbt->setEnabled(MultiplierUsable(ls(ComboBox->currentText())));
+}
+
+void TTableForm::ComboBoxChange()
+{
+    if (Vari.Status == 2 && Vari.nFiles != Vari.nLastFiles)
+        return;   // a sequence assembled from several loads is not scaled
+    const std::string t = ls(ComboBox->currentText());
+    const bool usable = MultiplierUsable(t);
+    XxKbt->setEnabled(usable);
+    if (usable)
+        XxKbt->setText(qs(MultiplierCaption(t)));
+}
+
+void TTableForm::XxKbtClick()
+{
+    if (!ScaleDistances(ls(ComboBox->currentText())))
+        return;
+    views().setModified(true);
+    XxKbt->setEnabled(false);
+    if (::Main)
+        ::Main->OpenBtnClick(XxKbt);   // refresh only: the tables, header and views rebuilt
+}
+
+void TTableForm::AfterGeometryChange()
+{
+    if (::Main)
+        ::Main->MakeCells();
+    for (long i = n1; i <= n2; ++i)
+        FillRow(i);
+    if (SmallSectXform && SmallSectXform->isVisible()) {
+        tCloseAction a = tCloseAction::None;
+        SmallSectXform->FormClose(this, a);
+        SmallSectXform->FormResize();
+        emit views().sectionsFillRequested(SmallSectXform, false, false, false);
+    }
+    emit views().arrayViewReset();
+}
+
+void TTableForm::AInverseExecute(QObject *Sender)
+{
+    const bool shift = Sender && ::Main && Sender == ::Main->Mirrorandshift1;
+    switch (MirrorProfile(shift)) {
+    case tMirrorResult::None:
+        return;
+    case tMirrorResult::Sequence:
+        views().setModified(true);
+        if (::Main)
+            ::Main->OpenBtnClick(this);   // tag 102: the readings rebuilt from the sequence
+        return;
+    case tMirrorResult::Readings:
+        views().setModified(true);
+        AfterGeometryChange();
+        return;
+    }
+}
+
+void TTableForm::DelElBClick(QObject *Sender)
+{
+    const QModelIndexList rows = Table2Grid->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    long t = 1L << 30, b = 0;
+    for (const QModelIndex &r : rows) {
+        t = std::min<long>(t, r.row() + 1);
+        b = std::max<long>(b, r.row() + 1);
+    }
+    const std::vector<long> changed = DeleteElectrodes(t, b, Sender && Sender == tbDelMelectrode);
+    for (long i : changed)
+        FillRow(i);
+    ElectrodeModel->refresh();
+    emit views().badCountChanged();
+    emit views().arrayViewRepaint();
+    views().setModified(true);
+}
+
+void TTableForm::BrokenElectrodeExecute()
+{
+    const QModelIndexList rows = Table2Grid->selectionModel()->selectedRows();
+    long n = 0;
+    for (const QModelIndex &r : rows)
+        n = n == 0 ? r.row() + 1 : std::min<long>(n, r.row() + 1);
+    if (n == 0 && Table2Grid->currentIndex().isValid())
+        n = Table2Grid->currentIndex().row() + 1;
+    if (!RemoveBrokenElectrode(n))
+        return;
+    if (::Main)
+        ::Main->MakeCells();
+    emit views().arrayViewRepaint();
+    if (::Main)
+        ::Main->FormShow(this);
+    views().setModified(true);
+}
+
+void TTableForm::ToolButton3Click()
+{
+    const std::string &text = PasteClipboard();
+    if (text.empty())
+        return;
+    PasteAltitudes(text);
+    ShowAltiGraph();
+    ElectrodeModel->refresh();
+}
+
+void TTableForm::TopoPasteClick(bool square)
+{
+    const std::string &text = PasteClipboard();
+    if (text.empty())
+        return;
+    const tTopoPaste r = PasteTopography(text, square);
+    if (!r.Message.empty())
+        prompter().message(r.Message, Prompter::Warning);
+    if (!r.Applied)
+        return;
+    ShowAltiGraph();
+    QList<QPointF> pts;
+    for (const tPastePoint &p : r.Points)
+        pts << QPointF(p.x, p.z);
+    Series2->replace(pts);
+    ElectrodeModel->refresh();
+}
+
+void TTableForm::FillXYGrid()
+{
+    XY_Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(XY_Grid->font()).height() + 2);
+    XY_Grid->setRowCount(static_cast<int>(Vari.nEl_all) + 1);
+    const char *heads[] = {"N", "X old", "X new"};
+    for (int c = 0; c < 3; ++c)
+        XY_Grid->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(heads[c])));
+    for (long i = 1; i <= Vari.nEl_all; ++i) {
+        const bool read = i <= Nxy;
+        XY_Grid->setItem(static_cast<int>(i), 0, new QTableWidgetItem(read ? QString::number(i) : QString()));
+        XY_Grid->setItem(static_cast<int>(i), 1,
+                         new QTableWidgetItem(read ? qs(RealToStr(XY[i].Xold)) : QString()));
+        XY_Grid->setItem(static_cast<int>(i), 2,
+                         new QTableWidgetItem(read ? qs(RealToStr(XY[i].Xnew)) : QString()));
+    }
+}
+
+void TTableForm::Button2Click()
+{
+    const std::string &text = PasteClipboard();
+    if (text.empty())
+        return;
+    const tXPaste r = PasteNewX(text);
+    FillXYGrid();
+    Button3->setEnabled(r.CorrectEnabled);
+}
+
+void TTableForm::Button3Click()
+{
+    const tXCorrect r = CorrectX();
+    if (!r.Done) {
+        if (!r.Message.empty())
+            prompter().message(r.Message, Prompter::Warning);
+        Button3->setEnabled(false);
+        return;
+    }
+    if (::Main)
+        ::Main->RedrawBtClick();
+    emit views().arrayViewRepaint();
+    ElectrodeModel->refresh();
+    SaveNewX->setEnabled(true);
+}
+
+void TTableForm::SaveNewXClick()
+{
+    if (::Main)
+        res2dinvSaveAction(*::Main, tRes2dMode::General);
 }

@@ -23,6 +23,9 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
 class QChart;
 class QChartView;
 class QLineEdit;
@@ -96,6 +99,21 @@ public:
     QLineSeries *Series1 = nullptr;     // electrode altitudes
     QScatterSeries *Series2 = nullptr;  // last pasted topography
     QValueAxis *Chart1X = nullptr, *Chart1Y = nullptr;
+    // Electrodes page: the geometry tools of ToolBar1
+    QToolButton *ToolButton3 = nullptr;             // paste altitudes
+    QToolButton *LinearPaste = nullptr, *SquarePaste = nullptr; // paste topography
+    QAction *DelElectrode = nullptr;                // delete the selected electrodes
+    QToolButton *DelElB = nullptr, *tbDelMelectrode = nullptr;
+    QAction *BrokenElectrode = nullptr;             // remove a broken electrode
+    QToolButton *ToolButton7 = nullptr;
+    QToolButton *XxKbt = nullptr;                   // multiply all distances
+    QComboBox *ComboBox = nullptr;                  // the multiplier
+    QAction *AInverse = nullptr;                    // mirror the profile
+    QAction *CopyVESAction = nullptr;               // the VES copy (shown for measured data)
+    // "X correction" page
+    QWidget *XCorrSheet = nullptr;
+    QTableWidget *XY_Grid = nullptr;
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *SaveNewX = nullptr;
     // Spacing page
     QListWidget *CheckListBoxSp = nullptr;
     // Soundings page
@@ -133,6 +151,22 @@ public:
     void ShowSpacingsSheet();
     // Relief chart from the altitude texts.
     void ShowAltiGraph();
+    // Geometry edits of the "Electrodes" and "X correction" pages.
+    void TabSheet2Show();
+    void ComboBoxChange();
+    void XxKbtClick();
+    // Mirrors the profile; Sender the main window's "Mirror and shift" item
+    // moves it onto the first electrode as well.
+    void AInverseExecute(QObject *Sender);
+    // Deletes (or restores) the selected electrodes; Sender tbDelMelectrode
+    // for potential electrodes only.
+    void DelElBClick(QObject *Sender = nullptr);
+    void BrokenElectrodeExecute();
+    void ToolButton3Click();
+    void TopoPasteClick(bool square);   // LinearPaste, SquarePaste
+    void Button2Click();
+    void Button3Click();
+    void SaveNewXClick();
     // Electrode grid rows (heading row first) as the main window makes them;
     // chartShown: Status >= 2 (spacing list and relief chart refreshed).
     void SetElectrodeRows(const std::vector<std::array<std::string, 3>> &rows, bool chartShown);
@@ -196,8 +230,7 @@ public:
     // MNtmp, PkTMP, nABTMP, nVESTMP, map Vari.DataNumb) and emits
     // multiIPfilterRequested (subset name, list index, TrackBarY shown),
     // which the multi-time IP filter follows; it is enabled only while one
-    // does. Windows still to come: electrode deletion, the VES copy.
-    std::function<void()> DelElectrode;
+    // does. The window still to come: the VES copy.
     std::function<void()> CopyVES;
     // Enables the buttons whose windows are linked.
     void LinksChanged();
@@ -218,6 +251,10 @@ protected:
 private:
     void CreateDataPage();
     void CreateElectrodesPage();
+    void CreateGeometryTools();
+    void CreateXCorrectionPage();
+    void AfterGeometryChange();   // grids, rows, sections window, array view
+    void FillXYGrid();
     void CreateSpacingPage();
     void CreateVESPage();
     void CreateProfPage();

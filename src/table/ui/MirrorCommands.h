@@ -1,0 +1,7 @@
+#pragma once
+// The main window's "&Exchange" items "Mirror profile" and "Mirror and
+// shift": the table window's mirroring of the profile.
+
+class TMain;
+
+void connectMirrorCommands(TMain &m);
