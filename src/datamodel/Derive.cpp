@@ -892,6 +892,21 @@ std::optional<float> GetAltiTopo(float Xel)
                        [](long i) -> std::optional<float> { return Vari.AltiTopo[i]; });
 }
 
+std::string AltitudeFigures(float z)
+{
+    double r = std::round(static_cast<double>(z) * 1000) / 1000;
+    if (r == 0)
+        r = 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 3);
+    std::string st(buf, res.ptr);
+    while (!st.empty() && st.back() == '0')
+        st.pop_back();
+    if (!st.empty() && st.back() == '.')
+        st.pop_back();
+    return st;
+}
+
 void FillAltiText()
 {
     const long n = Vari.nEl_all;
@@ -901,22 +916,7 @@ void FillAltiText()
         std::optional<float> z;
         if (Vari.nTopo > 0)
             z = GetAltiTopo(Vari.El_All[i]);
-        std::string st;
-        if (z) {
-            double r = std::round(static_cast<double>(*z) * 1000) / 1000;
-            if (r == 0)
-                r = 0;
-            char buf[64];
-            auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 3);
-            st.assign(buf, res.ptr);
-            while (!st.empty() && st.back() == '0')
-                st.pop_back();
-            if (!st.empty() && st.back() == '.')
-                st.pop_back();
-        } else {
-            st = RealToStrFig(Vari.Alti_all[i], 2);
-        }
-        Vari.AltiText[static_cast<std::size_t>(i)] = st;
+        Vari.AltiText[static_cast<std::size_t>(i)] = z ? AltitudeFigures(*z) : RealToStrFig(Vari.Alti_all[i], 2);
     }
 }
 

@@ -114,6 +114,10 @@ long ListBoxChange(long k);
 std::optional<float> GetAlti(float Xel);
 std::optional<float> GetAltiTopo(float Xel);
 
+// An altitude as the electrode grid writes it: three decimals, then the
+// trailing zeros and a trailing point removed ("12.5", "7").
+std::string AltitudeFigures(float z);
+
 // Fills Vari.AltiText for El_All: heading " Alt", then per position the
 // topography altitude (GetAltiTopo, 3 decimals, trailing zeros and point
 // removed) when nTopo > 0, else Alti_all by RealToStr.

@@ -89,8 +89,9 @@ std::string BrokenElectrodeQuestion(long n);
 // the readings of the last position (MarkLastElectrodeBroken), moves each
 // electrode record from row n on to the next electrode number, parks
 // electrode numbEl_All[n] at x 0, y -5, renumbers the quadripoles,
-// shifts numbEl_All, Alti_all and the altitude texts up by one row and
-// shortens the electrode list by one. True when it ran (the caller
+// shifts numbEl_All, Alti_all and the altitude texts up by one row,
+// shortens the electrode list by one and recounts the bad readings. An
+// electrode record keeps its own number. True when it ran (the caller
 // refills the electrode grid, rebuilds the multinode tabs, invalidates the
 // array view, refreshes the header and shows "Modified").
 bool RemoveBrokenElectrode(long n);
