@@ -81,6 +81,7 @@ void TMain::Exchange1Click()
     enableIf(AMN2MNB_new, oneSeq && code == 4);
     bool removeA = oneSeq && (code == 4 || code == 5);
     enableIf(aMirror, Vari.Status >= 2);
+    enableIf(Mirrorandshift1, Vari.Status >= 2);
     if (Vari.Status == 2 && Vari.nFiles > 1 && SelectedItem() < 0)
         removeA = true;
     enableIf(RemoveOddA, removeA);

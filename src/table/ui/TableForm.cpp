@@ -1728,10 +1728,11 @@ void TTableForm::XxKbtClick()
 {
     if (!ScaleDistances(ls(ComboBox->currentText())))
         return;
-    views().setModified(true);
-    XxKbt->setEnabled(false);
     if (::Main)
         ::Main->OpenBtnClick(XxKbt);   // refresh only: the tables, header and views rebuilt
+    // After the refresh, which shows the header of data as loaded.
+    views().setModified(true);
+    XxKbt->setEnabled(false);
 }
 
 void TTableForm::AfterGeometryChange()
