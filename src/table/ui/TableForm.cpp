@@ -400,8 +400,9 @@ void TTableForm::CreateElectrodesPage()
     Chart1Y = new QValueAxis;
     styleValueAxis(Chart1X);
     styleValueAxis(Chart1Y);
-    Chart1X->setLabelFormat(QStringLiteral("%g"));   // at most three decimals at the round ticks
-    Chart1Y->setLabelFormat(QStringLiteral("%g"));
+    // The ticks lie at round numbers: written without trailing zeros.
+    Chart1X->setLabelFormat(QStringLiteral("%.10g"));
+    Chart1Y->setLabelFormat(QStringLiteral("%.10g"));
     Chart1->addAxis(Chart1X, Qt::AlignBottom);
     Chart1->addAxis(Chart1Y, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(Series1), static_cast<QAbstractSeries *>(Series2)}) {
@@ -1757,9 +1758,9 @@ void TTableForm::AInverseExecute(QObject *Sender)
     case tMirrorResult::None:
         return;
     case tMirrorResult::Sequence:
-        views().setModified(true);
         if (::Main)
             ::Main->OpenBtnClick(this);   // tag 102: the readings rebuilt from the sequence
+        views().setModified(true);        // after the refresh, which starts a data set unmodified
         return;
     case tMirrorResult::Readings:
         views().setModified(true);

@@ -61,6 +61,22 @@ protected:
         ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 2, 4), 3));
         main->AfterAnyLoad(main.get(), false);
     }
+    // A Wenner sequence of 16 electrodes 2 m apart from one load.
+    void loadSequence()
+    {
+        std::vector<tDispositif> quads;
+        for (std::int16_t a = 1; a + 3 <= 16; ++a)
+            quads.push_back(tDispositif{a, static_cast<std::int16_t>(a + 3), static_cast<std::int16_t>(a + 1),
+                                        static_cast<std::int16_t>(a + 2), 1, 1});
+        synth::fillSequence(16, 2, quads);
+        ASSERT_TRUE(Analyze(false));
+        Vari.nFiles = 1;
+        Vari.nLastFiles = 1;
+        Vari.DataList[1] = tDataList{1, static_cast<std::int32_t>(Vari.Ndata), Vari.KeyArray};
+        Vari.ConfigList[1] = Vari.Config;
+        Vari.SignList[1] = Vari.Sign;
+        main->AfterAnyLoad(main.get(), false);
+    }
     QString electrodeCell(int row, int col) const
     {
         return form->ElectrodeModel->index(row, col).data().toString();
@@ -290,6 +306,25 @@ TEST_F(TableGeometryTest, TheExchangeMenuMirrorsTheProfile)
     EXPECT_TRUE(views().Modified());
 }
 
+TEST_F(TableGeometryTest, ASequenceIsMirroredWithinItsOwnRange)
+{
+    loadSequence();
+    ASSERT_EQ(form->ElectrodeModel->rowCount(), 16);
+    EXPECT_TRUE(form->AInverse->isEnabled());
+    main->Exchange1Click();   // the menu opens
+    EXPECT_TRUE(main->aMirror->isEnabled());
+    const float x1 = Vari.Electrode[1].x, x16 = Vari.Electrode[16].x;
+    main->Mirrorandshift1->trigger();
+    EXPECT_FLOAT_EQ(Vari.Electrode[1].x, x16);
+    EXPECT_FLOAT_EQ(Vari.Electrode[16].x, x1);
+    // The readings are built again from the quadripoles: the first one now
+    // lies at the far end.
+    ASSERT_GE(Vari.Ndata, 1);
+    EXPECT_FLOAT_EQ(Vari.Data[1].xi, 27);
+    EXPECT_EQ(form->ElectrodeModel->rowCount(), 16);
+    EXPECT_TRUE(views().Modified());
+}
+
 TEST_F(TableGeometryTest, TheDeleteKeyDeletesAndRestoresElectrodes)
 {
     load();
@@ -316,17 +351,7 @@ TEST_F(TableGeometryTest, TheDeleteKeyDeletesAndRestoresElectrodes)
 
 TEST_F(TableGeometryTest, TheBrokenElectrodeIsRemovedOnlyOnYes)
 {
-    // A sequence of 16 electrodes from one load.
-    std::vector<tDispositif> quads;
-    for (std::int16_t a = 1; a + 3 <= 16; ++a)
-        quads.push_back(tDispositif{a, static_cast<std::int16_t>(a + 3), static_cast<std::int16_t>(a + 1),
-                                    static_cast<std::int16_t>(a + 2), 1, 1});
-    synth::fillSequence(16, 2, quads);
-    ASSERT_TRUE(Analyze(false));
-    Vari.nFiles = 1;
-    Vari.nLastFiles = 1;
-    Vari.DataList[1] = tDataList{1, static_cast<std::int32_t>(Vari.Ndata), Vari.KeyArray};
-    main->AfterAnyLoad(main.get(), false);
+    loadSequence();
     TTableForm &f = *form;
     ASSERT_EQ(f.ElectrodeModel->rowCount(), 16);
     selectElectrodeRows(5, 5);
