@@ -58,29 +58,25 @@ bool usesPosition(const tData1 &d, float x, bool potentialOnly)
     return !potentialOnly && (Equal(x, d.xA) || Equal(x, d.xB));
 }
 
-// Geometric factor of the electrodes a reading has (absent ones left out):
-// 2 pi over the sum of +-1/distance for every pair of a current and a
-// potential electrode. 0 when there is none.
-double presentFactor(float xA, float xB, float xM, float xN)
+// Geometric factor of the electrodes a reading has (nElectrodes): the
+// current electrode of a pole is A, or B when A is absent; the potential
+// electrode of a pole-pole reading is M, or N when M is absent. 0 when
+// there is none (coincident electrodes, a zero or non-finite sum).
+double presentFactor(const tData1 &d)
 {
-    const float cur[2] = {xA, xB}, pot[2] = {xM, xN};
-    const double sc[2] = {1, -1}, sp[2] = {1, -1};
+    auto inv = [](float p, float q) {
+        const double r = std::fabs(static_cast<double>(p) - static_cast<double>(q));
+        return r == 0 ? std::nan("") : 1 / r;
+    };
+    const float c = isAbsent(d.xA) ? d.xB : d.xA;
     double g = 0;
-    bool any = false;
-    for (int c = 0; c < 2; ++c) {
-        if (isAbsent(cur[c]))
-            continue;
-        for (int p = 0; p < 2; ++p) {
-            if (isAbsent(pot[p]))
-                continue;
-            const double d = std::fabs(static_cast<double>(cur[c]) - static_cast<double>(pot[p]));
-            if (d == 0)
-                return 0;
-            g += sc[c] * sp[p] / d;
-            any = true;
-        }
+    switch (d.nElectrodes) {
+    case 2: g = inv(c, isAbsent(d.xM) ? d.xN : d.xM); break;
+    case 3: g = inv(c, d.xM) - inv(c, d.xN); break;
+    case 4: g = inv(d.xA, d.xM) - inv(d.xA, d.xN) + inv(d.xB, d.xN) - inv(d.xB, d.xM); break;
+    default: return 0;
     }
-    if (!any || g == 0 || !std::isfinite(g))
+    if (isAbsent(c) || g == 0 || !std::isfinite(g))
         return 0;
     return TwoPi / g;
 }
@@ -471,11 +467,11 @@ tXCorrect CorrectX()
     for (long i = 1; i <= Vari.nEl_all; ++i)
         Vari.El_All[i] = XY[i].Xnew;
     forSubsetReadings([](long, tData1 &d) {
-        const double kOld = presentFactor(d.xA, d.xB, d.xM, d.xN);
+        const double kOld = presentFactor(d);
         for (float *x : {&d.xA, &d.xB, &d.xM, &d.xN})
             if (!isAbsent(*x))
                 *x = ChangeCoordinate(*x);
-        const double kNew = presentFactor(d.xA, d.xB, d.xM, d.xN);
+        const double kNew = presentFactor(d);
         if (kOld == 0 || kNew == 0)
             return;
         const float rho = static_cast<float>(static_cast<double>(d.Rho_A) * kNew / kOld);
