@@ -143,12 +143,49 @@ std::string MultiplierCaption(const std::string &text)
     return s;
 }
 
+namespace {
+
+// Every value the scaling multiplies stays a finite single.
+bool scaledStaysFinite(float r)
+{
+    bool ok = true;
+    auto check = [&ok, r](float v) {
+        if (!std::isfinite(v * r))
+            ok = false;
+    };
+    const long nEl = std::min<long>(Vari.Config.nElectrod, static_cast<long>(Vari.Electrode.size()));
+    for (long i = 1; i <= nEl; ++i) {
+        check(Vari.Electrode[i].x);
+        check(Vari.Electrode[i].y);
+        check(Vari.Electrode[i].z);
+    }
+    if (Vari.Status == 2) {
+        const long nq = std::min<long>(GetNumberQuadro(), static_cast<long>(Vari.Quadro.size()));
+        for (long q = 1; q <= nq; ++q)
+            check(Vari.Quadro[q].K);
+    }
+    forSubsetReadings([&check](long, tData1 &d) {
+        for (float v : {d.Rho_A, d.MN_i, d.xi, d.ri})
+            check(v);
+        for (float x : {d.xA, d.xB, d.xM, d.xN})
+            if (!isAbsent(x))
+                check(x);
+    });
+    for (long i = 1; i <= Vari.nTopo; ++i)
+        check(Vari.xTopo[i]);
+    return ok;
+}
+
+} // namespace
+
 bool ScaleDistances(const std::string &text)
 {
     const float st = Vari.Status;
     if (!MultiplierUsable(text) || !(st == 2 || st == 3 || st == 3.5f || st == 5))
         return false;
     const float r = *Multiplier(text);
+    if (!scaledStaysFinite(r))
+        return false;
     const long nEl = std::min<long>(Vari.Config.nElectrod, static_cast<long>(Vari.Electrode.size()));
     for (long i = 1; i <= nEl; ++i) {
         tElectrode &e = Vari.Electrode[i];
@@ -380,7 +417,8 @@ tTopoPaste PasteTopography(const std::string &text, bool square)
     for (long i = 1; i <= Vari.nEl_all; ++i) {
         const float x = Vari.El_All[i] + Vari.ShiftX;
         const float z = parabolas ? GetAltiTopo2(x) : GetAltiTopo(x).value_or(0.0f);
-        Vari.AltiText[static_cast<std::size_t>(i)] = AltitudeFigures(z);
+        if (std::isfinite(z)) // points at the ends of the number range give none
+            Vari.AltiText[static_cast<std::size_t>(i)] = AltitudeFigures(z);
     }
     for (long i = 1; i <= n; ++i)
         Vari.xTopo[i] -= Vari.ShiftX;

@@ -37,7 +37,8 @@ std::string MultiplierCaption(const std::string &text);
 // electrode x, y and z; the K of every quadripole of a sequence (Status 2);
 // every reading's Rho_A, MN_i, xi, ri and its electrode positions (an
 // absent electrode stays absent); the topography's x. Runs only with a
-// usable multiplier and Status 2, 3, 3.5 or 5; true when it ran (the caller
+// usable multiplier, Status 2, 3, 3.5 or 5 and when every product stays a
+// finite number; true when it ran (the caller
 // shows "Modified", disables its button and runs the dispatcher in its
 // refresh-only mode).
 bool ScaleDistances(const std::string &text);
@@ -125,7 +126,8 @@ struct tTopoPaste
 // pasted x minus ShiftX) and every altitude text becomes the altitude at
 // El_All[i] + ShiftX, linear (GetAltiTopo) or, for square with more than
 // two points, GetAltiTopo2, written with three decimals and trailing
-// zeros and point removed. With fewer the old topography stays.
+// zeros and point removed (a row whose altitude is not finite keeps its
+// text). With fewer the old topography stays.
 tTopoPaste PasteTopography(const std::string &text, bool square);
 
 // The parabola through (x1, y1), (x2, y2), (x3, y3) at x, in single

@@ -143,6 +143,9 @@ TEST_F(GeometryEditsTest, ScalingRefusesWhatIsNoMultiplierOrNoData)
         EXPECT_FALSE(ScaleDistances(text)) << text;
         EXPECT_TRUE(Vari.loaded() == before) << text;
     }
+    // A product beyond the number range refuses the whole scaling.
+    EXPECT_FALSE(ScaleDistances("1e37"));
+    EXPECT_TRUE(Vari.loaded() == before);
     Vari.Status = 1;
     EXPECT_FALSE(ScaleDistances("2"));
 }
@@ -441,6 +444,16 @@ TEST_F(GeometryEditsTest, TopographyPasteInterpolatesTheAltitudes)
     EXPECT_FLOAT_EQ(GetAltiTopo2(5), Lagrange(0, 0, 10, 1, 20, 4, 5));
     EXPECT_FLOAT_EQ(GetAltiTopo2(25), Lagrange(10, 1, 20, 4, 30, 0, 25));
     EXPECT_FLOAT_EQ(GetAltiTopo2(40), Lagrange(10, 1, 20, 4, 30, 0, 40));
+
+    // Points at the ends of the number range give no altitude: the cells keep theirs.
+    FillAltiText();
+    EXPECT_TRUE(PasteTopography("-3e38 0\n0 3e38\n3e38 0\n", true).Applied);
+    for (std::size_t i = 1; i <= 4; ++i) {
+        float z = 0;
+        EXPECT_TRUE(StrToReal(Vari.AltiText[i], z)) << Vari.AltiText[i];
+        EXPECT_TRUE(std::isfinite(z));
+    }
+    PasteTopography("100 0\n110 1\n120 4\n130 0\n", true);
 
     // Fewer than two points keep the topography and the altitudes.
     const tLoadedSet before = Vari.loaded();
