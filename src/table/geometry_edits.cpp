@@ -247,6 +247,8 @@ tMirrorResult MirrorProfile(bool shift)
     reverse(Vari.El_All, Vari.nEl_all);
     reverse(Vari.Alti_all, Vari.nEl_all);
     reverse(Vari.KeyEl_All, Vari.nEl_all);
+    if (static_cast<long>(Vari.AltiText.size()) > Vari.nEl_all) // the altitude cells follow their electrodes
+        std::reverse(Vari.AltiText.begin() + 1, Vari.AltiText.begin() + 1 + Vari.nEl_all);
     for (long i = 1; i <= Vari.nEl_all; ++i)
         Vari.El_All[i] = m - Vari.El_All[i];
     reverse(Vari.xTopo, Vari.nTopo);

@@ -58,8 +58,8 @@ enum class tMirrorResult : std::uint8_t {
 // (the caller runs the dispatcher with tag 102). Other data: every subset
 // and reading swaps forward and reverse pole-dipole, its positions and
 // datum position are mirrored, its picket index reversed; Pk, El_All with
-// Alti_all and KeyEl_All, and xTopo with AltiTopo are reversed and
-// mirrored; KeyArray is taken again from the active subset. The caller
+// Alti_all, KeyEl_All and the altitude texts, and xTopo with AltiTopo are
+// reversed and mirrored; KeyArray is taken again from the active subset. The caller
 // shows "Modified" and refreshes (MakeCells, FillRow, the small sections
 // window, the array view).
 tMirrorResult MirrorProfile(bool shift);

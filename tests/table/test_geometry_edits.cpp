@@ -160,6 +160,8 @@ TEST_F(GeometryEditsTest, MirrorAndShiftSwapsTheProfileEnds)
     ASSERT_EQ(Vari.El_All[Vari.nEl_all], 100);
     ASSERT_EQ(Vari.nFiles, 2);
     Vari.Alti_all[1] = 7;
+    FillAltiText();
+    Vari.AltiText[1] = "7.25"; // typed
     Vari.KeyEl_All[2] = true; // position 10 deleted
     Vari.xTopo[1] = 0;
     Vari.AltiTopo[1] = 3;
@@ -188,6 +190,7 @@ TEST_F(GeometryEditsTest, MirrorAndShiftSwapsTheProfileEnds)
     EXPECT_EQ(Vari.El_All[1], 0);
     EXPECT_EQ(Vari.El_All[Vari.nEl_all], 100);
     EXPECT_EQ(Vari.Alti_all[Vari.nEl_all], 7);
+    EXPECT_EQ(Vari.AltiText[static_cast<std::size_t>(Vari.nEl_all)], "7.25");
     EXPECT_TRUE(Vari.KeyEl_All[row(90)]);
     EXPECT_FALSE(Vari.KeyEl_All[row(10)]);
     EXPECT_EQ(Vari.xTopo[1], 60);
