@@ -304,9 +304,17 @@ void MarkLastElectrodeBroken()
     if (Vari.nEl_all < 1)
         return;
     const float x = Vari.El_All[Vari.nEl_all];
-    for (long i = 1; i <= Vari.Ndata; ++i)
-        if (usesPosition(Vari.Data[i], x, false))
-            Vari.Data[i].er = 1;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        tData1 &d = Vari.Data[i];
+        if (!usesPosition(d, x, false))
+            continue;
+        // Measured readings take the delete mark (a mark of 1 would make a
+        // bad reading good).
+        if (Vari.Status == 2)
+            d.er = 1;
+        else if (!IsBadValue(i))
+            d.er = toggleDelete(d.er);
+    }
 }
 
 std::string BrokenElectrodeQuestion(long n)

@@ -77,8 +77,9 @@ tMirrorResult MirrorProfile(bool shift);
 std::vector<long> DeleteElectrodes(long t, long b, bool potentialOnly);
 
 // The broken-electrode variant: every reading that uses the last electrode
-// position El_All[nEl_all] (any of its four electrodes) gets the quality
-// mark 1 (in a sequence a deleted entry). No toggle, no recount.
+// position El_All[nEl_all] (any of its four electrodes) is marked: in a
+// sequence with the mark 1 (a deleted entry), measured readings that are
+// good with the delete mark. No recount.
 void MarkLastElectrodeBroken();
 
 // The question of the broken-electrode removal for row n:

@@ -354,6 +354,20 @@ TEST_F(GeometryEditsTest, BrokenElectrodeShiftsTheElectrodesAfterIt)
             EXPECT_EQ(Vari.Data[i].er == 1, i != 1) << i;
         EXPECT_EQ(Vari.NBadData, 2);
     }
+    // Measured readings at the last position take the delete mark; one bad
+    // already keeps its own.
+    Vari.reset();
+    clearDataSet();
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20), q4(0, 40, 10, 20), q4(10, 40, 20, 30)}));
+    const long far = reading(10, 40, 20, 30), bad = reading(0, 40, 10, 20), near = reading(0, 30, 10, 20);
+    ASSERT_EQ(Vari.El_All[Vari.nEl_all], 40);
+    Vari.Data[bad].er = 10;
+    MarkLastElectrodeBroken();
+    EXPECT_EQ(Vari.Data[near].er, 0);
+    EXPECT_EQ(Vari.Data[bad].er, 10);
+    EXPECT_EQ(Vari.Data[far].er, toggleDelete(0));
+    EXPECT_TRUE(IsBadValue(far));
+
     // Outside the list: no question.
     prompts.clear();
     EXPECT_FALSE(RemoveBrokenElectrode(0));
