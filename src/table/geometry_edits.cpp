@@ -58,29 +58,25 @@ bool usesPosition(const tData1 &d, float x, bool potentialOnly)
     return !potentialOnly && (Equal(x, d.xA) || Equal(x, d.xB));
 }
 
-// Geometric factor of the electrodes a reading has (absent ones left out):
-// 2 pi over the sum of +-1/distance for every pair of a current and a
-// potential electrode. 0 when there is none.
-double presentFactor(float xA, float xB, float xM, float xN)
+// Geometric factor of the electrodes a reading has (nElectrodes): the
+// current electrode of a pole is A, or B when A is absent; the potential
+// electrode of a pole-pole reading is M, or N when M is absent. 0 when
+// there is none (coincident electrodes, a zero or non-finite sum).
+double presentFactor(const tData1 &d)
 {
-    const float cur[2] = {xA, xB}, pot[2] = {xM, xN};
-    const double sc[2] = {1, -1}, sp[2] = {1, -1};
+    auto inv = [](float p, float q) {
+        const double r = std::fabs(static_cast<double>(p) - static_cast<double>(q));
+        return r == 0 ? std::nan("") : 1 / r;
+    };
+    const float c = isAbsent(d.xA) ? d.xB : d.xA;
     double g = 0;
-    bool any = false;
-    for (int c = 0; c < 2; ++c) {
-        if (isAbsent(cur[c]))
-            continue;
-        for (int p = 0; p < 2; ++p) {
-            if (isAbsent(pot[p]))
-                continue;
-            const double d = std::fabs(static_cast<double>(cur[c]) - static_cast<double>(pot[p]));
-            if (d == 0)
-                return 0;
-            g += sc[c] * sp[p] / d;
-            any = true;
-        }
+    switch (d.nElectrodes) {
+    case 2: g = inv(c, isAbsent(d.xM) ? d.xN : d.xM); break;
+    case 3: g = inv(c, d.xM) - inv(c, d.xN); break;
+    case 4: g = inv(d.xA, d.xM) - inv(d.xA, d.xN) + inv(d.xB, d.xN) - inv(d.xB, d.xM); break;
+    default: return 0;
     }
-    if (!any || g == 0 || !std::isfinite(g))
+    if (isAbsent(c) || g == 0 || !std::isfinite(g))
         return 0;
     return TwoPi / g;
 }
@@ -147,12 +143,49 @@ std::string MultiplierCaption(const std::string &text)
     return s;
 }
 
+namespace {
+
+// Every value the scaling multiplies stays a finite single.
+bool scaledStaysFinite(float r)
+{
+    bool ok = true;
+    auto check = [&ok, r](float v) {
+        if (!std::isfinite(v * r))
+            ok = false;
+    };
+    const long nEl = std::min<long>(Vari.Config.nElectrod, static_cast<long>(Vari.Electrode.size()));
+    for (long i = 1; i <= nEl; ++i) {
+        check(Vari.Electrode[i].x);
+        check(Vari.Electrode[i].y);
+        check(Vari.Electrode[i].z);
+    }
+    if (Vari.Status == 2) {
+        const long nq = std::min<long>(GetNumberQuadro(), static_cast<long>(Vari.Quadro.size()));
+        for (long q = 1; q <= nq; ++q)
+            check(Vari.Quadro[q].K);
+    }
+    forSubsetReadings([&check](long, tData1 &d) {
+        for (float v : {d.Rho_A, d.MN_i, d.xi, d.ri})
+            check(v);
+        for (float x : {d.xA, d.xB, d.xM, d.xN})
+            if (!isAbsent(x))
+                check(x);
+    });
+    for (long i = 1; i <= Vari.nTopo; ++i)
+        check(Vari.xTopo[i]);
+    return ok;
+}
+
+} // namespace
+
 bool ScaleDistances(const std::string &text)
 {
     const float st = Vari.Status;
     if (!MultiplierUsable(text) || !(st == 2 || st == 3 || st == 3.5f || st == 5))
         return false;
     const float r = *Multiplier(text);
+    if (!scaledStaysFinite(r))
+        return false;
     const long nEl = std::min<long>(Vari.Config.nElectrod, static_cast<long>(Vari.Electrode.size()));
     for (long i = 1; i <= nEl; ++i) {
         tElectrode &e = Vari.Electrode[i];
@@ -214,6 +247,8 @@ tMirrorResult MirrorProfile(bool shift)
     reverse(Vari.El_All, Vari.nEl_all);
     reverse(Vari.Alti_all, Vari.nEl_all);
     reverse(Vari.KeyEl_All, Vari.nEl_all);
+    if (static_cast<long>(Vari.AltiText.size()) > Vari.nEl_all) // the altitude cells follow their electrodes
+        std::reverse(Vari.AltiText.begin() + 1, Vari.AltiText.begin() + 1 + Vari.nEl_all);
     for (long i = 1; i <= Vari.nEl_all; ++i)
         Vari.El_All[i] = m - Vari.El_All[i];
     reverse(Vari.xTopo, Vari.nTopo);
@@ -269,9 +304,17 @@ void MarkLastElectrodeBroken()
     if (Vari.nEl_all < 1)
         return;
     const float x = Vari.El_All[Vari.nEl_all];
-    for (long i = 1; i <= Vari.Ndata; ++i)
-        if (usesPosition(Vari.Data[i], x, false))
-            Vari.Data[i].er = 1;
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        tData1 &d = Vari.Data[i];
+        if (!usesPosition(d, x, false))
+            continue;
+        // Measured readings take the delete mark (a mark of 1 would make a
+        // bad reading good).
+        if (Vari.Status == 2)
+            d.er = 1;
+        else if (!IsBadValue(i))
+            d.er = toggleDelete(d.er);
+    }
 }
 
 std::string BrokenElectrodeQuestion(long n)
@@ -384,7 +427,8 @@ tTopoPaste PasteTopography(const std::string &text, bool square)
     for (long i = 1; i <= Vari.nEl_all; ++i) {
         const float x = Vari.El_All[i] + Vari.ShiftX;
         const float z = parabolas ? GetAltiTopo2(x) : GetAltiTopo(x).value_or(0.0f);
-        Vari.AltiText[static_cast<std::size_t>(i)] = AltitudeFigures(z);
+        if (std::isfinite(z)) // points at the ends of the number range give none
+            Vari.AltiText[static_cast<std::size_t>(i)] = AltitudeFigures(z);
     }
     for (long i = 1; i <= n; ++i)
         Vari.xTopo[i] -= Vari.ShiftX;
@@ -471,11 +515,11 @@ tXCorrect CorrectX()
     for (long i = 1; i <= Vari.nEl_all; ++i)
         Vari.El_All[i] = XY[i].Xnew;
     forSubsetReadings([](long, tData1 &d) {
-        const double kOld = presentFactor(d.xA, d.xB, d.xM, d.xN);
+        const double kOld = presentFactor(d);
         for (float *x : {&d.xA, &d.xB, &d.xM, &d.xN})
             if (!isAbsent(*x))
                 *x = ChangeCoordinate(*x);
-        const double kNew = presentFactor(d.xA, d.xB, d.xM, d.xN);
+        const double kNew = presentFactor(d);
         if (kOld == 0 || kNew == 0)
             return;
         const float rho = static_cast<float>(static_cast<double>(d.Rho_A) * kNew / kOld);

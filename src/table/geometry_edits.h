@@ -37,7 +37,8 @@ std::string MultiplierCaption(const std::string &text);
 // electrode x, y and z; the K of every quadripole of a sequence (Status 2);
 // every reading's Rho_A, MN_i, xi, ri and its electrode positions (an
 // absent electrode stays absent); the topography's x. Runs only with a
-// usable multiplier and Status 2, 3, 3.5 or 5; true when it ran (the caller
+// usable multiplier, Status 2, 3, 3.5 or 5 and when every product stays a
+// finite number; true when it ran (the caller
 // shows "Modified", disables its button and runs the dispatcher in its
 // refresh-only mode).
 bool ScaleDistances(const std::string &text);
@@ -57,8 +58,8 @@ enum class tMirrorResult : std::uint8_t {
 // (the caller runs the dispatcher with tag 102). Other data: every subset
 // and reading swaps forward and reverse pole-dipole, its positions and
 // datum position are mirrored, its picket index reversed; Pk, El_All with
-// Alti_all and KeyEl_All, and xTopo with AltiTopo are reversed and
-// mirrored; KeyArray is taken again from the active subset. The caller
+// Alti_all, KeyEl_All and the altitude texts, and xTopo with AltiTopo are
+// reversed and mirrored; KeyArray is taken again from the active subset. The caller
 // shows "Modified" and refreshes (MakeCells, FillRow, the small sections
 // window, the array view).
 tMirrorResult MirrorProfile(bool shift);
@@ -76,8 +77,9 @@ tMirrorResult MirrorProfile(bool shift);
 std::vector<long> DeleteElectrodes(long t, long b, bool potentialOnly);
 
 // The broken-electrode variant: every reading that uses the last electrode
-// position El_All[nEl_all] (any of its four electrodes) gets the quality
-// mark 1 (in a sequence a deleted entry). No toggle, no recount.
+// position El_All[nEl_all] (any of its four electrodes) is marked: in a
+// sequence with the mark 1 (a deleted entry), measured readings that are
+// good with the delete mark. No recount.
 void MarkLastElectrodeBroken();
 
 // The question of the broken-electrode removal for row n:
@@ -125,7 +127,8 @@ struct tTopoPaste
 // pasted x minus ShiftX) and every altitude text becomes the altitude at
 // El_All[i] + ShiftX, linear (GetAltiTopo) or, for square with more than
 // two points, GetAltiTopo2, written with three decimals and trailing
-// zeros and point removed. With fewer the old topography stays.
+// zeros and point removed (a row whose altitude is not finite keeps its
+// text). With fewer the old topography stays.
 tTopoPaste PasteTopography(const std::string &text, bool square);
 
 // The parabola through (x1, y1), (x2, y2), (x3, y3) at x, in single
