@@ -591,18 +591,15 @@ TEST_F(GeometryEditsTest, CorrectXKeepsResistivityWithoutFactor)
 {
     // The correction moves M onto A: no new factor, Rho_A stays.
     ASSERT_TRUE(synth::loadMeasured({pp(0, 10, 100), pp(10, 20, 50)}));
+    const long collapsed = reading(0, 0, 10, 10), moved = reading(10, 10, 20, 20);
+    ASSERT_GT(collapsed, 0);
+    ASSERT_GT(moved, 0);
     PasteNewX("0 0\n10 0\n20 20\n");
-    const tXCorrect r = CorrectX();
-    ASSERT_TRUE(r.Done);
-    for (long i = 1; i <= 2; ++i)
-        EXPECT_TRUE(std::isfinite(Vari.Data[i].Rho_A));
-    long found = 0;
-    for (long i = 1; i <= 2; ++i)
-        if (Vari.Data[i].xA == 0 && Vari.Data[i].xM == 0) {
-            EXPECT_EQ(Vari.Data[i].Rho_A, 100);
-            ++found;
-        }
-    EXPECT_EQ(found, 1);
+    ASSERT_TRUE(CorrectX().Done);
+    EXPECT_EQ(Vari.Data[collapsed].xM, 0);
+    EXPECT_EQ(Vari.Data[collapsed].Rho_A, 100);
+    EXPECT_EQ(Vari.Data[moved].xA, 0);
+    EXPECT_FLOAT_EQ(Vari.Data[moved].Rho_A, 100); // 2 pi AM: 10 -> 20
 }
 
 } // namespace
