@@ -1875,6 +1875,8 @@ void TTableForm::Button3Click()
     emit views().arrayViewRepaint();
     ElectrodeModel->refresh();
     SaveNewX->setEnabled(true);
+    // The positions and resistivities changed in memory, not yet in a file.
+    views().setModified(true);
 }
 
 void TTableForm::SaveNewXClick()

@@ -279,6 +279,7 @@ TEST_F(TableGeometryTest, PasteNewXThenCorrectX)
     EXPECT_FALSE(f.Button3->isEnabled());
     EXPECT_FALSE(f.SaveNewX->isEnabled());
     EXPECT_FLOAT_EQ(Vari.El_All[16], 30);
+    EXPECT_FALSE(views().Modified());
 
     Vari.El_All[3] -= 1;
     f.Button2->click();
@@ -287,6 +288,7 @@ TEST_F(TableGeometryTest, PasteNewXThenCorrectX)
     EXPECT_FLOAT_EQ(Vari.El_All[1], 1);
     EXPECT_FLOAT_EQ(Vari.El_All[16], 31);
     EXPECT_TRUE(f.SaveNewX->isEnabled());
+    EXPECT_TRUE(views().Modified());   // changed in memory, not yet saved
 }
 
 TEST_F(TableGeometryTest, TheExchangeMenuMirrorsTheProfile)
