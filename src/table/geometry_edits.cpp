@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/BadReadings.h"
 #include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
@@ -16,7 +17,6 @@ long Nxy = 0;
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
 
 // The lines of a clipboard text up to the first empty line or the end.
 std::vector<std::string> pastedLines(const std::string &text)
@@ -58,27 +58,18 @@ bool usesPosition(const tData1 &d, float x, bool potentialOnly)
     return !potentialOnly && (Equal(x, d.xA) || Equal(x, d.xB));
 }
 
-// Geometric factor of the electrodes a reading has (nElectrodes): the
-// current electrode of a pole is A, or B when A is absent; the potential
-// electrode of a pole-pole reading is M, or N when M is absent. 0 when
-// there is none (coincident electrodes, a zero or non-finite sum).
+// Geometric factor of the electrodes a reading has (nElectrodes), by the
+// array rules' GeometricFactor: the current electrode of a pole is A, or B
+// when A is absent; the potential electrode of a pole-pole reading is M, or
+// N when M is absent. 0 when there is none.
 double presentFactor(const tData1 &d)
 {
-    auto inv = [](float p, float q) {
-        const double r = std::fabs(static_cast<double>(p) - static_cast<double>(q));
-        return r == 0 ? std::nan("") : 1 / r;
-    };
     const float c = isAbsent(d.xA) ? d.xB : d.xA;
-    double g = 0;
-    switch (d.nElectrodes) {
-    case 2: g = inv(c, isAbsent(d.xM) ? d.xN : d.xM); break;
-    case 3: g = inv(c, d.xM) - inv(c, d.xN); break;
-    case 4: g = inv(d.xA, d.xM) - inv(d.xA, d.xN) + inv(d.xB, d.xN) - inv(d.xB, d.xM); break;
-    default: return 0;
-    }
-    if (isAbsent(c) || g == 0 || !std::isfinite(g))
+    const float m = d.nElectrodes == 2 && isAbsent(d.xM) ? d.xN : d.xM;
+    float K = 0;
+    if (isAbsent(c) || !GeometricFactor(c, d.xB, m, d.xN, d.nElectrodes, K) || K == 0)
         return 0;
-    return TwoPi / g;
+    return K;
 }
 
 // Readings 1..Ndata of the subsets (DataList[1].nData1..DataList[nFiles].NdataLst).
