@@ -8,26 +8,32 @@
 
 void LaunchMedianFilter(tMedianRequest &req, bool modal)
 {
-    tVariState &v = Vari;
     EnsureTmpProfs();
     if (req.IP) {
         if (medianIPform)
             medianIPform->Open(req.Title, req.k, true, modal);
         return;
     }
-    TmedianXform *w = medianXform;
-    if (!w || !req.OneD.Prof || !req.OneD.Raw)
+    if (medianXform)
+        LaunchResistivityFilter(*medianXform, req, modal);
+}
+
+void LaunchResistivityFilter(TmedianXform &w, tMedianRequest &req, bool modal)
+{
+    tVariState &v = Vari;
+    EnsureTmpProfs();
+    if (!req.OneD.Prof || !req.OneD.Raw)
         return;
-    if (w->nWindows > 0)
-        w->FormClose();   // still open from before: start anew
-    w->Array_Type = req.Choices.Mode;
-    w->nSegments = req.Choices.nSegments;
-    w->MNlength = req.Choices.MNlength;
+    if (w.nWindows > 0)
+        w.FormClose();   // still open from before: start anew
+    w.Array_Type = req.Choices.Mode;
+    w.nSegments = req.Choices.nSegments;
+    w.MNlength = req.Choices.MNlength;
     if (v.DataNumb)
-        *w->DataNumb = *v.DataNumb;
-    w->AddSection(QString::fromStdString(req.Title), v.ProfTMP, v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP,
-                  static_cast<int>(v.nVESTMP), static_cast<int>(v.nABTMP), true);
-    w->AddSection(QStringLiteral("1D-part"), req.OneD.Prof, req.OneD.Raw, req.OneD.AB, req.OneD.MN, req.OneD.PK,
-                  static_cast<int>(req.OneD.nVES), static_cast<int>(req.OneD.nAB), true);
-    w->Launch(modal);
+        *w.DataNumb = *v.DataNumb;
+    w.AddSection(QString::fromStdString(req.Title), v.ProfTMP, v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP,
+                 static_cast<int>(v.nVESTMP), static_cast<int>(v.nABTMP), true);
+    w.AddSection(QStringLiteral("1D-part"), req.OneD.Prof, req.OneD.Raw, req.OneD.AB, req.OneD.MN, req.OneD.PK,
+                 static_cast<int>(req.OneD.nVES), static_cast<int>(req.OneD.nAB), true);
+    w.Launch(modal);
 }

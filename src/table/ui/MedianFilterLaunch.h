@@ -9,3 +9,8 @@
 // The grids, lists and reading-number map are in Vari as the request says.
 // Modal: returns when the window closes.
 void LaunchMedianFilter(tMedianRequest &req, bool modal = true);
+
+class TmedianXform;
+// The resistivity part: the request's data section (from Vari) and its
+// "1D-part" section into w, which is then prepared and shown.
+void LaunchResistivityFilter(TmedianXform &w, tMedianRequest &req, bool modal = true);
