@@ -1,8 +1,9 @@
 #include "table/ui/MedianSections.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "views/SectionOptions.h"
+#include "views/SectionRanges.h"
 #include "views/ui/SectionOptionDlg.h"
 
 void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows)
@@ -24,36 +25,14 @@ void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows
         }
 }
 
-std::pair<float, float> ShareSectionRanges(tMedianSections &Pseudos, int nWindows, bool markInit)
+std::pair<float, float> ShareSectionRanges(tMedianSections &Pseudos, int nWindows)
 {
-    TPseudoMForm *p1 = Pseudos[1];
-    float hi = p1->MaxRD, lo = p1->MinRD;
-    for (int i = 2; i <= nWindows; ++i)
-        if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-            hi = std::max(hi, Pseudos[i]->MaxRD);
-            lo = std::min(lo, Pseudos[i]->MinRD);
-        }
+    std::vector<tPseudoSection *> sections;
     for (int i = 1; i <= nWindows; ++i)
-        if (Pseudos[i] && Pseudos[i]->KeyLogR) {
-            Pseudos[i]->MaxR = hi;
-            Pseudos[i]->MinR = lo;
-            if (markInit)
-                Pseudos[i]->KeyInit = true;
-        }
-    if (SectGlobals.KeyCommonX) {
-        float xHi = p1->MaxXD, xLo = p1->MinXD;
-        for (int i = 2; i <= nWindows; ++i)
-            if (Pseudos[i]) {
-                xHi = std::max(xHi, Pseudos[i]->MaxXD);
-                xLo = std::min(xLo, Pseudos[i]->MinXD);
-            }
-        for (int i = 1; i <= nWindows; ++i)
-            if (Pseudos[i]) {
-                Pseudos[i]->MaxX = xHi;
-                Pseudos[i]->MinX = xLo;
-                if (markInit)
-                    Pseudos[i]->KeyInit = true;
-            }
-    }
-    return {hi, lo};
+        if (Pseudos[i])
+            sections.push_back(Pseudos[i]);
+    tRangeChoice c;
+    c.CommonX = SectGlobals.KeyCommonX;
+    const tRangeResult r = CommonSectionRanges(sections, c);
+    return {r.max, r.Min};
 }

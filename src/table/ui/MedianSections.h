@@ -17,6 +17,7 @@ using tMedianSections = FArr<TPseudoMForm *, 1, 9>;
 void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows);
 
 // One colour range for the logarithmic sections and, with a common X
-// axis, one x range for all; markInit has the sections set themselves up
-// again for the ranges. Returns the colour range (max, min).
-std::pair<float, float> ShareSectionRanges(tMedianSections &Pseudos, int nWindows, bool markInit);
+// axis, one x range for all, as the sections windows share theirs
+// (CommonSectionRanges: empty sections left out); the sections are set up
+// again for them. Returns the colour range (max, min).
+std::pair<float, float> ShareSectionRanges(tMedianSections &Pseudos, int nWindows);

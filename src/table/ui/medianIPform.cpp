@@ -359,7 +359,7 @@ void TmedianIPform::FormShow()
     TPseudoMForm *p1 = section(1);
     if (!p1)
         return;
-    const auto [hi, lo] = ShareSectionRanges(Pseudos, nWindows, false);
+    const auto [hi, lo] = ShareSectionRanges(Pseudos, nWindows);
     // The section options' range is a resistivity range: a chargeability
     // range (maybe 0 or below) never goes there.
     if (p1->KeyLogR && lo > 0 && lo < hi) {

@@ -807,7 +807,7 @@ void TmedianXform::FormShow()
     Go_1D->setEnabled(false);
     // One colour range for the logarithmic sections.
     if (nWindows >= 1 && Pseudos[1]) {
-        const auto [A, B] = ShareSectionRanges(Pseudos, nWindows, true);
+        const auto [A, B] = ShareSectionRanges(Pseudos, nWindows);
         SectGlobals.max = A;
         SectGlobals.Min = B;
     }
