@@ -329,8 +329,6 @@ public:
     // hidden with the array view widened; the IP time sections window
     // emptied and hidden.
     void SectionsAfterLoad();
-    // The array view widened to the right end of the work area.
-    void WidenArrayView();
     // "Map On/Off": the array view's colour map.
     void IsoBtClick();
     // "Filtering": the median filter of the chosen subset (the IP filter in

@@ -180,8 +180,7 @@ void TMain::aManySmallExecute()
         tCloseAction a = tCloseAction::None;
         w->FormClose(this, a);
         aManySmall->setChecked(false);
-        // The array view back to the right end of the work area.
-        WidenArrayView();
+        // The window's hiding gives the array view its place back.
         return;
     }
     tCloseAction a = tCloseAction::None;
@@ -220,15 +219,6 @@ void TMain::SectionsAfterLoad()
         ip->hide();
         tCloseAction a = tCloseAction::None;
         ip->FormClose(this, a);
-    }
-}
-
-void TMain::WidenArrayView()
-{
-    if (SectForm && SectForm->isVisible()) {
-        QRect f = FrameRect(SectForm);
-        f.setRight(AvailableArea(SectForm).right());
-        emit views().arrayViewFrameRequested(f);
     }
 }
 
