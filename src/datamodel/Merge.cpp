@@ -54,6 +54,18 @@ void resetLoadViewState()
     // A loaded inversion model belongs to the readings it was read for.
     v.KeyRo = false;
     v.KeyResponse = false;
+    clearInversionModel();
+}
+
+void clearInversionModel()
+{
+    tVariState &v = Vari;
+    v.KeyRo = false;
+    v.nL = 0;
+    v.H.fill(0);
+    v.Ro.resize(0, 0);
+    v.Eta.resize(0, 0);
+    v.Ro_Time.clear();
 }
 
 tLoadMerge::tLoadMerge(std::vector<std::string> &items) : Items(items) {}
@@ -164,8 +176,8 @@ void tLoadMerge::beginInMemory(bool newSequence)
     before_.reset();
     v.nTimeFiles = 0;
     v.IndexList = -1;
-    v.KeyRo = false;
     v.KeyResponse = false;
+    clearInversionModel();
     if (newSequence) {
         v.KeyBoreHoleData = false;
         v.IP = v.IPStart; // a new sequence, like an open, starts from the chosen IP preset

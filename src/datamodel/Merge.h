@@ -30,8 +30,12 @@
 std::string loadItemText(const std::string &fileName);
 
 // The view state of the previous data that every load resets: IP and SP
-// flags, IP mode, section mode 0 and the inversion model's mark.
+// flags, IP mode, section mode 0 and the inversion model (clearInversionModel).
 void resetLoadViewState();
+// No inversion model loaded: KeyRo false, nL 0, the depths, Ro, Eta and
+// Ro_Time emptied, so a model read for earlier data is never written for
+// new ones.
+void clearInversionModel();
 
 class tLoadMerge
 {
@@ -46,8 +50,8 @@ public:
     tLoadMerge &operator=(const tLoadMerge &) = delete;
 
     // Before the first file of an open (append false) or an append: resets
-    // the view state (IP, SP, section mode), clears the inversion model's
-    // flag KeyRo and the topography (and, for an open, the borehole mark
+    // the view state (IP, SP, section mode), clears the inversion model
+    // (KeyRo and the model itself) and the topography (and, for an open, the borehole mark
     // KeyBoreHoleData), moves the loaded readings aside (append) or drops
     // them (open), releases the previous file's own arrays and sets Status
     // 0. An append keeps a copy of the whole loaded part of the data set
@@ -55,7 +59,7 @@ public:
     void begin(bool append);
 
     // Data built in memory: the readings in Vari.Data become the one subset
-    // of the data set; KeyRo is cleared. newSequence (the sequence designer):
+    // of the data set; the inversion model is cleared. newSequence (the sequence designer):
     // the list gets one item, the title of Config, Status becomes 2 and
     // KeyBoreHoleData is cleared; otherwise (the table window) the first
     // item and the status stay.

@@ -1,5 +1,6 @@
 #include "mainwindow/CommandList.h"
 
+#include "export/ui/OrviCommands.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
@@ -18,6 +19,7 @@ void connectCommandFamilies(TMain &m)
     m.InitOpenDispatcher();   // "Open", "Append", the recent folders
     connectRes2dInvCommands(m);
     connectSensGeosoftCommands(m);
+    connectOrviCommands(m);
     connectSPCommands(m);
     connectMirrorCommands(m);
     connectInvCommands(m);

@@ -510,6 +510,8 @@ TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheW
         keepIPWindowsForOpen();
         openTwoReaderFiles();
         dressLoadedSet();
+        Vari.Ro_Time.resize(1); // a time-lapse model
+        Vari.Ro_Time[1].resize(2, 2, 3.0f);
         // The loaded file's windows: delay 30 ms, 15 and 45 ms.
         IPwindow[0] = 30;
         IPwindow[1] = 15;
@@ -524,6 +526,12 @@ TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheW
             m.beginInMemory(c.mode == 2);
         }
         EXPECT_EQ(Vari.KeyRo, c.modelAfter) << c.name;
+        // The model itself goes too: nothing of it is written for the new data.
+        EXPECT_EQ(Vari.nL, 0) << c.name;
+        EXPECT_EQ(Vari.H[1], 0.0f) << c.name;
+        EXPECT_EQ(Vari.Ro.rows(), 0) << c.name;
+        EXPECT_EQ(Vari.Eta.rows(), 0) << c.name;
+        EXPECT_EQ(Vari.Ro_Time.high(), 0) << c.name;
         EXPECT_EQ(Vari.KeyBoreHoleData, c.boreholeAfter) << c.name;
         EXPECT_EQ(IPwindow[0], c.windowsKept ? 30.0f : 120.0f) << c.name;
         EXPECT_EQ(IPwindow[2], c.windowsKept ? 45.0f : 40.0f) << c.name;
