@@ -472,6 +472,7 @@ TEST_F(OrvitrakTest, EveryArrayHasItsOwnDialogAndCancelSkipsOnlyThatOne)
          {{3, "WEN", {{1, 1, 100}, {2, 1, 110}}}, {2, "SCH", {{1, 2, 200}, {2, 2, 210}}}});
     prompts.files.push_back(std::nullopt); // Cancel on the Wenner array
     answer("two.dat");
+    const tLoadedSet before = Vari.loaded();
     const tOrviResult r = Orviconverter(in);
     ASSERT_EQ(prompts.choosers.size(), 2u);
     EXPECT_EQ(prompts.choosers[0].initial, "Orvi_WEN.dat");
@@ -487,6 +488,12 @@ TEST_F(OrvitrakTest, EveryArrayHasItsOwnDialogAndCancelSkipsOnlyThatOne)
     // The last array handled stays the active configuration.
     EXPECT_EQ(Vari.KeyArray, 2);
     EXPECT_EQ(Vari.Config.titre.str(), "SCH");
+    // Besides them and the sounding lengths nothing of the data set changed.
+    tLoadedSet after = Vari.loaded();
+    after.Config = before.Config;
+    after.KeyArray = before.KeyArray;
+    after.nABp = before.nABp;
+    EXPECT_TRUE(after == before);
 }
 
 // Two time sets of one subset each, times 0.5 and 12 h, each with its own
