@@ -24,6 +24,8 @@ void connectOrviCommands(TMain &m)
 {
     if (!m.aOrvi)
         return;
+    // The action's own caption (its tool button); the menu item stays "Orvitrak".
+    m.aOrvi->setIconText(QStringLiteral("Orvi"));
     const QString hint = QStringLiteral("Output in DTG/DAT format for 1D inversion with Orvitrak");
     m.aOrvi->setToolTip(hint);
     m.aOrvi->setStatusTip(hint);

@@ -65,6 +65,8 @@ TEST_F(OrviCommandsTest, SaveDataOrvitrakWritesTheSoundingsOfTheOpenedLine)
     ASSERT_EQ(Vari.Ndata, 8);
     ASSERT_TRUE(main_->aOrvi->isEnabled()); // the load enabled it
     EXPECT_EQ(main_->aOrvi->statusTip().toStdString(), "Output in DTG/DAT format for 1D inversion with Orvitrak");
+    EXPECT_EQ(main_->aOrvi->iconText(), QStringLiteral("Orvi"));
+    EXPECT_EQ(main_->aOrvi->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
     ui<QPlainTextEdit>(*main_, "Memo1")->setPlainText(QStringLiteral("Profile 3\nDecember survey"));
 
     QAction *item = menuItem(main_->mDATA, QStringLiteral("Orvitrak"));
