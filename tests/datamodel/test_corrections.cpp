@@ -105,6 +105,24 @@ TEST_F(CorrectionsTest, RemoteElectrodeOnAPotentialElectrodeKeepsThatReading)
     EXPECT_EQ(Vari.Data[r].Rho_A, 100.0f);
     for (long n = 1; n <= Vari.Ndata; ++n)
         EXPECT_TRUE(std::isfinite(Vari.Data[n].Rho_A)) << "reading " << n;
+    EXPECT_EQ(CorrectionSkippedText(1), "1 reading keeps its value: the geometric factor is 0 or not finite");
+    EXPECT_EQ(CorrectionSkippedText(3), "3 readings keep their values: the geometric factor is 0 or not finite");
+}
+
+TEST_F(CorrectionsTest, InsertInDataWithoutRoomChangesNothing)
+{
+    loadPoleDipole();
+    const std::vector<float> before = rho();
+    for (long i = 1; i <= nElMax; ++i)
+        Vari.El_All[i] = static_cast<float>(i);
+    Vari.nEl_all = nElMax;
+    FillAltiText();
+    ASSERT_EQ(InfinityOk("5000.5", "300"), tInfinityOk::Close);
+    const tCorrectionResult res = RemoteElectrodeCorrection(true);
+    EXPECT_TRUE(res.NoRoom);
+    EXPECT_EQ(rho(), before);
+    EXPECT_EQ(Vari.Data[1].KeyArr1, 4);
+    EXPECT_EQ(RemoteNoRoomText(), "The remote electrode cannot be inserted: the data have 2000 electrode positions");
 }
 
 TEST_F(CorrectionsTest, InsertInDataMakesFourElectrodeReadingsAndKeepsThePositionsInOrder)
