@@ -286,6 +286,14 @@ std::string ShowButtonCaption()
 
 // ------------------------------------------------ borehole corrections
 
+bool BoreholeXEdited(const std::string &text)
+{
+    const auto x = dialogSingle(text);
+    if (x)
+        Vari.X_borehole = *x;
+    return x.has_value();
+}
+
 long BoreholeCorrection()
 {
     tVariState &v = Vari;

@@ -133,3 +133,7 @@ long BoreholeCorrection();
 // (factor 0 or not finite: Rho_A kept).
 long BoreholeSideCorrection(bool minus);
 
+
+// The borehole dialog's edit: a number ("." as the decimal point) becomes
+// Vari.X_borehole (true); any other text leaves it (false).
+bool BoreholeXEdited(const std::string &text);

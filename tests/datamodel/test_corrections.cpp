@@ -422,6 +422,20 @@ TEST_F(CorrectionsTest, BoreholePlusLeavesSurfaceReadingsUnchanged)
     }
 }
 
+TEST_F(CorrectionsTest, TheBoreholeXFollowsItsEditWhileItIsANumber)
+{
+    struct C
+    {
+        const char *text;
+        float x; // before: 0
+    } cases[] = {{"12.5", 12.5f}, {"12,5", 12.5f}, {"", 12.5f}, {"-3", -3}, {"-", -3}, {"1e40", -3}, {" 0 ", 0}};
+    EXPECT_EQ(Vari.X_borehole, 0.0f);
+    for (const C &c : cases) {
+        BoreholeXEdited(c.text);
+        EXPECT_EQ(Vari.X_borehole, c.x) << c.text;
+    }
+}
+
 TEST_F(CorrectionsTest, AbsentElectrodesStayAbsent)
 {
     ASSERT_TRUE(synth::loadMeasured({pd(-20, -15, -10)}));
