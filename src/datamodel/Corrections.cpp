@@ -122,6 +122,18 @@ tCorrectionResult RemoteElectrodeCorrection(bool insertInData)
     return res;
 }
 
+std::string CorrectionSkippedText(long nSkipped)
+{
+    return std::to_string(nSkipped) + (nSkipped == 1 ? " reading keeps its value" : " readings keep their values") +
+           ": the geometric factor is 0 or not finite";
+}
+
+std::string RemoteNoRoomText()
+{
+    return "The remote electrode cannot be inserted: the data have " + std::to_string(nElMax) +
+           " electrode positions";
+}
+
 // ------------------------------------------------ the dialog's pure parts
 
 std::optional<double> DialogNumber(const std::string &text)
@@ -273,6 +285,14 @@ std::string ShowButtonCaption()
 }
 
 // ------------------------------------------------ borehole corrections
+
+bool BoreholeXEdited(const std::string &text)
+{
+    const auto x = dialogSingle(text);
+    if (x)
+        Vari.X_borehole = *x;
+    return x.has_value();
+}
 
 long BoreholeCorrection()
 {

@@ -49,6 +49,11 @@ struct tCorrectionResult
 // it was. Marks the data modified when a value changed.
 tCorrectionResult RemoteElectrodeCorrection(bool insertInData);
 
+// What a command tells after it kept readings (nSkipped > 0), and when the
+// remote electrode found no room among the electrode positions.
+std::string CorrectionSkippedText(long nSkipped);
+std::string RemoteNoRoomText();
+
 // ------------------------------------------------ the dialog's pure parts
 
 // A number typed or pasted into the dialog: "." as the decimal point
@@ -128,3 +133,7 @@ long BoreholeCorrection();
 // (factor 0 or not finite: Rho_A kept).
 long BoreholeSideCorrection(bool minus);
 
+
+// The borehole dialog's edit: a number ("." as the decimal point) becomes
+// Vari.X_borehole (true); any other text leaves it (false).
+bool BoreholeXEdited(const std::string &text);

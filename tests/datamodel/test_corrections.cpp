@@ -105,6 +105,24 @@ TEST_F(CorrectionsTest, RemoteElectrodeOnAPotentialElectrodeKeepsThatReading)
     EXPECT_EQ(Vari.Data[r].Rho_A, 100.0f);
     for (long n = 1; n <= Vari.Ndata; ++n)
         EXPECT_TRUE(std::isfinite(Vari.Data[n].Rho_A)) << "reading " << n;
+    EXPECT_EQ(CorrectionSkippedText(1), "1 reading keeps its value: the geometric factor is 0 or not finite");
+    EXPECT_EQ(CorrectionSkippedText(3), "3 readings keep their values: the geometric factor is 0 or not finite");
+}
+
+TEST_F(CorrectionsTest, InsertInDataWithoutRoomChangesNothing)
+{
+    loadPoleDipole();
+    const std::vector<float> before = rho();
+    for (long i = 1; i <= nElMax; ++i)
+        Vari.El_All[i] = static_cast<float>(i);
+    Vari.nEl_all = nElMax;
+    FillAltiText();
+    ASSERT_EQ(InfinityOk("5000.5", "300"), tInfinityOk::Close);
+    const tCorrectionResult res = RemoteElectrodeCorrection(true);
+    EXPECT_TRUE(res.NoRoom);
+    EXPECT_EQ(rho(), before);
+    EXPECT_EQ(Vari.Data[1].KeyArr1, 4);
+    EXPECT_EQ(RemoteNoRoomText(), "The remote electrode cannot be inserted: the data have 2000 electrode positions");
 }
 
 TEST_F(CorrectionsTest, InsertInDataMakesFourElectrodeReadingsAndKeepsThePositionsInOrder)
@@ -401,6 +419,20 @@ TEST_F(CorrectionsTest, BoreholePlusLeavesSurfaceReadingsUnchanged)
         EXPECT_EQ(d.xN, b.xN) << n;
         EXPECT_EQ(d.ya, 0.0f) << n;
         EXPECT_EQ(d.ym, 0.0f) << n;
+    }
+}
+
+TEST_F(CorrectionsTest, TheBoreholeXFollowsItsEditWhileItIsANumber)
+{
+    struct C
+    {
+        const char *text;
+        float x; // before: 0
+    } cases[] = {{"12.5", 12.5f}, {"12,5", 12.5f}, {"", 12.5f}, {"-3", -3}, {"-", -3}, {"1e40", -3}, {" 0 ", 0}};
+    EXPECT_EQ(Vari.X_borehole, 0.0f);
+    for (const C &c : cases) {
+        BoreholeXEdited(c.text);
+        EXPECT_EQ(Vari.X_borehole, c.x) << c.text;
     }
 }
 

@@ -85,6 +85,17 @@ TEST_F(BoreholeTableTest, BoreholeMinusOnALineGivesTheTableCheckedByHand)
     }
 }
 
+TEST_F(BoreholeTableTest, ReadingsBeyondTheValueLimitsAreLeftOut)
+{
+    loadLine(false);
+    BoreholeSideCorrection(true);
+    Vari.Options.Max_Ro = 200; // the first reading's 210 is beyond it
+    const std::string t = BoreholeTableText();
+    EXPECT_EQ(t.find("Borehole"), std::string::npos) << t;
+    EXPECT_NE(t.find("\tMixed\t170.711\t107.26\t1.0\t1\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("\tSurface\t50.000\t62.83\t3.0\t2\r\n"), std::string::npos) << t;
+}
+
 TEST_F(BoreholeTableTest, FourAndTwoElectrodeReadingsNameTheirPlacement)
 {
     ASSERT_TRUE(synth::loadMeasured({q4(-20, -5, -15, -10), q4(-20, 20, -5, 5), q4(5, 20, 10, 15), pp(-10, 10)}));
