@@ -97,7 +97,10 @@ tCorrectionResult RemoteElectrodeCorrection(bool insertInData)
             const float g3 = static_cast<float>(1.0 / std::fabs(r.xA - r.xM) - 1.0 / std::fabs(r.xA - r.xN));
             const double dM = Dist(r.xM, 0, xr, yr), dN = Dist(r.xN, 0, xr, yr);
             const float g4 = static_cast<float>(g3 - 1.0 / dM + 1.0 / dN);
-            const double f = apply ? static_cast<double>(g3) / g4 : static_cast<double>(g4) / g3;
+            // The remote electrode at A's place leaves no current dipole: G4
+            // is 0 but for rounding, and the reading keeps its value.
+            const bool noDipole = std::fabs(g4) <= 1e-5f * std::fabs(g3);
+            const double f = noDipole ? 0.0 : apply ? static_cast<double>(g3) / g4 : static_cast<double>(g4) / g3;
             if (scaleRho(r, f))
                 ++res.nCorrected;
             else

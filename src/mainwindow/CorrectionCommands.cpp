@@ -46,9 +46,7 @@ void afterCorrection(TMain &m)
 void reportSkipped(long n)
 {
     if (n > 0)
-        prompter().message(std::to_string(n) + (n == 1 ? " reading keeps its value" : " readings keep their values") +
-                               ": its geometric factor is zero or not finite",
-                           Prompter::Warning);
+        prompter().message(CorrectionSkippedText(n), Prompter::Warning);
 }
 
 void hint(QAction *a, const char *text)
@@ -77,12 +75,13 @@ void TMain::aInfinityExecute()
             Poledipolefromassym1->setChecked(true);
             Poledipolefromassym1Click();
             MakeCells();
+            // The header's array and the view's electrode line follow.
+            emit views().headerRefresh();
+            emit views().arrayViewResize();
         }
         afterCorrection(*this);
         if (r.NoRoom)
-            prompter().message("No room for the remote electrode: the line already holds " + std::to_string(nElMax) +
-                                   " electrode positions",
-                               Prompter::Warning);
+            prompter().message(RemoteNoRoomText(), Prompter::Warning);
         reportSkipped(r.nSkipped);
     });
 }

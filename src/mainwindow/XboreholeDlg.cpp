@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "datamodel/Corrections.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/MainInternal.h"
 
@@ -56,9 +57,7 @@ void TXboreholeDlg::FormCreate()
 
 void TXboreholeDlg::LabeledEdit1Change()
 {
-    float x = 0;
-    if (StrToReal(mainwindow::ls(LabeledEdit1->text()), x))
-        X_borehole = x;
+    BoreholeXEdited(mainwindow::ls(LabeledEdit1->text()));
 }
 
 void TXboreholeDlg::showEvent(QShowEvent *e)

@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -173,6 +174,7 @@ TEST_F(CorrectionCommandsTest, RemoteElectrodeCorrectionIsAppliedThenCancelled)
 TEST_F(CorrectionCommandsTest, InsertInDataMakesFourElectrodeReadings)
 {
     openLine();
+    const long nEl = Vari.nEl_all;
     remote([](TInfinityDlg &d) {
         d.XEdit->setText("15");
         d.YEdit->setText("80");
@@ -185,8 +187,49 @@ TEST_F(CorrectionCommandsTest, InsertInDataMakesFourElectrodeReadings)
     }
     EXPECT_EQ(Vari.DataList[1].KeyArray1, 8);
     EXPECT_TRUE(main_->Poledipolefromassym1->isChecked());
+    // The remote electrode between the line's electrodes 15 and 16, in the
+    // table's electrode grid too.
+    ASSERT_EQ(Vari.nEl_all, nEl + 1);
     for (long i = 2; i <= Vari.nEl_all; ++i)
         EXPECT_LT(Vari.El_All[i - 1], Vari.El_All[i]) << i;
+    const QAbstractItemModel *grid = TableForm->Table2Grid->model();
+    ASSERT_EQ(grid->rowCount(), Vari.nEl_all);
+    EXPECT_EQ(grid->index(8, 1).data().toString().trimmed(), "15");
+}
+
+TEST_F(CorrectionCommandsTest, RemoteElectrodeAtAnElectrodeLeavesItsReadings)
+{
+    openLine();
+    // At the last electrode, a potential one only; at an electrode that is
+    // also the current electrode of some readings.
+    for (const float x : {48.0f, 10.0f}) {
+        Vari.KeyForCorrection = false;
+        sp.clear();
+        const std::vector<float> before = rho();
+        remote([x](TInfinityDlg &d) {
+            d.XEdit->setText(QString::number(x));
+            d.YEdit->setText("0");
+            d.OKBtn->click();
+        });
+        long kept = 0;
+        for (long i = 1; i <= Vari.Ndata; ++i) {
+            const tData1 &r = Vari.Data[i];
+            const bool at = r.xA == x || r.xM == x || r.xN == x;
+            kept += at;
+            if (at)
+                EXPECT_EQ(r.Rho_A, before[i - 1]) << x << " " << i;
+            else
+                EXPECT_NEAR(r.Rho_A, before[i - 1] * factor(r, x, 0), 2e-5 * before[i - 1]) << x << " " << i;
+        }
+        ASSERT_GT(kept, 1) << x;
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{std::to_string(kept) +
+                                                       " readings keep their values: the geometric factor is 0 or "
+                                                       "not finite"})
+            << x;
+        remote([](TInfinityDlg &d) { d.OKBtn->click(); });   // cancelled again
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            EXPECT_NEAR(Vari.Data[i].Rho_A, before[i - 1], 2e-6 * before[i - 1]) << x << " " << i;
+    }
 }
 
 TEST_F(CorrectionCommandsTest, CoordinateThatIsNoNumberIsQuestioned)
