@@ -31,6 +31,7 @@ TXboreholeDlg::TXboreholeDlg(QWidget *parent) : QDialog(parent), X_borehole(Vari
     auto *label = new QLabel(QString::fromUtf8("X координата скважины"), this);
     LabeledEdit1 = new QLineEdit(this);
     LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+    LabeledEdit1->setMinimumWidth(240);   // the dialog wide enough for its caption
     label->setBuddy(LabeledEdit1);
     lay->addWidget(label);
     lay->addWidget(LabeledEdit1);
