@@ -64,7 +64,6 @@ void TMain::aInfinityExecute()
             return;
         InfinityDlg->StartEdit->setText(qs(RealToStr(Vari.El_All[1] + Vari.ShiftX)));
         InfinityDlg->EndEdit->setText(qs(RealToStr(Vari.El_All[Vari.nEl_all] + Vari.ShiftX)));
-        InfinityDlg->FormShow();
         if (InfinityDlg->exec() != QDialog::Accepted) {
             setWindowTitle(QStringLiteral("Correction for remote electrode was canceled"));
             return;

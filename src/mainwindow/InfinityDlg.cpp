@@ -266,6 +266,7 @@ void TInfinityDlg::FormShow()
 
 void TInfinityDlg::showEvent(QShowEvent *e)
 {
+    FormShow();
     QDialog::showEvent(e);
     adjustSize();
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())

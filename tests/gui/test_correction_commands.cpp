@@ -392,6 +392,9 @@ TEST_F(CorrectionCommandsTest, BoreholeMinusWritesTheTableOfTheReadings)
     main_->Boreholeplus1->trigger();
     EXPECT_FALSE(std::filesystem::exists(table));
     EXPECT_EQ(sp.choosers.size(), 1u);
+    // The next open holds surface data again.
+    openLine(-24);
+    EXPECT_FALSE(Vari.KeyBoreHoleData);
 }
 
 TEST_F(CorrectionCommandsTest, BoreholeTakesEveryXAsDepth)
