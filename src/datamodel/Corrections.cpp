@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Clip.h"
