@@ -133,6 +133,10 @@ void tLoadMerge::begin(bool append)
     if (Append)
         saveBefore();
     resetLoadViewState();
+    // Every load, an append too, starts without borehole geometry and
+    // without the remote-electrode correction.
+    v.KeyBoreHoleData = false;
+    v.KeyForCorrection = false;
     if (Append) {
         nFilesOld = v.nFiles;
         v.NOldData = std::min<long>(v.Ndata, static_cast<long>(v.Data.size()));
@@ -147,7 +151,6 @@ void tLoadMerge::begin(bool append)
         // Whatever the data loaded before brought, an open starts from the
         // chosen IP preset; a reader with windows of its own replaces them.
         v.IP = v.IPStart;
-        v.KeyBoreHoleData = false;
         v.CommentText.clear();
         Items.clear();
         v.NOldData = 0;
@@ -180,6 +183,7 @@ void tLoadMerge::beginInMemory(bool newSequence)
     clearInversionModel();
     if (newSequence) {
         v.KeyBoreHoleData = false;
+        v.KeyForCorrection = false;
         v.IP = v.IPStart; // a new sequence, like an open, starts from the chosen IP preset
     }
     v.NOldData = 0;

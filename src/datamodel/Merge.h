@@ -51,8 +51,9 @@ public:
 
     // Before the first file of an open (append false) or an append: resets
     // the view state (IP, SP, section mode), clears the inversion model
-    // (KeyRo and the model itself) and the topography (and, for an open, the borehole mark
-    // KeyBoreHoleData), moves the loaded readings aside (append) or drops
+    // (KeyRo and the model itself), the topography, the borehole mark
+    // KeyBoreHoleData and the remote-electrode correction mark
+    // KeyForCorrection, moves the loaded readings aside (append) or drops
     // them (open), releases the previous file's own arrays and sets Status
     // 0. An append keeps a copy of the whole loaded part of the data set
     // (tLoadedSet) to put it back when nothing new is taken.
@@ -61,8 +62,8 @@ public:
     // Data built in memory: the readings in Vari.Data become the one subset
     // of the data set; the inversion model is cleared. newSequence (the sequence designer):
     // the list gets one item, the title of Config, Status becomes 2 and
-    // KeyBoreHoleData is cleared; otherwise (the table window) the first
-    // item and the status stay.
+    // KeyBoreHoleData and KeyForCorrection are cleared; otherwise (the table
+    // window) the first item and the status stay.
     void beginInMemory(bool newSequence);
 
     // Before each file's reader runs: keeps the subset tables and list

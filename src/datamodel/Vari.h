@@ -359,6 +359,9 @@ struct tLoadedSet
     float Ton = 1.0f, Toff = 1.0f;
     bool KeyRo = false;
     bool KeyBoreHoleData = false;
+    // The remote-electrode correction is applied (the next use offers to
+    // cancel it); every load clears it.
+    bool KeyForCorrection = false;
     Arr1<float> El_All{nElMax};
     long nEl_all = 0;
     Arr1<float> Alti_all{nElMax};
@@ -435,6 +438,7 @@ struct tVariState : tLoadedSet
     std::string GSline = "L0N";
     std::uint8_t nChannel = 1;
     float Xremote = 0, Yremote = 0;
+    float X_borehole = 0;        // x of the borehole for the Res2dInv borehole form
     bool Key_XY_exch = false;
     bool KeySaveReciprocal = false, KeySwitcher = false, KeySwitcher2 = false;
     std::uint8_t Add_figure = 0;

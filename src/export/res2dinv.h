@@ -34,7 +34,7 @@ struct tRes2dInput
 {
     std::string Comment1, Comment2; // first and second line of the comment box
     long IPFrom = 0, IPTo = 0;      // chosen IP windows (1-based); 0: all windows
-    float X_borehole = 0;           // x of the borehole (borehole mode)
+    float X_borehole = 0;           // x of the borehole (borehole mode; the commands take Vari.X_borehole)
 };
 
 struct tRes2dResult

@@ -1,6 +1,7 @@
 #include "mainwindow/CommandList.h"
 
 #include "export/ui/OrviCommands.h"
+#include "mainwindow/CorrectionCommands.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
@@ -29,6 +30,7 @@ void connectCommandFamilies(TMain &m)
     connectKesmirCommands(m);
     connectSwitchBoxCommands(m);
     connectSectionCommands(m);
+    connectCorrectionCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

@@ -309,6 +309,18 @@ public:
     // when the readings carry a model response (7 and 8 with IP).
     void EnableResponseModes();
 
+    // ---- remote-electrode and borehole corrections (CorrectionCommands.cpp)
+    // "Remote electrode": the remote-electrode dialog, then the correction
+    // applied or cancelled; anything but OK names the cancel in the caption.
+    void aInfinityExecute();
+    // "Borehole": every electrode's x taken as its depth in one borehole.
+    void Borehole1Click();
+    // "Borehole-minus" / "Borehole-plus" (Sender): the electrodes at x < 0
+    // (x > 0) moved into the borehole, then the table of the readings.
+    void Boreholeminus1Click(QObject *Sender);
+    // "Save": the borehole's x asked, then the Res2dInv file of borehole data.
+    void SaveBoreholeClick();
+
     // ---- section commands and the array animation (SectionCommands.cpp)
     // Fills a sections window with the sections of the loaded subsets (one
     // per subset, per array code or per IP window), gives them common

@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "datamodel/ui/IPform.h"
+#include "mainwindow/InfinityDlg.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "mainwindow/XboreholeDlg.h"
 #include "sequences/ui/New_PS.h"
 #include "sequences/ui/ShortLongDlg.h"
 #include "table/ui/IPchartForm.h"
@@ -47,11 +49,11 @@ const tWindowEntry kWindows[] = {
     {"SPform", [] { SPform = new TSPform(Main); }},               // SP chart
     {"IPform", [] { IPform = new TIPform(Main); }},               // IP parameters
     {"IPchartForm", [] { IPchartForm = new TIPchartForm(Main); }}, // IP decay chart
-    {"InfinityDlg", {}},                                           // remote-electrode dialog
+    {"InfinityDlg", [] { InfinityDlg = new TInfinityDlg(Main); }}, // remote-electrode dialog
     {"SmallSectX_IPform", [] { SmallSectX_IPform = new TSmallSectX_IPform(Main); }}, // IP time sections
     {"medianMultiIPform", [] { medianMultiIPform = new TmedianMultiIPform(Main); }}, // multi-time IP filter
     {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
-    {"XboreholeDlg", {}},                                          // borehole dialog
+    {"XboreholeDlg", [] { XboreholeDlg = new TXboreholeDlg(Main); }}, // borehole dialog
     {"ChooseForm", [] { ChooseForm = new TChooseForm(Main); }},   // difference chooser
 };
 

@@ -391,6 +391,7 @@ void dressLoadedSet()
     v.nTime = 2;
     v.Times[1] = 10;
     v.KeyBoreHoleData = true;
+    v.KeyForCorrection = true;
     v.Electrode[1].x = -4;
     v.Sign.Author.set("someone");
     v.NBadData = 1;
@@ -492,7 +493,7 @@ std::string kindName(const ::testing::TestParamInfo<int> &info)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedAppend, ::testing::Values(0, 1, 2), kindName);
 
-TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheWindows)
+TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndTheBoreholeMarksAndOnOpenTheWindows)
 {
     // windowsKept: the IP windows of the loaded data stay (false: the
     // chosen preset, 1 s Arithmetic, takes their place).
@@ -500,7 +501,7 @@ TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheW
     // mode 0 open, 1 append, 2 sequence designer, 3 table window.
     const Case cases[] = {
         {"open", 0, false, false, false},
-        {"append", 1, false, true, true},
+        {"append", 1, false, false, true},
         {"designer", 2, false, false, false},
         {"table", 3, false, true, true},
     };
@@ -533,6 +534,7 @@ TEST_F(MergeTest, LoadsClearTheModelTheTopographyAndOnOpenTheBoreholeMarkAndTheW
         EXPECT_EQ(Vari.Eta.rows(), 0) << c.name;
         EXPECT_EQ(Vari.Ro_Time.high(), 0) << c.name;
         EXPECT_EQ(Vari.KeyBoreHoleData, c.boreholeAfter) << c.name;
+        EXPECT_EQ(Vari.KeyForCorrection, c.boreholeAfter) << c.name;
         EXPECT_EQ(IPwindow[0], c.windowsKept ? 30.0f : 120.0f) << c.name;
         EXPECT_EQ(IPwindow[2], c.windowsKept ? 45.0f : 40.0f) << c.name;
         EXPECT_EQ(IPtimes[2], c.windowsKept ? 30.0f + 15 + 22.5f : 120.0f + 40 + 20) << c.name;

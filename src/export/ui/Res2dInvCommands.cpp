@@ -85,6 +85,7 @@ tRes2dInput res2dinvInput(TMain &m)
         };
         in.Comment1 = line(0);
         in.Comment2 = line(1);
+        in.X_borehole = Vari.X_borehole;
     }
     // The window range chosen in the IP decay chart.
     in.IPFrom = views().IPWindowRange.first;
@@ -101,7 +102,7 @@ void res2dinvSetComment1(TMain &m, const std::string &line1)
     m.SetCommentText(lines.join(QLatin1Char('\n')));
 }
 
-void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset, float xBorehole)
+void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
 {
     mainwindow::runGuarded(&m, [&] {
         if (Vari.Ndata < 1 || Vari.nFiles < 1)
@@ -113,7 +114,6 @@ void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset, float xBo
         if (!Res2dCheckArray(mode, extractSubset))
             return;
         tRes2dInput in = res2dinvInput(m);
-        in.X_borehole = xBorehole;
         applyShift(m);
         const auto fn = askFile(m, Res2dDialogTitle(mode, extractSubset),
                                 Res2dSuggestedName(openName(m), Vari.Res2dInvExt));

@@ -30,8 +30,9 @@ using tRes2dSaveAsker = std::function<std::optional<std::string>(
 void setRes2dInvSaveAsker(tRes2dSaveAsker asker); // empty: the file dialog again
 
 // "Res2dInv" (Usual) and "Res2dInv (general)" (General); also the modes of
-// other callers: Extract (the subset, 1-based) and Borehole (the borehole x).
-void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset = 0, float xBorehole = 0);
+// other callers: Extract (the subset, 1-based) and Borehole (the borehole x
+// from Vari.X_borehole).
+void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset = 0);
 // "Time-Lapse".
 void res2dinvTimeLapse(TMain &m);
 // "ie2dp", "ie2dp-IP", "ie2dp-NoIP".

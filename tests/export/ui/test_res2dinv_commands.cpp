@@ -95,6 +95,21 @@ TEST_F(Res2dInvCommandsTest, GeneralSaveUsesBothCommentLinesAndChangedExtension)
     EXPECT_EQ(textfile::readLines(file("out.dat"))[0], "Site second");
 }
 
+TEST_F(Res2dInvCommandsTest, BoreholeSaveTakesTheBoreholeXOfTheDataSet)
+{
+    // Positions 0, 5, 10, 15, 20; the electrodes at 5 and 10 are in the borehole.
+    Vari.AltiText = {" Alt", "0", "-5", "-10", "0", "0"};
+    Vari.X_borehole = 7.5f;
+    res2dinvSaveAction(*w, tRes2dMode::Borehole);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "General Res2dInv format");
+    const auto lines = textfile::readLines(file("out.dat"));
+    bool found = false;
+    for (const std::string &l : lines)
+        found = found || l.rfind("4 0.00 0 15.00 0 7.50 -5 7.50 -10 ", 0) == 0;
+    EXPECT_TRUE(found) << testing::PrintToString(lines);
+}
+
 TEST_F(Res2dInvCommandsTest, CancelWritesNothingButKeepsTheAppliedShift)
 {
     answer.reset();
