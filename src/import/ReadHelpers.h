@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
 
 #if defined(__SSE2__)
@@ -288,6 +289,79 @@ private:
     std::size_t n_, room_, at_ = 0;
     std::uint64_t mask_ = 0;
     char sep_;
+};
+
+// The words of a line one after another, separated as splitWords
+// separates them, read as numbers where they are wanted as numbers: plain
+// decimals in the same pass that finds the word's end, other words by
+// wordToFloat.
+class Words
+{
+public:
+    explicit Words(std::string_view line) : p_(line.data()), e_(line.data() + line.size()) {}
+
+    // The next word; false when the line has no more.
+    bool next(std::string_view &w)
+    {
+        skipGap();
+        if (p_ == e_)
+            return false;
+        const char *b = p_;
+        while (p_ != e_ && !isWordSeparator(*p_))
+            ++p_;
+        w = std::string_view(b, static_cast<std::size_t>(p_ - b));
+        return true;
+    }
+
+    // The next word as a number (wordToFloat); false, v unchanged, when the
+    // line has no more words or the word is not a number.
+    bool number(float &v)
+    {
+        skipGap();
+        if (p_ == e_)
+            return false;
+        const char *const b = p_;
+        const char *q = b;
+        bool neg = false;
+        if (*q == '-' || *q == '+') {
+            neg = *q == '-';
+            ++q;
+        }
+        std::uint64_t m = 0;
+        const char *const digits = q;
+        while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+            m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        long intDigits = q - digits, frac = 0;
+        if (q != e_ && *q == '.') {
+            const char *const f = ++q;
+            while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+                m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+            frac = q - f;
+            if (frac == 0)
+                intDigits = 0; // "5.": the general reader's
+        }
+        if (intDigits > 0 && intDigits + frac <= 15 && (q == e_ || isWordSeparator(*q))) {
+            // The digits as an integer and the power of ten are exact
+            // doubles: one division gives the correctly rounded value.
+            const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
+            v = static_cast<float>(neg ? -d : d);
+            p_ = q;
+            return true;
+        }
+        while (q != e_ && !isWordSeparator(*q))
+            ++q;
+        p_ = q;
+        return wordToFloat(std::string_view(b, static_cast<std::size_t>(q - b)), v);
+    }
+
+private:
+    void skipGap()
+    {
+        while (p_ != e_ && isWordSeparator(*p_))
+            ++p_;
+    }
+
+    const char *p_, *e_;
 };
 
 } // namespace textscan
