@@ -111,19 +111,21 @@ const Files &files()
                         "IP_WindowSecList: 0.01";
         for (int w = 0; w < 20; ++w)
             x += " 0.02";
-        x += "\r\nMeasID\tDPID\tChannel\tTime\tMeasStatus\tA(x)\tA(y)\tA(z)\tB(x)\tB(y)\tB(z)\tM(x)\tM(y)"
+        x += "\r\nLine\tSpread\tMeasID\tDPID\tChannel\tTime\tMeasStatus\tA(x)\tA(y)\tA(z)\tB(x)\tB(y)\tB(z)\tM(x)\tM(y)"
              "\tM(z)\tN(x)\tN(y)\tN(z)\tCable\tU(V)\tI(mA)\tApp.R(Ohmm)\tVar(%)\tIP sum(mV/V)";
         for (int w = 1; w <= 20; ++w)
             x += "\tIP #" + std::to_string(w) + "(mV/V)";
         for (int w = 1; w <= 20; ++w)
             x += "\tIP Var #" + std::to_string(w) + "(%)";
+        for (int w = 1; w <= 20; ++w)
+            x += "\tIP Std #" + std::to_string(w) + "(mV/V)";
         x += "\tStacks\tGain\tUout(V)\tNote\r\n";
         eachReading([&](long k, int xa, int xb, int xm, int xn) {
             auto z = [](int e) { return 120.0 + 0.25 * e; };
             const double u = 0.001 * (k % 1000) + 0.0123456;
             int n = std::snprintf(buf, sizeof buf,
-                                  "%ld\t%ld\t%ld\t2026-05-04 09:%02ld:%02ld\tOK\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f"
-                                  "\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t1\t%.9f\t%.6f\t%.6f\t%.2f\t%.5f",
+                                  "Profile 1\tGradient XL 4x21\t%ld\t%ld\t%ld\t2026-05-04 09:%02ld:%02ld.125\tOK\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f"
+                                  "\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t1\t%.11f\t%.6f\t%.6f\t%.3f\t%.6f",
                                   k, 1 + k / 400, 1 + k % 12, (k / 60) % 60, k % 60, xa * 2.0, 0.0, z(xa), xb * 2.0,
                                   0.0, z(xb), xm * 2.0, 0.0, z(xm), xn * 2.0, 0.0, z(xn), u, 99.8 + 0.01 * (k % 7),
                                   100 + 0.37 * (k % 97), 0.1 * (k % 7), 12.0 + 0.01 * (k % 13));
@@ -133,7 +135,11 @@ const Files &files()
                 x.append(buf, static_cast<std::size_t>(n));
             }
             for (int w = 1; w <= 20; ++w) {
-                n = std::snprintf(buf, sizeof buf, "\t%.4f", 0.5 + 0.01 * w + 0.001 * (k % 17));
+                n = std::snprintf(buf, sizeof buf, "\t%.6f", 0.5 + 0.01 * w + 0.001 * (k % 17));
+                x.append(buf, static_cast<std::size_t>(n));
+            }
+            for (int w = 1; w <= 20; ++w) {
+                n = std::snprintf(buf, sizeof buf, "\t%.8f", 0.05 + 0.001 * w + 0.0001 * (k % 23));
                 x.append(buf, static_cast<std::size_t>(n));
             }
             n = std::snprintf(buf, sizeof buf, "\t4\t%d\t%.6f\t%s\r\n", 1 + static_cast<int>(k % 3),

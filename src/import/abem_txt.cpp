@@ -376,7 +376,9 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             const std::string_view field(lb + from, to - from);
             from = to + 1;
             more = from < length;
-            if (kind == cNote)
+            // Columns before the electrodes not read into the reading (an
+            // index, the time) are passed over whatever they hold.
+            if (kind == cNote || (kind == 0 && k < posA))
                 continue;
             float x = 0;
             if (!textscan::plainDecimal(field.data(), field.data() + field.size(), limit, false, x) &&
