@@ -148,7 +148,8 @@ const std::string &generalIpTopoFile()
 }
 
 // One open of the file as the dispatcher does it, derivation included.
-void openFile(benchmark::State &state, const std::string &file)
+// readOnly: the read alone (the dispatcher's gathering around it).
+void openFile(benchmark::State &state, const std::string &file, bool readOnly = false)
 {
     ScriptedPrompter sp;
     PrompterScope scope(&sp);
@@ -163,7 +164,7 @@ void openFile(benchmark::State &state, const std::string &file)
         runReader(openEntry(iRes2dInv), req);
         merge.takeReaderFile(file);
         merge.endReader();
-        if (Vari.Ndata != nReadings || !benchload::deriveAndGrid()) {
+        if (Vari.Ndata != nReadings || (!readOnly && !benchload::deriveAndGrid())) {
             state.SkipWithError(("the file was not read: " + sp.last()).c_str());
             break;
         }
@@ -176,9 +177,11 @@ void openFile(benchmark::State &state, const std::string &file)
 void BM_Res2dInvUsualForm(benchmark::State &state) { openFile(state, usualFile()); }
 void BM_Res2dInvGeneralForm(benchmark::State &state) { openFile(state, generalFile()); }
 void BM_Res2dInvGeneralIpTopography(benchmark::State &state) { openFile(state, generalIpTopoFile()); }
+void BM_Res2dInvGeneralIpTopographyReadOnly(benchmark::State &state) { openFile(state, generalIpTopoFile(), true); }
 
 } // namespace
 
 BENCHMARK(BM_Res2dInvUsualForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Res2dInvGeneralForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Res2dInvGeneralIpTopography)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Res2dInvGeneralIpTopographyReadOnly)->Unit(benchmark::kMillisecond);

@@ -366,8 +366,9 @@ float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f)
 // finite numbers: large spacings can overflow though each number is in range.
 void requireFiniteGeometry(const tData1 &r, long line)
 {
-    requireFinite({r.xA, r.xB, r.xM, r.xN}, "Electrode position", line);
-    requireFinite({r.xi, r.ri, r.MN_i}, "Datum point or spacing", line);
+    static const std::string position = "Electrode position", spacing = "Datum point or spacing";
+    requireFinite({r.xA, r.xB, r.xM, r.xN}, position, line);
+    requireFinite({r.xi, r.ri, r.MN_i}, spacing, line);
 }
 
 // Geometry of a standard reading from x, a and n.
