@@ -4,7 +4,12 @@
 // and grouping into subsets), the classification and grouping alone on the
 // same readings and the zeroing of the readings array, which the readers do
 // record by record as they fill it (so the parsing is the difference), and
-// the reader with the derived tables the dispatcher builds after it.
+// the reader with the derived tables the dispatcher builds after it. Then
+// an export as the instrument writes it (every column: the text columns,
+// x, y and z of the four electrodes, U(V), I(mA), App.R(Ohmm), Var(%), the
+// IP sum and twenty IP windows with their time list, about 900 bytes a
+// reading), opened as a user does (read, derived tables, grid), with MB/s
+// and the memory of the load.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,7 @@
 #include "import/abem_txt.h"
 #include "import/syscal_records.h"
 #include "platform/TextFile.h"
+#include "load_measure.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +38,8 @@ constexpr long nReadings = 100000;
 struct Files
 {
     fs::path dir;
-    std::string txt, amp;
-    std::size_t txtBytes = 0, ampBytes = 0;
+    std::string txt, amp, full;
+    std::size_t txtBytes = 0, ampBytes = 0, fullBytes = 0;
 };
 
 // Removes the folder of the files when the program ends (they are 23 MB).
@@ -99,6 +105,50 @@ const Files &files()
                               xa, xb, xm, xn, 0.001 * (k % 1000) + 0.0123, rho, 0.1 * (k % 7), 10.0 + (k % 11));
             a.append(buf, static_cast<std::size_t>(n));
         });
+        // The instrument's export: a project header, the window list, and
+        // tab-separated rows with every column.
+        std::string x = "Project name:\tbench\r\nCreated:\t2026-05-04 09:12:40\r\nArrayCode: 3\r\n"
+                        "IP_WindowSecList: 0.01";
+        for (int w = 0; w < 20; ++w)
+            x += " 0.02";
+        x += "\r\nLine\tSpread\tMeasID\tDPID\tChannel\tTime\tMeasStatus\tA(x)\tA(y)\tA(z)\tB(x)\tB(y)\tB(z)\tM(x)\tM(y)"
+             "\tM(z)\tN(x)\tN(y)\tN(z)\tCable\tU(V)\tI(mA)\tApp.R(Ohmm)\tVar(%)\tIP sum(mV/V)";
+        for (int w = 1; w <= 20; ++w)
+            x += "\tIP #" + std::to_string(w) + "(mV/V)";
+        for (int w = 1; w <= 20; ++w)
+            x += "\tIP Var #" + std::to_string(w) + "(%)";
+        for (int w = 1; w <= 20; ++w)
+            x += "\tIP Std #" + std::to_string(w) + "(mV/V)";
+        x += "\tStacks\tGain\tUout(V)\tNote\r\n";
+        eachReading([&](long k, int xa, int xb, int xm, int xn) {
+            auto z = [](int e) { return 120.0 + 0.25 * e; };
+            const double u = 0.001 * (k % 1000) + 0.0123456;
+            int n = std::snprintf(buf, sizeof buf,
+                                  "Profile 1\tGradient XL 4x21\t%ld\t%ld\t%ld\t2026-05-04 09:%02ld:%02ld.125\tOK\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f"
+                                  "\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t1\t%.11f\t%.6f\t%.6f\t%.3f\t%.6f",
+                                  k, 1 + k / 400, 1 + k % 12, (k / 60) % 60, k % 60, xa * 2.0, 0.0, z(xa), xb * 2.0,
+                                  0.0, z(xb), xm * 2.0, 0.0, z(xm), xn * 2.0, 0.0, z(xn), u, 99.8 + 0.01 * (k % 7),
+                                  100 + 0.37 * (k % 97), 0.1 * (k % 7), 12.0 + 0.01 * (k % 13));
+            x.append(buf, static_cast<std::size_t>(n));
+            for (int w = 1; w <= 20; ++w) {
+                n = std::snprintf(buf, sizeof buf, "\t%.6f", 30.0 / w + 0.0137 * (k % 13));
+                x.append(buf, static_cast<std::size_t>(n));
+            }
+            for (int w = 1; w <= 20; ++w) {
+                n = std::snprintf(buf, sizeof buf, "\t%.6f", 0.5 + 0.01 * w + 0.001 * (k % 17));
+                x.append(buf, static_cast<std::size_t>(n));
+            }
+            for (int w = 1; w <= 20; ++w) {
+                n = std::snprintf(buf, sizeof buf, "\t%.8f", 0.05 + 0.001 * w + 0.0001 * (k % 23));
+                x.append(buf, static_cast<std::size_t>(n));
+            }
+            n = std::snprintf(buf, sizeof buf, "\t4\t%d\t%.6f\t%s\r\n", 1 + static_cast<int>(k % 3),
+                              49.5 + 0.001 * (k % 29), k % 50 == 0 ? "repeated" : "");
+            x.append(buf, static_cast<std::size_t>(n));
+        });
+        r.full = (r.dir / "export.txt").string();
+        textfile::writeAll(r.full, x);
+        r.fullBytes = x.size();
         r.txt = (r.dir / "big.txt").string();
         r.amp = (r.dir / "big.amp").string();
         textfile::writeAll(r.txt, t);
@@ -194,6 +244,34 @@ void BM_AmpReaderAndDerivedTables(benchmark::State &st)
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(f.ampBytes));
 }
 
+// The instrument's export opened as a user does: read, derived tables, grid.
+void BM_TxtExportOpen(benchmark::State &st)
+{
+    const Files &f = files();
+    const benchload::LoadMemory memory;
+    Vari.PathToExe = f.dir.string();
+    for (auto _ : st) {
+        if (!readOne(iDataABEM, f.full) || !benchload::deriveAndGrid())
+            st.SkipWithError("export not loaded");
+    }
+    memory.report(st, f.fullBytes);
+}
+
+// The read of it alone.
+void BM_TxtExportRead(benchmark::State &st)
+{
+    const Files &f = files();
+    const benchload::LoadMemory memory;
+    Vari.PathToExe = f.dir.string();
+    for (auto _ : st) {
+        if (!readOne(iDataABEM, f.full))
+            st.SkipWithError("export not read");
+    }
+    memory.report(st, f.fullBytes);
+}
+
+BENCHMARK(BM_TxtExportOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TxtExportRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TxtReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmpReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassifyAndGroup)->Unit(benchmark::kMillisecond);

@@ -135,6 +135,8 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
             CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, -1, -1, ab, mn, pk, nAB, nVES, true, false, 0, smResist);
         benchmark::DoNotOptimize(Vari.Ndata);
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
     state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
     state.counters["readings"] = static_cast<double>(Vari.Ndata);
     state.counters["subsets"] = Vari.nFiles;

@@ -5,10 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
@@ -54,28 +50,6 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName)
         refuseRead(fileNotFoundText(fileName));
     }
 }
-
-namespace {
-
-// The first LF or CR at or after p, or e (16 bytes at a time).
-const char *lineEnd(const char *p, const char *e)
-{
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    while (e - p >= 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
-        if (hit != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(hit));
-        p += 16;
-    }
-#endif
-    while (p != e && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
-} // namespace
 
 std::vector<std::string_view> lineViews(std::string_view text)
 {

@@ -3,12 +3,19 @@
 // put in place, and the file read or the read refused with the message
 // that names it.
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datamodel/Clip.h"
 #include "datamodel/Vari.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class BinaryReader;
 struct tVariState;
@@ -23,6 +30,24 @@ tVariState &beginRead();
 std::string readBytesOrRefuse(const std::string &fileName);
 std::vector<std::string> readLinesOrRefuse(const std::string &fileName);
 BinaryReader openBinaryOrRefuse(const std::string &fileName);
+
+// The first LF or CR at or after p, or e (16 bytes at a time).
+inline const char *lineEnd(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (e - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
+        if (hit != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hit));
+        p += 16;
+    }
+#endif
+    while (p != e && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
 
 // The lines of text (ended by LF, CR LF or CR) as views into it.
 std::vector<std::string_view> lineViews(std::string_view text);
@@ -76,3 +101,267 @@ inline void requireFiniteReading(const tData1Head &r, long line)
     if (!finiteReading(r))
         refuseReadingOutOfRange(r, line);
 }
+
+// ------------------------------------------------- scanning a data line
+// The text readers read millions of fields: the common ones, plain
+// decimals, are read eight bytes at a time and the separators of a line
+// found 64 bytes at a time. What these do not take goes to the reader's
+// own field reader, so the values stay those of it.
+namespace textscan {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline constexpr bool littleEndian = true;
+#else
+inline constexpr bool littleEndian = false;
+#endif
+
+inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline constexpr std::uint64_t Pow10u[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+inline constexpr float Pow10f[9] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+
+inline std::uint64_t load8(const char *p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// Bytes 0..k-1 (k <= 8) of x, the text's first byte lowest, with '0' in
+// the bytes after them.
+inline std::uint64_t keepBytes(std::uint64_t x, int k)
+{
+    const std::uint64_t keep = k >= 8 ? ~0ull : (1ull << (8 * k)) - 1;
+    return (x & keep) | (0x3030303030303030ull & ~keep);
+}
+
+// Every byte of y is an ASCII digit.
+inline bool eightDigits(std::uint64_t y)
+{
+    return (y & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((y + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The value of the k (0..8) digits in bytes 0..k-1 of x.
+inline std::uint64_t digitsValue(std::uint64_t x, int k)
+{
+    // The digits moved to the high bytes, '0' before them: eight digits.
+    const int sh = 8 * (8 - k);
+    std::uint64_t v = k == 0 ? 0x3030303030303030ull
+                             : (x << (sh & 63)) | (sh == 0 ? 0 : 0x3030303030303030ull >> ((64 - sh) & 63));
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The first byte of x (of its first n) that is a decimal point; n when none.
+inline int decimalPoint(std::uint64_t x, int n, bool decimalComma)
+{
+    auto zeros = [](std::uint64_t t) { return (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull; };
+    std::uint64_t m = zeros(x ^ 0x2E2E2E2E2E2E2E2Eull);
+    if (decimalComma)
+        m |= zeros(x ^ 0x2C2C2C2C2C2C2C2Cull);
+    const int at = m ? __builtin_ctzll(m) / 8 : 8;
+    return at < n ? at : n;
+}
+
+// plainDecimal one byte at a time.
+inline bool plainDecimalBytes(const char *p, const char *e, bool decimalComma, float &value)
+{
+    bool neg = false;
+    if (p != e && (*p == '-' || *p == '+')) {
+        neg = *p == '-';
+        ++p;
+    }
+    std::uint64_t m = 0;
+    const char *q = p;
+    while (q != e && static_cast<unsigned char>(*q - '0') <= 9)
+        m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    const long intDigits = q - p;
+    if (intDigits == 0)
+        return false;
+    long frac = 0;
+    if (q != e && (*q == '.' || (decimalComma && *q == ','))) {
+        const char *f = ++q;
+        while (q != e && static_cast<unsigned char>(*q - '0') <= 9)
+            m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        frac = q - f;
+        if (frac == 0)
+            return false;
+    }
+    if (q != e || intDigits + frac > 15)
+        return false;
+    // The digits as an integer and the power of ten are exact doubles:
+    // one division gives the correctly rounded value.
+    const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
+    value = static_cast<float>(neg ? -d : d);
+    return true;
+}
+
+// The value of [b, e) when it is a plain decimal, all of it: an optional
+// sign, digits, optionally a decimal point (also a comma when decimalComma)
+// with digits, at most 15 digits in all; false, value unchanged, for any
+// other text. The value is the decimal correctly rounded to double, then
+// to single, as the general conversion gives it. limit: the end of the
+// readable bytes (at or after e); up to eight digits before and after the
+// point are read eight bytes at a time when 18 bytes from b are readable.
+inline bool plainDecimal(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
+{
+    if (!littleEndian || e - b > 17 || e == b || limit - b < 18)
+        return plainDecimalBytes(b, e, decimalComma, value);
+    const bool neg = *b == '-';
+    const char *p = b + (neg || *b == '+' ? 1 : 0);
+    const int rest = static_cast<int>(e - p);
+    const std::uint64_t x = load8(p);
+    const int a = decimalPoint(x, rest < 8 ? rest : 8, decimalComma);
+    const bool point = a < rest;
+    const int f = point ? rest - a - 1 : 0;
+    if (a == 0 || (a >= 8 && !(a == rest && rest == 8)) || (point && f == 0) || f > 8 || a + f > 15)
+        return plainDecimalBytes(b, e, decimalComma, value);
+    const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
+    if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
+        return false;
+    const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
+    float v;
+    if (m < (1u << 24)) {
+        // m and 10^f (f <= 8) are exact singles, and the single quotient is
+        // the double quotient rounded to single (53 >= 2 x 24 + 2 bits).
+        v = f ? static_cast<float>(m) / Pow10f[f] : static_cast<float>(m);
+    } else {
+        v = static_cast<float>(f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m));
+    }
+    value = neg ? -v : v;
+    return true;
+}
+
+// The places of one separator byte in a line, found 64 bytes at a time.
+class SeparatorScan
+{
+public:
+    // limit: the end of the readable bytes (at or after e).
+    SeparatorScan(const char *b, const char *e, const char *limit, char sep)
+        : b_(b), n_(static_cast<std::size_t>(e - b)), room_(static_cast<std::size_t>(limit - b)), sep_(sep)
+    {
+        load();
+    }
+    // Offset of the next separator from the line start; the line length
+    // when there is none.
+    std::size_t next()
+    {
+        while (mask_ == 0) {
+            at_ += 64;
+            if (at_ >= n_)
+                return n_;
+            load();
+        }
+        const std::size_t q = at_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
+        mask_ &= mask_ - 1;
+        return q;
+    }
+
+private:
+    void load()
+    {
+        const char *p = b_ + at_;
+        const std::size_t left = n_ - at_;
+        mask_ = 0;
+#if defined(__SSE2__)
+        if (room_ - at_ >= 64) {
+            const __m128i s = _mm_set1_epi8(sep_);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+                const auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, s)));
+                mask_ |= static_cast<std::uint64_t>(m) << (16 * k);
+            }
+            if (left < 64)
+                mask_ &= (1ull << left) - 1;
+            return;
+        }
+#endif
+        const std::size_t m = left < 64 ? left : 64;
+        for (std::size_t i = 0; i < m; ++i)
+            mask_ |= static_cast<std::uint64_t>(p[i] == sep_) << i;
+    }
+
+    const char *b_;
+    std::size_t n_, room_, at_ = 0;
+    std::uint64_t mask_ = 0;
+    char sep_;
+};
+
+// The words of a line one after another, separated as splitWords
+// separates them, read as numbers where they are wanted as numbers: plain
+// decimals in the same pass that finds the word's end, other words by
+// wordToFloat.
+class Words
+{
+public:
+    explicit Words(std::string_view line) : p_(line.data()), e_(line.data() + line.size()) {}
+
+    // The next word; false when the line has no more.
+    bool next(std::string_view &w)
+    {
+        skipGap();
+        if (p_ == e_)
+            return false;
+        const char *b = p_;
+        while (p_ != e_ && !isWordSeparator(*p_))
+            ++p_;
+        w = std::string_view(b, static_cast<std::size_t>(p_ - b));
+        return true;
+    }
+
+    // The next word as a number (wordToFloat); false, v unchanged, when the
+    // line has no more words or the word is not a number.
+    bool number(float &v)
+    {
+        skipGap();
+        if (p_ == e_)
+            return false;
+        const char *const b = p_;
+        const char *q = b;
+        bool neg = false;
+        if (*q == '-' || *q == '+') {
+            neg = *q == '-';
+            ++q;
+        }
+        std::uint64_t m = 0;
+        const char *const digits = q;
+        while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+            m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        long intDigits = q - digits, frac = 0;
+        if (q != e_ && *q == '.') {
+            const char *const f = ++q;
+            while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+                m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+            frac = q - f;
+            if (frac == 0)
+                intDigits = 0; // "5.": the general reader's
+        }
+        if (intDigits > 0 && intDigits + frac <= 15 && (q == e_ || isWordSeparator(*q))) {
+            // The digits as an integer and the power of ten are exact
+            // doubles: one division gives the correctly rounded value.
+            const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
+            v = static_cast<float>(neg ? -d : d);
+            p_ = q;
+            return true;
+        }
+        while (q != e_ && !isWordSeparator(*q))
+            ++q;
+        p_ = q;
+        return wordToFloat(std::string_view(b, static_cast<std::size_t>(q - b)), v);
+    }
+
+private:
+    void skipGap()
+    {
+        while (p_ != e_ && isWordSeparator(*p_))
+            ++p_;
+    }
+
+    const char *p_, *e_;
+};
+
+} // namespace textscan

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "import/Readers.h"
 #include "import/abem_common.h"
 #include "import/syscal_binary.h"
+#include "platform/MappedFile.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
@@ -174,8 +176,14 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     tVariState &v = beginRead();
     TxtState state;
 
-    const std::string text = readBytesOrRefuse(req.fileName);
-    const std::vector<std::string_view> lines = lineViews(text);
+    std::optional<MappedFile> file;
+    try {
+        file.emplace(req.fileName);
+    } catch (const IoError &) {
+        refuseRead(fileNotFoundText(req.fileName));
+    }
+    const std::vector<std::string_view> lines = lineViews({file->data(), file->size()});
+    const char *const limit = file->data() + file->size();
     KeyPoleDipole = 0;
     v.KeyIP = 0;
     v.nIPtimes = 0;
@@ -355,31 +363,26 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         tData1 &r = data.emplace_back();
         r.nDataPro = static_cast<std::int32_t>(s);
         std::uint8_t fl = columns;
-        const char *p = line.data();
-        const char *const le = p + line.size();
-        bool more = p != le;
+        const char *const lb = line.data();
+        const std::size_t length = line.size();
+        textscan::SeparatorScan tabs(lb, lb + length, limit, '\t');
+        std::size_t from = 0;
+        bool more = length != 0;
         for (int k = 1; k <= lastCol; ++k) {
             const int kind = kindAt[static_cast<std::size_t>(k)];
             if (!more)
                 lineError(lineOf(s), kind, "");
-            std::string_view field;
-            float x = 0;
-            bool ok = true;
-            if (kind == cNote) {
-                while (p != le && *p != '\t')
-                    ++p;
-            } else {
-                ok = abemfield::tabField(p, le, field, x);
-            }
-            if (p == le) {
-                more = false;
-            } else {
-                ++p;
-                more = p != le;
-            }
-            if (kind == cNote)
+            const std::size_t to = tabs.next();
+            const std::string_view field(lb + from, to - from);
+            from = to + 1;
+            more = from < length;
+            // Columns before the electrodes not read into the reading (an
+            // index, the time) are passed over whatever they hold.
+            if (kind == cNote || (kind == 0 && k < posA))
                 continue;
-            if (!ok) {
+            float x = 0;
+            if (!textscan::plainDecimal(field.data(), field.data() + field.size(), limit, false, x) &&
+                !StrToReal(field, x)) {
                 if (isInf(field)) {
                     switch (kind) {
                     case cA: fl &= static_cast<std::uint8_t>(~hasA); break;
@@ -450,6 +453,8 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             while (settled < s)
                 settle(++settled);
     }
+    if (file->changedWhileRead())
+        refuseRead("Read error in file \"" + req.fileName + "\"");
     KeyPoleDipole = mode == 0 ? 1 : mode;
     mode = KeyPoleDipole;
     while (settled < nd)

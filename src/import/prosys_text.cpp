@@ -6,10 +6,6 @@
 #include <optional>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
@@ -94,95 +90,11 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
     return slowNumber(b, e, decimalComma, value);
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool littleEndian = true;
-#else
-constexpr bool littleEndian = false;
-#endif
-
-const std::uint64_t Pow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-const float Pow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
-
-inline std::uint64_t load8(const char *p)
-{
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
-}
-
-// Bytes 0..k-1 (k <= 8) of x, the text's first byte lowest, with '0' in
-// the bytes after them.
-inline std::uint64_t keepBytes(std::uint64_t x, int k)
-{
-    const std::uint64_t keep = k >= 8 ? ~0ull : (1ull << (8 * k)) - 1;
-    return (x & keep) | (0x3030303030303030ull & ~keep);
-}
-
-// Every byte of y is an ASCII digit.
-inline bool eightDigits(std::uint64_t y)
-{
-    return (y & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
-           ((y + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
-}
-
-// The value of the k (0..8) digits in bytes 0..k-1 of x.
-inline std::uint64_t digitsValue(std::uint64_t x, int k)
-{
-    // The digits moved to the high bytes, '0' before them: eight digits.
-    const int sh = 8 * (8 - k);
-    std::uint64_t v = k == 0 ? 0x3030303030303030ull
-                             : (x << (sh & 63)) | (sh == 0 ? 0 : 0x3030303030303030ull >> ((64 - sh) & 63));
-    v -= 0x3030303030303030ull;
-    v = v * 10 + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
-}
-
-// The first byte of x (of its first n) that is a decimal point; n when none.
-inline int decimalPoint(std::uint64_t x, int n, bool decimalComma)
-{
-    auto zeros = [](std::uint64_t t) { return (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull; };
-    std::uint64_t m = zeros(x ^ 0x2E2E2E2E2E2E2E2Eull);
-    if (decimalComma)
-        m |= zeros(x ^ 0x2C2C2C2C2C2C2C2Cull);
-    const int at = m ? __builtin_ctzll(m) / 8 : 8;
-    return at < n ? at : n;
-}
-
-// parseNumber for a trimmed text with at least 18 readable bytes from its
-// start (limit): up to eight digits before and after the decimal point
-// read eight bytes at a time, with the same value; anything else through
-// parseNumber.
+// parseNumber for a trimmed text, plain decimals read eight bytes at a
+// time (limit: the end of the readable bytes).
 inline bool fastNumber(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
 {
-    if (!littleEndian || e - b > 17 || e == b || limit - b < 18)
-        return parseNumber(b, e, decimalComma, value);
-    const bool neg = *b == '-';
-    const char *p = b + (neg || *b == '+' ? 1 : 0);
-    const int rest = static_cast<int>(e - p);
-    const std::uint64_t x = load8(p);
-    const int a = decimalPoint(x, rest < 8 ? rest : 8, decimalComma);
-    const bool point = a < rest;
-    if (a >= 8 && !(a == rest && rest == 8))
-        return parseNumber(b, e, decimalComma, value);
-    const int f = point ? rest - a - 1 : 0;
-    if (f > 8 || a + f == 0 || a + f > 15)
-        return parseNumber(b, e, decimalComma, value);
-    const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
-    if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
-        return parseNumber(b, e, decimalComma, value);
-    const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
-    float v;
-    if (m < (1u << 24)) {
-        // m and 10^f (f <= 8) are exact singles, and the single quotient is
-        // the double quotient rounded to single (53 >= 2 x 24 + 2 bits).
-        v = f ? static_cast<float>(m) / Pow10f[f] : static_cast<float>(m);
-    } else {
-        v = static_cast<float>(f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m));
-    }
-    value = neg ? -v : v;
-    return true;
+    return textscan::plainDecimal(b, e, limit, decimalComma, value) || parseNumber(b, e, decimalComma, value);
 }
 
 std::string_view trim(const char *b, const char *e)
@@ -448,61 +360,6 @@ inline void storeValue(int t, float v, tData1Head &r, float *ip, float *win)
     }
 }
 
-// The places of one separator byte in a line, found 64 bytes at a time.
-class SeparatorScan
-{
-public:
-    // limit: the end of the readable bytes (at or after e).
-    SeparatorScan(const char *b, const char *e, const char *limit, char sep)
-        : b_(b), n_(static_cast<std::size_t>(e - b)), room_(static_cast<std::size_t>(limit - b)), sep_(sep)
-    {
-        load();
-    }
-    // Offset of the next separator from the line start; the line length
-    // when there is none.
-    std::size_t next()
-    {
-        while (mask_ == 0) {
-            at_ += 64;
-            if (at_ >= n_)
-                return n_;
-            load();
-        }
-        const std::size_t q = at_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
-        mask_ &= mask_ - 1;
-        return q;
-    }
-
-private:
-    void load()
-    {
-        const char *p = b_ + at_;
-        const std::size_t left = n_ - at_;
-        mask_ = 0;
-#if defined(__SSE2__)
-        if (room_ - at_ >= 64) {
-            const __m128i s = _mm_set1_epi8(sep_);
-            for (int k = 0; k < 4; ++k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-                const auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, s)));
-                mask_ |= static_cast<std::uint64_t>(m) << (16 * k);
-            }
-            if (left < 64)
-                mask_ &= (1ull << left) - 1;
-            return;
-        }
-#endif
-        const std::size_t m = left < 64 ? left : 64;
-        for (std::size_t i = 0; i < m; ++i)
-            mask_ |= static_cast<std::uint64_t>(p[i] == sep_) << i;
-    }
-
-    const char *b_;
-    std::size_t n_, room_, at_ = 0;
-    std::uint64_t mask_ = 0;
-    char sep_;
-};
-
 [[noreturn]] void missingField(const Line &l, const Columns &c, int i)
 {
     const int *target = c.target.data();
@@ -514,7 +371,7 @@ private:
 // A line split at tabs or commas: every separator ends a field.
 void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip, WindowWatch &win)
 {
-    SeparatorScan scan(l.b, l.e, c.limit, c.mode == tSplit::Tab ? '\t' : ',');
+    textscan::SeparatorScan scan(l.b, l.e, c.limit, c.mode == tSplit::Tab ? '\t' : ',');
     const std::size_t n = static_cast<std::size_t>(l.e - l.b);
     const int *target = c.target.data();
     std::size_t from = 0;

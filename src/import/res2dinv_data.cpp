@@ -14,6 +14,7 @@
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
+#include "platform/MappedFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 
@@ -91,41 +92,31 @@ bool blank(std::string_view s) { return trimLeft(s).empty(); }
 // ------------------------------------------------------------ the file
 
 // The lines of the file with their numbers (1-based), read forward. The
-// lines are views into the file's bytes (LF, CR LF and CR end a line).
+// file is mapped (or read whole where it cannot be); the lines are views
+// into its bytes (LF, CR LF and CR end a line).
 class Lines
 {
 public:
-    explicit Lines(std::string bytes) : buf_(std::move(bytes))
-    {
-        const std::string_view b(buf_);
-        std::size_t from = 0;
-        while (from < b.size()) {
-            std::size_t e = b.find_first_of("\r\n", from);
-            if (e == std::string_view::npos) {
-                lines_.push_back(b.substr(from));
-                break;
-            }
-            lines_.push_back(b.substr(from, e - from));
-            from = e + (b[e] == '\r' && e + 1 < b.size() && b[e + 1] == '\n' ? 2 : 1);
-        }
-    }
+    explicit Lines(const std::string &name) : file_(name), p_(file_.data()), e_(file_.data() + file_.size()) {}
     Lines(const Lines &) = delete;
     Lines &operator=(const Lines &) = delete;
-    bool atEnd() const { return pos_ >= lines_.size(); }
-    // The next line as it stands (line 1 may be empty: the title).
+    bool atEnd() const { return p_ == e_; }
+    // The next line as it stands (line 1 may be empty: the title). The
+    // view returned lasts until the next line is taken.
     const std::string_view *next()
     {
         if (atEnd())
             return nullptr;
-        return &lines_[pos_++];
+        line_ = take();
+        return &line_;
     }
     // The next line that holds something; nullptr at the end of the file.
     const std::string_view *nextFilled()
     {
         while (!atEnd()) {
-            const std::string_view &l = lines_[pos_++];
-            if (!blank(l))
-                return &l;
+            line_ = take();
+            if (!blank(line_))
+                return &line_;
         }
         return nullptr;
     }
@@ -137,13 +128,33 @@ public:
             refuseRead("The file ends before " + what + " (line " + std::to_string(lastNumber() + 1) + ")");
         return *l;
     }
-    long lastNumber() const { return static_cast<long>(pos_); } // number of the line last taken
-    std::size_t count() const { return lines_.size(); }
+    long lastNumber() const { return number_; } // number of the line last taken
+    bool empty() const { return file_.size() == 0; }
+    // At most this many lines are left (a line ends with a byte, the last
+    // one perhaps with the file).
+    std::size_t linesLeft() const { return static_cast<std::size_t>(e_ - p_); }
+    bool changedWhileRead() const { return file_.changedWhileRead(); }
 
 private:
-    std::string buf_;
-    std::vector<std::string_view> lines_;
-    std::size_t pos_ = 0;
+    std::string_view take()
+    {
+        const char *t = lineEnd(p_, e_);
+        const std::string_view l(p_, static_cast<std::size_t>(t - p_));
+        if (t == e_) {
+            p_ = e_;
+        } else {
+            if (*t == '\r' && t + 1 != e_ && t[1] == '\n')
+                ++t;
+            p_ = t + 1;
+        }
+        ++number_;
+        return l;
+    }
+
+    MappedFile file_;
+    const char *p_, *e_;
+    std::string_view line_;
+    long number_ = 0;
 };
 
 // One whole number from the first word of a header line.
@@ -301,24 +312,25 @@ std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFiel
 }
 
 // Fields after the geometry: resistivity, IP values and later time sets.
-void readValues(const std::vector<std::string_view> &w, std::size_t &k, FileContents &c, tData1 &r, long n,
-                long line)
+void readValues(textscan::Words &w, FileContents &c, tData1 &r, long n, long line)
 {
-    auto field = [&](float &v) { return k < w.size() && wordToFloat(w[k++], v); };
+    auto field = [&](float &v) { return w.number(v); };
     float error = 0;
     if (!field(r.Rho_A))
         refuseRead("Error by reading app. resistivity" + lineText(line));
     if (c.errors && !field(error))
         refuseRead("Error by reading the error estimate of app. resistivity" + lineText(line));
     if (c.ipFlag != 0) {
-        const std::string msg = "Error by reading app. chargeabilty" + lineText(line);
+        bool read = true;
         if (c.ipFlag == 11) {
-            for (long i = 1; i <= c.nIPtimes; ++i)
-                if (!field(r.IPtime[i]))
-                    refuseRead(msg);
-        } else if (!field(r.Eta_A)) {
-            refuseRead(msg);
+            float *ip = r.IPtime.data();
+            for (long i = 0; i < c.nIPtimes && read; ++i)
+                read = field(ip[i]);
+        } else {
+            read = field(r.Eta_A);
         }
+        if (!read)
+            refuseRead("Error by reading app. chargeabilty" + lineText(line));
         if (c.errors && !field(error))
             refuseRead("Error by reading the error estimate of app. chargeability" + lineText(line));
     }
@@ -354,8 +366,9 @@ float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f)
 // finite numbers: large spacings can overflow though each number is in range.
 void requireFiniteGeometry(const tData1 &r, long line)
 {
-    requireFinite({r.xA, r.xB, r.xM, r.xN}, "Electrode position", line);
-    requireFinite({r.xi, r.ri, r.MN_i}, "Datum point or spacing", line);
+    static const std::string position = "Electrode position", spacing = "Datum point or spacing";
+    requireFinite({r.xA, r.xB, r.xM, r.xN}, position, line);
+    requireFinite({r.xi, r.ri, r.MN_i}, spacing, line);
 }
 
 // Geometry of a standard reading from x, a and n.
@@ -441,10 +454,9 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
 {
     const bool withN = c.type == 3 || c.type == 6 || c.type == 7;
     const std::size_t minFields = withN ? 4 : 3;
-    std::vector<std::string_view> w;
     // The data lines with their numbers in the file.
     std::vector<std::pair<std::string_view, long>> lines;
-    lines.reserve(std::min(static_cast<std::size_t>(nRead), f.count())); // a data point takes a line
+    lines.reserve(std::min(static_cast<std::size_t>(nRead), f.linesLeft())); // a data point takes a line
     for (long n = 1; n <= nRead; ++n) {
         std::string_view l = dataLine(f, c, n, minFields);
         lines.emplace_back(l, f.lastNumber());
@@ -458,10 +470,11 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         std::vector<bool> forward(static_cast<std::size_t>(nRead));
         tData1 probe;
         for (long n = 0; n < nRead; ++n) {
-            splitWords(lines[static_cast<std::size_t>(n)].first, w);
+            textscan::Words w(lines[static_cast<std::size_t>(n)].first);
+            std::string_view first;
             float a = 0, nf = 0;
             bool fw = false;
-            if (w.size() >= 3 && wordToFloat(w[1], a) && wordToFloat(w[2], nf) && nf != 0) {
+            if (w.next(first) && w.number(a) && w.number(nf) && nf != 0) {
                 standardGeometry(6, c.xloc, 0, a, nf, probe);
                 fw = probe.ri > 0;
             }
@@ -481,22 +494,21 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     for (long i : order) {
         const long n = i + 1;
         const auto &[l, line] = lines[static_cast<std::size_t>(i)];
-        splitWords(l, w);
+        textscan::Words w(l);
         tData1 r;
         r.nDatai = static_cast<std::int32_t>(n);
-        std::size_t k = 0;
         float x = 0, a = 0, nf = 1;
-        if (!(k < w.size() && wordToFloat(w[k++], x)))
+        if (!w.number(x))
             refuseRead("Error by reading X location" + lineText(line));
-        if (!(k < w.size() && wordToFloat(w[k++], a)))
+        if (!w.number(a))
             refuseRead("Error by reading MN length" + lineText(line));
         if (withN) {
-            if (!(k < w.size() && wordToFloat(w[k++], nf)))
+            if (!w.number(nf))
                 refuseRead("Error by reading spacing" + lineText(line));
             if (c.type == 6 && nf == 0)
                 refuseRead("Error by reading spacing" + lineText(line));
         }
-        readValues(w, k, c, r, n, line);
+        readValues(w, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
         requireFiniteGeometry(r, line);
         out.push_back(r);
@@ -506,25 +518,24 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
 // The data lines of a general-array file (type 11).
 void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
 {
-    std::vector<std::string_view> w;
     for (long n = 1; n <= nRead; ++n) {
         std::string_view l = dataLine(f, c, n, 6);
         if (n == 1)
             allocTimeValues(c);
         const long line = f.lastNumber();
-        splitWords(l, w);
-        tData1 r;
+        textscan::Words w(l);
+        tData1 &r = c.data.vec().emplace_back();
         r.nDatai = static_cast<std::int32_t>(n);
-        std::size_t k = 0;
+        std::string_view first;
         long e = 0;
-        if (!(k < w.size() && toLong(w[k++], e)) || e < 2 || e > 4)
+        if (!(w.next(first) && toLong(first, e)) || e < 2 || e > 4)
             refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
         r.nElectrodes = static_cast<std::uint8_t>(e);
         auto coord = [&](float &x, float &z, const char *name) {
-            if (!(k < w.size() && wordToFloat(w[k++], x)))
+            if (!w.number(x))
                 refuseRead(std::string("Error by reading X location for ") + name + " electrode. Data N " +
                            std::to_string(n));
-            if (!(k < w.size() && wordToFloat(w[k++], z)))
+            if (!w.number(z))
                 refuseRead(std::string("Error by reading Y location for ") + name + " electrode. Data N " +
                            std::to_string(n));
         };
@@ -535,8 +546,7 @@ void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
         coord(r.xM, r.ym, "M");
         if (e >= 3)
             coord(r.xN, r.yn, "N");
-        readValues(w, k, c, r, n, line);
-        c.data.vec().push_back(r);
+        readValues(w, c, r, n, line);
         c.lineOf.push_back(line);
     }
 }
@@ -592,11 +602,21 @@ void readTopography(Lines &f, FileContents &c)
     }
 }
 
+void readLines(Lines &f, FileContents &c);
+
 // The whole file into c; nothing of the data set changes.
 void readFile(const std::string &name, FileContents &c)
 {
-    Lines f(textfile::readAll(name));
-    if (f.count() == 0)
+    Lines f(name);
+    readLines(f, c);
+    if (f.changedWhileRead())
+        refuseRead("Read error in file \"" + name + "\"");
+}
+
+// The lines of the file into c.
+void readLines(Lines &f, FileContents &c)
+{
+    if (f.empty())
         refuseRead("The file is empty");
     c.title = std::string(*f.next());
     {
@@ -664,7 +684,7 @@ void readFile(const std::string &name, FileContents &c)
     }
     if (c.type == 11) {
         c.data.vec().clear();
-        c.data.vec().reserve(std::min(static_cast<std::size_t>(nRead), f.count())); // a data point takes a line
+        c.data.vec().reserve(std::min(static_cast<std::size_t>(nRead), f.linesLeft())); // a data point takes a line
         ReadGeneralArray(f, c, nRead);
         return;
     }

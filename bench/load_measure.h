@@ -1,0 +1,90 @@
+#pragma once
+// What the reader benchmarks measure beside the time: the file's size (for
+// MB/s), the readings held and the most memory a load took above what was
+// resident before it; and the work after a read that a user's open does
+// (the derived tables and the grid of all readings).
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "datamodel/Derive.h"
+#include "datamodel/Grid.h"
+#include "datamodel/Vari.h"
+
+namespace benchload {
+
+// Resident memory from /proc/self/status ("VmRSS:" or "VmHWM:"), MB; 0
+// where the system has no such file.
+inline double statusMB(const char *key)
+{
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0)
+            kb = std::atof(line + n);
+    std::fclose(f);
+    return kb / 1e3;
+}
+
+// Starts a new peak of resident memory (Linux: "5" to clear_refs).
+inline void resetPeak()
+{
+    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The derived tables and the grid of all readings, as an open builds them.
+inline bool deriveAndGrid()
+{
+    Vari.nLastFiles = Vari.nFiles;
+    if (!MakeAll())
+        return false;
+    CalcBadPoints();
+    tABf ab, mn;
+    tPK pk;
+    long nAB = 0, nVES = 0;
+    CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, -1, -1, ab, mn, pk, nAB, nVES, true, false, 0, smResist);
+    return true;
+}
+
+// The memory of the loads that follow: the data set of a load before it
+// freed, the peak started anew.
+struct LoadMemory
+{
+    double before = 0;
+    LoadMemory()
+    {
+        Vari.reset();
+        before = statusMB("VmRSS:");
+        resetPeak();
+    }
+    // MB (file size, for MB/s with SetBytesProcessed), dataMB (the readings
+    // with their IP windows), loadPeakMB and its ratio to dataMB.
+    void report(benchmark::State &state, std::size_t fileBytes) const
+    {
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fileBytes));
+        std::size_t windowBytes = 0; // the readings' IP windows, held apart
+        for (const tData1 &r : Vari.Data)
+            windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(tTimeArray::high()) : 0;
+        const double dataMB = static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
+        const double peak = statusMB("VmHWM:") - before;
+        state.counters["MB"] = static_cast<double>(fileBytes) / 1e6;
+        state.counters["readings"] = static_cast<double>(Vari.Ndata);
+        state.counters["dataMB"] = dataMB;
+        state.counters["loadPeakMB"] = peak;
+        state.counters["peakPerData"] = dataMB > 0 ? peak / dataMB : 0;
+    }
+};
+
+} // namespace benchload
