@@ -11,15 +11,17 @@
 
 namespace {
 
-// Readings of one subset at datum points -60..150, spacings 1..3.
+// Readings of one subset at datum points -50..160, spacings 1..3 (set on
+// every input, cheaply: the rest of the data set is left as it is).
 void fillReadings()
 {
-    Vari.reset();
     const long n = 22;
-    Vari.Data.resize(n);
+    if (Vari.Data.size() != static_cast<std::size_t>(n))
+        Vari.Data.resize(n);
     Vari.Ndata = n;
     Vari.Status = 3;
     Vari.KeyArray = 1;
+    Vari.KeyIP = 0;
     Vari.nFiles = 1;
     Vari.DataList[1] = tDataList{1, static_cast<std::int32_t>(n), 1};
     Vari.nAB = 3;
@@ -33,6 +35,7 @@ void fillReadings()
         d.Rho_A = 10.0f * static_cast<float>(i);
         d.nABi = static_cast<std::int32_t>(i % 3 + 1);
         d.KeyArr1 = 1;
+        d.er = 0;
     }
 }
 
