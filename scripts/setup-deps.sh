@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
       libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev libgl1-mesa-dri
-      xvfb xauth locales "$@")
+      xvfb xauth locales python3-openpyxl "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

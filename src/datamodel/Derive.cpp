@@ -992,6 +992,21 @@ void MakeMultinodes()
             }
         }
     }
+    // Multinodes off (segment length 0), or more cables along the line than
+    // the multinode page holds: not a multinode line.
+    const long S = Vari.SegmLength;
+    if (S <= 0)
+        return;
+    std::vector<long> cables;
+    for (long r = 1; r <= nEl; ++r) {
+        const long c = (Vari.numbEl_All[r] - 1) / S + 1;
+        if (r > 1 && c == (Vari.numbEl_All[r - 1] - 1) / S + 1)
+            continue;
+        if (std::find(cables.begin(), cables.end(), c) == cables.end())
+            cables.push_back(c);
+    }
+    if (cables.size() > MultinodeCablesMax)
+        return;
     KeyMultinodes = true;
 }
 

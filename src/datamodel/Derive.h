@@ -9,6 +9,7 @@
 // failed; the message has been shown through prompter() and the data set is
 // already empty (clearDataSet: Ndata 0, Status 0, nFiles 0).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -146,6 +147,9 @@ void XY_restore(long n);
 
 // Electrode number of every electrode position (numbEl_All) from Quadro,
 // for one load of a sequence or Syscal data; sets KeyMultinodes.
+// KeyMultinodes stays cleared with Vari.SegmLength 0 (multinodes off) and on
+// a line of more than MultinodeCablesMax cables.
+inline constexpr std::size_t MultinodeCablesMax = 20;
 void MakeMultinodes();
 extern bool KeyMultinodes;
 

@@ -432,6 +432,7 @@ struct tVariState : tLoadedSet
     tABf ABsec, MNsec;
     long nVESsec = 0, nABsec = 0;
     long KeyTopo = 2;           // topography option (1 or 2), kept in the settings
+    int SegmLength = 16;        // multinode cable length (0: multinodes off), kept in the settings
     bool KeyNW = true, KeyGradient = true;
     bool KeyInitSmallSect = true;
     std::string Res2dInvExt = ".dat";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/Vari.h"
 #include "platform/FixedArr.h"
 
 class QAction;
@@ -414,7 +415,7 @@ public:
     // "Off"): item index and the length that follows (0 when "Off"); kept
     // here until the table window shows it.
     int SegmLengthIndex = 0;
-    int SegmLength = 16;
+    int &SegmLength = Vari.SegmLength;
     // ---- end of start-up, settings and open dispatcher block
 
 protected:

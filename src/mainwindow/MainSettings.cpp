@@ -25,6 +25,7 @@
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
+#include "table/multinodes.h"
 
 using mainwindow::ls;
 using mainwindow::pathBytes;
@@ -37,9 +38,6 @@ constexpr long kVersion = 5;
 
 const char *const kMainSections[] = {"Version", "OpenDialog", "IP", "Ro", "Options",
                                      "HistoryList", "Geosoft", "Res2dInv", "MultiNode"};
-
-// Segment-length items of the table window's choice, in order.
-const char *const kSegmItems[5] = {"16", "24", "13", "18", "Off"};
 
 // Nearest integer, halves to the even neighbour, kept in the 32-bit range.
 long roundLimit(double v)
@@ -178,7 +176,7 @@ void TMain::ReadIniFile()
     }
 
     SegmLengthIndex = s.segmLengthIndex;
-    SegmLength = std::atoi(kSegmItems[SegmLengthIndex]);   // "Off" holds no number: multinodes off (0)
+    SetSegmLengthItem(SegmLengthIndex);   // "Off": multinodes off (0)
 
     // The other windows' sections, in the file's order.
     readSettingsSections(pathBytes(path));

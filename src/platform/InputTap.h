@@ -7,7 +7,7 @@
 #include <vector>
 
 // kind: which reader ("open9" for the open dialog's entry 9, "syscal",
-// "inv", "settings", "level" for level files, "clr1".."clr3" for the
+// "inv", "settings", "level" for level files, "plan" for plan files, "clr1".."clr3" for the
 // colour files by the open dialog's entry); files: the files it was given; text: an input given as
 // text rather than as a file (the settings parser).
 using tInputTap = void (*)(const std::string &kind, const std::vector<std::string> &files, const std::string *text);

@@ -85,6 +85,7 @@ void tap(const std::string &kind, const std::vector<std::string> &files, const s
     if (text) {
         static const std::map<std::string, std::string> textKinds = {{"settings", "settings"},
                                                                      {"level", "level_file"},
+                                                                     {"plan", "plan_file"},
                                                                      {"clr1", "clr_surfer"},
                                                                      {"clr2", "clr_hex"},
                                                                      {"clr3", "clr_dec"}};
