@@ -170,6 +170,9 @@ void TTableForm::TabSheet3Show(QObject *Sender)
         TabControl->setCurrentIndex(0);
     }
     TabControl->setVisible(Vari.Status == 2);
+    // The bar's height follows its new tabs, also while the page is hidden.
+    TabControl->updateGeometry();
+    PanelMulti->layout()->invalidate();
     ShowMultinodeChoice(0);
     Label4->setText(QString());
     Label4->setEnabled(page.Label4Enabled);

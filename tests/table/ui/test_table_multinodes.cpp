@@ -88,9 +88,14 @@ protected:
 TEST_F(TableMultinodesTest, CablesAreFoundShownAndRenumbered)
 {
     openSequence();
+    TTableForm &t = *TableForm;
+    // After the load, with cables of 16: 2, 3, then 1 (its second half is cable 2).
+    ASSERT_TRUE(pageShown());
+    EXPECT_EQ(t.Label3->text(), "Used multinodes: 2-3-1");
+    EXPECT_EQ(tabs(), (QStringList{"1-16", "17-32", "33-48"}));
+    EXPECT_TRUE(t.TabControl->isVisibleTo(t.PanelMulti));
     segment(1);                  // "24"
     ASSERT_TRUE(pageShown());
-    TTableForm &t = *TableForm;
     EXPECT_EQ(t.RadioGroup2->title(), "Segments length ");
     EXPECT_EQ(t.Label1->text(), "Number of used electrodes: 48");
     EXPECT_EQ(t.Label2->text(), "Number of multinodes: 2");
