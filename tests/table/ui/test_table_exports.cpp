@@ -151,6 +151,9 @@ TEST_F(TableExportsTest, EachCopyPutsItsTableOnTheClipboard)
     (*SectForm->ProfSec)(2, 1) = 400;
     (*SectForm->ProfSec)(3, 2) = 130;
     TTableForm &t = *TableForm;
+    EXPECT_TRUE(t.CopyVESAction->isVisible());   // measured data
+    EXPECT_TRUE(t.bTimeCopy->isEnabled());
+    ASSERT_GE(t.CheckListBoxSp->count(), 1);
     const struct
     {
         const char *what;
@@ -171,6 +174,9 @@ TEST_F(TableExportsTest, EachCopyPutsItsTableOnTheClipboard)
          "3.5\t317\t165\t610\t293\r\n6.5\t476\t248\t915\t439\r\n"},
         {"spacings, none chosen", [&] { t.CheckListBoxSp->setCurrentRow(-1); t.CopySpacing->click(); },
          "AB\tMN\r\n1\t1\r\n2\t2\r\n"},
+        {"readings of the first spacing", [&] { t.CheckListBoxSp->setCurrentRow(0); t.CopySpacing->click(); },
+         t.CheckListBoxSp->item(0)->text().toStdString() + "\t" + Arrays[Vari.KeyArray] +
+             "\r\nX\tRo_app\r\n11.50\t100\r\n12.50\t400\r\n"},
         {"mean curve", [&] { t.ToolButton12->click(); }, "R\tMN\tRo_app\r\n1\t1\t200\r\n2\t2\t130\r\n"},
     };
     for (const auto &c : cases) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -94,6 +95,7 @@ TEST_F(TableMultinodesTest, CablesAreFoundShownAndRenumbered)
     EXPECT_EQ(t.Label3->text(), "Used multinodes: 2-3-1");
     EXPECT_EQ(tabs(), (QStringList{"1-16", "17-32", "33-48"}));
     EXPECT_TRUE(t.TabControl->isVisibleTo(t.PanelMulti));
+    EXPECT_FALSE(t.CopyVESAction->isVisible());   // a sequence has no values to copy
     segment(1);                  // "24"
     ASSERT_TRUE(pageShown());
     EXPECT_EQ(t.RadioGroup2->title(), "Segments length ");
