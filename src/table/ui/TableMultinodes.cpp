@@ -106,12 +106,6 @@ void TTableForm::CreateMultinodesPage()
 
     PageControl->addTab(PanelMulti, QStringLiteral("Multinodes"));
     PageControl->setTabVisible(PageControl->indexOf(PanelMulti), false);
-    // The segment length read from the settings.
-    connect(&views(), &DataSetViews::optionsChanged, this, [this] {
-        if (::Main)
-            if (QAbstractButton *b = RadioGroup2Buttons->button(::Main->SegmLengthIndex))
-                b->setChecked(true);
-    });
 }
 
 void TTableForm::FillRadioGroup(int count)

@@ -157,6 +157,25 @@ TEST_F(TableMultinodesTest, SegmentLengthsAndOff)
     EXPECT_FALSE(KeyMultinodes);
 }
 
+TEST_F(TableMultinodesTest, LineOfMoreThanTwentyCablesIsNoMultinodeLine)
+{
+    // 24 electrodes, each the first take-out of its own cable of 13.
+    Lines f = {"# X Y Z"};
+    for (int k = 0; k < 24; ++k)
+        f.push_back(std::to_string(1 + 13 * k) + " " + std::to_string(k) + " 0 0");
+    f.push_back("# A B M N");
+    for (int k = 0; k + 3 < 24; ++k)
+        f.push_back(std::to_string(k + 1) + " " + std::to_string(1 + 13 * k) + " " + std::to_string(1 + 13 * (k + 3)) +
+                    " " + std::to_string(1 + 13 * (k + 1)) + " " + std::to_string(1 + 13 * (k + 2)));
+    main_->SegmLengthIndex = 2;   // "13"
+    chooseInDialog(dir.write("wide.txt", f), iSeqElectreII);
+    main_->aOpen->trigger();
+    ASSERT_EQ(Vari.Status, 2) << sp.last();
+    EXPECT_EQ(Vari.nEl_all, 24);
+    EXPECT_FALSE(pageShown());
+    EXPECT_FALSE(KeyMultinodes);
+}
+
 TEST_F(TableMultinodesTest, MeasuredLineHasNoMultinodePage)
 {
     chooseInDialog(dir.write("w.dat", {"w", "1", "1", "3", "0", "0", "10 1 100", "11 1 400", "10 2 130", "0", "0",
