@@ -12,6 +12,8 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "mainwindow/WindowList.h"
+#include "platform/Spreadsheet.h"
+#include "table/ui/ExcellForm.h"
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +23,8 @@ int main(int argc, char *argv[])
     // Visual style "Windows10" (the platform's look); hints (tool tips) are on.
     TMain::ApplyStyle(QStringLiteral("Windows10"));
     QApplication::setApplicationName(QStringLiteral("tolvane-IP"));
+    // Saved workbooks open in the desktop's application for them.
+    setWorkbookOpener(std::make_unique<DesktopWorkbookOpener>());
 
     // The main window comes first: the array-configuration view and the
     // table window place themselves against it.

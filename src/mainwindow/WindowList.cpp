@@ -12,6 +12,7 @@
 #include "mainwindow/XboreholeDlg.h"
 #include "sequences/ui/New_PS.h"
 #include "sequences/ui/ShortLongDlg.h"
+#include "table/ui/ExcellForm.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "table/ui/TableForm.h"
@@ -55,6 +56,7 @@ const tWindowEntry kWindows[] = {
     {"LevelsForm", [] { LevelsForm = new TLevelsForm(Main); }},    // levels dialog
     {"XboreholeDlg", [] { XboreholeDlg = new TXboreholeDlg(Main); }}, // borehole dialog
     {"ChooseForm", [] { ChooseForm = new TChooseForm(Main); }},   // difference chooser
+    {"ExcellForm", [] { ExcellForm = new TExcellForm(Main); }},   // results workbook progress
 };
 
 } // namespace

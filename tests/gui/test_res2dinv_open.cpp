@@ -138,8 +138,8 @@ TEST_F(Res2dInvOpenTest, DataFileThenItsResultThenSyntheticCurves)
     EXPECT_EQ(depthItems(), (QStringList{"0-0.75", "0.75-2.5", "2.5-inf"}));
     EXPECT_FALSE(page()->CopyRes2->isEnabled());
     page()->DepthButtons->buttons().at(1)->click();
-    // The copies come with the table exports: still disabled.
-    EXPECT_FALSE(page()->CopyRes2->isEnabled());
+    // A depth chosen: its results can be copied.
+    EXPECT_TRUE(page()->CopyRes2->isEnabled());
     for (int i = 5; i <= 8; ++i)
         EXPECT_TRUE(ui<QRadioButton>(*main_, "smItems", i)->isEnabled()) << i;
     EXPECT_FLOAT_EQ(Vari.Data[1].Rho_A_Synth, Vari.Data[1].Rho_A - 10);

@@ -2,8 +2,8 @@
 // The table window's "INV results" page: the depths of the inversion
 // model last loaded ("Depths from INV file", three columns) and the tool
 // bar of its copies (results of one depth, all to a workbook, time-set
-// differences, mean model). The copies belong to the table exports; until
-// those exist the buttons stay in the bar, disabled. The page is shown
+// differences, mean model). The depth copies need a depth chosen; the
+// workbooks go through the progress window ExcellForm. The page is shown
 // when a model is loaded and hidden by the next load without one.
 
 #include <QWidget>
@@ -30,6 +30,21 @@ public:
     void setPageVisible(bool on);
     bool pageVisible() const;
 
+    // The results of the chosen depth: with a Sender to the clipboard,
+    // without into the sheet table aDataExcel (false when there is none).
+    bool CopyRes2Click(QObject *Sender);
+    bool CopyDiffClick(QObject *Sender);
+    void CopyMeanModelClick();
+    // The workbooks "_inv.xlsx" (every depth's results) and "_dif2.xlsx"
+    // (every depth's time-set differences) beside the data file, opened
+    // once saved.
+    void ExcellBtClick();
+    void CopyDiffExcellClick();
+    // The depth chosen (1..nL), 0 none.
+    long ChosenDepth() const;
+    // Enabling after a load or a model: the time-set and mean-model copies.
+    void EnableCopies();
+
     QGroupBox *DepthesGroup = nullptr;
     QButtonGroup *DepthButtons = nullptr;
     QToolBar *Bar = nullptr;
@@ -38,6 +53,7 @@ public:
 
 private:
     void DepthChosen();
+    void Workbook(bool differences);
     QTabWidget *pages_;
     QGridLayout *grid_ = nullptr;
 };

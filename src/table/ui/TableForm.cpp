@@ -190,6 +190,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelected
     CreateSpacingPage();
     CreateVESPage();
     CreateProfPage();
+    CreateMultinodesPage();
     new TInvResultsPage(PageControl);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         guarded([this] {
@@ -497,6 +498,9 @@ void TTableForm::CreateGeometryTools()
     });
     ToolBar1->addWidget(ComboBox);
 
+    ToolBar1->addSeparator();
+    CreateExportTools();
+
     AInverse = new QAction(QStringLiteral("Mirror profile"), this);
     AInverse->setObjectName(QStringLiteral("AInverse"));
     connect(AInverse, &QAction::triggered, this, [this] { guarded([this] { AInverseExecute(AInverse); }); });
@@ -543,6 +547,8 @@ void TTableForm::CreateSpacingPage()
     SpacingSheet = new QWidget;
     auto *v = new QVBoxLayout(SpacingSheet);
     v->setContentsMargins(2, 2, 2, 2);
+    CreateSpacingTools();
+    v->addWidget(SpacingBar);
     CheckListBoxSp = new QListWidget(SpacingSheet);
     CheckListBoxSp->setObjectName(QStringLiteral("CheckListBoxSp"));
     CheckListBoxSp->setFlow(QListView::TopToBottom);
@@ -586,12 +592,7 @@ void TTableForm::CreateVESPage()
     connect(DelBt, &QToolButton::clicked, this, [this] { guarded([this] { DelBtClick(); }); });
     DelBt->installEventFilter(this);
     tool(sbVES, QStringLiteral("VES"), QStringLiteral("Copy VES curve"));
-    connect(sbVES, &QToolButton::clicked, this, [this] {
-        guarded([this] {
-            if (CopyVES)
-                CopyVES();
-        });
-    });
+    connect(sbVES, &QToolButton::clicked, this, [this] { guarded([this] { CopyVESExecute(sbVES); }); });
     bar->addStretch(1);
     v->addLayout(bar);
 
@@ -751,7 +752,6 @@ void TTableForm::LinksChanged()
     // The multi-time IP filter follows the notifier when its window exists.
     aIPtimesMedian->setEnabled(views().followed(&DataSetViews::multiIPfilterRequested) && ip);
     DecayBox->setEnabled(DecayChartExists() && Vari.nIPtimes > 0);
-    sbVES->setEnabled(static_cast<bool>(CopyVES));
 }
 
 long TTableForm::ListIndex() const { return views().ListItem; }
@@ -831,6 +831,8 @@ void TTableForm::AfterLoad()
     PageControl->setTabVisible(PageControl->indexOf(VESTabSheet), data);
     PageControl->setTabVisible(PageControl->indexOf(ProfTabSheet), data);
     PageControl->setTabVisible(PageControl->indexOf(SpacingSheet), Vari.Status >= 2);
+    bTimeCopy->setEnabled(Vari.KeyRo);
+    TabSheet3Show();
     TabSheet2Show();
     LinksChanged();
 }
@@ -1711,6 +1713,7 @@ void TTableForm::TabSheet2Show()
         if (ToolBar1->widgetForAction(a) == XxKbt || ToolBar1->widgetForAction(a) == ComboBox)
             a->setVisible(scalable);
     AInverse->setEnabled(oneLoad);
+    CopyVESAction->setVisible(Vari.Status > 2);
     XxKbt->setEnabled(MultiplierUsable(ls(ComboBox->currentText())));
 }
 
@@ -1800,6 +1803,7 @@ void TTableForm::BrokenElectrodeExecute()
         return;
     if (::Main)
         ::Main->MakeCells();
+    MakeTabs();
     emit views().arrayViewRepaint();
     if (::Main)
         ::Main->FormShow(this);

@@ -7,8 +7,9 @@
 // pick) and the profiling chart, and the IP window bar with its buttons.
 //
 // Other windows are reached through the data set's notifier (views()), so
-// the window works (and is tested) on its own; the hooks below are for
-// windows still to come.
+// the window works (and is tested) on its own. The copies of the pages go to
+// the clipboard as tab-separated text (table/tableexports.h); the
+// "Multinodes" page renumbers the cables of a loaded sequence.
 
 #include <QWidget>
 
@@ -19,10 +20,15 @@
 
 #include "datamodel/Vari.h"
 #include "platform/FixedArr.h"
+#include "table/multinodes.h"
 #include "table/tablecore.h"
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QTabBar;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -110,12 +116,27 @@ public:
     QComboBox *ComboBox = nullptr;                  // the multiplier
     QAction *AInverse = nullptr;                    // mirror the profile
     QAction *CopyVESAction = nullptr;               // the VES copy (shown for measured data)
+    QToolButton *CopyVESButton = nullptr;
+    QToolButton *bTimeCopy = nullptr;               // the model copy at the selected electrodes
     // "X correction" page
     QWidget *XCorrSheet = nullptr;
     QTableWidget *XY_Grid = nullptr;
     QPushButton *Button2 = nullptr, *Button3 = nullptr, *SaveNewX = nullptr;
     // Spacing page
+    QToolBar *SpacingBar = nullptr;
+    QToolButton *CopySpacing = nullptr, *ToolButton12 = nullptr, *ToolButton8 = nullptr;
     QListWidget *CheckListBoxSp = nullptr;
+    // "Multinodes" page
+    QWidget *PanelMulti = nullptr;
+    QGroupBox *RadioGroup2 = nullptr;     // "Segments length "
+    QButtonGroup *RadioGroup2Buttons = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QPushButton *Label4 = nullptr;        // "Make SEQ for ..."
+    QTabBar *TabControl = nullptr;        // one tab per multinode found
+    QGroupBox *RadioGroup = nullptr;      // " New multinode number "
+    QButtonGroup *RadioGroupButtons = nullptr;
+    QCheckBox *CheckBox = nullptr;        // "&Reverse"
+    tMultinodes Multinodes;               // nMulti, Multi, new_Multi, KeyR, new_KeyR
     // Soundings page
     QToolButton *sbArrow = nullptr, *sbRedCross = nullptr, *DelBt = nullptr, *sbVES = nullptr;
     TTableChartView *VESChartView = nullptr;
@@ -153,6 +174,24 @@ public:
     void ShowAltiGraph();
     // Geometry edits of the "Electrodes" and "X correction" pages.
     void TabSheet2Show();
+    // The copies of the "Electrodes", "Soundings" and "Spacing" pages: the
+    // VES curve (Sender sbVES: at the array view's reading, else over the
+    // electrode selection), the model at the selected electrodes, the
+    // spacing table, the mean curve and the 3D points from a plan file.
+    void CopyVESExecute(QObject *Sender);
+    void bTimeCopyClick();
+    void CopySpacingClick();
+    void ToolButton12Click();
+    void ToolButton8Click();
+    // The "Multinodes" page: filled for the segment length chosen (also
+    // after every load), its tab captions, and the editing of the choice.
+    void TabSheet3Show(QObject *Sender = nullptr);
+    void MakeTabs();
+    void TabControlChange(int index);
+    void RadioGroupClick(int item);
+    void CheckBoxClick();
+    // Renumbers the sequence's electrodes for the choice made.
+    void Label4_Click();
     void ComboBoxChange();
     void XxKbtClick();
     // Mirrors the profile; Sender the main window's "Mirror and shift" item
@@ -230,8 +269,7 @@ public:
     // MNtmp, PkTMP, nABTMP, nVESTMP, map Vari.DataNumb) and emits
     // multiIPfilterRequested (subset name, list index, TrackBarY shown),
     // which the multi-time IP filter follows; it is enabled only while one
-    // does. The window still to come: the VES copy.
-    std::function<void()> CopyVES;
+    // does.
     // Enables the buttons whose windows are linked.
     void LinksChanged();
 
@@ -252,10 +290,15 @@ private:
     void CreateDataPage();
     void CreateElectrodesPage();
     void CreateGeometryTools();
+    void CreateExportTools();     // the copies of the "Electrodes" page
+    void CreateSpacingTools();    // the "Spacing" page's bar
     void CreateXCorrectionPage();
     void AfterGeometryChange();   // grids, rows, sections window, array view
     void FillXYGrid();
     void CreateSpacingPage();
+    void CreateMultinodesPage();
+    void FillRadioGroup(int count);
+    void ShowMultinodeChoice(int tab);   // RadioGroup and CheckBox for tab (0-based)
     void CreateVESPage();
     void CreateProfPage();
     void ConnectNotifier();
