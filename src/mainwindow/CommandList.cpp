@@ -3,6 +3,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
+#include "mainwindow/ExchangeCommands.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SectionCommands.h"
 #include "sequences/ui/KesmirCommands.h"
@@ -27,6 +28,7 @@ void connectCommandFamilies(TMain &m)
     connectKesmirCommands(m);
     connectSwitchBoxCommands(m);
     connectSectionCommands(m);
+    connectExchangeCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();
