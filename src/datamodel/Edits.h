@@ -72,7 +72,8 @@ long GetNewNumb1(long p, long n);
 
 // Why "Folded cables" cannot run on the data set (a message), or nothing
 // when it can: Status 2 with one subset and an even number of electrodes,
-// each with its position in El_All.
+// each with its position in El_All. Asked before the distances are halved,
+// so a refused command changes nothing.
 std::optional<std::string> FoldedCablesRefusal();
 
 // "Folded cables" after the distances were halved: electrode k takes the

@@ -31,13 +31,15 @@ protected:
 
     // A sequence of one load on nEl electrodes 1 m apart, as the open
     // leaves it.
-    static void sequence(int nEl, const std::vector<Quad> &quads, float k = 2.5f)
+    static void sequence(int nEl, const std::vector<Quad> &quads, float k = 2.5f, const std::vector<float> &x = {})
     {
         std::vector<tDispositif> d;
         for (const Quad &q : quads)
             d.push_back({static_cast<std::int16_t>(q[0]), static_cast<std::int16_t>(q[1]),
                          static_cast<std::int16_t>(q[2]), static_cast<std::int16_t>(q[3]), 1, k});
         synth::fillSequence(nEl, 1, d);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            Vari.Electrode[static_cast<long>(i) + 1].x = x[i];
         ASSERT_TRUE(Analyze(false));
         Vari.nFiles = 1;
         Vari.nLastFiles = 1;
@@ -224,6 +226,13 @@ TEST_F(EditsTest, Amn2mnBMirrorsASequenceAndTheCancelPutsItBack)
     }
     EXPECT_TRUE(Vari.loaded() == before);
     EXPECT_EQ(loadedQuads(), quads);
+
+    // A line of uneven spacing: each electrode goes to the one closest to
+    // its mirror, the first of two equally close (4.5 -> 1.5: electrode 2
+    // at 1, not 3 at 2).
+    sequence(6, {{1, 0, 2, 4}, {4, 0, 5, 6}}, 2.5f, {0, 1, 2, 3, 4.5f, 6});
+    ASSERT_TRUE(Amn2mnBSequence());
+    EXPECT_EQ(loadedQuads(), (std::vector<Quad>{{6, 0, 5, 4}, {4, 0, 2, 1}}));
 }
 
 TEST_F(EditsTest, Amn2mnBMirrorsMeasuredPoleDipole)
