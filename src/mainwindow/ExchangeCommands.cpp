@@ -100,10 +100,6 @@ void TMain::Amn2mnBClick()
         return;
     }
     case tAmn2mnBStep::Readings: {
-        // The writer puts a pending shift into the data before it asks for
-        // the file; done first, a cancelled save keeps it like any export.
-        if (Res2dApplyShift())
-            ResetShiftText();
         tEditUndo undo;
         Amn2mnBReadings();
         const std::string written = res2dinvSaveAction(*this, tRes2dMode::Usual);

@@ -287,6 +287,28 @@ TEST_F(ExchangeCommandsTest, AmnToMnbWritesElectreIIAndReopensIt)
     EXPECT_EQ(Vari.KeyArray, 5);
 }
 
+TEST_F(ExchangeCommandsTest, RemovalsMarkTheReadingsByElectrodeParity)
+{
+    struct Case
+    {
+        QAction *item;
+        int electrode;   // 0: A, 2: M (the lower middle electrode of M and N)
+        bool odd;
+    };
+    const std::string seq = writeSequence("pd.seq", poleDipole(16, 3));
+    for (const Case &c : {Case{main_->RemoveOddA, 0, true}, Case{main_->RemoveEvenA, 0, false},
+                          Case{main_->RemoveOddMN, 2, true}, Case{main_->RemoveEvenMN, 2, false}}) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        open(seq, iSyscalSeq);
+        openMenu(main_->mExchange);
+        c.item->trigger();
+        const std::vector<Quad> q = loadedQuads();
+        ASSERT_EQ(static_cast<long>(q.size()), Vari.Ndata);
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            EXPECT_EQ(IsBadValue(i), (q[i - 1][c.electrode] % 2 == 1) == c.odd) << i;
+    }
+}
+
 TEST_F(ExchangeCommandsTest, FoldedCablesRenumberTheSequenceAndItsElectrodeGrid)
 {
     open(writeSequence("fold.seq", poleDipole(8, 2), 8), iSyscalSeq);
