@@ -187,7 +187,8 @@ tLineCounter FirstLinesChanging(long oldValue, long newValue, long lastLines);
 // applied to the whole data set first): nFiles 1, the subset's readings
 // alone from 1, Ndata, KeyArray and DataList[1] those of the subset. The
 // end of the scope (also by an exception) puts nFiles, Ndata, KeyArray,
-// the readings and DataList[1] back and recounts the bad readings.
+// the readings and DataList[1] back and recounts the bad readings. While
+// it lasts the writer's extract form takes subset 1.
 class tExtractScope
 {
 public:
