@@ -160,6 +160,7 @@ struct tData1Head
     float Rho_A_Synth = 0;    // model response: resistivity
     float Eta_A_Synth = 0;    // model response: chargeability
     bool KeyTimeIP1 = false;
+    bool KeyLineDel = false;  // its delete mark was set by deleting its spacing line
     bool operator==(const tData1Head &) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/ui/InvCommands.h"
+#include "mainwindow/ExchangeCommands.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SectionCommands.h"
 #include "sequences/ui/KesmirCommands.h"
@@ -31,6 +32,7 @@ void connectCommandFamilies(TMain &m)
     connectSwitchBoxCommands(m);
     connectSectionCommands(m);
     connectCorrectionCommands(m);
+    connectExchangeCommands(m);
     // Nothing is loaded yet: the commands and the header's writers follow
     // that state.
     m.EnableCommands();

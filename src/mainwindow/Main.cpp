@@ -833,7 +833,25 @@ void TMain::CreateHeader()
     UpDown2 = new QSpinBox(DeletePanel);
     UpDown2->setRange(0, 500);
     UpDown->setMaximumWidth(70);
-    connect(UpDown, &QSpinBox::valueChanged, this, [](int n) { views().DeleteLastLines = n; });
+    // The line counters: a refused value is put back at once.
+    connect(UpDown, &QSpinBox::valueChanged, this, [this](int n) {
+        guarded([&] {
+            if (!UpDown1ChangingEx(n)) {
+                const QSignalBlocker block(UpDown);
+                UpDown->setValue(lastLines_);
+            }
+            UpDownChanging();
+        });
+    });
+    connect(UpDown2, &QSpinBox::valueChanged, this, [this](int n) {
+        guarded([&] {
+            if (!UpDown2ChangingEx(n)) {
+                const QSignalBlocker block(UpDown2);
+                UpDown2->setValue(firstLines_);
+            }
+            UpDownChanging();
+        });
+    });
     UpDown2->setMaximumWidth(70);
     dl->addWidget(UpDown);
     dl->addWidget(new QLabel(QStringLiteral("last lines"), DeletePanel));

@@ -356,6 +356,34 @@ public:
     bool KeyPressed(int pauseMs = 0);
     // ---- end of section commands
 
+    // ---- edit commands (ExchangeCommands.cpp)
+    // "&Exchange": exchanges and renumberings of the loaded sequence's
+    // quadripoles, the removals by electrode parity (item: the odd or even
+    // one), "Folded cables", "Remove doubled points"; "Extract array" (Save
+    // menu) and "Extract duplication" (Load menu).
+    void AandBClick();
+    void MandNClick();
+    void Amn2mnBClick();
+    void AMN2MNB_newClick();
+    void RemoveOddAClick(QAction *item);
+    void RemoveOddMNClick(QAction *item);
+    void Foldedcables11Click();
+    void RemovedoubledpointsClick();
+    void ExtractClick();
+    void ExtractdoublepointsClick();
+    // The header's "last lines" and "first lines" counters: a change
+    // repaints the array view; the ChangingEx handlers delete or restore
+    // one spacing line per step and answer false for a refused value.
+    void UpDownChanging();
+    bool UpDown1ChangingEx(int newValue);
+    bool UpDown2ChangingEx(int newValue);
+    // Both counters back to 0 without touching the data (every open).
+    void ResetLineCounters();
+    // Deletes (KeyDelete) or restores spacing line nLine; the table rows
+    // of the readings changed follow.
+    void DeleteLine(long nLine, bool KeyDelete);
+    // ---- end of edit commands
+
     // ------------------------------------------------ closing
     void FormClose();
 
@@ -378,8 +406,8 @@ public:
     // The open dispatcher: the sender's tag selects the mode (10 append,
     // 101 data built by the sequence designer, 102 data changed in the table
     // window, 200 re-open the dialog's file name; the table window's
-    // distance-scaling button and "Extract duplication" only refresh; any
-    // other sender opens).
+    // distance-scaling button, "Folded cables" and "Extract duplication"
+    // only refresh; any other sender opens).
     void OpenBtnClick(QObject *Sender);
     // The Scala-48 data reader for Vari.FileName (the core reader under the
     // read's failure path, its messages through the prompter).
@@ -402,6 +430,10 @@ public:
     QString OpenFileName;
     QStringList OpenFiles;
     int OpenFilterIndex = 0;
+    // The open dialog's title; a command may give it another for one open.
+    QString OpenDialogTitle = QStringLiteral("Open");
+    // The last open through the dialog (or a re-open) ended with data read.
+    bool LastOpenLoaded = false;
     bool OpenReadOnly = false;
     QStringList OpenFilterTexts() const;   // the 15 entries, as the dialog shows them
     // Res2dInv save dialog: filter and default extension (ChangeFilter).
@@ -458,6 +490,7 @@ private:
     QGroupBox *DeletePanel = nullptr;      // "Delete"
     QSpinBox *UpDown = nullptr;            // "last lines"
     QSpinBox *UpDown2 = nullptr;           // "first lines"
+    int lastLines_ = 0, firstLines_ = 0;   // the counters' values the data follow
     FArr<QLabel *, 1, 11> Img{};           // array-type pictures
     QGroupBox *smGroup = nullptr;          // "Section mode "
     QButtonGroup *smButtons = nullptr;     // ids 0..8 = smMode

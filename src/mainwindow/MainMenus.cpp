@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Edits.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/AboutBox.h"
@@ -73,25 +74,18 @@ void TMain::Saveoptions1Click()
 
 void TMain::Exchange1Click()
 {
-    bool oneSeq = Vari.Status == 2 && Vari.nFiles == 1;
-    int code = Vari.KeyArray;
-    enableIf(AandB, oneSeq);
-    enableIf(MandN, oneSeq);
-    enableIf(Amn2mnB, oneSeq && (code == 4 || code == 5));
-    enableIf(AMN2MNB_new, oneSeq && code == 4);
-    bool removeA = oneSeq && (code == 4 || code == 5);
-    enableIf(aMirror, Vari.Status >= 2);
-    enableIf(Mirrorandshift1, Vari.Status >= 2);
-    if (Vari.Status == 2 && Vari.nFiles > 1 && SelectedItem() < 0)
-        removeA = true;
-    enableIf(RemoveOddA, removeA);
-    enableIf(Foldedcables11, oneSeq);
-    if (oneSeq)
-        Foldedcables11->setText(QStringLiteral("Folded cables 2(") + QString::number(Vari.Config.nElectrod / 2) +
-                                QStringLiteral(")"));
-    enableIf(RemoveEvenA, removeA);
-    enableIf(RemoveOddMN, removeA);
-    enableIf(RemoveEvenMN, removeA);
+    const tExchangeMenu st = ExchangeMenuState(SelectedItem() >= 0);
+    enableIf(AandB, st.AandB);
+    enableIf(MandN, st.MandN);
+    enableIf(Amn2mnB, st.Amn2mnB);
+    enableIf(AMN2MNB_new, st.AMN2MNB);
+    enableIf(aMirror, st.Mirror);
+    enableIf(Mirrorandshift1, st.Mirror);
+    enableIf(Foldedcables11, st.FoldedCables);
+    if (st.FoldedCables)
+        Foldedcables11->setText(qs(st.FoldedCaption));
+    for (QAction *a : {RemoveOddA, RemoveEvenA, RemoveOddMN, RemoveEvenMN})
+        enableIf(a, st.Removals);
 }
 
 void TMain::Options1Click() { enableIf(ArrayAnimation1, Vari.Status == 2); }

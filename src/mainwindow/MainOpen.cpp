@@ -124,7 +124,7 @@ namespace {
 // Shows the open dialog: several files, the 15 entries, the read-only box.
 bool runOpenDialog(TMain *m)
 {
-    QFileDialog dlg(m, QStringLiteral("Open"));
+    QFileDialog dlg(m, m->OpenDialogTitle);
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setFileMode(QFileDialog::ExistingFiles);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -170,7 +170,7 @@ void TMain::OpenBtnClick(QObject *Sender)
 {
     WaitCursor wait;
     const int tag = tagOf(Sender);
-    const bool refreshOnly = Sender && (Sender == Extractdoublepoints ||
+    const bool refreshOnly = Sender && (Sender == Extractdoublepoints || Sender == Foldedcables11 ||
                                         Sender->objectName() == QLatin1String("XxKbt"));
     if (refreshOnly) {
         // Only the refresh of the data as they stand (their time-lapse
@@ -178,6 +178,7 @@ void TMain::OpenBtnClick(QObject *Sender)
         AfterAnyLoad(Sender, false);
         return;
     }
+    LastOpenLoaded = false;
     Vari.nTimeFiles = 0;
     tLoadMerge merge(Vari.FileList);
 
@@ -185,6 +186,8 @@ void TMain::OpenBtnClick(QObject *Sender)
         // Data built in memory (sequence designer) or changed in the table window.
         const QString captionBefore = windowTitle();
         merge.beginInMemory(tag == 101);
+        if (tag == 101)
+            ResetLineCounters();
         setWindowTitle(QStringLiteral("Input file reading ..."));
         ProfP->setText(qs(Vari.Config.titre.str()));
         merge.takeSyscalFile(true);
@@ -241,10 +244,8 @@ void TMain::OpenBtnClick(QObject *Sender)
 
     OpenInitialDir = folderOf(OpenFileName);
     merge.begin(append);
-    if (!append) {
-        UpDown->setValue(0);
-        UpDown2->setValue(0);
-    }
+    if (!append)
+        ResetLineCounters();
     Vari.ReadOnly = OpenReadOnly;
     ShiftE->setText(QStringLiteral("0"));
 
@@ -291,6 +292,7 @@ void TMain::OpenBtnClick(QObject *Sender)
             setWindowTitle(entry.caption ? QString::fromLatin1(entry.caption) : captionBefore);
             ProfP->setText(firstTaken.isEmpty() ? OpenFileName : firstTaken);
         }
+        LastOpenLoaded = !merge.restored();
         AfterAnyLoad(this, false);
         return;
     }
@@ -331,6 +333,7 @@ void TMain::OpenBtnClick(QObject *Sender)
     } else if (!lastTaken.isEmpty()) {
         ProfP->setText(lastTaken);
     }
+    LastOpenLoaded = !merge.restored();
     AfterAnyLoad(this, false);
 }
 

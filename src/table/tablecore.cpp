@@ -415,24 +415,6 @@ bool HasDeleteMark(std::uint8_t er)
     return toggleDelete(er) <= 100;
 }
 
-std::vector<long> DeleteLine(long nLine, bool KeyDelete)
-{
-    std::vector<long> changed;
-    if (Vari.Status < 2)
-        return changed;
-    for (long i = 1; i <= Vari.Ndata; ++i) {
-        tData1 &d = Vari.Data[i];
-        if (d.nABi != nLine)
-            continue;
-        const bool bad = IsBadValue(i);
-        if (KeyDelete ? bad : (!bad || !HasDeleteMark(d.er)))
-            continue;
-        d.er = toggleDelete(d.er);
-        changed.push_back(i);
-    }
-    return changed;
-}
-
 // ------------------------------------------------------------ altitudes
 
 bool SetAltitudeText(long r, const std::string &text, std::string &message)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datamodel/Vari.h"
+#include "datamodel/Edits.h"
 
 inline constexpr int R_RedCross = 15;       // pixel radius of the red-cross removal
 inline constexpr long nDeletedMax = 200;    // size of the removal set
@@ -171,12 +172,8 @@ std::vector<std::string> SpacingItems();
 // (every mark 0..100 toggles to 153 or more).
 bool HasDeleteMark(std::uint8_t er);
 
-// Switches spacing line nLine off (KeyDelete) or on again. Off: each good
-// reading of the line is toggled to deleted. On: each bad reading of the
-// line that carries the delete mark is toggled back; readings bad for
-// another reason (a limit, their own quality) keep their marks. Returns
-// the readings changed (the caller refreshes their rows and recounts).
-std::vector<long> DeleteLine(long nLine, bool KeyDelete);
+// Switching spacing line nLine off and on again: DeleteLine of
+// datamodel/Edits.h, shared with the main window's line counters.
 
 // ------------------------------------------------------------ altitudes
 

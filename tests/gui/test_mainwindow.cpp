@@ -262,6 +262,9 @@ TEST_F(MainWindowTest, ExchangeMenuStates)
                   w->RemoveEvenMN, w->Foldedcables11, w->aMirror});
     Vari.Status = 2;
     Vari.nFiles = 1;
+    Vari.nLastFiles = 1;
+    Vari.Ndata = 10;   // readings that the quadripoles cover
+    Vari.Quadro.resize(10);
     Vari.KeyArray = 4;
     Vari.Config.nElectrod = 24;
     w->Exchange1Click();
@@ -281,7 +284,8 @@ TEST_F(MainWindowTest, ExchangeMenuStates)
     EXPECT_FALSE(w->Amn2mnB->isEnabled());
     EXPECT_FALSE(w->RemoveOddMN->isEnabled());
 
-    Vari.nFiles = 3;   // several sequences, none selected: removal by electrode parity allowed
+    Vari.nFiles = 3;   // several sequences of one load, none selected: removal by electrode parity allowed
+    Vari.nLastFiles = 3;
     w->Exchange1Click();
     EXPECT_FALSE(w->AandB->isEnabled());
     EXPECT_FALSE(w->Foldedcables11->isEnabled());

@@ -379,8 +379,9 @@ TEST_F(TableCoreTest, SpacingLineBackOnRestoresOnlyReadingsItDeleted)
     handData(2, {rd(1, 1, 1, 1, 255), rd(1, 1, 1, 1, 3)}, {1});
     EXPECT_EQ(DeleteLine(1, true), (std::vector<long>{1}));
     EXPECT_EQ(Vari.Data[1].er, 2);
-    EXPECT_EQ(DeleteLine(1, false), (std::vector<long>{1, 2}));
-    EXPECT_EQ(Vari.Data[2].er, 254);
+    EXPECT_EQ(DeleteLine(1, false), (std::vector<long>{1})); // the entry deleted before stays deleted
+    EXPECT_EQ(Vari.Data[1].er, 255);
+    EXPECT_EQ(Vari.Data[2].er, 3);
 
     Vari.Add_figure = 0;
     handData(3, {rd(1, 100, 1)}, {1.5f, 20});

@@ -102,8 +102,9 @@ void res2dinvSetComment1(TMain &m, const std::string &line1)
     m.SetCommentText(lines.join(QLatin1Char('\n')));
 }
 
-void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
+std::string res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
 {
+    std::string written;
     mainwindow::runGuarded(&m, [&] {
         if (Vari.Ndata < 1 || Vari.nFiles < 1)
             return;
@@ -119,8 +120,12 @@ void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
                                 Res2dSuggestedName(openName(m), Vari.Res2dInvExt));
         if (!fn)
             return;
-        finish(m, in, Res2d_Converter(*fn, mode, in, extractSubset));
+        const tRes2dResult r = Res2d_Converter(*fn, mode, in, extractSubset);
+        finish(m, in, r);
+        if (r.Written)
+            written = *fn;
     });
+    return written;
 }
 
 void res2dinvTimeLapse(TMain &m)

@@ -31,8 +31,8 @@ void setRes2dInvSaveAsker(tRes2dSaveAsker asker); // empty: the file dialog agai
 
 // "Res2dInv" (Usual) and "Res2dInv (general)" (General); also the modes of
 // other callers: Extract (the subset, 1-based) and Borehole (the borehole x
-// from Vari.X_borehole).
-void res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset = 0);
+// from Vari.X_borehole). Returns the file written (empty when none was).
+std::string res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset = 0);
 // "Time-Lapse".
 void res2dinvTimeLapse(TMain &m);
 // "ie2dp", "ie2dp-IP", "ie2dp-NoIP".
