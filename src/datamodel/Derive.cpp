@@ -75,6 +75,23 @@ public:
         std::int32_t v;
         return find(key, v);
     }
+    // Adds the key with value v when it is not there yet: true when added.
+    bool add(std::uint64_t key, std::int32_t v)
+    {
+        if (2 * (count_ + 1) > keys_.size())
+            grow();
+        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                keys_[i] = key;
+                vals_[i] = v;
+                ++count_;
+                return true;
+            }
+            if (keys_[i] == key)
+                return false;
+        }
+    }
     void insert(std::uint64_t key, std::int32_t v)
     {
         if (2 * (count_ + 1) > keys_.size())
@@ -498,9 +515,8 @@ void groupReadings(long &n, tData1 *d, Grouping &g)
             pts[np++] = {r.xN, r.yn};
         for (int q = 0; q < np; ++q) {
             const float x = pts[q].first;
-            if (isAbsent(x) || topoSeen.contains(bitsOf(x)))
+            if (isAbsent(x) || !topoSeen.add(bitsOf(x), 1))
                 continue;
-            topoSeen.insert(bitsOf(x), 1);
             if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;
             if (Vari.nTopo == nElMax) {
