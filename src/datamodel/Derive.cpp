@@ -75,6 +75,23 @@ public:
         std::int32_t v;
         return find(key, v);
     }
+    // Adds the key with value v when it is not there yet: true when added.
+    bool add(std::uint64_t key, std::int32_t v)
+    {
+        if (2 * (count_ + 1) > keys_.size())
+            grow();
+        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                keys_[i] = key;
+                vals_[i] = v;
+                ++count_;
+                return true;
+            }
+            if (keys_[i] == key)
+                return false;
+        }
+    }
     void insert(std::uint64_t key, std::int32_t v)
     {
         if (2 * (count_ + 1) > keys_.size())
@@ -102,10 +119,18 @@ private:
         used_.assign(cap, 0);
         mask_ = cap - 1;
         count_ = 0;
+        shift_ = 64;
+        while (cap > 1) {
+            cap /= 2;
+            --shift_;
+        }
     }
+    // The top bits of the product: they depend on every bit of the key, so
+    // keys that differ only in their upper half (a pair of floats whose
+    // second member repeats) spread as well as any.
     std::size_t slot(std::uint64_t key) const
     {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void grow()
     {
@@ -121,6 +146,7 @@ private:
     std::vector<std::int32_t> vals_;
     std::vector<std::uint8_t> used_;
     std::size_t mask_ = 0, count_ = 0;
+    int shift_ = 64;
 };
 
 std::uint64_t bitsOf(float x)
@@ -296,7 +322,12 @@ bool MakeAll()
     bool overVES = false, overAB = false, overEl = false;
     const long n = Vari.Ndata;
 
-    std::vector<float> X(static_cast<std::size_t>(n + 1)), R(X.size()), W(X.size());
+    // Each reading's datum and spacing pair as the number of its distinct
+    // value (exact bits), so that the table indexes are searched once per
+    // distinct value; readings in a row often repeat the previous pair.
+    std::vector<std::int32_t> pkOf(static_cast<std::size_t>(n + 1)), pairOf(pkOf.size());
+    std::vector<float> pkValues;
+    std::vector<std::pair<float, float>> pairValues;
     BitsMap pkSeen, pairSeen, elSeen(256);
     PairIndex pairs;
     float *pk = Vari.Pk.data() + 1; // Pk[1..]
@@ -306,14 +337,16 @@ bool MakeAll()
         (void)Vari.Data[n]; // out of range: throws
     tData1 *d = n > 0 ? Vari.Data.data() - 1 : nullptr; // 1-based
     const bool rounded = Vari.Options.Rounding != tRounding::None;
+    std::uint64_t lastPk = 0, lastPair = 0;
 
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
             prefetchReading(d + k + 8, 80); // datum, spacing, positions
         const tData1 &r = d[k];
-        const float x = X[k] = rounded ? RoundOff(r.xi) : r.xi;
-        const float rr = R[k] = rounded ? RoundOff(r.ri) : r.ri;
-        const float w = W[k] = rounded ? RoundOffLength(r.MN_i) : r.MN_i;
+        const float x = rounded ? RoundOff(r.xi) : r.xi;
+        const float rr = rounded ? RoundOff(r.ri) : r.ri;
+        const float w = rounded ? RoundOffLength(r.MN_i) : r.MN_i;
+        const std::uint64_t xkey = bitsOf(x), pkey = bitsOf(rr, w);
         if (k == 1) {
             Vari.Pk[1] = x;
             Vari.nVES = 1;
@@ -321,13 +354,18 @@ bool MakeAll()
             Vari.MN[1] = w;
             Vari.nAB = 1;
             pairs.add(rr, w, 1);
-            pkSeen.insert(bitsOf(x), 1);
-            pairSeen.insert(bitsOf(rr, w), 1);
+            pkSeen.insert(xkey, 0);
+            pairSeen.insert(pkey, 0);
+            pkValues.push_back(x);
+            pairValues.emplace_back(rr, w);
         } else {
             // Datum position.
-            if (!pkSeen.contains(bitsOf(x))) {
+            std::int32_t id = pkOf[static_cast<std::size_t>(k - 1)];
+            if (xkey != lastPk && !pkSeen.find(xkey, id)) {
+                id = static_cast<std::int32_t>(pkValues.size());
                 if (FirstEqual(pk, Vari.nVES, x) != 0) {
-                    pkSeen.insert(bitsOf(x), 1);
+                    pkSeen.insert(xkey, id);
+                    pkValues.push_back(x);
                 } else if (Vari.nVES == nVesMax) {
                     if (!overVES)
                         prompter().message("Too many VES locations." + CRLF + "Maximal number - " +
@@ -337,14 +375,18 @@ bool MakeAll()
                 } else {
                     insertAt(Vari.Pk, 1, Vari.nVES, insertPos(pk, Vari.nVES, x), x);
                     ++Vari.nVES;
-                    pkSeen.insert(bitsOf(x), 1);
+                    pkSeen.insert(xkey, id);
+                    pkValues.push_back(x);
                 }
             }
+            pkOf[static_cast<std::size_t>(k)] = id;
             // Spacing pair.
-            const std::uint64_t pkey = bitsOf(rr, w);
-            if (!pairSeen.contains(pkey)) {
+            id = pairOf[static_cast<std::size_t>(k - 1)];
+            if (pkey != lastPair && !pairSeen.find(pkey, id)) {
+                id = static_cast<std::int32_t>(pairValues.size());
                 if (pairs.contains(rr, w)) {
-                    pairSeen.insert(pkey, 1);
+                    pairSeen.insert(pkey, id);
+                    pairValues.emplace_back(rr, w);
                 } else if (Vari.nAB == nABmax) {
                     if (!overAB)
                         prompter().message(std::string("Too many ") + tableText(Arrays_r, Vari.KeyArray) +
@@ -356,10 +398,14 @@ bool MakeAll()
                 } else {
                     insertPair(pairInsertPosition(rr, w), rr, w);
                     pairs.add(rr, w, 0); // membership only; indexes are rebuilt below
-                    pairSeen.insert(pkey, 1);
+                    pairSeen.insert(pkey, id);
+                    pairValues.emplace_back(rr, w);
                 }
             }
+            pairOf[static_cast<std::size_t>(k)] = id;
         }
+        lastPk = xkey;
+        lastPair = pkey;
         // Electrode positions, ascending (collection stops at an overflow).
         if (overEl)
             continue;
@@ -391,28 +437,24 @@ bool MakeAll()
         if (Equal(Vari.AB[i], Vari.AB[i + 1]))
             ++Vari.nOverlap;
 
-    // Every reading's indexes: the first Equal entry of each table.
+    // Every reading's indexes: the first Equal entry of each table, found
+    // once for each distinct value.
     pairs.rebuild(Vari.AB, Vari.MN, Vari.nAB);
-    BitsMap pkIndex, pairIndex;
+    std::vector<std::int32_t> pkIndex(pkValues.size()), pairIndex(pairValues.size());
+    for (std::size_t i = 0; i < pkValues.size(); ++i) {
+        const long f = FirstEqual(pk, Vari.nVES, pkValues[i]);
+        pkIndex[i] = static_cast<std::int32_t>(f == 0 ? Vari.nVES : f);
+    }
+    for (std::size_t i = 0; i < pairValues.size(); ++i) {
+        const long f = pairs.find(pairValues[i].first, pairValues[i].second);
+        pairIndex[i] = static_cast<std::int32_t>(f == 0 ? Vari.nAB : f);
+    }
     for (long k = 1; k <= n; ++k) {
         if (k + 8 <= n)
             prefetchReading(d + k + 8, 40); // the indexes
         tData1 &r = d[k];
-        std::int32_t p = 0;
-        if (!pkIndex.find(bitsOf(X[k]), p)) {
-            const long f = FirstEqual(pk, Vari.nVES, X[k]);
-            p = static_cast<std::int32_t>(f == 0 ? Vari.nVES : f);
-            pkIndex.insert(bitsOf(X[k]), p);
-        }
-        r.nPKi = p;
-        std::int32_t a = 0;
-        const std::uint64_t pkey = bitsOf(R[k], W[k]);
-        if (!pairIndex.find(pkey, a)) {
-            const long f = pairs.find(R[k], W[k]);
-            a = static_cast<std::int32_t>(f == 0 ? Vari.nAB : f);
-            pairIndex.insert(pkey, a);
-        }
-        r.nABi = a;
+        r.nPKi = pkIndex[static_cast<std::size_t>(pkOf[static_cast<std::size_t>(k)])];
+        r.nABi = pairIndex[static_cast<std::size_t>(pairOf[static_cast<std::size_t>(k)])];
     }
     if (overEl) {
         prompter().message(tooManyElectrodesInDataText(nElMax), Prompter::Error);
@@ -473,9 +515,8 @@ void groupReadings(long &n, tData1 *d, Grouping &g)
             pts[np++] = {r.xN, r.yn};
         for (int q = 0; q < np; ++q) {
             const float x = pts[q].first;
-            if (isAbsent(x) || topoSeen.contains(bitsOf(x)))
+            if (isAbsent(x) || !topoSeen.add(bitsOf(x), 1))
                 continue;
-            topoSeen.insert(bitsOf(x), 1);
             if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;
             if (Vari.nTopo == nElMax) {

@@ -125,9 +125,8 @@ private:
     }
     static void check(long i)
     {
-        if (i < Lo || i > Hi)
-            throw RangeError("Range check error (index " + std::to_string(i) + " outside " + std::to_string(Lo) +
-                             ".." + std::to_string(Hi) + ")");
+        if (i < Lo || i > Hi) [[unlikely]]
+            throwIndexOutOfRange(i, Lo, Hi);
     }
     std::unique_ptr<float[]> p_;
 };

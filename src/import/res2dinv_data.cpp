@@ -366,6 +366,10 @@ float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f)
 // finite numbers: large spacings can overflow though each number is in range.
 void requireFiniteGeometry(const tData1 &r, long line)
 {
+    const float sum = (r.xA - r.xA) + (r.xB - r.xB) + (r.xM - r.xM) + (r.xN - r.xN) + (r.xi - r.xi) +
+                      (r.ri - r.ri) + (r.MN_i - r.MN_i);
+    if (sum == 0)
+        return; // all finite: an infinity or a NaN makes the sum NaN
     static const std::string position = "Electrode position", spacing = "Datum point or spacing";
     requireFinite({r.xA, r.xB, r.xM, r.xN}, position, line);
     requireFinite({r.xi, r.ri, r.MN_i}, spacing, line);
@@ -851,8 +855,9 @@ bool OpenRes2dInvFile(const tReadRequest &req)
         ArraysSet.reset();
         const bool forcePD = v.Options.Asymmetrical == tAsymmetric::ForcePD;
         const long T = c.nTimeFiles;
+        tData1 *d = v.Ndata > 0 ? v.Data.data() - 1 : nullptr; // 1-based, Ndata = the size
         for (long n = 1; n <= v.Ndata; ++n) {
-            tData1 &r = v.Data[n];
+            tData1 &r = d[n];
             if (c.resistance) {
                 r.Rho_A = CalcAppResistivity(r.Rho_A, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, n);
                 for (long t = 2; t <= T; ++t) {
@@ -860,7 +865,7 @@ bool OpenRes2dInvFile(const tReadRequest &req)
                     x = CalcAppResistivity(x, r.xA, r.xB, r.xM, r.xN, r.nElectrodes);
                 }
             }
-            const bool ok = forcePD && r.nElectrodes == 4 ? FindTypeofArrayNW(n) : FindTypeofArray(n);
+            const bool ok = forcePD && r.nElectrodes == 4 ? FindTypeofArrayNW(n) : FindTypeofArray(r);
             if (!ok)
                 refuseRead("");
             requireFiniteGeometry(r, c.lineOf[static_cast<std::size_t>(n - 1)]);

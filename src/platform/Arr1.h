@@ -190,9 +190,8 @@ public:
 private:
     void check(long i) const
     {
-        if (i < Lo || i > high())
-            throw RangeError("Range check error (index " + std::to_string(i) + " outside " +
-                             std::to_string(Lo) + ".." + std::to_string(high()) + ")");
+        if (i < Lo || i > high()) [[unlikely]]
+            throwIndexOutOfRange(i, Lo, high());
     }
     static T &ref(E &e)
     {
@@ -241,9 +240,8 @@ public:
 private:
     void check(long i, long j) const
     {
-        if (i < 1 || i > rows_ || j < 1 || j > cols_)
-            throw RangeError("Range check error (cell " + std::to_string(i) + "," +
-                             std::to_string(j) + ")");
+        if (i < 1 || i > rows_ || j < 1 || j > cols_) [[unlikely]]
+            throwCellOutOfRange(i, j);
     }
     long rows_ = 0, cols_ = 0;
     std::vector<T> v_;

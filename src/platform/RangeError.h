@@ -13,6 +13,18 @@ public:
         : std::out_of_range(what) {}
 };
 
+// The refusal of an index outside lo..hi, and of a grid cell. Kept out of
+// line so that a checked index costs its comparison only, in loops too.
+[[noreturn, gnu::noinline, gnu::cold]] inline void throwIndexOutOfRange(long i, long lo, long hi)
+{
+    throw RangeError("Range check error (index " + std::to_string(i) + " outside " + std::to_string(lo) + ".." +
+                     std::to_string(hi) + ")");
+}
+[[noreturn, gnu::noinline, gnu::cold]] inline void throwCellOutOfRange(long i, long j)
+{
+    throw RangeError("Range check error (cell " + std::to_string(i) + "," + std::to_string(j) + ")");
+}
+
 // An input/output failure (file missing, unreadable, unwritable, short).
 class IoError : public std::runtime_error
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +171,49 @@ TEST_F(DeriveTest, SpacingPairsComeOutOrdered)
         got.emplace_back(Vari.AB[i], Vari.MN[i]);
     const std::vector<std::pair<float, float>> want = {{15, 10}, {30, 2}, {30, 4}, {30, 20}, {45, 30}, {60, 40}, {75, 50}};
     EXPECT_EQ(got, want);
+}
+
+TEST_F(DeriveTest, EveryReadingPointsAtTheFirstEqualTableEntry)
+{
+    // Random readings in runs that repeat a spacing, positions a few
+    // ten-thousandths apart (one entry within the tolerance), -0 and +0:
+    // each reading's indexes are the first table entries equal to its datum
+    // and its spacing pair, as a search of the whole table finds them.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        SetUp();
+        std::uniform_int_distribution<int> el(0, 40), len(1, 6), run(1, 12), jitter(-4, 4), form(0, 2);
+        std::vector<synth::Reading> r;
+        while (r.size() < 600) {
+            const int a = len(rng), n = len(rng), f = form(rng);
+            for (int k = run(rng); k > 0; --k) {
+                const float x = static_cast<float>(el(rng)) + 0.0001f * static_cast<float>(jitter(rng));
+                const float x0 = x == 0 ? (k % 2 ? -0.0f : 0.0f) : x;
+                if (f == 0)
+                    r.push_back(q4(x0, x0 + 3.f * a, x0 + a, x0 + 2.f * a));
+                else if (f == 1)
+                    r.push_back(q4(x0, x0 + a, x0 + a * (n + 1.f), x0 + a * (n + 2.f)));
+                else
+                    r.push_back(pd(x0, x0 + a * n, x0 + a * (n + 1.f)));
+            }
+        }
+        ASSERT_TRUE(synth::loadMeasured(r)) << round;
+        auto firstEqual = [](auto eq, long count) {
+            for (long i = 1; i <= count; ++i)
+                if (eq(i))
+                    return i;
+            return count;
+        };
+        for (long k = 1; k <= Vari.Ndata; ++k) {
+            const tData1 &d = Vari.Data[k];
+            const long pk = firstEqual([&](long i) { return Equal(Vari.Pk[i], d.xi); }, Vari.nVES);
+            const long ab = firstEqual([&](long i) { return Equal(Vari.AB[i], d.ri) && Equal(Vari.MN[i], d.MN_i); },
+                                       Vari.nAB);
+            ASSERT_EQ(d.nPKi, pk) << "round " << round << ", reading " << k;
+            ASSERT_EQ(d.nABi, ab) << "round " << round << ", reading " << k;
+            ASSERT_TRUE(Equal(Vari.Pk[pk], d.xi) && Equal(Vari.AB[ab], d.ri)) << "round " << round << ", reading " << k;
+        }
+    }
 }
 
 TEST_F(DeriveTest, DatumOverflowFailsTheLoadEmpty)
