@@ -63,6 +63,7 @@ inline void GuiOpenTest::SetUp()
     Vari.reset();
     IPOptions = tIPOptions();
     views().resetForNewData();
+    views().ListItem = -1;   // no list item chosen: the main window made below has none
     dir_ = std::filesystem::temp_directory_path() / (prefix_ + "open_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
