@@ -34,6 +34,7 @@
 #include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "load_measure.h"
 #include "prosys_export.h"
 
 namespace fs = std::filesystem;
@@ -76,32 +77,6 @@ const std::string &ipFile()
     return path;
 }
 
-// Resident memory from /proc/self/status ("VmRSS:" or "VmHWM:"), MB; 0
-// where the system has no such file.
-double statusMB(const char *key)
-{
-    std::FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    double kb = 0;
-    const std::size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0)
-            kb = std::atof(line + n);
-    std::fclose(f);
-    return kb / 1e3;
-}
-
-// Starts a new peak of resident memory (Linux: "5" to clear_refs).
-void resetPeak()
-{
-    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 enum Level { ReadOnly, Derive, DeriveGrid };
 
 void readExport(benchmark::State &state, const std::string &path, Level level)
@@ -117,8 +92,8 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     // The memory a load takes at its peak above what was resident before
     // it (the data set of the previous load freed).
     Vari.reset();
-    const double before = statusMB("VmRSS:");
-    resetPeak();
+    const double before = benchload::statusMB("VmRSS:");
+    benchload::resetPeak();
     for (auto _ : state) {
         state.PauseTiming();
         Vari.reset();
@@ -145,7 +120,7 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     for (const tData1 &r : Vari.Data)
         windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(tTimeArray::high()) : 0;
     state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
-    state.counters["loadPeakMB"] = statusMB("VmHWM:") - before;
+    state.counters["loadPeakMB"] = benchload::statusMB("VmHWM:") - before;
     struct rusage ru;
     ::getrusage(RUSAGE_SELF, &ru);
     state.counters["maxRssMB"] = static_cast<double>(ru.ru_maxrss) / 1e3;

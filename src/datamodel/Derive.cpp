@@ -78,21 +78,20 @@ public:
     // Adds the key with value v when it is not there yet: true when added.
     bool add(std::uint64_t key, std::int32_t v)
     {
-        if (2 * (count_ + 1) > keys_.size())
-            grow();
-        for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
-            if (!used_[i]) {
-                used_[i] = 1;
-                keys_[i] = key;
-                vals_[i] = v;
-                ++count_;
-                return true;
-            }
-            if (keys_[i] == key)
-                return false;
-        }
+        bool added = false;
+        place(key, v, added);
+        return added;
     }
+    // Adds the key with value v, or gives a key already there the value v.
     void insert(std::uint64_t key, std::int32_t v)
+    {
+        bool added = false;
+        place(key, v, added) = v;
+    }
+
+private:
+    // The value slot of the key; a key not there yet is added with value v.
+    std::int32_t &place(std::uint64_t key, std::int32_t v, bool &added)
     {
         if (2 * (count_ + 1) > keys_.size())
             grow();
@@ -102,16 +101,13 @@ public:
                 keys_[i] = key;
                 vals_[i] = v;
                 ++count_;
-                return;
+                added = true;
+                return vals_[i];
             }
-            if (keys_[i] == key) {
-                vals_[i] = v;
-                return;
-            }
+            if (keys_[i] == key)
+                return vals_[i];
         }
     }
-
-private:
     void init(std::size_t cap)
     {
         keys_.assign(cap, 0);
