@@ -116,10 +116,7 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     state.counters["readings"] = static_cast<double>(Vari.Ndata);
     state.counters["subsets"] = Vari.nFiles;
     state.counters["windows"] = static_cast<double>(Vari.nIPtimes);
-    std::size_t windowBytes = 0; // the readings' IP windows, held apart
-    for (const tData1 &r : Vari.Data)
-        windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(tTimeArray::high()) : 0;
-    state.counters["dataMB"] = static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
+    state.counters["dataMB"] = benchload::dataSetMB();
     state.counters["loadPeakMB"] = benchload::statusMB("VmHWM:") - before;
     struct rusage ru;
     ::getrusage(RUSAGE_SELF, &ru);

@@ -58,6 +58,16 @@ inline bool deriveAndGrid()
     return true;
 }
 
+// The readings of the data set with their IP windows (held apart, a count
+// before the values), MB.
+inline double dataSetMB()
+{
+    std::size_t windowBytes = 0;
+    for (const tData1 &r : Vari.Data)
+        windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(r.IPtime.size() + 1) : 0;
+    return static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
+}
+
 // The memory of the loads that follow: the data set of a load before it
 // freed, the peak started anew.
 struct LoadMemory
@@ -74,10 +84,7 @@ struct LoadMemory
     void report(benchmark::State &state, std::size_t fileBytes) const
     {
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fileBytes));
-        std::size_t windowBytes = 0; // the readings' IP windows, held apart
-        for (const tData1 &r : Vari.Data)
-            windowBytes += r.IPtime.held() ? sizeof(float) * static_cast<std::size_t>(tTimeArray::high()) : 0;
-        const double dataMB = static_cast<double>(Vari.Data.size() * sizeof(tData1) + windowBytes) / 1e6;
+        const double dataMB = dataSetMB();
         const double peak = statusMB("VmHWM:") - before;
         state.counters["MB"] = static_cast<double>(fileBytes) / 1e6;
         state.counters["readings"] = static_cast<double>(Vari.Ndata);

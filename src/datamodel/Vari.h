@@ -48,20 +48,20 @@ inline std::uint8_t toggleDelete(std::uint8_t er) { return static_cast<std::uint
 
 // ----------------------------------------------------------------- records
 // The IP windows (or time-lapse resistivities) of one reading, 1..100.
-// The values live apart from the reading and only once one is written, so
-// a data set without windows carries none and its readings stay small; an
-// array never written reads as zeros. Copies are deep, moves are cheap.
+// The values live apart from the reading and only as many as were
+// written: a data set without windows carries none and one with twenty
+// windows twenty a reading; a value never written reads as zero. Writing
+// beyond the values held makes room for it. Copies are deep, moves cheap.
 class tTimeArray
 {
     static constexpr long Lo = 1, Hi = nTimeMax;
-    static constexpr std::size_t N = static_cast<std::size_t>(Hi - Lo + 1);
 
 public:
     static constexpr long low() { return Lo; }
     static constexpr long high() { return Hi; }
 
     tTimeArray() = default;
-    tTimeArray(const tTimeArray &o) : p_(o.p_ ? copyOf(o.p_.get()) : nullptr) {}
+    tTimeArray(const tTimeArray &o) : p_(o.p_ ? copyOf(o.p_.get(), o.size()) : nullptr) {}
     tTimeArray(tTimeArray &&) noexcept = default;
     tTimeArray &operator=(const tTimeArray &o)
     {
@@ -69,10 +69,10 @@ public:
             return *this;
         if (!o.p_)
             p_.reset();
-        else if (p_)
-            std::copy_n(o.p_.get(), N, p_.get());
+        else if (p_ && size() == o.size())
+            std::copy_n(o.p_.get() + 1, o.size(), p_.get() + 1);
         else
-            p_.reset(copyOf(o.p_.get()));
+            p_.reset(copyOf(o.p_.get(), o.size()));
         return *this;
     }
     tTimeArray &operator=(tTimeArray &&) noexcept = default;
@@ -80,47 +80,64 @@ public:
     float &operator[](long i)
     {
         check(i);
-        return data()[i - Lo];
+        return room(i)[i - Lo];
     }
     const float &operator[](long i) const
     {
         check(i);
-        return data()[i - Lo];
+        return i <= size() ? p_[static_cast<std::size_t>(i)] : zero();
     }
     void fill(float v)
     {
-        if (p_ || v != 0.0f)
-            std::fill_n(data(), N, v);
+        if (v != 0.0f)
+            std::fill_n(room(Hi), Hi, v);
+        else if (p_)
+            std::fill_n(p_.get() + 1, size(), 0.0f);
     }
-    // Writable values: the first call on an array never written makes them.
-    float *data()
+    // Values 1..n (n <= 100) writable, the first at the pointer returned;
+    // the ones held before keep their values, the new ones are zero.
+    float *room(long n)
     {
-        if (!p_)
-            p_.reset(new float[N]());
-        return p_.get();
+        if (n > size())
+            grow(n);
+        return p_.get() + 1;
     }
-    const float *data() const { return p_ ? p_.get() : zeros(); }
-    float *begin() { return data(); }
-    float *end() { return data() + N; }
-    const float *begin() const { return data(); }
-    const float *end() const { return data() + N; }
+    // The number of values held (1..size() may be non-zero).
+    long size() const { return p_ ? static_cast<long>(p_[0]) : 0; }
     // True once a value has been written (or the array copied from one).
     bool held() const { return p_ != nullptr; }
     bool operator==(const tTimeArray &o) const
     {
-        return (!p_ && !o.p_) || std::equal(begin(), end(), o.begin());
+        const long n = std::max(size(), o.size());
+        for (long i = Lo; i <= n; ++i)
+            if ((*this)[i] != o[i])
+                return false;
+        return true;
     }
 
 private:
-    static float *copyOf(const float *v)
+    // p[0] holds the count (a whole number, exact as a float), p[1..count]
+    // the values.
+    static float *copyOf(const float *v, long n)
     {
-        float *p = new float[N];
-        std::copy_n(v, N, p);
+        float *p = new float[static_cast<std::size_t>(n) + 1];
+        std::copy_n(v, n + 1, p);
         return p;
     }
-    static const float *zeros()
+    void grow(long n)
     {
-        static const float z[N] = {};
+        // Writes one after another grow the block a few times, not each time.
+        const long old = size();
+        const long want = std::min(Hi, std::max(n, old + old / 2));
+        float *p = new float[static_cast<std::size_t>(want) + 1]();
+        if (p_)
+            std::copy_n(p_.get() + 1, old, p + 1);
+        p[0] = static_cast<float>(want);
+        p_.reset(p);
+    }
+    static const float &zero()
+    {
+        static const float z = 0.0f;
         return z;
     }
     static void check(long i)

@@ -315,6 +315,10 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         hasA | hasM | (NumbOfParameter[cB] != 0 ? hasB : 0) | (NumbOfParameter[cN] != 0 ? hasN : 0));
     const float *const window = IPwindow.data();
     const long nWindows = v.nIPtimes;
+    long ipColumns = 0; // the IP columns of the header: IP #1 .. IP #ipColumns
+    for (int j = cIP1; j <= cIP20; ++j)
+        if (NumbOfParameter[j] != 0)
+            ipColumns = j - cIP1 + 1;
 
     // A reading is placed and classified once the array mode of the file is
     // known: from the header, or from the first reading with both current
@@ -423,7 +427,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             case cSP: r.SPdata = x; break;
             default:
                 if (kind >= cIP1 && kind <= cIP20)
-                    r.IPtime.data()[kind - cIP1] = x;
+                    r.IPtime.room(ipColumns)[kind - cIP1] = x;
                 break;
             }
         }
@@ -435,9 +439,9 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             r.SPdata = -r.SPdata;
         if (ipMean) {
             double sum = 0;
-            const float *ip = r.IPtime.data();
+            const tTimeArray &ip = r.IPtime;
             for (long k = 1; k <= nWindows; ++k)
-                sum += static_cast<double>(ip[k - 1]) * static_cast<double>(window[k]);
+                sum += static_cast<double>(ip[k]) * static_cast<double>(window[k]);
             r.Eta_A = static_cast<float>(sum / static_cast<double>(allIPtime));
         }
         flags[static_cast<std::size_t>(s)] = fl;

@@ -795,7 +795,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         if (!pro) {
             tData1 &r = v.Data.data()[w - 1];
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r, slots ? r.IPtime.data() : nullptr, windows);
+            parseLine(l, c, r, slots ? r.IPtime.room(c.ipSlots) : nullptr, windows);
             if (c.nWindows)
                 windows.note(l.number);
             finishReading(r, c, req.absValues);
@@ -806,7 +806,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         }
         tData1 r;
         r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r, slots ? r.IPtime.data() : nullptr, windows);
+        parseLine(l, c, r, slots ? r.IPtime.room(c.ipSlots) : nullptr, windows);
         if (c.nWindows)
             windows.note(l.number);
         finishReading(r, c, req.absValues);

@@ -323,7 +323,7 @@ void readValues(textscan::Words &w, FileContents &c, tData1 &r, long n, long lin
     if (c.ipFlag != 0) {
         bool read = true;
         if (c.ipFlag == 11) {
-            float *ip = r.IPtime.data();
+            float *ip = r.IPtime.room(c.nIPtimes);
             for (long i = 0; i < c.nIPtimes && read; ++i)
                 read = field(ip[i]);
         } else {

@@ -306,7 +306,7 @@ TEST_F(TextScanAbem, ExportValuesAreThoseOfStrToReal)
         EXPECT_EQ(bits(r.Rho_A), bits(value(f[2]))) << "reading " << r.nDataPro << ": " << f[2];
         EXPECT_EQ(bits(r.er_real), bits(std::fabs(value(f[3])))) << "reading " << r.nDataPro << ": " << f[3];
         for (int w = 0; w < 3; ++w)
-            EXPECT_EQ(bits(r.IPtime.data()[w]), bits(value(f[static_cast<std::size_t>(4 + w)])))
+            EXPECT_EQ(bits(r.IPtime[w + 1]), bits(value(f[static_cast<std::size_t>(4 + w)])))
                 << "reading " << r.nDataPro << ": " << f[static_cast<std::size_t>(4 + w)];
     }
 }
