@@ -236,6 +236,17 @@ inline bool plainDecimal(const char *b, const char *e, const char *limit, bool d
     return true;
 }
 
+// a[0..n) equals b[0..n); both readable up to limit. Texts up to eight
+// bytes, as fields mostly are, are compared in one eight-byte load each.
+inline bool sameBytes(const char *a, const char *b, std::size_t n, const char *limit)
+{
+    if (littleEndian && n <= 8 && limit - a >= 8 && limit - b >= 8) {
+        const std::uint64_t keep = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+        return ((load8(a) ^ load8(b)) & keep) == 0;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
 // The places of one separator byte in a line, found 64 bytes at a time.
 class SeparatorScan
 {

@@ -301,9 +301,11 @@ struct WindowWatch
     long firstLine = 0, otherLine = 0;
 
     // Field k of the line has the first reading's text: its value set.
-    bool same(int k, std::string_view w)
+    // limit: the end of the readable bytes of both texts.
+    bool same(int k, std::string_view w, const char *limit)
     {
-        if (have && w == firstText[k]) {
+        if (have && w.size() == firstText[k].size() &&
+            textscan::sameBytes(w.data(), firstText[k].data(), w.size(), limit)) {
             cur[k] = first[k];
             return true;
         }
@@ -385,7 +387,7 @@ void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip, W
         if (t >= 0) {
             const std::string_view w = trim(l.b + from, l.b + to);
             float v;
-            if (t >= cMdly && win.same(t - cMdly, w)) {
+            if (t >= cMdly && win.same(t - cMdly, w, c.limit)) {
                 from = to + 1;
                 continue;
             }
@@ -423,7 +425,7 @@ void parseLine(const Line &l, const Columns &c, tData1Head &r, float *ip, Window
         const int t = target[i];
         if (t < 0 ? !f.skip() : !f.next(w))
             missingField(l, c, i);
-        if (t < 0 || (t >= cMdly && win.same(t - cMdly, w)))
+        if (t < 0 || (t >= cMdly && win.same(t - cMdly, w, c.limit)))
             continue;
         float v;
         if (!parseNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
