@@ -52,6 +52,15 @@ fs::path folder()
         syscal::writeTemplate((d / "tolvane.bin").string());
         return d;
     }();
+    // The files go with the run: a run leaves no 50 MB behind.
+    static const struct Remove {
+        fs::path d;
+        ~Remove()
+        {
+            std::error_code ec;
+            fs::remove_all(d, ec);
+        }
+    } remove{dir};
     return dir;
 }
 

@@ -118,7 +118,29 @@ inline constexpr bool littleEndian = false;
 inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 inline constexpr std::uint64_t Pow10u[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-inline constexpr float Pow10f[9] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+
+inline constexpr double InvPow10[9] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+
+// The decimal ±m / 10^frac (m < 2^53, frac <= 15) correctly rounded to
+// single, which is what rounding it to double and then to single gives
+// (53 >= 2 x 24 + 2 bits). With m < 2^24 and frac <= 8 one multiplication
+// by the double nearest 10^-frac does it without a division: the product is
+// within 2^-52 (relative) of m / 10^frac, and no such decimal lies that
+// close to a point halfway between two singles unless it is one, which it
+// cannot be (it would need 25 significant bits, m / 5^frac has at most 24);
+// its distance from one is at least 1 / (10^frac 2^25) relative, over
+// 2^-52 for frac <= 8.
+inline float decimalValue(std::uint64_t m, long frac, bool neg)
+{
+    float v;
+    if (frac == 0)
+        v = static_cast<float>(static_cast<double>(m));
+    else if (m < (1u << 24) && frac <= 8)
+        v = static_cast<float>(static_cast<double>(m) * InvPow10[frac]);
+    else
+        v = static_cast<float>(static_cast<double>(m) / Pow10[frac]);
+    return neg ? -v : v;
+}
 
 inline std::uint64_t load8(const char *p)
 {
@@ -193,10 +215,7 @@ inline bool plainDecimalBytes(const char *p, const char *e, bool decimalComma, f
     }
     if (q != e || intDigits + frac > 15)
         return false;
-    // The digits as an integer and the power of ten are exact doubles:
-    // one division gives the correctly rounded value.
-    const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
-    value = static_cast<float>(neg ? -d : d);
+    value = decimalValue(m, frac, neg);
     return true;
 }
 
@@ -223,16 +242,7 @@ inline bool plainDecimal(const char *b, const char *e, const char *limit, bool d
     const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
     if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
         return false;
-    const std::uint64_t m = digitsValue(x, a) * Pow10u[f] + digitsValue(y, f);
-    float v;
-    if (m < (1u << 24)) {
-        // m and 10^f (f <= 8) are exact singles, and the single quotient is
-        // the double quotient rounded to single (53 >= 2 x 24 + 2 bits).
-        v = f ? static_cast<float>(m) / Pow10f[f] : static_cast<float>(m);
-    } else {
-        v = static_cast<float>(f ? static_cast<double>(m) / Pow10[f] : static_cast<double>(m));
-    }
-    value = neg ? -v : v;
+    value = decimalValue(digitsValue(x, a) * Pow10u[f] + digitsValue(y, f), f, neg);
     return true;
 }
 
@@ -352,10 +362,7 @@ public:
                 intDigits = 0; // "5.": the general reader's
         }
         if (intDigits > 0 && intDigits + frac <= 15 && (q == e_ || isWordSeparator(*q))) {
-            // The digits as an integer and the power of ten are exact
-            // doubles: one division gives the correctly rounded value.
-            const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
-            v = static_cast<float>(neg ? -d : d);
+            v = decimalValue(m, frac, neg);
             p_ = q;
             return true;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamodel/Vari.h"
+#include "import/ReadHelpers.h"
 
 // Puts the electrodes present into the reading in the form the
 // classification takes: four electrodes; one current electrode with the
@@ -30,11 +31,8 @@ namespace abemfield {
 
 // A plain decimal at p: an optional sign, digits, optionally a point with
 // digits, at most 15 digits in all. Its value is the one StrToReal gives
-// for that text (the digits as an integer divided by a power of ten, both
-// exact doubles). The end of the number, or nullptr when the text at p does
-// not start with such a number.
-inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// for that text (textscan::decimalValue). The end of the number, or nullptr
+// when the text at p does not start with such a number.
 
 ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
 {
@@ -65,10 +63,7 @@ ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
     }
     if (intDigits + frac > 15)
         return nullptr;
-    double v = static_cast<double>(m);
-    if (frac > 0)
-        v /= Pow10[frac];
-    out = static_cast<float>(neg ? -v : v);
+    out = textscan::decimalValue(m, frac, neg);
     return q;
 }
 

@@ -42,9 +42,6 @@ const char *columnName(int t) { return t < nParameters ? ParameterStr0[t] : Wind
 
 inline bool isWs(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-const double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 bool slowNumber(const char *b, const char *e, bool decimalComma, float &v)
 {
     std::string s(b, e);
@@ -79,12 +76,9 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
         frac = static_cast<int>(p - f);
         digits += frac;
     }
-    // Up to 15 digits the mantissa and the power of ten are exact doubles,
-    // so one division gives the correctly rounded double, as the general
-    // conversion does.
+    // Up to 15 digits the value is the one the general conversion gives.
     if (p == e && digits > 0 && digits <= 15) {
-        const double d = frac ? static_cast<double>(m) / Pow10[frac] : static_cast<double>(m);
-        value = static_cast<float>(neg ? -d : d);
+        value = textscan::decimalValue(m, frac, neg);
         return true;
     }
     return slowNumber(b, e, decimalComma, value);

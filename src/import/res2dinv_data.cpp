@@ -520,36 +520,55 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
 }
 
 // The data lines of a general-array file (type 11).
+[[noreturn]] void badLocation(long n, long e, int field)
+{
+    // The fields in the order of the line: A, then B with four electrodes,
+    // M, then N with three or four.
+    static const char *const names[3][4] = {{"A", "M"}, {"A", "M", "N"}, {"A", "B", "M", "N"}};
+    refuseRead(std::string("Error by reading ") + (field % 2 == 0 ? "X" : "Y") + " location for " +
+               names[e - 2][field / 2] + " electrode. Data N " + std::to_string(n));
+}
+
 void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
 {
+    c.lineOf.reserve(static_cast<std::size_t>(nRead));
+    tData1 blank;
+    blank.xB = blank.xN = AbsentCoord;
     for (long n = 1; n <= nRead; ++n) {
         std::string_view l = dataLine(f, c, n, 6);
         if (n == 1)
             allocTimeValues(c);
         const long line = f.lastNumber();
         textscan::Words w(l);
-        tData1 &r = c.data.vec().emplace_back();
-        r.nDatai = static_cast<std::int32_t>(n);
-        std::string_view first;
+        // The electrode count: one digit as files have it, else any whole number.
         long e = 0;
-        if (!(w.next(first) && toLong(first, e)) || e < 2 || e > 4)
+        std::string_view first;
+        if (!w.next(first) || !(first.size() == 1 ? (e = first[0] - '0', true) : toLong(first, e)) || e < 2 ||
+            e > 4)
             refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
+        // x and z of each electrode in the line's order.
+        float g[8];
+        const int nFields = static_cast<int>(2 * e);
+        for (int i = 0; i < nFields; ++i)
+            if (!w.number(g[i]))
+                badLocation(n, e, i);
+        tData1 &r = c.data.vec().emplace_back(blank);
+        r.nDatai = static_cast<std::int32_t>(n);
         r.nElectrodes = static_cast<std::uint8_t>(e);
-        auto coord = [&](float &x, float &z, const char *name) {
-            if (!w.number(x))
-                refuseRead(std::string("Error by reading X location for ") + name + " electrode. Data N " +
-                           std::to_string(n));
-            if (!w.number(z))
-                refuseRead(std::string("Error by reading Y location for ") + name + " electrode. Data N " +
-                           std::to_string(n));
-        };
-        coord(r.xA, r.ya, "A");
-        r.xB = r.xN = AbsentCoord;
-        if (e == 4)
-            coord(r.xB, r.yb, "B");
-        coord(r.xM, r.ym, "M");
-        if (e >= 3)
-            coord(r.xN, r.yn, "N");
+        r.xA = g[0];
+        r.ya = g[1];
+        const float *q = g + 2;
+        if (e == 4) {
+            r.xB = q[0];
+            r.yb = q[1];
+            q += 2;
+        }
+        r.xM = q[0];
+        r.ym = q[1];
+        if (e >= 3) {
+            r.xN = q[2];
+            r.yn = q[3];
+        }
         readValues(w, c, r, n, line);
         c.lineOf.push_back(line);
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +105,33 @@ TEST(TextScans, PlainDecimalsReadAsThePlainReadersReadThem)
                 ASSERT_EQ(bits(str), bits(fast)) << "\"" << t << "\"";
             }
         }
+}
+
+// The decimal m / 10^f as single, the way the general conversion gives it
+// (rounded to double, then to single), against the shared conversion: for
+// every f up to 8 with m below 2^24 (the multiplication) and beyond it.
+TEST(TextScans, DecimalValuesAreThoseOfTheGeneralConversion)
+{
+    std::mt19937_64 rng(3);
+    std::uniform_int_distribution<std::uint64_t> small(0, (1u << 24) - 1), large(1u << 24, 999999999999999ull);
+    for (long f = 0; f <= 15; ++f) {
+        std::vector<std::uint64_t> ms = {0, 1, 5, 9, 10, (1u << 24) - 1, 1u << 24, 9999999, 16777215, 390625,
+                                         1953125, 9765625, 48828125 % (1u << 24)};
+        for (int i = 0; i < (f <= 8 ? 60000 : 5000); ++i)
+            ms.push_back(i % 4 == 3 ? large(rng) : small(rng));
+        for (const std::uint64_t m : ms) {
+            std::string t = std::to_string(m);
+            if (f > 0) {
+                if (static_cast<long>(t.size()) <= f)
+                    t.insert(0, static_cast<std::size_t>(f + 1) - t.size(), '0');
+                t.insert(t.size() - static_cast<std::size_t>(f), ".");
+            }
+            double d = 0;
+            ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), d).ec, std::errc()) << t;
+            ASSERT_EQ(bits(textscan::decimalValue(m, f, false)), bits(static_cast<float>(d))) << t;
+            ASSERT_EQ(bits(textscan::decimalValue(m, f, true)), bits(static_cast<float>(-d))) << "-" << t;
+        }
+    }
 }
 
 // Lines of random words with runs of every separator between them.
