@@ -104,9 +104,9 @@ inline void requireFiniteReading(const tData1Head &r, long line)
 
 // ------------------------------------------------- scanning a data line
 // The text readers read millions of fields: the common ones, plain
-// decimals, are read eight bytes at a time and the separators of a line
-// found 64 bytes at a time. What these do not take goes to the reader's
-// own field reader, so the values stay those of it.
+// decimals, are read in the pass that finds their end, and the separators
+// of a line are found 64 bytes at a time. What these do not take goes to
+// the reader's own field reader, so the values stay those of it.
 namespace textscan {
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -117,7 +117,6 @@ inline constexpr bool littleEndian = false;
 
 inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-inline constexpr std::uint64_t Pow10u[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 inline constexpr double InvPow10[9] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
@@ -149,48 +148,14 @@ inline std::uint64_t load8(const char *p)
     return x;
 }
 
-// Bytes 0..k-1 (k <= 8) of x, the text's first byte lowest, with '0' in
-// the bytes after them.
-inline std::uint64_t keepBytes(std::uint64_t x, int k)
-{
-    const std::uint64_t keep = k >= 8 ? ~0ull : (1ull << (8 * k)) - 1;
-    return (x & keep) | (0x3030303030303030ull & ~keep);
-}
-
-// Every byte of y is an ASCII digit.
-inline bool eightDigits(std::uint64_t y)
-{
-    return (y & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
-           ((y + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
-}
-
-// The value of the k (0..8) digits in bytes 0..k-1 of x.
-inline std::uint64_t digitsValue(std::uint64_t x, int k)
-{
-    // The digits moved to the high bytes, '0' before them: eight digits.
-    const int sh = 8 * (8 - k);
-    std::uint64_t v = k == 0 ? 0x3030303030303030ull
-                             : (x << (sh & 63)) | (sh == 0 ? 0 : 0x3030303030303030ull >> ((64 - sh) & 63));
-    v -= 0x3030303030303030ull;
-    v = v * 10 + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
-}
-
-// The first byte of x (of its first n) that is a decimal point; n when none.
-inline int decimalPoint(std::uint64_t x, int n, bool decimalComma)
-{
-    auto zeros = [](std::uint64_t t) { return (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull; };
-    std::uint64_t m = zeros(x ^ 0x2E2E2E2E2E2E2E2Eull);
-    if (decimalComma)
-        m |= zeros(x ^ 0x2C2C2C2C2C2C2C2Cull);
-    const int at = m ? __builtin_ctzll(m) / 8 : 8;
-    return at < n ? at : n;
-}
-
-// plainDecimal one byte at a time.
-inline bool plainDecimalBytes(const char *p, const char *e, bool decimalComma, float &value)
+// The value of [p, e) when it is a plain decimal, all of it: an optional
+// sign, digits, optionally a decimal point (also a comma when decimalComma)
+// with digits, at most 15 digits in all; false, value unchanged, for any
+// other text. The value is the decimal correctly rounded to double, then
+// to single, as the general conversion gives it. One byte at a time: on
+// fields of the lengths files have, that is faster than reading eight
+// digits at once, whose steps wait on one another.
+inline bool plainDecimal(const char *p, const char *e, bool decimalComma, float &value)
 {
     bool neg = false;
     if (p != e && (*p == '-' || *p == '+')) {
@@ -216,33 +181,6 @@ inline bool plainDecimalBytes(const char *p, const char *e, bool decimalComma, f
     if (q != e || intDigits + frac > 15)
         return false;
     value = decimalValue(m, frac, neg);
-    return true;
-}
-
-// The value of [b, e) when it is a plain decimal, all of it: an optional
-// sign, digits, optionally a decimal point (also a comma when decimalComma)
-// with digits, at most 15 digits in all; false, value unchanged, for any
-// other text. The value is the decimal correctly rounded to double, then
-// to single, as the general conversion gives it. limit: the end of the
-// readable bytes (at or after e); up to eight digits before and after the
-// point are read eight bytes at a time when 18 bytes from b are readable.
-inline bool plainDecimal(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
-{
-    if (!littleEndian || e - b > 17 || e == b || limit - b < 18)
-        return plainDecimalBytes(b, e, decimalComma, value);
-    const bool neg = *b == '-';
-    const char *p = b + (neg || *b == '+' ? 1 : 0);
-    const int rest = static_cast<int>(e - p);
-    const std::uint64_t x = load8(p);
-    const int a = decimalPoint(x, rest < 8 ? rest : 8, decimalComma);
-    const bool point = a < rest;
-    const int f = point ? rest - a - 1 : 0;
-    if (a == 0 || (a >= 8 && !(a == rest && rest == 8)) || (point && f == 0) || f > 8 || a + f > 15)
-        return plainDecimalBytes(b, e, decimalComma, value);
-    const std::uint64_t y = point ? load8(p + a + 1) : 0x3030303030303030ull;
-    if (!eightDigits(keepBytes(x, a)) || !eightDigits(keepBytes(y, f)))
-        return false;
-    value = decimalValue(digitsValue(x, a) * Pow10u[f] + digitsValue(y, f), f, neg);
     return true;
 }
 

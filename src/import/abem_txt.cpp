@@ -385,7 +385,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
             if (kind == cNote || (kind == 0 && k < posA))
                 continue;
             float x = 0;
-            if (!textscan::plainDecimal(field.data(), field.data() + field.size(), limit, false, x) &&
+            if (!textscan::plainDecimal(field.data(), field.data() + field.size(), false, x) &&
                 !StrToReal(field, x)) {
                 if (isInf(field)) {
                     switch (kind) {

@@ -84,11 +84,10 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
     return slowNumber(b, e, decimalComma, value);
 }
 
-// parseNumber for a trimmed text, plain decimals read eight bytes at a
-// time (limit: the end of the readable bytes).
-inline bool fastNumber(const char *b, const char *e, const char *limit, bool decimalComma, float &value)
+// parseNumber for a trimmed text, plain decimals read in one pass.
+inline bool fastNumber(const char *b, const char *e, bool decimalComma, float &value)
 {
-    return textscan::plainDecimal(b, e, limit, decimalComma, value) || parseNumber(b, e, decimalComma, value);
+    return textscan::plainDecimal(b, e, decimalComma, value) || parseNumber(b, e, decimalComma, value);
 }
 
 std::string_view trim(const char *b, const char *e)
@@ -385,7 +384,7 @@ void parseSeparated(const Line &l, const Columns &c, tData1Head &r, float *ip, W
                 from = to + 1;
                 continue;
             }
-            if (!fastNumber(w.data(), w.data() + w.size(), c.limit, c.decimalComma, v))
+            if (!fastNumber(w.data(), w.data() + w.size(), c.decimalComma, v))
                 badData(l, t, w);
             storeValue(t, v, r, ip, win.cur);
         }
@@ -541,11 +540,7 @@ void Reciprocity(tDispositif &d)
 bool prosysNumber(std::string_view text, bool decimalComma, float &value)
 {
     const std::string_view t = trim(text.data(), text.data() + text.size());
-    if (t.size() > 17)
-        return parseNumber(t.data(), t.data() + t.size(), decimalComma, value);
-    char buf[40] = {};
-    std::memcpy(buf, t.data(), t.size());
-    return fastNumber(buf, buf + t.size(), buf + sizeof buf, decimalComma, value);
+    return fastNumber(t.data(), t.data() + t.size(), decimalComma, value);
 }
 
 // ------------------------------------------------------------ FindQuadro

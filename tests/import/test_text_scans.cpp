@@ -84,10 +84,7 @@ TEST(TextScans, PlainDecimalsReadAsThePlainReadersReadThem)
             const InBlock in(t, after);
             for (const bool comma : {false, true}) {
                 float fast = -7.0f;
-                const bool ok = textscan::plainDecimal(in.b, in.e, in.limit, comma, fast);
-                float bytewise = -7.0f;
-                ASSERT_EQ(textscan::plainDecimalBytes(in.b, in.e, comma, bytewise), ok) << "\"" << t << "\"";
-                ASSERT_EQ(bits(bytewise), bits(fast)) << "\"" << t << "\"";
+                const bool ok = textscan::plainDecimal(in.b, in.e, comma, fast);
                 if (!ok) {
                     ASSERT_EQ(fast, -7.0f) << "\"" << t << "\"";
                     continue;
