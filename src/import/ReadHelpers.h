@@ -3,6 +3,7 @@
 // put in place, and the file read or the read refused with the message
 // that names it.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -100,6 +101,17 @@ inline void requireFiniteReading(const tData1Head &r, long line)
 {
     if (!finiteReading(r))
         refuseReadingOutOfRange(r, line);
+}
+
+// std::round of y (half away from zero, a zero keeping its sign) for
+// |y| < 2^62, without the library call that the instruction set this
+// program is built for needs: readers round every position they compute.
+inline float roundHalfAway(float y)
+{
+    const auto i = static_cast<std::int64_t>(y);     // toward zero
+    const float f = y - static_cast<float>(i);        // the fraction, exact
+    const std::int64_t r = i + (f >= 0.5f ? 1 : 0) - (f <= -0.5f ? 1 : 0);
+    return std::copysign(static_cast<float>(r), y);   // exact: |r| <= 2^24 or r = y
 }
 
 // ------------------------------------------------- scanning a data line

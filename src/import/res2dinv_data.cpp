@@ -359,8 +359,8 @@ void allocTimeValues(FileContents &c)
 // x rounded to 0.001 or 0.01. A value of 2^23 and more is a whole number
 // already and is left as it is (scaling it could overflow).
 constexpr float WholeFrom = 8388608.0f;
-float round3(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 1000.0f) / 1000.0f : x; }
-float round2(float x) { return std::fabs(x) < WholeFrom ? std::round(x * 100.0f) / 100.0f : x; }
+float round3(float x) { return std::fabs(x) < WholeFrom ? roundHalfAway(x * 1000.0f) / 1000.0f : x; }
+float round2(float x) { return std::fabs(x) < WholeFrom ? roundHalfAway(x * 100.0f) / 100.0f : x; }
 
 // Positions and spacings computed from a data line's numbers must be
 // finite numbers: large spacings can overflow though each number is in range.
@@ -472,16 +472,13 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     order.reserve(static_cast<std::size_t>(nRead));
     if (c.type == 6) {
         std::vector<bool> forward(static_cast<std::size_t>(nRead));
-        tData1 probe;
         for (long n = 0; n < nRead; ++n) {
             textscan::Words w(lines[static_cast<std::size_t>(n)].first);
             std::string_view first;
             float a = 0, nf = 0;
             bool fw = false;
-            if (w.next(first) && w.number(a) && w.number(nf) && nf != 0) {
-                standardGeometry(6, c.xloc, 0, a, nf, probe);
-                fw = probe.ri > 0;
-            }
+            if (w.next(first) && w.number(a) && w.number(nf) && nf != 0)
+                fw = round3((nf + (nf > 0 ? 0.5f : -0.5f)) * a) > 0; // ri of the pole-dipole geometry
             forward[static_cast<std::size_t>(n)] = fw;
         }
         for (bool pass : {true, false})
