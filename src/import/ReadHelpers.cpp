@@ -10,6 +10,7 @@
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
+#include "platform/MappedFile.h"
 #include "platform/BinaryIO.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
@@ -51,12 +52,14 @@ BinaryReader openBinaryOrRefuse(const std::string &fileName)
     }
 }
 
-std::vector<std::string_view> lineViews(std::string_view text)
+std::vector<std::string_view> lineViews(std::string_view text, MappedFile *file)
 {
     std::vector<std::string_view> out;
     out.reserve(text.size() / 64 + 16);
     const char *p = text.data(), *const e = p + text.size();
     while (p != e) {
+        if (file)
+            file->releaseBehind(p);
         const char *t = lineEnd(p, e);
         out.emplace_back(p, static_cast<std::size_t>(t - p));
         if (t == e)

@@ -19,6 +19,7 @@
 #endif
 
 class BinaryReader;
+class MappedFile;
 struct tVariState;
 
 // Loads the template data set (its signature and configuration) and empties
@@ -50,8 +51,10 @@ inline const char *lineEnd(const char *p, const char *e)
     return p;
 }
 
-// The lines of text (ended by LF, CR LF or CR) as views into it.
-std::vector<std::string_view> lineViews(std::string_view text);
+// The lines of text (ended by LF, CR LF or CR) as views into it. file:
+// the mapped file the text is, given back behind the scan (the views stay
+// good: their bytes come back when read).
+std::vector<std::string_view> lineViews(std::string_view text, MappedFile *file = nullptr);
 
 // The words of a line (tab, blank, comma and semicolon separate them;
 // several in a row and separators at both ends count as one gap), as views

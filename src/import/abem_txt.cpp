@@ -182,7 +182,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
-    const std::vector<std::string_view> lines = lineViews({file->data(), file->size()});
+    const std::vector<std::string_view> lines = lineViews({file->data(), file->size()}, &*file);
     const char *const limit = file->data() + file->size();
     KeyPoleDipole = 0;
     v.KeyIP = 0;
@@ -369,6 +369,7 @@ bool ReadFile_TXTABEM(const tReadRequest &req)
         std::uint8_t fl = columns;
         const char *const lb = line.data();
         const std::size_t length = line.size();
+        file->releaseBehind(lb); // what is behind this line is read
         textscan::SeparatorScan tabs(lb, lb + length, limit, '\t');
         std::size_t from = 0;
         bool more = length != 0;

@@ -172,9 +172,10 @@ struct Line
     long number; // 1-based line number in the file
 };
 
-// The lines of the text: LF (with or without CR) ends a line; a text
-// without LF is split at CR.
-std::vector<Line> splitLines(const char *p, std::size_t size)
+// The lines of the text that hold something, with their numbers: LF (with
+// or without CR) ends a line; a text without LF is split at CR. The file's
+// pages are given back behind the scan.
+std::vector<Line> filledLines(const char *p, std::size_t size, MappedFile &file)
 {
     std::vector<Line> out;
     const char *end = p + size;
@@ -183,12 +184,15 @@ std::vector<Line> splitLines(const char *p, std::size_t size)
     out.reserve(size / 64 + 1);
     long n = 0;
     while (p < end) {
+        file.releaseBehind(p);
         const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
         const char *stop = q ? q : end;
         const char *e = stop;
         if (e > p && e[-1] == '\r')
             --e;
-        out.push_back({p, e, ++n});
+        ++n;
+        if (!blankLine(p, e))
+            out.push_back({p, e, n});
         p = q ? q + 1 : end;
     }
     return out;
@@ -733,11 +737,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
-    std::vector<Line> lines = splitLines(text->data(), text->size());
-    std::size_t first = 0;
-    while (first < lines.size() && blankLine(lines[first].b, lines[first].e))
-        ++first;
-    if (first >= lines.size())
+    std::vector<Line> lines = filledLines(text->data(), text->size(), *text);
+    const std::size_t first = 0; // the header
+    if (lines.empty())
         refuseRead(NoData);
     Columns c = readHeader(lines[first]);
     c.limit = text->data() + text->size();
@@ -754,13 +756,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (!missing.empty())
         refuseRead(std::string("Bad ProSys TXT format. Electrode columns not found:") + CrLf + missing);
 
-    // The data lines (blank ones are passed over).
-    std::size_t nLines = 0;
-    for (std::size_t i = first + 1; i < lines.size(); ++i)
-        if (!blankLine(lines[i].b, lines[i].e))
-            lines[nLines++] = lines[i];
-    lines.resize(nLines);
-    const long nData = static_cast<long>(nLines);
+    // The data lines after the header.
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first + 1));
+    const long nData = static_cast<long>(lines.size());
     if (nData > nMax)
         refuseRead(tooManyDataText());
     if (nData == 0)
@@ -783,6 +781,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         v.Data.resize(nData); // a large block as the system hands it over: zero
     for (long w = 1; w <= nData; ++w) {
         const Line &l = lines[static_cast<std::size_t>(w - 1)];
+        text->releaseBehind(l.b); // what is behind this line is read
         if (!pro) {
             tData1 &r = v.Data.data()[w - 1];
             r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);

@@ -1,5 +1,6 @@
 #include "platform/MappedFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -74,7 +75,10 @@ MappedFile::MappedFile(const std::string &path)
             sa.sa_sigaction = onBusError;
             sa.sa_flags = SA_SIGINFO | SA_NODEFER;
             sigemptyset(&sa.sa_mask);
-            void *p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            // Small files have all their pages made present in one call;
+            // large ones page by page as they are read (and given back).
+            constexpr std::size_t LazyFrom = std::size_t(16) << 20;
+            void *p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE | (n < LazyFrom ? MAP_POPULATE : 0), fd, 0);
             if (p != MAP_FAILED) {
                 if (::sigaction(SIGBUS, &sa, &gPrevious) == 0) {
                     gFault.store(false);
@@ -107,6 +111,28 @@ MappedFile::~MappedFile()
         ::sigaction(SIGBUS, &gPrevious, nullptr);
         ::munmap(map_, size_);
     }
+#endif
+}
+
+void MappedFile::releaseBehind(const char *at)
+{
+#if defined(__linux__)
+    constexpr std::size_t Step = std::size_t(4) << 20;
+    if (!map_ || at < data_)
+        return;
+    const std::size_t pos = std::min(static_cast<std::size_t>(at - data_), size_);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (pos < mark_) {
+        mark_ = pos / page * page; // a new pass
+        return;
+    }
+    if (pos < mark_ + Step)
+        return;
+    const std::size_t to = pos / page * page;
+    ::madvise(static_cast<char *>(map_) + mark_, to - mark_, MADV_DONTNEED);
+    mark_ = to;
+#else
+    (void)at;
 #endif
 }
 

@@ -23,6 +23,14 @@ public:
     bool mapped() const { return map_ != nullptr; }
     bool changedWhileRead() const;
 
+    // A reader passing through the bytes forward calls this with where it
+    // is: the pages it has passed since the last call that gave some back
+    // go back to the system, at most every 4 MB. Read again, they come
+    // back from the file; a new pass (a place before the last one) starts
+    // its own count. A large file is mapped without its pages made present
+    // at once, so that such a reader holds only a little of it at a time.
+    void releaseBehind(const char *at);
+
     // While on, every file is read into a heap block of exactly its size
     // instead of being mapped: the fuzz harnesses turn it on, so that the
     // address sanitizer sees a read past the file's last byte (in a mapping
@@ -35,4 +43,5 @@ private:
     std::string text_;
     const char *data_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t mark_ = 0; // the pages from here on were not given back by this pass
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,4 +60,53 @@ TEST(MappedFile, AnEmptyOrMissingFile)
     EXPECT_EQ(empty.size(), 0u);
     EXPECT_FALSE(empty.changedWhileRead());
     EXPECT_THROW(MappedFile(dir + "/none.txt"), std::exception);
+}
+
+namespace {
+
+// The file-backed pages this process holds, MB.
+double residentFileMB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (in >> key)
+        if (key == "RssFile:" && in >> kb)
+            return kb / 1024;
+    return 0;
+}
+
+} // namespace
+
+// A reader passing through a large file gives its pages back behind it:
+// the bytes read in a second pass are still the file's, and the pass holds
+// only a few MB of the 24 MB at any time.
+TEST(MappedFile, PagesGivenBackBehindAReaderComeBackWhenReadAgain)
+{
+    const std::string dir = makeDir();
+    std::string bytes(24u << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    const std::string path = writeFile(dir, bytes);
+    {
+        MappedFile f(path);
+        if (!f.mapped())
+            GTEST_SKIP() << "the system gave no mapping";
+        const double before = residentFileMB();
+        double most = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < f.size(); i += 512) {
+                f.releaseBehind(f.data() + i);
+                wrong += f.data()[i] != bytes[i];
+                if (i % (1u << 20) == 0)
+                    most = std::max(most, residentFileMB() - before);
+            }
+            EXPECT_EQ(wrong, 0u) << "pass " << pass;
+        }
+        EXPECT_EQ(std::string(f.data(), 64), bytes.substr(0, 64)); // behind both passes
+        EXPECT_LT(most, 12.0);
+        EXPECT_FALSE(f.changedWhileRead());
+    }
+    std::filesystem::remove(path);
 }
