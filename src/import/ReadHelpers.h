@@ -325,6 +325,11 @@ public:
         return wordToFloat(std::string_view(b, static_cast<std::size_t>(q - b)), v);
     }
 
+    // Where the next word is looked for; the line goes on from p (a place
+    // in it that at() gave on a reading of the same line).
+    const char *at() const { return p_; }
+    void skipTo(const char *p) { p_ = p; }
+
 private:
     void skipGap()
     {

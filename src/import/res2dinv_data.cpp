@@ -459,11 +459,20 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     const bool withN = c.type == 3 || c.type == 6 || c.type == 7;
     const std::size_t minFields = withN ? 4 : 3;
     // The data lines with their numbers in the file.
-    std::vector<std::pair<std::string_view, long>> lines;
+    // A pole-dipole line's first look keeps a and n and where the line goes
+    // on after them, so the reading does not read them again.
+    struct DataLine
+    {
+        std::string_view text;
+        long line;                  // its number in the file
+        const char *rest = nullptr; // after n; nullptr: not looked at, or a or n not read
+        float a = 0, nf = 0;
+    };
+    std::vector<DataLine> lines;
     lines.reserve(std::min(static_cast<std::size_t>(nRead), f.linesLeft())); // a data point takes a line
     for (long n = 1; n <= nRead; ++n) {
         std::string_view l = dataLine(f, c, n, minFields);
-        lines.emplace_back(l, f.lastNumber());
+        lines.push_back({l, f.lastNumber()});
     }
     allocTimeValues(c);
     // Pole-dipole files: the forward readings (ri > 0) first, then the
@@ -473,12 +482,14 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     if (c.type == 6) {
         std::vector<bool> forward(static_cast<std::size_t>(nRead));
         for (long n = 0; n < nRead; ++n) {
-            textscan::Words w(lines[static_cast<std::size_t>(n)].first);
+            DataLine &k = lines[static_cast<std::size_t>(n)];
+            textscan::Words w(k.text);
             std::string_view first;
-            float a = 0, nf = 0;
             bool fw = false;
-            if (w.next(first) && w.number(a) && w.number(nf) && nf != 0)
-                fw = round3((nf + (nf > 0 ? 0.5f : -0.5f)) * a) > 0; // ri of the pole-dipole geometry
+            if (w.next(first) && w.number(k.a) && w.number(k.nf) && k.nf != 0) {
+                fw = round3((k.nf + (k.nf > 0 ? 0.5f : -0.5f)) * k.a) > 0; // ri of the pole-dipole geometry
+                k.rest = w.at();
+            }
             forward[static_cast<std::size_t>(n)] = fw;
         }
         for (bool pass : {true, false})
@@ -494,16 +505,21 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     out.reserve(static_cast<std::size_t>(nRead));
     for (long i : order) {
         const long n = i + 1;
-        const auto &[l, line] = lines[static_cast<std::size_t>(i)];
-        textscan::Words w(l);
+        const DataLine &k = lines[static_cast<std::size_t>(i)];
+        const long line = k.line;
+        textscan::Words w(k.text);
         tData1 r;
         r.nDatai = static_cast<std::int32_t>(n);
         float x = 0, a = 0, nf = 1;
         if (!w.number(x))
             refuseRead("Error by reading X location" + lineText(line));
-        if (!w.number(a))
+        if (k.rest) {
+            a = k.a;
+            nf = k.nf;
+            w.skipTo(k.rest);
+        } else if (!w.number(a)) {
             refuseRead("Error by reading MN length" + lineText(line));
-        if (withN) {
+        } else if (withN) {
             if (!w.number(nf))
                 refuseRead("Error by reading spacing" + lineText(line));
             if (c.type == 6 && nf == 0)
@@ -512,7 +528,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         readValues(w, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
         requireFiniteGeometry(r, line);
-        out.push_back(r);
+        out.push_back(std::move(r));
     }
 }
 
