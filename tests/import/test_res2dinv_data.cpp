@@ -532,6 +532,10 @@ TEST_F(Res2dInvDataTest, ComputedPositionsThatOverflowAreRefusedNamingTheLine)
          "Electrode position is out of range in line 7"},
         {"general array", {"t", "1", "11", "0", "T", "0", "1", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100"},
          "Datum point or spacing is out of range in line 10"},
+        // A line that cannot be read is told before a geometry that overflows.
+        {"general array, then a bad line",
+         {"t", "1", "11", "0", "T", "0", "2", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100", "4 1 0 2 0 x 0 4 0 100"},
+         "Error by reading X location for M electrode. Data N 2"},
         {"IP time in ms", {"t", "1", "1", "1", "0", "11", "C", "mV/V", "2 1e36 0.04 0.08 1 1", "0 1 100 1 2"},
          "IP time is out of range in line 9"},
     };
