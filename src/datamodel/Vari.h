@@ -94,13 +94,16 @@ public:
         else if (p_)
             std::fill_n(p_.get() + 1, size(), 0.0f);
     }
-    // Values 1..n (n <= 100) writable, the first at the pointer returned;
-    // the ones held before keep their values, the new ones are zero.
+    // Values 1..n (n <= 100) writable, the first at the pointer returned
+    // (nullptr when none is held and n < 1); the ones held before keep their
+    // values, the new ones are zero.
     float *room(long n)
     {
+        if (n > Hi) [[unlikely]]
+            throwIndexOutOfRange(n, Lo, Hi);
         if (n > size())
             grow(n);
-        return p_.get() + 1;
+        return p_ ? p_.get() + 1 : nullptr;
     }
     // The number of values held (1..size() may be non-zero).
     long size() const { return p_ ? static_cast<long>(p_[0]) : 0; }

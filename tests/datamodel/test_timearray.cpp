@@ -86,6 +86,9 @@ TEST(TimeArray, HoldsWhatWasWrittenAndGrowsKeepingTheValues)
     EXPECT_EQ(std::as_const(b)[90], 2.0f);
     EXPECT_EQ(b, c);
 
+    EXPECT_THROW(a.room(101), RangeError); // no more than a hundred values
+    EXPECT_EQ(tTimeArray().room(0), nullptr);
+
     a.fill(0.5f);
     EXPECT_EQ(a.size(), 100);
     EXPECT_EQ(ca[100], 0.5f);
