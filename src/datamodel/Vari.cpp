@@ -129,8 +129,6 @@ void Str_Real(std::string &st)
 
 namespace {
 
-constexpr double Pow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
@@ -152,8 +150,7 @@ bool StrToReal(std::string_view f, float &out)
             return false;
     }
     // Digits, optionally a point and digits, at most 15 digits in all: the
-    // integer of the digits and the power of ten are exact doubles, so one
-    // division gives the correctly rounded value, as the general path does.
+    // correctly rounded value (decimalValue), as the general path gives it.
     {
         std::uint64_t m = 0;
         int digits = 0, frac = 0;
@@ -176,10 +173,7 @@ bool StrToReal(std::string_view f, float &out)
                 q = b; // "1.": the general path
         }
         if (q == e && intDigits > 0 && digits <= 15) {
-            double v = static_cast<double>(m);
-            if (frac > 0)
-                v /= Pow10[frac];
-            out = static_cast<float>(neg ? -v : v);
+            out = decimalValue(m, frac, neg);
             return true;
         }
     }

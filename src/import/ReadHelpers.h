@@ -130,32 +130,6 @@ inline constexpr bool littleEndian = true;
 inline constexpr bool littleEndian = false;
 #endif
 
-inline constexpr double Pow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-inline constexpr double InvPow10[9] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
-
-// The decimal ±m / 10^frac (m < 2^53, frac <= 15) correctly rounded to
-// single, which is what rounding it to double and then to single gives
-// (53 >= 2 x 24 + 2 bits). With m < 2^24 and frac <= 8 one multiplication
-// by the double nearest 10^-frac does it without a division: the product is
-// within 2^-52 (relative) of m / 10^frac, and no such decimal lies that
-// close to a point halfway between two singles unless it is one, which it
-// cannot be (it would need 25 significant bits, m / 5^frac has at most 24);
-// its distance from one is at least 1 / (10^frac 2^25) relative, over
-// 2^-52 for frac <= 8.
-inline float decimalValue(std::uint64_t m, long frac, bool neg)
-{
-    float v;
-    if (frac == 0)
-        v = static_cast<float>(static_cast<double>(m));
-    else if (m < (1u << 24) && frac <= 8)
-        v = static_cast<float>(static_cast<double>(m) * InvPow10[frac]);
-    else
-        v = static_cast<float>(static_cast<double>(m) / Pow10[frac]);
-    return neg ? -v : v;
-}
-
 inline std::uint64_t load8(const char *p)
 {
     std::uint64_t x;

@@ -31,7 +31,7 @@ namespace abemfield {
 
 // A plain decimal at p: an optional sign, digits, optionally a point with
 // digits, at most 15 digits in all. Its value is the one StrToReal gives
-// for that text (textscan::decimalValue). The end of the number, or nullptr
+// for that text (decimalValue). The end of the number, or nullptr
 // when the text at p does not start with such a number.
 
 ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
@@ -63,7 +63,7 @@ ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
     }
     if (intDigits + frac > 15)
         return nullptr;
-    out = textscan::decimalValue(m, frac, neg);
+    out = decimalValue(m, frac, neg);
     return q;
 }
 

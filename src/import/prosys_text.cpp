@@ -78,7 +78,7 @@ inline bool parseNumber(const char *b, const char *e, bool decimalComma, float &
     }
     // Up to 15 digits the value is the one the general conversion gives.
     if (p == e && digits > 0 && digits <= 15) {
-        value = textscan::decimalValue(m, frac, neg);
+        value = decimalValue(m, frac, neg);
         return true;
     }
     return slowNumber(b, e, decimalComma, value);
@@ -738,10 +738,9 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         refuseRead(fileNotFoundText(req.fileName));
     }
     std::vector<Line> lines = filledLines(text->data(), text->size(), *text);
-    const std::size_t first = 0; // the header
     if (lines.empty())
         refuseRead(NoData);
-    Columns c = readHeader(lines[first]);
+    Columns c = readHeader(lines.front());
     c.limit = text->data() + text->size();
 
     v.Sign.Comment.set("");
@@ -757,7 +756,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
         refuseRead(std::string("Bad ProSys TXT format. Electrode columns not found:") + CrLf + missing);
 
     // The data lines after the header.
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first + 1));
+    lines.erase(lines.begin());
     const long nData = static_cast<long>(lines.size());
     if (nData > nMax)
         refuseRead(tooManyDataText());

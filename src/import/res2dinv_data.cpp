@@ -532,7 +532,8 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
     }
 }
 
-// The data lines of a general-array file (type 11).
+// A general-array line whose position `field` (x, z of each electrode in
+// turn, from 0) of reading n with e electrodes is not a number.
 [[noreturn]] void badLocation(long n, long e, int field)
 {
     // The fields in the order of the line: A, then B with four electrodes,
@@ -542,6 +543,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
                names[e - 2][field / 2] + " electrode. Data N " + std::to_string(n));
 }
 
+// The data lines of a general-array file (type 11).
 void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
 {
     c.lineOf.reserve(static_cast<std::size_t>(nRead));

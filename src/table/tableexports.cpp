@@ -51,6 +51,16 @@ struct Lines
     }
 };
 
+// The header of a column per time set: the first column's name, then
+// "Ro_" and each set's time.
+std::string timeSetsHeader(const char *first)
+{
+    std::string h = first;
+    for (long t = 1; t <= Vari.nTimeFiles; ++t)
+        h += "\tRo_" + rs(Vari.Times[t]);
+    return h;
+}
+
 bool threeColumnArray(int code) { return code == 2 || code == 4 || code == 5; }
 
 bool haveModel() { return Vari.KeyRo && Vari.nL >= 1 && Vari.nVES >= 1; }
@@ -171,10 +181,7 @@ std::optional<std::string> bTimeCopyClick(float xTop, float xBottom)
         for (long j = 1; j <= Vari.nL; ++j)
             out.add(rs(midDepth(j)) + Tab + rs(Vari.Ro(p, j)));
     } else {
-        std::string h = "H";
-        for (long t = 1; t <= nT; ++t)
-            h += "\tRo_" + rs(Vari.Times[t]);
-        out.add(h);
+        out.add(timeSetsHeader("H"));
         for (long j = 1; j <= Vari.nL; ++j) {
             std::string l = rs(midDepth(j));
             for (long t = 1; t <= nT; ++t)
@@ -210,10 +217,7 @@ std::optional<std::string> CopyRes2Click(long j)
             out.add(l);
         }
     } else {
-        std::string h = "X";
-        for (long t = 1; t <= nT; ++t)
-            h += "\tRo_" + rs(Vari.Times[t]);
-        out.add(h);
+        out.add(timeSetsHeader("X"));
         for (long p = 1; p <= Vari.nVES; ++p) {
             std::string l = rs(Vari.Pk[p]);
             for (long t = 1; t <= nT; ++t)

@@ -125,8 +125,8 @@ TEST(TextScans, DecimalValuesAreThoseOfTheGeneralConversion)
             }
             double d = 0;
             ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), d).ec, std::errc()) << t;
-            ASSERT_EQ(bits(textscan::decimalValue(m, f, false)), bits(static_cast<float>(d))) << t;
-            ASSERT_EQ(bits(textscan::decimalValue(m, f, true)), bits(static_cast<float>(-d))) << "-" << t;
+            ASSERT_EQ(bits(decimalValue(m, f, false)), bits(static_cast<float>(d))) << t;
+            ASSERT_EQ(bits(decimalValue(m, f, true)), bits(static_cast<float>(-d))) << "-" << t;
         }
     }
 }
