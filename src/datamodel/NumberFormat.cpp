@@ -152,3 +152,13 @@ std::string RealToFileStr(float x, int addFigures)
         dropTrailingZeros(st);
     return st;
 }
+
+std::string FixedDecimals(double x, int decimals)
+{
+    char buf[400]; // the longest double in fixed form with up to 16 decimals
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    std::string s(buf, r.ptr);
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
+    return s;
+}

@@ -15,3 +15,7 @@ std::string RealToStrFig(float x, int addFigures);
 // and always in plain decimal form (no exponent), so that readers of plain
 // decimals read it and the value survives the round trip.
 std::string RealToFileStr(float x, int addFigures);
+
+// x with `decimals` fixed decimals and "." whatever the locale; a value that
+// shows as zero has no sign ("0.00", not "-0.00").
+std::string FixedDecimals(double x, int decimals);

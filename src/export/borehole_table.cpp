@@ -4,23 +4,14 @@
 #include <cmath>
 
 #include "datamodel/BadReadings.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-// Fixed decimals with "." whatever the locale; no "-0.00".
-std::string fixed(double x, int decimals)
-{
-    if (!std::isfinite(x))
-        x = 0;
-    char buf[128];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ptr);
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    return s;
-}
+// Fixed decimals (FixedDecimals); a value that is not finite is written 0.
+std::string fixed(double x, int decimals) { return FixedDecimals(std::isfinite(x) ? x : 0, decimals); }
 
 bool inBorehole(float x, float y) { return !isAbsent(x) && y > 0; }
 

@@ -20,15 +20,7 @@ namespace {
 std::string R1(float x) { return RealToFileStr(x, 1); }
 std::string I(long n) { return std::to_string(n); }
 
-std::string F3(float x)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::fixed, 3);
-    std::string s(buf, r.ptr);
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1); // no "-0.000"
-    return s;
-}
+std::string F3(float x) { return FixedDecimals(x, 3); }
 
 char kustOf(long code) { return code >= 1 && code <= nArraysMax ? Kust[code] : ' '; }
 std::string labelOf(long code) { return code >= 1 && code <= nArraysMax ? Arrays_r[code] : ""; }

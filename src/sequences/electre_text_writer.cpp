@@ -10,17 +10,7 @@
 
 namespace {
 
-std::string fixed2(float x)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
-    std::string s(buf, r.ptr);
-    if (s == "-0.00")
-        s = "0.00";
-    return s;
-}
-
-std::string electrodeLine(long i, float x) { return std::to_string(i) + "\t" + fixed2(x) + " 0 0"; }
+std::string electrodeLine(long i, float x) { return std::to_string(i) + "\t" + FixedDecimals(x, 2) + " 0 0"; }
 
 } // namespace
 

@@ -2,13 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Clip.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/NumberFormat.h"
 #include "platform/InputTap.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
@@ -25,21 +24,18 @@ std::string rs(float v) { return RealToStr(v); }
 std::string rs(double v) { return RealToStr(static_cast<float>(v)); }
 
 // A single's shortest decimal as a double, so a sheet shows 0.1, not
-// 0.100000001490116.
+// 0.100000001490116 (both ways without the locale, which the program's
+// windows set: under a German one strtod read "0.1" as 0).
 double num(float v)
 {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
 }
 
-std::string fixed(double v, int decimals)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
+std::string fixed(double v, int decimals) { return FixedDecimals(v, decimals); }
 
 struct Lines
 {

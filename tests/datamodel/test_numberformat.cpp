@@ -55,3 +55,12 @@ TEST(NumberFormat, FileTextKeepsFiveFiguresInPlainDecimals)
             EXPECT_LE(std::fabs(back - x), 5.0001e-5 * std::fabs(x)) << x << " written " << t;
         }
 }
+
+TEST(NumberFormat, FixedDecimalsWithAPointAndNoSignedZero)
+{
+    struct C { double x; int d; const char *text; };
+    const C cases[] = {{12.345, 3, "12.345"}, {2.5, 2, "2.50"}, {-0.001, 2, "0.00"}, {-0.0, 1, "0.0"},
+                       {-0.006, 2, "-0.01"}, {1e7, 1, "10000000.0"}, {0.5, 0, "0"}, {1.25, 10, "1.2500000000"}};
+    for (const C &c : cases)
+        EXPECT_EQ(FixedDecimals(c.x, c.d), c.text) << c.x;
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,6 +225,27 @@ TEST_F(TableExportsTest, SpacingTableAndMeanCurve)
     Vari.Data[2].er = 100;   // a bad reading counts nowhere
     CalcBadPoints();
     EXPECT_EQ(ToolButton12Click(), crlf({"R\tMN\tRo_app", "10\t10\t100", "20\t20\t50"}));
+}
+
+// The windows take the user's locale (Qt sets it from the environment):
+// under a German one the copies still write "." and the sheets still hold
+// the values (a locale-bound reading had made 0.1 a 0).
+TEST_F(TableExportsTest, CopiesAndSheetsDoNotFollowTheLocalesDecimalComma)
+{
+    struct NumericLocale
+    {
+        bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+    } german;
+    if (!german.set)
+        GTEST_SKIP() << "no German locale on this system";
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20, 100), q4(10, 40, 20, 30, 400)}));
+    EXPECT_EQ(CopySpacingClick(0, "10-10"),
+              crlf({std::string("10-10\t") + Arrays[Vari.KeyArray], "X\tRo_app", "15.00\t100", "25.00\t400"}));
+    setModel({0, 2}, {10, 20}, [](long p, long) { return p == 1 ? 100.0f : 0.1f; }, true);
+    tSheetTable t;
+    ASSERT_TRUE(CopyRes2Click(1, t));
+    EXPECT_EQ(t(3, 2), tSheetCell(0.1));
 }
 
 TEST_F(TableExportsTest, CellNamesUpToTheSheetBounds)
