@@ -54,10 +54,10 @@ void finishClassification(tData1Head &r)
 
 } // namespace
 
-float RoundOff(float x)
+float roundOffBy(tRounding rounding, float x)
 {
     const double v = x;
-    switch (Vari.Options.Rounding) {
+    switch (rounding) {
     case tRounding::None: return x;
     case tRounding::Meter: return static_cast<float>(roundAway(v));
     case tRounding::HalfMeter: return static_cast<float>(roundAway(2 * v) / 2);
@@ -68,11 +68,11 @@ float RoundOff(float x)
     return x;
 }
 
-float RoundOffLength(float x)
+float roundLengthBy(tRounding rounding, float x)
 {
-    if (Vari.Options.Rounding == tRounding::PlusHalfMeter)
+    if (rounding == tRounding::PlusHalfMeter)
         return static_cast<float>(roundAway(x));
-    return RoundOff(x);
+    return roundOffBy(rounding, x);
 }
 
 bool GeometricFactor(float xa, float xb, float xm, float xn, std::uint8_t nEl, float &K)

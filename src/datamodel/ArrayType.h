@@ -27,12 +27,24 @@ extern tTmpQuadro TmpQuadro; // nData_max entries
 // it). Readers empty it before they classify.
 extern std::bitset<256> ArraysSet;
 
+// x rounded by a rounding other than "None".
+float roundOffBy(tRounding rounding, float x);
+float roundLengthBy(tRounding rounding, float x);
+
 // x rounded by the rounding option ("None", "Meter", "Half-meter",
 // "+half-meter", "Decemeter", "Centimeter"); halves go away from zero.
-float RoundOff(float x);
+inline float RoundOff(float x)
+{
+    const tRounding r = Vari.Options.Rounding;
+    return r == tRounding::None ? x : roundOffBy(r, x);
+}
 // A dipole length rounded: as RoundOff, except that "+half-meter" (which
 // puts positions on half metres) rounds lengths to whole metres.
-float RoundOffLength(float x);
+inline float RoundOffLength(float x)
+{
+    const tRounding r = Vari.Options.Rounding;
+    return r == tRounding::None ? x : roundLengthBy(r, x);
+}
 
 // Apparent resistivity (always >= 0) from resistance Resis (ohms) and the
 // electrode positions with nEl electrodes (2, 3 or 4).

@@ -104,11 +104,16 @@ void CreateOrvi_prof(tProf &Prof, tProf &Prof_Raw, int KeyArray, int ItemIndex, 
             if (!readingValue(r, KeyIPdata, nIPwindow, KeyVoltage, v))
                 continue;
             CellSum &c = sumOf(r.nPKi, r.nABi);
-            c.sum += v;
-            if (v > 0)
-                c.logSum += std::log(static_cast<double>(v));
-            else
+            if (!(v > 0)) {
                 c.positive = false;
+            } else if (geometric && c.positive && c.count > 0) {
+                // Logarithms only for a geometric mean of several: a cell's
+                // first value has its own once a second comes (c.sum is it).
+                if (c.count == 1)
+                    c.logSum = std::log(c.sum);
+                c.logSum += std::log(static_cast<double>(v));
+            }
+            c.sum += v;
             ++c.count;
         }
     }

@@ -84,11 +84,6 @@ void tVariState::reset()
 
 // ----------------------------------------------------------- number helpers
 
-bool Equal(float x1, float x2)
-{
-    return std::fabs(static_cast<double>(x1) - static_cast<double>(x2)) <= 0.001;
-}
-
 float Dist(float x1, float y1, float x2, float y2)
 {
     float dx = x1 - x2, dy = y1 - y2;

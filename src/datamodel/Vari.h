@@ -486,7 +486,11 @@ extern tVariState Vari;
 // |x1 - x2| <= 0.001 on the exact difference of the two single values.
 // 1.001 is not exactly representable (its single is 1.0010000467), so
 // Equal(1.0, 1.001) is false while Equal(1.0, 1.0009) is true.
-bool Equal(float x1, float x2);
+inline bool Equal(float x1, float x2)
+{
+    const double d = static_cast<double>(x1) - static_cast<double>(x2);
+    return (d < 0 ? -d : d) <= 0.001;
+}
 float Dist(float x1, float y1, float x2, float y2);
 float Log10(float InNumber);
 float Power(float InNumber, float Exponent);

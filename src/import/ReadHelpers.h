@@ -242,7 +242,9 @@ private:
 // The words of a line one after another, separated as splitWords
 // separates them, read as numbers where they are wanted as numbers: plain
 // decimals in the same pass that finds the word's end, other words by
-// wordToFloat.
+// wordToFloat. The byte just after the line must be readable and neither a
+// digit, a point nor a separator: the line's end (CR or LF), or the zero
+// after a string's text. The scans stop on it without checking for the end.
 class Words
 {
 public:
@@ -277,12 +279,12 @@ public:
         }
         std::uint64_t m = 0;
         const char *const digits = q;
-        while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+        while (static_cast<unsigned char>(*q - '0') <= 9) // stops at the line's end byte
             m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
         long intDigits = q - digits, frac = 0;
-        if (q != e_ && *q == '.') {
+        if (*q == '.') {
             const char *const f = ++q;
-            while (q != e_ && static_cast<unsigned char>(*q - '0') <= 9)
+            while (static_cast<unsigned char>(*q - '0') <= 9)
                 m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
             frac = q - f;
             if (frac == 0)
@@ -307,7 +309,7 @@ public:
 private:
     void skipGap()
     {
-        while (p_ != e_ && isWordSeparator(*p_))
+        while (isWordSeparator(*p_)) // stops at the line's end byte
             ++p_;
     }
 

@@ -93,7 +93,8 @@ bool blank(std::string_view s) { return trimLeft(s).empty(); }
 
 // The lines of the file with their numbers (1-based), read forward. The
 // file is mapped (or read whole where it cannot be); the lines are views
-// into its bytes (LF, CR LF and CR end a line).
+// into its bytes (LF, CR LF and CR end a line), each followed by a byte that
+// can be read and is no part of a word.
 class Lines
 {
 public:
@@ -139,8 +140,12 @@ private:
     std::string_view take()
     {
         const char *t = lineEnd(p_, e_);
-        const std::string_view l(p_, static_cast<std::size_t>(t - p_));
+        std::string_view l(p_, static_cast<std::size_t>(t - p_));
         if (t == e_) {
+            // The last line without its end: the copy's terminating zero
+            // ends it for the word scans, which read the byte after a line.
+            last_.assign(l);
+            l = last_;
             p_ = e_;
         } else {
             if (*t == '\r' && t + 1 != e_ && t[1] == '\n')
@@ -153,6 +158,7 @@ private:
 
     MappedFile file_;
     const char *p_, *e_;
+    std::string last_; // the last line, when no line end follows it
     std::string_view line_;
     long number_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "import/Readers.h"
 #include "import/res2dinv_data.h"
 #include "platform/Prompter.h"
+#include "platform/TextFile.h"
 #include "support/res2dinv_files.h"
 #include "support/synthetic.h"
 
@@ -347,6 +348,32 @@ TEST_F(Res2dInvDataTest, TopographyBlockAndMarker)
 }
 
 // ----------------------------------------------------------------- general array
+
+// Files cut right after their last reading, with no line end: the last
+// number is read whole, as with the line end there.
+TEST_F(Res2dInvDataTest, LastReadingWithoutALineEndIsReadWhole)
+{
+    struct Case { const char *what; std::string text; long n; float rho; };
+    const Case cases[] = {
+        {"usual form", "pd\r\n1\r\n6\r\n2\r\n0\r\n0\r\n0 1 1 100\r\n1 1 2 123.45", 2, 123.45f},
+        {"general form", "g\n1\n11\n0\nType of measurement (0=app.resistivity,1=resistance)\n0\n2\n1\n0\n"
+                         "4 0 0 3 0 1 0 2 0 100\n4 1 0 4 0 2 0 3.25 0 87.5",
+         2, 87.5f},
+        {"general form, last number an exponent", "g\n1\n11\n0\nType\n0\n1\n1\n0\n4 0 0 3 0 1 0 2 0 1.5e2", 1, 150},
+    };
+    for (const Case &c : cases) {
+        Vari.reset();
+        const std::string file = dir.path("cut.dat");
+        textfile::writeAll(file, c.text);
+        ASSERT_TRUE(r2d::load(file)) << c.what << ": " << sp.last();
+        ASSERT_EQ(Vari.Ndata, c.n) << c.what;
+        float rho = 0;
+        for (long k = 1; k <= Vari.Ndata; ++k)
+            if (Vari.Data[k].nDatai == c.n)
+                rho = Vari.Data[k].Rho_A;
+        EXPECT_EQ(rho, c.rho) << c.what;
+    }
+}
 
 TEST_F(Res2dInvDataTest, GeneralArrayResistancesAndForcePD)
 {
