@@ -106,15 +106,21 @@ inline void requireFiniteReading(const tData1Head &r, long line)
         refuseReadingOutOfRange(r, line);
 }
 
-// std::round of y (half away from zero, a zero keeping its sign) for
-// |y| < 2^62, without the library call that the instruction set this
-// program is built for needs: readers round every position they compute.
+// std::round of y (half away from zero, a zero keeping its sign), without
+// the library call that the instruction set this program is built for
+// needs: readers round every position they compute. Done in double, where
+// |y| + 0.5 is exact and adding and taking away 2^52 leaves the whole
+// number nearest to it; a single of 2^24 and more is whole already.
 inline float roundHalfAway(float y)
 {
-    const auto i = static_cast<std::int64_t>(y);     // toward zero
-    const float f = y - static_cast<float>(i);        // the fraction, exact
-    const std::int64_t r = i + (f >= 0.5f ? 1 : 0) - (f <= -0.5f ? 1 : 0);
-    return std::copysign(static_cast<float>(r), y);   // exact: |r| <= 2^24 or r = y
+    constexpr double Two52 = 4503599627370496.0;
+    const double a = std::fabs(static_cast<double>(y));
+    if (!(a < 16777216.0))
+        return y; // whole already, or not a number
+    const double t = a + 0.5;
+    double m = (t + Two52) - Two52; // t to a whole number, halves to even
+    m -= m > t ? 1.0 : 0.0;         // floor(t)
+    return std::copysign(static_cast<float>(m), y);
 }
 
 // ------------------------------------------------- scanning a data line

@@ -232,6 +232,28 @@ TEST_F(Res2dInvDataTest, TypeSixWithNZeroIsRefusedNamingItsLine)
               "Error by reading spacing. Line 8");
 }
 
+// A pole-dipole file holds its forward readings first: of several faulty
+// lines the first forward one is named, else the first reverse one, and a
+// file that ends early is told before either.
+TEST_F(Res2dInvDataTest, PoleDipoleRefusalsNameTheFirstForwardFaultThenTheFirstReverse)
+{
+    const Lines head = {"pd", "1", "6", "4", "0", "0"};
+    struct Case { const char *what; Lines data; std::string text; };
+    const Case cases[] = {
+        {"reverse fault before a forward one", {"0 1 1 100", "0 1 -1 x", "2 1 1 y", "3 1 -1 z"},
+         "Error by reading app. resistivity. Line 9"},
+        {"reverse faults only", {"0 1 1 100", "0 1 -1 x", "2 1 1 120", "3 1 -1 z"},
+         "Error by reading app. resistivity. Line 8"},
+        {"no n: a reverse line", {"0 1 1 100", "0 1", "2 1 1 120", "3 1 -1 z"}, "Error by reading spacing. Line 8"},
+        {"a bad x in a forward line", {"0 1 -1 100", "x 1 1 110", "2 1 -1 120", "3 1 -1 z"},
+         "Error by reading X location. Line 8"},
+        {"the file ends early", {"0 1 1 100", "1 1 1 x", "2 1 1 120"},
+         "The file ends before data point 4 of 4 (line 10)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(refusal(cat(head, c.data)), c.text) << c.what;
+}
+
 // ----------------------------------------------------------------- IP
 
 TEST_F(Res2dInvDataTest, IPFlags)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,17 +133,18 @@ TEST(TextScans, DecimalValuesAreThoseOfTheGeneralConversion)
 }
 
 // Rounding as std::round rounds, bit for bit: halves away from zero, the
-// sign of a zero kept, whole numbers beyond 2^23 as they are.
+// sign of a zero kept, whole numbers beyond 2^23 and infinities as they are.
 TEST(TextScans, RoundingIsThatOfTheLibrary)
 {
     std::vector<float> ys = {0.0f, -0.0f, 0.5f, -0.5f, 0.49999997f, -0.49999997f, 1.5f, -2.5f, 0.50000006f,
                              8388607.5f, -8388607.5f, 8388608.0f, 16777216.0f, 16777218.0f, 1e10f, -4.6e18f,
-                             1e-30f, -1e-45f};
+                             1e-30f, -1e-45f, 16777215.0f, -16777215.0f, 4503599627370496.0f,
+                             std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity()};
     std::mt19937 rng(9);
     std::uniform_int_distribution<std::uint32_t> any;
     for (int i = 0; i < 200000; ++i) {
         const float y = std::bit_cast<float>(any(rng));
-        if (std::fabs(y) < 4.6e18f)
+        if (std::isfinite(y))
             ys.push_back(y);
         ys.push_back(static_cast<float>(static_cast<int>(any(rng) % 4000000) - 2000000) / 2.0f); // halves
         ys.push_back(static_cast<float>(any(rng) % 100000000) / 1000.0f * 1000.0f);             // as readers make them
