@@ -464,57 +464,44 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
 {
     const bool withN = c.type == 3 || c.type == 6 || c.type == 7;
     const std::size_t minFields = withN ? 4 : 3;
-    // The data lines with their numbers in the file.
-    // A pole-dipole line's first look keeps a and n and where the line goes
-    // on after them, so the reading does not read them again.
+    // The data lines with their numbers in the file. A pole-dipole line's
+    // first look, as it is found, sorts forward from reverse readings and
+    // keeps a and n and where the line goes on after them, so that the
+    // reading does not read them again.
+    const bool poleDipole = c.type == 6;
     struct DataLine
     {
         std::string_view text;
         long line;                  // its number in the file
         const char *rest = nullptr; // after n; nullptr: not looked at, or a or n not read
         float a = 0, nf = 0;
+        bool forward = false;       // pole-dipole: ri > 0
     };
     std::vector<DataLine> lines;
     lines.reserve(std::min(static_cast<std::size_t>(nRead), f.linesLeft())); // a data point takes a line
     for (long n = 1; n <= nRead; ++n) {
-        std::string_view l = dataLine(f, c, n, minFields);
-        lines.push_back({l, f.lastNumber()});
+        DataLine &k = lines.emplace_back();
+        k.text = dataLine(f, c, n, minFields);
+        k.line = f.lastNumber();
+        if (!poleDipole)
+            continue;
+        textscan::Words w(k.text);
+        std::string_view first;
+        if (w.next(first) && w.number(k.a) && w.number(k.nf) && k.nf != 0) {
+            k.forward = round3((k.nf + (k.nf > 0 ? 0.5f : -0.5f)) * k.a) > 0; // ri of the pole-dipole geometry
+            k.rest = w.at();
+        }
     }
     allocTimeValues(c);
-    // Pole-dipole files: the forward readings (ri > 0) first, then the
-    // reverse ones, each in file order: a first look at a and n places each.
-    std::vector<long> order;   // the lines (0-based) in the order of the readings
-    order.reserve(static_cast<std::size_t>(nRead));
-    if (c.type == 6) {
-        std::vector<bool> forward(static_cast<std::size_t>(nRead));
-        for (long n = 0; n < nRead; ++n) {
-            DataLine &k = lines[static_cast<std::size_t>(n)];
-            textscan::Words w(k.text);
-            std::string_view first;
-            bool fw = false;
-            if (w.next(first) && w.number(k.a) && w.number(k.nf) && k.nf != 0) {
-                fw = round3((k.nf + (k.nf > 0 ? 0.5f : -0.5f)) * k.a) > 0; // ri of the pole-dipole geometry
-                k.rest = w.at();
-            }
-            forward[static_cast<std::size_t>(n)] = fw;
-        }
-        for (bool pass : {true, false})
-            for (long n = 0; n < nRead; ++n)
-                if (forward[static_cast<std::size_t>(n)] == pass)
-                    order.push_back(n);
-    } else {
-        for (long n = 0; n < nRead; ++n)
-            order.push_back(n);
-    }
     auto &out = c.data.vec();
     out.clear();
     out.reserve(static_cast<std::size_t>(nRead));
-    for (long i : order) {
+    auto read = [&](long i) {
         const long n = i + 1;
         const DataLine &k = lines[static_cast<std::size_t>(i)];
         const long line = k.line;
         textscan::Words w(k.text);
-        tData1 r;
+        tData1 &r = out.emplace_back();
         r.nDatai = static_cast<std::int32_t>(n);
         float x = 0, a = 0, nf = 1;
         if (!w.number(x))
@@ -528,13 +515,23 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         } else if (withN) {
             if (!w.number(nf))
                 refuseRead("Error by reading spacing" + lineText(line));
-            if (c.type == 6 && nf == 0)
+            if (poleDipole && nf == 0)
                 refuseRead("Error by reading spacing" + lineText(line));
         }
         readValues(w, c, r, n, line);
         standardGeometry(c.type, c.xloc, x, a, nf, r);
         requireFiniteGeometry(r, line);
-        out.push_back(std::move(r));
+    };
+    // Pole-dipole files: the forward readings first, then the reverse ones,
+    // each in file order.
+    if (poleDipole) {
+        for (const bool pass : {true, false})
+            for (long i = 0; i < nRead; ++i)
+                if (lines[static_cast<std::size_t>(i)].forward == pass)
+                    read(i);
+    } else {
+        for (long i = 0; i < nRead; ++i)
+            read(i);
     }
 }
 
