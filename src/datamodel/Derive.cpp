@@ -1,6 +1,7 @@
 #include "datamodel/Derive.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -145,14 +146,9 @@ private:
     int shift_ = 64;
 };
 
-std::uint64_t bitsOf(float x)
-{
-    if (x == 0)
-        x = 0; // -0 and +0 alike
-    std::uint32_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
+// The bits of x in a register (x + 0 is x, except that -0 becomes +0:
+// both are one value).
+std::uint64_t bitsOf(float x) { return std::bit_cast<std::uint32_t>(x + 0.0f); }
 
 std::uint64_t bitsOf(float a, float b) { return (bitsOf(a) << 32) | bitsOf(b); }
 
@@ -694,14 +690,7 @@ struct KeyedReading
     bool operator<(const KeyedReading &o) const { return key < o.key || (key == o.key && idx < o.idx); }
 };
 
-std::uint32_t floatKey(float x)
-{
-    if (x == 0)
-        x = 0; // -0 and +0 are one position
-    std::uint32_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
+std::uint32_t floatKey(float x) { return std::bit_cast<std::uint32_t>(x + 0.0f); } // -0 and +0 are one position
 
 std::uint64_t pairKey(std::int32_t a, std::uint32_t b)
 {
