@@ -271,7 +271,7 @@ public:
 
     // The next word as a number (wordToFloat); false, v unchanged, when the
     // line has no more words or the word is not a number.
-    bool number(float &v)
+    [[gnu::always_inline]] bool number(float &v)
     {
         skipGap();
         if (p_ == e_)

@@ -305,45 +305,51 @@ std::string_view firstDataLine(Lines &f, FileContents &c, std::size_t minFields)
     }
 }
 
-// A data line of reading n: the file ending before it is refused.
-std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFields)
+[[noreturn]] void endsBeforeDataPoint(const Lines &f, const FileContents &c, long n)
+{
+    refuseRead("The file ends before data point " + std::to_string(n) + " of " + std::to_string(c.ndata) +
+               " (line " + std::to_string(f.lastNumber() + 1) + ")");
+}
+
+// A data line of reading n: the file ending before it is refused. Taken
+// into the reading loops: it is one call per line.
+[[gnu::always_inline]] inline std::string_view dataLine(Lines &f, FileContents &c, long n, std::size_t minFields)
 {
     if (n == 1)
         return firstDataLine(f, c, minFields);
     const std::string_view *l = f.nextFilled();
     if (!l)
-        refuseRead("The file ends before data point " + std::to_string(n) + " of " + std::to_string(c.ndata) +
-                   " (line " + std::to_string(f.lastNumber() + 1) + ")");
+        endsBeforeDataPoint(f, c, n);
     return *l;
 }
 
-// Fields after the geometry: resistivity, IP values and later time sets.
-void readValues(textscan::Words &w, FileContents &c, tData1 &r, long n, long line)
+// Fields after the geometry: resistivity, IP values and later time sets
+// (taken into the reading loops, so that the line's place stays in a register).
+[[gnu::always_inline]] inline void readValues(textscan::Words &w, FileContents &c, tData1 &r, long n, long line)
 {
-    auto field = [&](float &v) { return w.number(v); };
     float error = 0;
-    if (!field(r.Rho_A))
+    if (!w.number(r.Rho_A))
         refuseRead("Error by reading app. resistivity" + lineText(line));
-    if (c.errors && !field(error))
+    if (c.errors && !w.number(error))
         refuseRead("Error by reading the error estimate of app. resistivity" + lineText(line));
     if (c.ipFlag != 0) {
         bool read = true;
         if (c.ipFlag == 11) {
             float *ip = r.IPtime.room(c.nIPtimes);
             for (long i = 0; i < c.nIPtimes && read; ++i)
-                read = field(ip[i]);
+                read = w.number(ip[i]);
         } else {
-            read = field(r.Eta_A);
+            read = w.number(r.Eta_A);
         }
         if (!read)
             refuseRead("Error by reading app. chargeabilty" + lineText(line));
-        if (c.errors && !field(error))
+        if (c.errors && !w.number(error))
             refuseRead("Error by reading the error estimate of app. chargeability" + lineText(line));
     }
     if (c.nTimeFiles >= 2) {
         for (long t = 2; t <= c.nTimeFiles; ++t) {
             float v = 0;
-            if (!field(v))
+            if (!w.number(v))
                 refuseRead("Error by reading app. resistivity for time-lapse data." + std::string(CrLf) +
                            "Data number - " + std::to_string(n) + "  Time set - " + std::to_string(t) +
                            lineText(line));
