@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "datamodel/Vari.h"
-#include "import/ReadHelpers.h"
 
 // Puts the electrodes present into the reading in the form the
 // classification takes: four electrodes; one current electrode with the

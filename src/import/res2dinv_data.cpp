@@ -374,6 +374,10 @@ constexpr float WholeFrom = 8388608.0f;
 float round3(float x) { return std::fabs(x) < WholeFrom ? roundHalfAway(x * 1000.0f) / 1000.0f : x; }
 float round2(float x) { return std::fabs(x) < WholeFrom ? roundHalfAway(x * 100.0f) / 100.0f : x; }
 
+// The spacing ri of a pole-dipole reading from a and n (n < 0: a reverse
+// reading), to the millimetre; the reading is a forward one when it is > 0.
+float poleDipoleSpacing(float a, float nf) { return round3((nf + (nf > 0 ? 0.5f : -0.5f)) * a); }
+
 // Positions and spacings computed from a data line's numbers must be
 // finite numbers: large spacings can overflow though each number is in range.
 void requireFiniteGeometry(const tData1 &r, long line)
@@ -437,8 +441,7 @@ void standardGeometry(long type, long xloc, float x, float a, float nf, tData1 &
         break;
     case 6: {
         r.MN_i = round2(a);
-        const float sgn = nf > 0 ? 1.0f : -1.0f;
-        r.ri = round3((nf + 0.5f * sgn) * a);
+        r.ri = poleDipoleSpacing(a, nf);
         if (nf > 0)
             x += xloc == 0 ? r.ri : a * nf / 2;
         else
@@ -494,7 +497,7 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
         textscan::Words w(k.text);
         std::string_view first;
         if (w.next(first) && w.number(k.a) && w.number(k.nf) && k.nf != 0) {
-            k.forward = round3((k.nf + (k.nf > 0 ? 0.5f : -0.5f)) * k.a) > 0; // ri of the pole-dipole geometry
+            k.forward = poleDipoleSpacing(k.a, k.nf) > 0;
             k.rest = w.at();
         }
     }

@@ -35,8 +35,6 @@ double num(float v)
     return d;
 }
 
-std::string fixed(double v, int decimals) { return FixedDecimals(v, decimals); }
-
 struct Lines
 {
     std::string t;
@@ -352,7 +350,7 @@ std::optional<std::string> CopySpacingClick(int k, const std::string &itemText)
     forActiveReadings([&](const tData1 &r) {
         if (r.nABi != k + 1)
             return;
-        std::string l = fixed(r.xi, 2) + Tab + rs(r.Rho_A);
+        std::string l = FixedDecimals(r.xi, 2) + Tab + rs(r.Rho_A);
         if (Vari.KeyIP)
             l += Tab + rs(r.Eta_A);
         for (long w = 1; w <= Vari.nIPtimes; ++w)
@@ -590,10 +588,11 @@ std::string PlanPointsText(const tPlan &plan, int N)
         }
         if (!std::isfinite(px) || !std::isfinite(py))
             return;
-        std::string line = fixed(px, 2) + ' ' + fixed(py, 2) + ' ' + fixed(-std::log10(static_cast<double>(ab)), 3) +
-                           ' ' + fixed(std::log10(static_cast<double>(r.Rho_A)), 4);
+        std::string line = FixedDecimals(px, 2) + ' ' + FixedDecimals(py, 2) + ' ' +
+                           FixedDecimals(-std::log10(static_cast<double>(ab)), 3) + ' ' +
+                           FixedDecimals(std::log10(static_cast<double>(r.Rho_A)), 4);
         if (Vari.KeyIP)
-            line += ' ' + fixed(r.Eta_A, 3);
+            line += ' ' + FixedDecimals(r.Eta_A, 3);
         out += line;
         out += Eol;
     });
