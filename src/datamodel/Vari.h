@@ -514,10 +514,8 @@ inline constexpr double DecimalInvPow10[9] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5,
 // from one is at least 1 / (10^frac 2^25) relative, over 2^-52 for frac <= 8.
 inline float decimalValue(std::uint64_t m, long frac, bool neg)
 {
-    float v;
-    if (frac == 0)
-        v = static_cast<float>(static_cast<double>(m));
-    else if (m < (1u << 24) && frac <= 8)
+    float v; // DecimalInvPow10[0] is 1: whole numbers take the first way too
+    if (m < (1u << 24) && frac <= 8)
         v = static_cast<float>(static_cast<double>(m) * DecimalInvPow10[frac]);
     else
         v = static_cast<float>(static_cast<double>(m) / DecimalPow10[frac]);

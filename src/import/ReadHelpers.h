@@ -159,16 +159,21 @@ inline bool plainDecimal(const char *p, const char *e, bool decimalComma, float 
     }
     std::uint64_t m = 0;
     const char *q = p;
-    while (q != e && static_cast<unsigned char>(*q - '0') <= 9)
-        m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    std::uint32_t d;
+    while (q != e && (d = static_cast<unsigned char>(*q) - 48u) <= 9u) {
+        m = m * 10 + d;
+        ++q;
+    }
     const long intDigits = q - p;
     if (intDigits == 0)
         return false;
     long frac = 0;
     if (q != e && (*q == '.' || (decimalComma && *q == ','))) {
         const char *f = ++q;
-        while (q != e && static_cast<unsigned char>(*q - '0') <= 9)
-            m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        while (q != e && (d = static_cast<unsigned char>(*q) - 48u) <= 9u) {
+            m = m * 10 + d;
+            ++q;
+        }
         frac = q - f;
         if (frac == 0)
             return false;
@@ -251,6 +256,19 @@ private:
 // wordToFloat. The byte just after the line must be readable and neither a
 // digit, a point nor a separator: the line's end (CR or LF), or the zero
 // after a string's text. The scans stop on it without checking for the end.
+// The separators of words (tab, blank, comma, semicolon), looked up in a
+// table: one load for each byte.
+struct WordBytes
+{
+    bool gap[256] = {};
+    constexpr WordBytes()
+    {
+        for (unsigned char c : {'\t', ' ', ',', ';'})
+            gap[c] = true;
+    }
+};
+inline constexpr WordBytes wordBytes{};
+
 class Words
 {
 public:
@@ -274,8 +292,6 @@ public:
     [[gnu::always_inline]] bool number(float &v)
     {
         skipGap();
-        if (p_ == e_)
-            return false;
         const char *const b = p_;
         const char *q = b;
         bool neg = false;
@@ -283,28 +299,33 @@ public:
             neg = *q == '-';
             ++q;
         }
-        std::uint64_t m = 0;
+        // Digits, a point and digits, then the word's end; anything else
+        // (also no more words: the line's end byte is no digit) is the
+        // general reader's.
+        std::uint32_t d = static_cast<unsigned char>(*q) - 48u;
+        if (d > 9u)
+            return otherWord(b, v);
         const char *const digits = q;
-        while (static_cast<unsigned char>(*q - '0') <= 9) // stops at the line's end byte
-            m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
-        long intDigits = q - digits, frac = 0;
+        std::uint64_t m = d;
+        while ((d = static_cast<unsigned char>(*++q) - 48u) <= 9u) // stops at the line's end byte
+            m = m * 10 + d;
+        const long intDigits = q - digits;
+        long frac = 0;
         if (*q == '.') {
             const char *const f = ++q;
-            while (static_cast<unsigned char>(*q - '0') <= 9)
-                m = m * 10 + static_cast<std::uint64_t>(*q++ - '0');
+            while ((d = static_cast<unsigned char>(*q) - 48u) <= 9u) {
+                m = m * 10 + d;
+                ++q;
+            }
             frac = q - f;
             if (frac == 0)
-                intDigits = 0; // "5.": the general reader's
+                return otherWord(b, v); // "5.": the general reader's
         }
-        if (intDigits > 0 && intDigits + frac <= 15 && (q == e_ || isWordSeparator(*q))) {
-            v = decimalValue(m, frac, neg);
-            p_ = q;
-            return true;
-        }
-        while (q != e_ && !isWordSeparator(*q))
-            ++q;
+        if (intDigits + frac > 15 || !(separator(*q) || q == e_))
+            return otherWord(b, v);
+        v = decimalValue(m, frac, neg);
         p_ = q;
-        return wordToFloat(std::string_view(b, static_cast<std::size_t>(q - b)), v);
+        return true;
     }
 
     // Where the next word is looked for; the line goes on from p (a place
@@ -313,10 +334,36 @@ public:
     void skipTo(const char *p) { p_ = p; }
 
 private:
+    static bool separator(char c) { return wordBytes.gap[static_cast<unsigned char>(c)]; }
+
     void skipGap()
     {
-        while (isWordSeparator(*p_)) // stops at the line's end byte
+        while (separator(*p_)) // stops at the line's end byte
             ++p_;
+    }
+
+    // The word at b, not a plain decimal, read by wordToFloat; false when
+    // the line has no more words. Its end comes back in a register, so that
+    // the line's place need not be kept in memory.
+    struct Read
+    {
+        const char *end;
+        bool ok;
+    };
+    [[gnu::cold, gnu::noinline]] static Read readOther(const char *b, const char *e, float &v)
+    {
+        if (b == e)
+            return {b, false};
+        const char *q = b;
+        while (q != e && !isWordSeparator(*q))
+            ++q;
+        return {q, wordToFloat(std::string_view(b, static_cast<std::size_t>(q - b)), v)};
+    }
+    bool otherWord(const char *b, float &v)
+    {
+        const Read r = readOther(b, e_, v);
+        p_ = r.end;
+        return r.ok;
     }
 
     const char *p_, *e_;

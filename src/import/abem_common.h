@@ -42,8 +42,9 @@ ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
     }
     std::uint64_t m = 0;
     const char *q = p;
-    while (q != e && static_cast<unsigned char>(*q - '0') <= 9) {
-        m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+    std::uint32_t d;
+    while (q != e && (d = static_cast<unsigned char>(*q) - 48u) <= 9u) {
+        m = m * 10 + d;
         ++q;
     }
     const long intDigits = q - p;
@@ -52,8 +53,8 @@ ABEM_INLINE const char *plainDecimal(const char *p, const char *e, float &out)
     long frac = 0;
     if (q != e && *q == '.') {
         const char *f = ++q;
-        while (q != e && static_cast<unsigned char>(*q - '0') <= 9) {
-            m = m * 10 + static_cast<std::uint64_t>(*q - '0');
+        while (q != e && (d = static_cast<unsigned char>(*q) - 48u) <= 9u) {
+            m = m * 10 + d;
             ++q;
         }
         frac = q - f;

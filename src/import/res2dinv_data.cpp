@@ -1,6 +1,7 @@
 #include "import/res2dinv_data.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -204,6 +205,12 @@ struct FileContents
     // readings (nDatai, positions, values; standard types also their geometry)
     tData data;
     std::vector<long> lineOf;     // type 11: the line of each reading
+    // type 11: the readings were classified as they were read (not when
+    // the resistance is read, nor with the pole-dipole choice of four
+    // electrodes: both work on the data set); the first of them whose
+    // geometry is not finite (1-based, 0: none), refused after the read.
+    bool classified = false;
+    long firstNotFinite = 0;
     // topography
     long keyTopo = 0;
     std::vector<float> xTopo, zTopo;
@@ -380,12 +387,17 @@ float poleDipoleSpacing(float a, float nf) { return round3((nf + (nf > 0 ? 0.5f 
 
 // Positions and spacings computed from a data line's numbers must be
 // finite numbers: large spacings can overflow though each number is in range.
-void requireFiniteGeometry(const tData1 &r, long line)
+inline bool finiteGeometry(const tData1 &r)
 {
     const float sum = (r.xA - r.xA) + (r.xB - r.xB) + (r.xM - r.xM) + (r.xN - r.xN) + (r.xi - r.xi) +
                       (r.ri - r.ri) + (r.MN_i - r.MN_i);
-    if (sum == 0)
-        return; // all finite: an infinity or a NaN makes the sum NaN
+    return sum == 0; // an infinity or a NaN makes the sum NaN
+}
+
+void requireFiniteGeometry(const tData1 &r, long line)
+{
+    if (finiteGeometry(r))
+        return;
     static const std::string position = "Electrode position", spacing = "Datum point or spacing";
     requireFinite({r.xA, r.xB, r.xM, r.xN}, position, line);
     requireFinite({r.xi, r.ri, r.MN_i}, spacing, line);
@@ -555,9 +567,12 @@ void readStandardLines(Lines &f, FileContents &c, long nRead)
                names[e - 2][field / 2] + " electrode. Data N " + std::to_string(n));
 }
 
-// The data lines of a general-array file (type 11).
+// The data lines of a general-array file (type 11), classified as they are
+// read where that needs no more than the reading (c.classified).
 void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
 {
+    c.classified = !c.resistance && Vari.Options.Asymmetrical != tAsymmetric::ForcePD;
+    ArraysSet.reset();
     c.lineOf.reserve(static_cast<std::size_t>(nRead));
     tData1 blank;
     blank.xB = blank.xN = AbsentCoord;
@@ -598,6 +613,11 @@ void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
         }
         readValues(w, c, r, n, line);
         c.lineOf.push_back(line);
+        if (c.classified) {
+            FindTypeofArray(r); // two to four electrodes: never refused
+            if (!finiteGeometry(r) && c.firstNotFinite == 0)
+                c.firstNotFinite = n;
+        }
     }
 }
 
@@ -875,7 +895,17 @@ bool OpenRes2dInvFile(const tReadRequest &req)
     // its storage is reused for this file's readings.
     if (Vari.Data.empty())
         c.data.vec().swap(Vari.Data.vec());
-    readFile(req.fileName, c);
+    {
+        // The classification in the read marks the arrays met: a read
+        // refused leaves the marks as they were.
+        const std::bitset<256> arraysBefore = ArraysSet;
+        try {
+            readFile(req.fileName, c);
+        } catch (...) {
+            ArraysSet = arraysBefore;
+            throw;
+        }
+    }
 
     // The file has been read whole: now it goes into the data set.
     tVariState &v = Vari;
@@ -898,11 +928,12 @@ bool OpenRes2dInvFile(const tReadRequest &req)
         v.FileList.resize(nFilesOld);
 
     if (c.type == 11) {
-        ArraysSet.reset();
         const bool forcePD = v.Options.Asymmetrical == tAsymmetric::ForcePD;
         const long T = c.nTimeFiles;
         tData1 *d = v.Ndata > 0 ? v.Data.data() - 1 : nullptr; // 1-based, Ndata = the size
-        for (long n = 1; n <= v.Ndata; ++n) {
+        if (c.firstNotFinite != 0)
+            requireFiniteGeometry(d[c.firstNotFinite], c.lineOf[static_cast<std::size_t>(c.firstNotFinite - 1)]);
+        for (long n = 1; n <= v.Ndata && !c.classified; ++n) {
             tData1 &r = d[n];
             if (c.resistance) {
                 r.Rho_A = CalcAppResistivity(r.Rho_A, r.xA, r.xB, r.xM, r.xN, r.nElectrodes, n);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
@@ -585,6 +587,16 @@ TEST_F(Res2dInvDataTest, ComputedPositionsThatOverflowAreRefusedNamingTheLine)
         {"general array, then a bad line",
          {"t", "1", "11", "0", "T", "0", "2", "1", "0", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100", "4 1 0 2 0 x 0 4 0 100"},
          "Error by reading X location for M electrode. Data N 2"},
+        // The first of several readings that overflow is named, when
+        // the resistances are read too.
+        {"general array, the second and third overflow",
+         {"t", "1", "11", "0", "T", "0", "3", "1", "0", "4 0 0 3 0 1 0 2 0 100", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100",
+          "4 -3e38 0 -3.1e38 0 -3.2e38 0 -3.3e38 0 100"},
+         "Datum point or spacing is out of range in line 11"},
+        {"general array of resistances, the second and third overflow",
+         {"t", "1", "11", "0", "T", "1", "3", "1", "0", "4 0 0 3 0 1 0 2 0 100", "4 3e38 0 3.1e38 0 3.2e38 0 3.3e38 0 100",
+          "4 -3e38 0 -3.1e38 0 -3.2e38 0 -3.3e38 0 100"},
+         "Datum point or spacing is out of range in line 11"},
         {"IP time in ms", {"t", "1", "1", "1", "0", "11", "C", "mV/V", "2 1e36 0.04 0.08 1 1", "0 1 100 1 2"},
          "IP time is out of range in line 9"},
     };
@@ -667,6 +679,17 @@ TEST_F(Res2dInvDataTest, RefusedAppendLeavesTheLoadedDataAsTheyWere)
     EXPECT_TRUE(Vari.loaded() == before);
     EXPECT_EQ(IPwindow, windowBefore);
     EXPECT_EQ(Vari.KeyTopo, topoKey);
+
+    // A general-array file refused after its first readings were classified:
+    // the arrays marked in the data set (here the one a correction inserts) stay.
+    ArraysSet.reset();
+    ArraysSet.set(8);
+    sp.clear();
+    open({"g", "1", "11", "0", "T", "0", "3", "1", "0", "4 0 0 3 0 1 0 2 0 100", "4 0 0 1 0 2 0 3 0 100", "4 0 0 x"},
+         "h.dat", true);
+    EXPECT_EQ(sp.last(), "Error by reading X location for B electrode. Data N 3");
+    EXPECT_TRUE(Vari.loaded() == before);
+    EXPECT_EQ(ArraysSet.to_string(), std::bitset<256>().set(8).to_string());
 }
 
 TEST_F(Res2dInvDataTest, CutAtMaximumLeavesTheRestOutOfTheTopography)
