@@ -152,6 +152,26 @@ std::uint64_t bitsOf(float x) { return std::bit_cast<std::uint32_t>(x + 0.0f); }
 
 std::uint64_t bitsOf(float a, float b) { return (bitsOf(a) << 32) | bitsOf(b); }
 
+// The last key met in each of 256 slots. Electrode positions come back
+// reading after reading: a key met before is told without searching a map.
+class RecentKeys
+{
+public:
+    RecentKeys() { std::fill(std::begin(keys_), std::end(keys_), ~std::uint64_t(0)); } // no key: bits of a single
+    // True when the key is in its slot; else it takes the slot.
+    bool met(std::uint64_t key)
+    {
+        std::uint64_t &k = keys_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+        if (k == key)
+            return true;
+        k = key;
+        return false;
+    }
+
+private:
+    std::uint64_t keys_[256];
+};
+
 } // namespace
 
 long FirstEqual(const float *sorted, long n, float x)
@@ -321,6 +341,7 @@ bool MakeAll()
     std::vector<float> pkValues;
     std::vector<std::pair<float, float>> pairValues;
     BitsMap pkSeen, pairSeen, elSeen(256);
+    RecentKeys recentEl; // in front of elSeen
     PairIndex pairs;
     float *pk = Vari.Pk.data() + 1; // Pk[1..]
     float *el = Vari.El_All.data();
@@ -402,7 +423,7 @@ bool MakeAll()
         if (overEl)
             continue;
         for (float p : {r.xA, r.xB, r.xM, r.xN}) {
-            if (isAbsent(p) || elSeen.contains(bitsOf(p)))
+            if (isAbsent(p) || recentEl.met(bitsOf(p)) || elSeen.contains(bitsOf(p)))
                 continue;
             if (FirstEqual(el, Vari.nEl_all, p) == 0) {
                 if (Vari.nEl_all == nElMax) {
@@ -490,6 +511,7 @@ void groupReadings(long &n, tData1 *d, Grouping &g)
     Vari.nTopo = 0;
     float *xt = Vari.xTopo.data();
     BitsMap topoSeen(256);
+    RecentKeys recentTopo; // in front of topoSeen
     std::vector<std::uint8_t> &code = g.code;
     std::vector<std::int32_t> &perm = g.perm;
     code.assign(static_cast<std::size_t>(n + 1), 0);
@@ -507,7 +529,7 @@ void groupReadings(long &n, tData1 *d, Grouping &g)
             pts[np++] = {r.xN, r.yn};
         for (int q = 0; q < np; ++q) {
             const float x = pts[q].first;
-            if (isAbsent(x) || !topoSeen.add(bitsOf(x), 1))
+            if (isAbsent(x) || recentTopo.met(bitsOf(x)) || !topoSeen.add(bitsOf(x), 1))
                 continue;
             if (FirstEqual(xt, Vari.nTopo, x) != 0)
                 continue;

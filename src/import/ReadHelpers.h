@@ -33,14 +33,26 @@ std::string readBytesOrRefuse(const std::string &fileName);
 std::vector<std::string> readLinesOrRefuse(const std::string &fileName);
 BinaryReader openBinaryOrRefuse(const std::string &fileName);
 
-// The first LF or CR at or after p, or e (16 bytes at a time).
+// The first LF or CR at or after p, or e (32 bytes at a time, then 16).
 inline const char *lineEnd(const char *p, const char *e)
 {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    while (e - p >= 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)));
+    auto ends = [&](const char *at) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr));
+    };
+    while (e - p >= 32) {
+        const __m128i lo = ends(p), hi = ends(p + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(lo, hi)) != 0) {
+            const auto hit = static_cast<unsigned>(_mm_movemask_epi8(lo)) |
+                             (static_cast<unsigned>(_mm_movemask_epi8(hi)) << 16);
+            return p + __builtin_ctz(hit);
+        }
+        p += 32;
+    }
+    if (e - p >= 16) {
+        const int hit = _mm_movemask_epi8(ends(p));
         if (hit != 0)
             return p + __builtin_ctz(static_cast<unsigned>(hit));
         p += 16;

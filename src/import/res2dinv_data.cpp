@@ -581,13 +581,23 @@ void ReadGeneralArray(Lines &f, FileContents &c, long nRead)
         if (n == 1)
             allocTimeValues(c);
         const long line = f.lastNumber();
-        textscan::Words w(l);
         // The electrode count: one digit as files have it, else any whole number.
         long e = 0;
-        std::string_view first;
-        if (!w.next(first) || !(first.size() == 1 ? (e = first[0] - '0', true) : toLong(first, e)) || e < 2 ||
-            e > 4)
-            refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) + lineText(line));
+        const char *at = l.data();
+        if (l.size() >= 2 && static_cast<unsigned char>(at[0] - '2') <= 2 && isWordSeparator(at[1])) {
+            e = at[0] - '0';
+            ++at;
+        } else {
+            textscan::Words count(l);
+            std::string_view first;
+            if (!count.next(first) || !(first.size() == 1 ? (e = first[0] - '0', true) : toLong(first, e)) ||
+                e < 2 || e > 4)
+                refuseRead("Error by reading a number of electrodes for Data N " + std::to_string(n) +
+                           lineText(line));
+            at = count.at();
+        }
+        textscan::Words w(l);
+        w.skipTo(at);
         // x and z of each electrode in the line's order.
         float g[8];
         const int nFields = static_cast<int>(2 * e);
