@@ -142,11 +142,7 @@ bool finite(std::initializer_list<float> values)
 
 } // namespace
 
-void requireFinite(std::initializer_list<float> values, const std::string &what, long line)
-{
-    if (!finite(values))
-        refuseRead(outOfRangeText(what, line));
-}
+void refuseOutOfRange(const std::string &what, long line) { refuseRead(outOfRangeText(what, line)); }
 
 const char *notFiniteInReading(const tData1Head &r)
 {

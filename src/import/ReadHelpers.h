@@ -90,7 +90,17 @@ std::string upperAscii(std::string s);
 // finite number: for what a reader computes from a file's numbers
 // (positions, spacings, factors), which can overflow though each number
 // read is in range.
-void requireFinite(std::initializer_list<float> values, const std::string &what, long line);
+// Inline: readers run it for every reading (x - x is 0 for a finite x and
+// NaN otherwise).
+[[noreturn]] void refuseOutOfRange(const std::string &what, long line);
+inline void requireFinite(std::initializer_list<float> values, const std::string &what, long line)
+{
+    float zero = 0;
+    for (const float v : values)
+        zero += v - v;
+    if (!(zero == 0))
+        refuseOutOfRange(what, line);
+}
 
 // What of a reading, as a reader has filled and classified it, is not a
 // finite number: "Electrode position" (xA, xB, xM, xN, the datum xi),

@@ -121,7 +121,7 @@ void MappedFile::releaseBehind(const char *at)
     if (!map_ || at < data_)
         return;
     const std::size_t pos = std::min(static_cast<std::size_t>(at - data_), size_);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); // asked once: called for every line
     if (pos < mark_) {
         mark_ = pos / page * page; // a new pass
         return;
