@@ -10,7 +10,7 @@ inline constexpr char Tab = '\t';
 inline constexpr const char *FiguresChars = "0123456789";
 inline bool isFigure(char c) { return c >= '0' && c <= '9'; }
 
-inline bool isWordSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
+constexpr bool isWordSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == ';'; }
 
 // Deletes leading separators (tab, blank, comma, semicolon) from st; Res gets
 // the text up to the next separator; the word and one separator after it are

@@ -272,25 +272,24 @@ private:
     char sep_;
 };
 
+// isWordSeparator as a table: one load for each byte.
+struct WordBytes
+{
+    bool gap[256] = {};
+    constexpr WordBytes()
+    {
+        for (int c = 0; c < 256; ++c)
+            gap[c] = isWordSeparator(static_cast<char>(c));
+    }
+};
+inline constexpr WordBytes wordBytes{};
+
 // The words of a line one after another, separated as splitWords
 // separates them, read as numbers where they are wanted as numbers: plain
 // decimals in the same pass that finds the word's end, other words by
 // wordToFloat. The byte just after the line must be readable and neither a
 // digit, a point nor a separator: the line's end (CR or LF), or the zero
 // after a string's text. The scans stop on it without checking for the end.
-// The separators of words (tab, blank, comma, semicolon), looked up in a
-// table: one load for each byte.
-struct WordBytes
-{
-    bool gap[256] = {};
-    constexpr WordBytes()
-    {
-        for (unsigned char c : {'\t', ' ', ',', ';'})
-            gap[c] = true;
-    }
-};
-inline constexpr WordBytes wordBytes{};
-
 class Words
 {
 public:
