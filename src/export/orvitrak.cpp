@@ -106,14 +106,20 @@ void placeReadings(Soundings &g, long index)
 }
 
 // Fills the gaps of every sounding below its highest filled level (that
-// level becomes nABp). A gap cell takes, in this order: the geometric mean
-// of the neighbouring pickets when every one that exists has a value
-// there (picket p - 1 already filled, p + 1 not yet); the value
-// interpolated linearly in log(value) against log(spacing) between the
-// levels around the gap when their spacings differ; the value of the level
-// above the gap (of the level below it for a gap at the top). The
-// chargeability of the cell follows the same choice with arithmetic means
-// and a linear interpolation. Filled cells keep the mark 100.
+// level becomes nABp). Levels count upward from 1, the shortest spacing:
+// a level "below" another has the lower number. The empty cells are filled
+// one by one from the top of the sounding down to level 1, so the level
+// just above an empty cell is always filled by then. An empty cell takes,
+// in this order: the geometric mean of the neighbouring pickets when every
+// one that exists has a value there (picket p - 1 already filled, p + 1
+// not yet); the value interpolated linearly in log(value) against
+// log(spacing) between the nearest filled level below the cell and the
+// level just above it, when their spacings differ (and both values are
+// positive); otherwise the value of the level just above it. So a gap at
+// level 1, with nothing below it, and a gap between two equal spacings
+// take the level above. The chargeability of the cell follows the same
+// choice with arithmetic means and a linear interpolation. Filled cells
+// keep the mark 100.
 void fillGaps(Soundings &g)
 {
     const tVariState &v = Vari;
@@ -123,53 +129,47 @@ void fillGaps(Soundings &g)
             if (g.value(p, s) != 0)
                 top = s;
         Vari.nABp[p] = static_cast<std::int32_t>(top);
-        long s = 1;
-        while (s < top) {
-            if (g.value(p, s) != 0) {
-                ++s;
+        for (long c = top - 1; c >= 1; --c) {
+            if (g.value(p, c) != 0)
+                continue;
+            std::vector<long> nb;
+            if (p > 1)
+                nb.push_back(p - 1);
+            if (p < g.nVES())
+                nb.push_back(p + 1);
+            bool fromNeighbours = !nb.empty();
+            for (long q : nb)
+                fromNeighbours = fromNeighbours && g.value(q, c) > 0;
+            if (fromNeighbours) {
+                double lv = 0, e = 0;
+                for (long q : nb) {
+                    lv += std::log(static_cast<double>(g.value(q, c)));
+                    e += g.eta(q, c);
+                }
+                const double n = static_cast<double>(nb.size());
+                g.value(p, c) = static_cast<float>(std::exp(lv / n));
+                g.eta(p, c) = static_cast<float>(e / n);
                 continue;
             }
-            const long above = s - 1; // 0: the gap starts at the top
-            long below = s;
-            while (g.value(p, below) == 0)
-                ++below;
-            for (long c = s; c < below; ++c) {
-                std::vector<long> nb;
-                if (p > 1)
-                    nb.push_back(p - 1);
-                if (p < g.nVES())
-                    nb.push_back(p + 1);
-                bool fromNeighbours = !nb.empty();
-                for (long q : nb)
-                    fromNeighbours = fromNeighbours && g.value(q, c) > 0;
-                if (fromNeighbours) {
-                    double lv = 0, e = 0;
-                    for (long q : nb) {
-                        lv += std::log(static_cast<double>(g.value(q, c)));
-                        e += g.eta(q, c);
-                    }
-                    const double n = static_cast<double>(nb.size());
-                    g.value(p, c) = static_cast<float>(std::exp(lv / n));
-                    g.eta(p, c) = static_cast<float>(e / n);
-                    continue;
-                }
-                const bool interpolate = above >= 1 && !Equal(v.AB[above], v.AB[below]) && v.AB[above] > 0 &&
-                                         v.AB[below] > 0 && v.AB[c] > 0;
-                if (interpolate) {
-                    const double la = std::log(static_cast<double>(v.AB[above]));
-                    const double t =
-                        (std::log(static_cast<double>(v.AB[c])) - la) / (std::log(static_cast<double>(v.AB[below])) - la);
-                    const double va = std::log(static_cast<double>(g.value(p, above)));
-                    const double vb = std::log(static_cast<double>(g.value(p, below)));
-                    g.value(p, c) = static_cast<float>(std::exp(va + t * (vb - va)));
-                    g.eta(p, c) = static_cast<float>(g.eta(p, above) + t * (g.eta(p, below) - g.eta(p, above)));
-                    continue;
-                }
-                const long from = above >= 1 ? above : below;
-                g.value(p, c) = g.value(p, from);
-                g.eta(p, c) = g.eta(p, from);
+            const long above = c + 1;
+            long below = c - 1; // 0: nothing filled below the cell
+            while (below >= 1 && g.value(p, below) == 0)
+                --below;
+            const bool interpolate = below >= 1 && !Equal(v.AB[below], v.AB[above]) && v.AB[below] > 0 &&
+                                     v.AB[above] > 0 && v.AB[c] > 0 && g.value(p, below) > 0 &&
+                                     g.value(p, above) > 0;
+            if (interpolate) {
+                const double lb = std::log(static_cast<double>(v.AB[below]));
+                const double t =
+                    (std::log(static_cast<double>(v.AB[c])) - lb) / (std::log(static_cast<double>(v.AB[above])) - lb);
+                const double vb = std::log(static_cast<double>(g.value(p, below)));
+                const double va = std::log(static_cast<double>(g.value(p, above)));
+                g.value(p, c) = static_cast<float>(std::exp(vb + t * (va - vb)));
+                g.eta(p, c) = static_cast<float>(g.eta(p, below) + t * (g.eta(p, above) - g.eta(p, below)));
+                continue;
             }
-            s = below;
+            g.value(p, c) = g.value(p, above);
+            g.eta(p, c) = g.eta(p, above);
         }
     }
 }

@@ -450,6 +450,64 @@ TEST_F(OrvitrakTest, ChargeabilityGapsAreFilledCellForCell)
     EXPECT_EQ(e[0].second, (std::vector<float>{1, 0, 0.98f}));
 }
 
+// Empty cells as the soundings file gives them. Levels count upward from
+// the shortest spacing; a level "below" has the lower number. A cell takes
+// the mean of the neighbouring pickets, else the log-log interpolation
+// between the filled level below it and the level above it when their
+// spacings differ, else the level above it; cells are filled from the top
+// of the sounding down.
+TEST_F(OrvitrakTest, GapsTakeTheLevelAboveUnlessInterpolatedOrFromNeighbours)
+{
+    using Levels = std::vector<std::pair<float, float>>;
+    using Values = std::vector<std::vector<float>>;
+    const struct
+    {
+        const char *what;
+        std::vector<float> pk;
+        Levels ab;
+        std::vector<Cell> cells;
+        Values soundings;
+    } cases[] = {
+        {"between two equal spacings", {10}, {{2, 1}, {4, 1}, {4, 2}, {4, 3}},
+         {{1, 1, 100}, {1, 2, 200}, {1, 4, 400}}, {{100, 200, 400, 400}}},
+        {"two cells between equal spacings", {10}, {{2, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}},
+         {{1, 1, 100}, {1, 2, 200}, {1, 5, 500}}, {{100, 200, 500, 500, 500}}},
+        {"level 1, nothing below it", {10}, {{2, 1}, {4, 1}, {8, 1}}, {{1, 2, 200}, {1, 3, 400}},
+         {{200, 200, 400}}},
+        {"levels 1 and 2, nothing below them", {10}, {{2, 1}, {4, 1}, {8, 1}, {16, 1}},
+         {{1, 3, 300}, {1, 4, 600}}, {{300, 300, 300, 600}}},
+        {"between different spacings: halfway in log spacing", {10}, {{1, 1}, {2, 1}, {4, 1}},
+         {{1, 1, 100}, {1, 3, 400}}, {{100, 200, 400}}},
+        {"the spacing of the level below: its value", {10}, {{4, 1}, {4, 2}, {4, 3}, {8, 1}},
+         {{1, 1, 100}, {1, 4, 800}}, {{100, 100, 100, 800}}},
+        {"level 1 between filled neighbours", {10, 20, 30}, {{2, 1}, {4, 1}},
+         {{1, 1, 100}, {1, 2, 300}, {2, 2, 300}, {3, 1, 400}, {3, 2, 300}},
+         {{100, 300}, {200, 300}, {400, 300}}},
+        // Picket 10 takes level 4 from picket 20, and level 3, which
+        // picket 20 lacks too, from its own level 4 just filled; picket 20
+        // then takes level 3 from picket 10.
+        {"from the top down", {10, 20}, {{2, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}},
+         {{1, 1, 100}, {1, 2, 200}, {1, 5, 500}, {2, 1, 100}, {2, 2, 200}, {2, 4, 300}, {2, 5, 500}},
+         {{100, 200, 300, 300, 500}, {100, 200, 300, 300, 500}}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        tGridReadings::start();
+        load(c.pk, c.ab, {{2, "GAP", c.cells}});
+        const std::string name = "gap" + std::to_string(++n);
+        answer(name);
+        ASSERT_EQ(Orviconverter(in).nArrays, 1) << c.what;
+        const std::string file = path(name + (Vari.nOverlap > 0 ? ".dtg" : ".dat"));
+        const SoundingFile f = parseSoundings(file);
+        Values got;
+        for (const Sounding &s : f.soundings)
+            got.push_back(s.values);
+        EXPECT_EQ(got, c.soundings) << c.what;
+    }
+    // The values line of the first case as it stands in the file.
+    EXPECT_EQ(textfile::readLines(path("gap1.dtg")).at(8), " 100 200 400 400 {app. resistivity}");
+}
+
 TEST_F(OrvitrakTest, TwoSubsetsOfOneArrayCodeGiveOneSetOfFiles)
 {
     load({10, 20}, {{2, 1}, {4, 1}},
@@ -482,7 +540,7 @@ TEST_F(OrvitrakTest, EveryArrayHasItsOwnDialogAndCancelSkipsOnlyThatOne)
     EXPECT_EQ(f.kind, "S");
     EXPECT_EQ(f.label, "AB/2");
     // Level 1 holds no Schlumberger reading: picket 10 takes the level
-    // below, picket 20 then its neighbour.
+    // above, picket 20 then its neighbour.
     EXPECT_EQ(f.soundings[0].values, (std::vector<float>{200, 200}));
     EXPECT_EQ(f.soundings[1].values, (std::vector<float>{200, 210}));
     // The last array handled stays the active configuration.
