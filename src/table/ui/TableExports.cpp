@@ -119,7 +119,8 @@ void TTableForm::CopyVESExecute(QObject *Sender)
             return;
         x1 = Vari.El_All[top];
         x2 = Vari.El_All[bottom];
-        one = bottom == top;
+        // One row or two adjacent rows: the location halfway between them.
+        one = bottom - top < 2;
     }
     copyTableText(::CopyVESExecute(*SectForm->ProfSec, x1, x2, one));
 }

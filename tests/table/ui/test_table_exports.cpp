@@ -162,6 +162,10 @@ TEST_F(TableExportsTest, EachCopyPutsItsTableOnTheClipboard)
     } cases[] = {
         {"VES at one electrode (11)", [&] { selectElectrodes(2, 2); t.CopyVESAction->trigger(); },
          "\"11.5\"\r\n1\t100\r\n"},
+        {"VES at two adjacent electrodes (12, 13): one location, the picket 12.5 between them",
+         [&] { selectElectrodes(3, 4); t.CopyVESAction->trigger(); }, "\"12.5\"\r\n1\t400\r\n"},
+        {"VES over three electrodes (11..13): the range", [&] { selectElectrodes(2, 4); t.CopyVESAction->trigger(); },
+         "\"11..13\"\r\n1\t200\r\n2\t130\r\n"},
         {"VES over the electrodes 10..16: geometric mean per level",
          [&] { selectElectrodes(1, 6); t.CopyVESAction->trigger(); }, "\"10..16\"\r\n1\t200\r\n2\t130\r\n"},
         {"VES at the view's reading 2", [&] { SectForm->nD = 2; t.sbVES->click(); }, "\"12.5\"\r\n1\t400\r\n"},
