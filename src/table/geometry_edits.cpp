@@ -468,19 +468,27 @@ std::vector<tPastePoint> AltiGraphPoints()
 
 tXPaste PasteNewX(const std::string &text)
 {
+    tXPaste res;
     if (!text.empty()) {
         const std::vector<std::string> lines = pastedLines(text);
         Nxy = 0;
         const long rows = std::min<long>({Vari.nEl_all, nMAXXY, static_cast<long>(lines.size())});
         for (long i = 1; i <= rows; ++i) {
+            const std::string &line = lines[static_cast<std::size_t>(i - 1)];
             float a = 0, b = 0;
-            if (!twoNumbers(lines[static_cast<std::size_t>(i - 1)], a, b))
+            if (!twoNumbers(line, a, b)) {
+                if (twoWords(line).second.empty())
+                    res.Message = "Paste new X needs two columns (X old, X new): line " + std::to_string(i) +
+                                  " of the clipboard has only one.";
                 break;
+            }
             XY[i] = {a, b};
             Nxy = i;
         }
     }
-    return {Nxy, Nxy > 0 && Nxy == Vari.nEl_all};
+    res.Rows = Nxy;
+    res.CorrectEnabled = Nxy > 0 && Nxy == Vari.nEl_all;
+    return res;
 }
 
 float ChangeCoordinate(float x)

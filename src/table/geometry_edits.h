@@ -161,12 +161,14 @@ struct tXPaste
 {
     long Rows = 0;            // rows read (= Nxy)
     bool CorrectEnabled = false; // "Correct X" is enabled: Nxy = nEl_all
+    std::string Message;         // set when the paste stopped at a line of one column
 };
 
 // "Paste new X": row i = 1..nEl_all (at most nMAXXY) from line i until an
 // empty line or the end, X old and X new from its first two words; the
 // first line with a word that is not a number ends the paste (the rows
-// read before stay). Nxy := the rows read.
+// read before stay). Nxy := the rows read. A line with a single word stops
+// the paste too, with the message that two columns are needed.
 tXPaste PasteNewX(const std::string &text);
 
 // X new of the first row of XY[1..Nxy] whose X old lies less than 0.1

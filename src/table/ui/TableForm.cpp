@@ -1863,6 +1863,8 @@ void TTableForm::Button2Click()
     const tXPaste r = PasteNewX(text);
     FillXYGrid();
     Button3->setEnabled(r.CorrectEnabled);
+    if (!r.Message.empty())
+        prompter().message(r.Message, Prompter::Warning);
 }
 
 void TTableForm::Button3Click()

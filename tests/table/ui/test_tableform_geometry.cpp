@@ -291,6 +291,40 @@ TEST_F(TableGeometryTest, PasteNewXThenCorrectX)
     EXPECT_TRUE(views().Modified());   // changed in memory, not yet saved
 }
 
+// A paste of one column (X new alone, or X old alone) is not taken
+// silently: the warning names the line with one column; the rows before it
+// stay. A word that is no number ends the paste as before, without it.
+TEST_F(TableGeometryTest, PasteNewXOfOneColumnSaysThatTwoAreNeeded)
+{
+    load();
+    TTableForm &f = *form;
+    std::string oneColumn, fifthShort;
+    for (int i = 0; i < 16; ++i) {
+        oneColumn += std::to_string(2 * i + 1) + "\n";
+        fifthShort += std::to_string(2 * i) + (i == 4 ? std::string() : "\t" + std::to_string(2 * i + 1)) + "\n";
+    }
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> shown;
+        long rows;             // rows read
+        QString firstXnew;     // the grid's X new of row 1
+    } cases[] = {
+        {oneColumn, {"Paste new X needs two columns (X old, X new): line 1 of the clipboard has only one."}, 0, ""},
+        {fifthShort, {"Paste new X needs two columns (X old, X new): line 5 of the clipboard has only one."}, 4, "1"},
+        {"0 1\n2 x\n", {}, 1, "1"},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        paste(c.text.c_str());
+        f.Button2->click();
+        EXPECT_EQ(prompts.texts(), c.shown) << c.text;
+        EXPECT_EQ(Nxy, c.rows) << c.text;
+        EXPECT_EQ(f.XY_Grid->item(1, 2)->text(), c.firstXnew) << c.text;
+        EXPECT_FALSE(f.Button3->isEnabled()) << c.text;
+    }
+}
+
 TEST_F(TableGeometryTest, TheExchangeMenuMirrorsTheProfile)
 {
     load();
