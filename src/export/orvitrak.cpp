@@ -404,7 +404,10 @@ bool Save1array(long index, long nVES, const tPK &PK, const tOrviInput &in, cons
     tOrviOverlap o;
     if (!OrviOverlap(o)) {
         prompter().message("The array " + nameOf(v.KeyArray) + " has more than 9 overlapping spacings: " +
-                               "its soundings cannot be written for Orvitrak.",
+                               "its soundings cannot be written for Orvitrak. Delete the spacing lines you "
+                               "can spare with the \"last lines\" and \"first lines\" counters of the header, "
+                               "save the data (Save, DATA, Res2dInv), open the saved file and write the "
+                               "soundings again.",
                            Prompter::Error);
         return false;
     }

@@ -407,7 +407,7 @@ TEST(OrvitrakOverlap, StepGatesAndDistinctSpacings)
     Vari.reset();
 }
 
-TEST_F(OrvitrakTest, MoreThanNineGatesAreRefusedNamingTheArray)
+TEST_F(OrvitrakTest, MoreThanNineGatesAreRefusedNamingTheArrayAndWhatToDo)
 {
     std::vector<std::pair<float, float>> ab;
     for (int k = 1; k <= 10; ++k)
@@ -417,8 +417,12 @@ TEST_F(OrvitrakTest, MoreThanNineGatesAreRefusedNamingTheArray)
     const tOrviResult r = Orviconverter(in);
     EXPECT_EQ(r.nArrays, 0);
     EXPECT_TRUE(prompts.choosers.empty());
-    EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"The array Schlumberger (AMNB) has more than 9 overlapping "
-                                                         "spacings: its soundings cannot be written for Orvitrak."}));
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"The array Schlumberger (AMNB) has more than 9 overlapping spacings: its "
+                                        "soundings cannot be written for Orvitrak. Delete the spacing lines you can "
+                                        "spare with the \"last lines\" and \"first lines\" counters of the header, "
+                                        "save the data (Save, DATA, Res2dInv), open the saved file and write the "
+                                        "soundings again."}));
     EXPECT_FALSE(exists("many.dtg"));
     EXPECT_EQ(Vari.Add_figure, 0);
 }

@@ -8,10 +8,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/ui/Res2dInvCommands.h"
 #include "import/Readers.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
@@ -87,4 +91,66 @@ TEST_F(OrviCommandsTest, SaveDataOrvitrakWritesTheSoundingsOfTheOpenedLine)
     EXPECT_EQ(textfile::readLines(path("soundings.bar")).at(3), "12 1 0 1 {1-epsion,%}");
     EXPECT_EQ(textfile::readLines(path("soundings.dpr")).size(), 10u);
     EXPECT_FALSE(std::filesystem::exists(path("soundings.res")));
+}
+
+// A Schlumberger line measured with a = 1 m (n = 1..31) and a = 3 m
+// (n = 1..10) at x 40: AB/2 4.5, 7.5, .. 31.5 come with both MN lengths,
+// ten overlapping spacings. The refusal's advice, followed through the
+// header counter, the Res2dInv writer and the open dispatcher, leaves nine
+// and the soundings are written.
+TEST_F(OrviCommandsTest, TheWayOutOfTooManyOverlapsWritesTheSoundings)
+{
+    Lines f = {"Two dipole lengths", "1", "7", "41", "1", "0"};
+    for (int n = 1; n <= 31; ++n)
+        f.push_back("40 1 " + std::to_string(n) + " " + std::to_string(100 + n));
+    for (int n = 1; n <= 10; ++n)
+        f.push_back("40 3 " + std::to_string(n) + " " + std::to_string(200 + n));
+    for (int i = 0; i < 6; ++i)
+        f.push_back("0");
+    std::string text;
+    for (const auto &l : f)
+        text += l + "\r\n";
+    textfile::writeAll(path("two.dat"), text);
+    open(path("two.dat"), iRes2dInv);
+    ASSERT_EQ(Vari.Ndata, 41) << sp.last();
+    ASSERT_EQ(Vari.nAB, 41);
+    ASSERT_EQ(Vari.nOverlap, 10);
+
+    QAction *orvi = menuItem(main_->mDATA, QStringLiteral("Orvitrak"));
+    ASSERT_NE(orvi, nullptr);
+    orvi->trigger();
+    EXPECT_TRUE(sp.choosers.empty());
+    EXPECT_EQ(sp.texts(),
+              (std::vector<std::string>{"The array Schlumberger (AMNB) has more than 9 overlapping spacings: its "
+                                        "soundings cannot be written for Orvitrak. Delete the spacing lines you can "
+                                        "spare with the \"last lines\" and \"first lines\" counters of the header, "
+                                        "save the data (Save, DATA, Res2dInv), open the saved file and write the "
+                                        "soundings again."}));
+
+    // The last spacing line (AB/2 31.5 with MN 3) goes; the data are saved
+    // and opened again.
+    ui<QSpinBox>(*main_, "UpDown")->setValue(1);
+    sp.clear();
+    setRes2dInvSaveAsker([this](TMain &, const std::string &, const std::string &, const std::string &,
+                                const std::string &) -> std::optional<std::string> { return path("fewer.dat"); });
+    struct AskerBack
+    {
+        ~AskerBack() { setRes2dInvSaveAsker({}); }
+    } askerBack;
+    QAction *res2dinv = menuItem(main_->mDATA, QStringLiteral("Res2dInv"));
+    ASSERT_NE(res2dinv, nullptr);
+    res2dinv->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path("fewer.dat"))) << sp.last();
+    open(path("fewer.dat"), iRes2dInv);
+    ASSERT_EQ(Vari.Ndata, 40) << sp.last();
+    EXPECT_EQ(Vari.nOverlap, 9);
+
+    sp.clear();
+    sp.files.push_back(path("soundings"));
+    orvi->trigger();
+    EXPECT_TRUE(sp.texts().empty()) << sp.last();
+    const Lines d = textfile::readLines(path("soundings.dtg"));
+    ASSERT_GE(d.size(), 9u);
+    EXPECT_EQ(d[2], "1 0 31 9 0 _S nVES, KeyIP, nOverlab, Key_dU, KeyArray");
+    EXPECT_EQ(d[3], " 4 7 10 13 16 19 22 25 28  nR with overlap");
 }
