@@ -86,6 +86,19 @@ void labelStrip(TPseudoForm *s, bool on)
 
 QString latin1(const std::string &t) { return QString::fromLatin1(t.data(), static_cast<int>(t.size())); }
 
+// The chargeability's unit as the chargeability legend shows it (the
+// "[mV/V]" of "Etta_a, [mV/V]"), else the IP caption's in brackets.
+QString chargeabilityUnit()
+{
+    const QString legend = latin1(SectControls.IPname);
+    const qsizetype open = legend.lastIndexOf(QLatin1Char('[')), close = legend.lastIndexOf(QLatin1Char(']'));
+    if (open >= 0 && close > open + 1)
+        return legend.mid(open, close - open + 1);
+    QString unit = latin1(Vari.Options.IPcaption);
+    unit.remove(QLatin1Char('&'));
+    return QLatin1Char('[') + unit + QLatin1Char(']');
+}
+
 // The main window's chosen list item as a fill takes it (-1: none).
 int chosenItem()
 {
@@ -879,12 +892,10 @@ void TSmallSectX_IPform::TypeGroupeClick(int index)
         return;
     // Each section's legend names what it holds: the amplitudes in the
     // chargeability's unit, the decay times in ms.
-    QString unit = latin1(Vari.Options.IPcaption);
-    unit.remove(QLatin1Char('&'));
+    const QString unit = chargeabilityUnit();
     static const char *const names[5] = {nullptr, "Amp1", "Amp2", "T1", "T2"};
-    const QString captions[5] = {QString(), QStringLiteral("Amp1, [") + unit + QLatin1Char(']'),
-                                 QStringLiteral("Amp2, [") + unit + QLatin1Char(']'), QStringLiteral("T1, [ms]"),
-                                 QStringLiteral("T2, [ms]")};
+    const QString captions[5] = {QString(), QStringLiteral("Amp1, ") + unit, QStringLiteral("Amp2, ") + unit,
+                                 QStringLiteral("T1, [ms]"), QStringLiteral("T2, [ms]")};
     for (int k = 0; k < 5; ++k) {
         tDerivedSection &d = fit[static_cast<std::size_t>(k)];
         TPseudoForm *s = Pseudos[k + 1];

@@ -813,7 +813,6 @@ TEST_F(SectXformTest, IPTimeSectionsInBothTypes)
 TEST_F(SectXformTest, ExpSectionsNameTheirQuantitiesAndShowNoNegativeTimes)
 {
     loadTwoSubsetsWithIP(6);
-    Vari.Options.IPcaption = "m&V/V";
     SectControls.IPplus = false;
     const tDataList first = Vari.DataList[1];
     std::vector<long> growing;
@@ -839,15 +838,26 @@ TEST_F(SectXformTest, ExpSectionsNameTheirQuantitiesAndShowNoNegativeTimes)
     SectGlobals.KeyTitle = true;
     w->resize(900, 1000);
     w->show();
-    w->TypeExp->click();
-    const QString ip = QString::fromStdString(SectControls.IPname);
-    const QStringList captions{ip, "Amp1, [mV/V]", "Amp2, [mV/V]", "T1, [ms]", "T2, [ms]"};
-    for (int k = 1; k <= 5; ++k) {
-        SCOPED_TRACE(k);
-        const TPseudoForm *s = w->Pseudos[k];
-        EXPECT_EQ(s->LegendCaption(), captions[k - 1]);
-        if (k > 1) {
-            EXPECT_GE(s->MinR, 0.0f);
+    // The amplitudes take the unit the chargeability legend shows, else
+    // the IP caption's.
+    struct C
+    {
+        const char *ipName, *ipCaption, *amp;
+    };
+    for (const C &c : {C{"Etta_a, [%]", "msec", "[%]"}, C{"Chargeability", "m&V/V", "[mV/V]"}}) {
+        SCOPED_TRACE(c.ipName);
+        SectControls.IPname = c.ipName;
+        Vari.Options.IPcaption = c.ipCaption;
+        w->TypeExp->click();
+        const QString a = QLatin1String(c.amp);
+        const QStringList captions{QLatin1String(c.ipName), "Amp1, " + a, "Amp2, " + a, "T1, [ms]", "T2, [ms]"};
+        for (int k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            const TPseudoForm *s = w->Pseudos[k];
+            EXPECT_EQ(s->LegendCaption(), captions[k - 1]);
+            if (k > 1) {
+                EXPECT_GE(s->MinR, 0.0f);
+            }
         }
     }
     // The readings without a slow decay have no slow time.
@@ -869,7 +879,7 @@ TEST_F(SectXformTest, ExpSectionsNameTheirQuantitiesAndShowNoNegativeTimes)
     // "IP(t)": the window sections and their caption again.
     w->TypeIPt->click();
     for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(w->Pseudos[k]->LegendCaption(), ip) << k;
+        EXPECT_EQ(w->Pseudos[k]->LegendCaption(), "Chargeability") << k;
     resetSectionOptions();
 }
 
