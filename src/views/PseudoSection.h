@@ -47,7 +47,7 @@ public:
     bool KeyLog = false;                // pseudo-depth axis logarithmic (set by the host)
     bool KeyUseTopo = false;            // drawn under topography
     int KeyArraySect = 0;               // array code of the depth coefficient
-    QString QuantityCaption;            // legend caption of derived values (empty: by the kind)
+    QString QuantityCaption;            // legend caption in place of the kind's (empty: by the kind)
     float DepthCoeff = 2.5f;            // spacing / DepthCoeff = pseudo-depth
 
     // ---------------------------------------------------------- ranges
@@ -139,7 +139,7 @@ public:
     // ------------------------------------------------------- "Save data"
     // The Golden Software data file's text (tab-separated, CR LF).
     std::string SaveDataText() const;
-    // Legend caption: QuantityCaption when set, else by the section's kind.
+    // Legend caption by the section's kind.
     QString LegendCaption() const;
 
 protected:
