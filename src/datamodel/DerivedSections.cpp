@@ -272,9 +272,14 @@ std::vector<tDerivedSection> ExpSections(int KeyArray, int ItemIndex, int n_st, 
             const tData1 &r = Vari.Data[n];
             double fit[4] = {0, 0, 0, 0};
             analys_1(times, r.IPtime, r.Eta_A, static_cast<int>(nT), n_st, fit[0], fit[1], fit[2], fit[3]);
-            for (int k = 0; k < 4; ++k)
-                if (std::isfinite(fit[k]) && std::fabs(fit[k]) < 1e30)
-                    (*out[static_cast<std::size_t>(k) + 1].Prof)(p, s) = static_cast<float>(fit[k]);
+            for (int k = 0; k < 4; ++k) {
+                // A decay time is positive, and a component the fit does
+                // not find (amplitude 0: its values do not decay) has none.
+                const bool time = k >= 2;
+                if (!std::isfinite(fit[k]) || std::fabs(fit[k]) >= 1e30 || (time && !(fit[k] > 0 && fit[k - 2] > 0)))
+                    continue;
+                (*out[static_cast<std::size_t>(k) + 1].Prof)(p, s) = static_cast<float>(fit[k]);
+            }
         }
     for (std::size_t k = 1; k < out.size(); ++k) {
         tDerivedSection &s = out[k];

@@ -137,9 +137,10 @@ signals:
     // nVESTMP, reading-number map Vari.DataNumb); trackY: the window-height
     // bar is shown (not for gradient data with "Gradient2").
     void multiIPfilterRequested(const std::string &name, long k, bool trackY);
-    // The IP decay chart recomputes the global chargeability of every
-    // reading over its chosen windows and redraws ("Update IP").
-    void decayRecalculationRequested();
+    // The IP decay chart recomputes the global chargeability of readings
+    // first..last (the ones whose window values changed) over its chosen
+    // windows and redraws, as "Update IP" does for every reading.
+    void decayRecalculationRequested(long first, long last);
     // The data now carries this file name (no file is written): the open
     // dialog's file name and the main window's "Input file" show it.
     void openFileNameChanged(const std::string &name);

@@ -111,13 +111,19 @@ void TMain::ShowSections(TSectXform *SectXForm, bool KeyModal, bool KeyTopo, boo
     in.ListItem = SelectedItem();
     in.IPWindow = views().IPWindow;
     in.United = Vari.Options.UnitedSection;
+    // The IP time sections window rebuilds its sections later from what
+    // they were built of.
+    auto *ipWindow = qobject_cast<TSmallSectX_IPform *>(SectXForm);
     for (const tSectionSpec &spec : SectionPlan(in)) {
         if (SectXForm->nWindows >= TSectXform::MaxNsect)
             break;
         tDerivedSection d = BuildSection(spec);
+        const int before = SectXForm->nWindows;
         SectXForm->AddSection(QString::fromLatin1(spec.Title.data(), static_cast<int>(spec.Title.size())), d.Prof,
                               d.Raw, d.AB, d.MN, d.PK, static_cast<int>(d.nVES), static_cast<int>(d.nAB), spec.Kind,
                               spec.nfile, spec.Topo, spec.KeyArray);
+        if (ipWindow && SectXForm->nWindows > before)
+            ipWindow->Sources.push_back(spec);
     }
 
     std::vector<tPseudoSection *> sections;

@@ -105,11 +105,13 @@ std::string IPchartCopyText(const std::vector<std::string> &headings, const std:
     return out;
 }
 
-void RecalculateGlobalChargeability(long f, long t)
+void RecalculateGlobalChargeability(long f, long t) { RecalculateGlobalChargeability(f, t, 1, Vari.Ndata); }
+
+void RecalculateGlobalChargeability(long f, long t, long first, long last)
 {
     if (f > t)
         std::swap(f, t);
-    for (long i = 1; i <= Vari.Ndata; ++i)
+    for (long i = std::max(first, 1L); i <= std::min(last, Vari.Ndata); ++i)
         CalcIPtime(Vari.Data[i], f, t);
 }
 

@@ -41,6 +41,8 @@ std::string IPchartCopyText(const std::vector<std::string> &headings, const std:
 // CalcIPtime(reading, f, t) for every reading (a reversed range is taken
 // in order, so it is never empty).
 void RecalculateGlobalChargeability(long f, long t);
+// The same for readings first..last (within 1..Ndata).
+void RecalculateGlobalChargeability(long f, long t, long first, long last);
 
 // The shown reading of the decay chart.
 struct tIPdecay

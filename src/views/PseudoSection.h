@@ -47,6 +47,7 @@ public:
     bool KeyLog = false;                // pseudo-depth axis logarithmic (set by the host)
     bool KeyUseTopo = false;            // drawn under topography
     int KeyArraySect = 0;               // array code of the depth coefficient
+    QString QuantityCaption;            // legend caption in place of the kind's (empty: by the kind)
     float DepthCoeff = 2.5f;            // spacing / DepthCoeff = pseudo-depth
 
     // ---------------------------------------------------------- ranges

@@ -85,6 +85,8 @@ void forEachRun(const tProf &Prof, int j, int nn1, int n, F f)
 
 QString tPseudoSection::LegendCaption() const
 {
+    if (!QuantityCaption.isEmpty())
+        return QuantityCaption;
     switch (fSecType) {
     case Rok: return QString::fromStdString(SectControls.RokStr);
     case Ip:

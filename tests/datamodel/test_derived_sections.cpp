@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -353,15 +354,66 @@ TEST_F(IPSectionsTest, ExpSectionsFromTheTwoExponentialFit)
     EXPECT_NEAR((*s[3].Raw)(1, 1), 10, 1);
     EXPECT_NEAR((*s[4].Raw)(1, 1), 400, 20);
     EXPECT_NEAR((*s[4].Raw)(3, 1), 300, 15);
-    // A window that is not a number gives no value that is not one.
-    for (std::size_t k = 1; k <= 4; ++k)
+    // A window that is not a number gives no value that is not one: the
+    // late part it spoils has amplitude 0 and no decay time.
+    for (std::size_t k = 1; k <= 3; ++k)
         EXPECT_TRUE(std::isfinite((*s[k].Raw)(1, 2)) && (*s[k].Raw)(1, 2) > EmptyCellLimit) << k;
+    EXPECT_EQ((*s[2].Raw)(1, 2), 0.0f);
+    EXPECT_TRUE(isEmptyCell((*s[4].Raw)(1, 2)));
     // Linear gap filling between pickets 1 and 3.
     for (std::size_t k = 1; k <= 4; ++k) {
         const tProf &raw = *s[k].Raw, &prof = *s[k].Prof;
         EXPECT_TRUE(isEmptyCell(raw(2, 1)));
         EXPECT_NEAR(prof(2, 1), (raw(1, 1) + raw(3, 1)) / 2, 1e-3 * std::fabs(raw(1, 1) + raw(3, 1)) + 1e-4) << k;
     }
+}
+
+// A decay time is shown only where the fit finds a decaying component:
+// windows that grow late, or a negative global chargeability, leave the
+// cell of that time empty (its amplitude 0).
+TEST_F(IPSectionsTest, ExpSectionsShowOnlyTheDecayTimesTheFitFinds)
+{
+    windows(10);
+    tables({0, 1, 2, 3}, {{1, 1}});
+    struct C
+    {
+        const char *what;
+        std::function<float(double)> window;   // value at centre time t
+        float eta;
+        bool fast, slow;                       // decay time present
+    };
+    const C cases[] = {
+        {"two decays", [](double t) { return static_cast<float>(30 * std::exp(-t / 10) + 10 * std::exp(-t / 400)); }, 40,
+         true, true},
+        {"one slow decay", [](double t) { return static_cast<float>(10 * std::exp(-t / 400)); }, 10, false, true},
+        {"growing late", [](double t) { return static_cast<float>(30 * std::exp(-t / 15) + 0.05 * t); }, 30, true, false},
+        {"negative chargeability", [](double t) { return static_cast<float>(5 * std::exp(-t / 100)); }, -5, false,
+         false},
+    };
+    long p = 0;
+    for (const C &c : cases) {
+        tData1 &r = add(++p, 1, 100, 1, 2, c.eta);
+        for (long i = 1; i <= Vari.nIPtimes; ++i)
+            r.IPtime[i] = c.window(IPtimes[i]);
+    }
+    commit();
+    const std::vector<tDerivedSection> s = ExpSections(-1, -1, 5);
+    ASSERT_EQ(s.size(), 5u);
+    p = 0;
+    for (const C &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++p;
+        const float amp1 = (*s[1].Raw)(p, 1), amp2 = (*s[2].Raw)(p, 1);
+        const float t1 = (*s[3].Raw)(p, 1), t2 = (*s[4].Raw)(p, 1);
+        EXPECT_EQ(amp1 > 0, c.fast) << amp1;
+        EXPECT_EQ(amp2 > 0, c.slow) << amp2;
+        EXPECT_EQ(!isEmptyCell(t1), c.fast) << t1;
+        EXPECT_EQ(!isEmptyCell(t2), c.slow) << t2;
+        for (float t : {t1, t2})
+            EXPECT_TRUE(isEmptyCell(t) || (std::isfinite(t) && t > 0)) << t;
+    }
+    EXPECT_NEAR((*s[4].Raw)(1, 1), 400, 20);
+    EXPECT_NEAR((*s[4].Raw)(2, 1), 400, 1);
 }
 
 TEST_F(IPSectionsTest, ExpSectionsNeedIPWindows)

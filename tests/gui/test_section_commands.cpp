@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/IPwindows.h"
@@ -35,10 +36,13 @@
 #include "table/ui/medianXform.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
+#include "support/main_ui.h"
 #include "support/screen_child.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/WindowPlace.h"
+#include <QLabel>
+#include <QRadioButton>
 #include <QListWidget>
 
 namespace {
@@ -55,6 +59,20 @@ void shot(QWidget *w, const std::string &name)
 {
     QApplication::processEvents();
     savePng(w->grab().toImage(), name);
+}
+
+// Each IP time strip names its window time above its picture.
+void expectStripTitles(const TSmallSectX_IPform &w, const QStringList &times)
+{
+    ASSERT_EQ(w.nWindows, times.size());
+    for (int k = 1; k <= w.nWindows; ++k) {
+        const TPseudoForm *s = w.Pseudos[k];
+        const auto *label = s->findChild<QLabel *>(QStringLiteral("StripTitle"));
+        ASSERT_TRUE(label) << k;
+        EXPECT_TRUE(label->isVisible()) << k;
+        EXPECT_EQ(label->text(), times[k - 1] + QStringLiteral(" ms"));
+        EXPECT_LT(label->mapTo(&w, QPoint(0, 0)).y(), s->PaintBox->mapTo(&w, QPoint(0, 0)).y()) << k;
+    }
 }
 
 int colours(const QImage &img)
@@ -105,7 +123,7 @@ protected:
 
     // A Prosys export on 24 electrodes 2 m apart with eight IP windows:
     // dipole-dipole (dd) or Wenner, a conductive body near x = 20 and a
-    // chargeable one near x = 28.
+    // chargeable one near x = 28 (the Wenner line reads 3 mV/V more).
     std::string prosys(const std::string &name, bool dd, double body = 20)
     {
         std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM";
@@ -115,7 +133,7 @@ protected:
         auto line = [&](double a, double b, double m, double n, int level) {
             const double x = (a + b + m + n) / 4;
             const double rho = 100 + 60 * std::exp(-std::pow((x - body) / 6, 2)) * (level > 2 ? 1.5 : 1) + (dd ? 0 : 40);
-            const double eta = 5 + 10 * std::exp(-std::pow((x - 28) / 5, 2));
+            const double eta = 5 + 10 * std::exp(-std::pow((x - 28) / 5, 2)) + (dd ? 0 : 3);
             char buf[256];
             std::snprintf(buf, sizeof buf, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t%.3f", dd ? "Dipole-Dipole" : "Wenner",
                           a, b, m, n, rho, eta);
@@ -228,6 +246,37 @@ TEST_F(SectionCommandsTest, SmallWindowBesideTheViewIsRefilledAfterEachLoad)
     // A later load leaves it hidden.
     open(prosys("east.txt", true), iDataProsys);
     EXPECT_FALSE(SmallSectXform->isVisible());
+}
+
+// "Section" to hide, "Section" to show: at every showing the array view
+// makes room and the small window stands beside it, over none of it.
+TEST_F(SectionCommandsTest, TheSmallWindowStandsBesideTheViewAtEveryShowing)
+{
+    // On a screen of 1366 x 768, where the view can give the room (a child run).
+    constexpr const char *ChildKey = "TOLVANE_SMALL_SECTIONS_CHILD";
+    if (!qEnvironmentVariableIsSet(ChildKey)) {
+        screenchild::expectPassesOnScreen(QSize(1366, 768),
+                                          "SectionCommandsTest.TheSmallWindowStandsBesideTheViewAtEveryShowing", ChildKey);
+        return;
+    }
+    showStart();
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    const int areaRight = AvailableArea(SectForm).right();
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        main_->aManySmall->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(SmallSectXform->isVisible());
+        const QRect view = FrameRect(SectForm), small = FrameRect(SmallSectXform);
+        EXPECT_FALSE(view.intersects(small)) << screenchild::rectText(view).toStdString() << " "
+                                             << screenchild::rectText(small).toStdString();
+        EXPECT_EQ(small.left(), view.right() + 1);
+        main_->aManySmall->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(SmallSectXform->isVisible());
+        EXPECT_EQ(FrameRect(SectForm).right(), areaRight);
+    }
 }
 
 TEST_F(SectionCommandsTest, SectionButtonsFillPseudoSections)
@@ -377,6 +426,65 @@ TEST_F(SectionCommandsTest, IPTimeSectionsFromTheTableWindow)
     EXPECT_FALSE(SmallSectX_IPform->isVisible());
     EXPECT_EQ(SmallSectX_IPform->nWindows, 0);
     EXPECT_FALSE(TableForm->aIPtimesShow->isChecked());
+}
+
+// The sections of the IP time sections window are rebuilt, after the
+// sections type is switched, from the subset and the windows they were
+// filled with, whatever the main window's list holds by then.
+TEST_F(SectionCommandsTest, IPTimeSectionsKeepTheirSubsetAndWindowsAcrossTheSectionsType)
+{
+    showStart();
+    openTwoLines();
+    // A click on west, the Wenner line.
+    ui<QListWidget>(*main_, "ListBox")->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+    main_->ListBoxClick();
+    ASSERT_EQ(views().ListItem, 1);
+    views().IPWindowRange = {3, 7};
+    TableForm->aIPtimesShow->trigger();
+    ASSERT_TRUE(SmallSectX_IPform->isVisible());
+    TSmallSectX_IPform *w = SmallSectX_IPform;
+    ASSERT_EQ(w->nWindows, 5);
+    QStringList want;
+    for (long j = 3; j <= 7; ++j)
+        want << QString::fromStdString(RealToStr(IPtimes[j]));
+    expectStripTitles(*w, want);
+    main_->ListBoxExit();   // leaving the list: no item chosen
+    ASSERT_EQ(views().ListItem, -1);
+    const tDataList west = Vari.DataList[2];
+
+    // A reading's cell in a section: its picket and its spacing level as
+    // the section lists them (none: empty).
+    auto cell = [](const TPseudoForm &s, const tData1 &r) {
+        for (int p = 1; p <= s.nVESsect; ++p)
+            for (int l = 1; l <= s.nABsect; ++l)
+                if (Equal(s.Pksect[p], Vari.Pk[r.nPKi]) && Equal(s.ABsect[l], Vari.AB[r.nABi]) &&
+                    Equal(s.MNsect[l], Vari.MN[r.nABi]))
+                    return (*s.ProfS_Raw)(p, l);
+        return EmptyCell;
+    };
+    // Each section's cells hold the west readings' values (east's readings,
+    // some at the same cells, read less).
+    auto expectCells = [&](int section, auto value) {
+        const TPseudoForm &s = *w->Pseudos[section];
+        SCOPED_TRACE(section);
+        for (long n = west.nData1; n <= west.NdataLst; ++n)
+            EXPECT_NEAR(cell(s, Vari.Data[n]), value(Vari.Data[n]), 1e-3) << n;
+    };
+
+    w->TypeExp->click();
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(w->Pseudos[k]->KeyEmpty) << k;
+    expectCells(1, [](const tData1 &r) { return r.Eta_A; });
+
+    w->TypeIPt->click();
+    EXPECT_EQ(titles(*w), want);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(w->Pseudos[k]->fSecType, IPtimeSect);
+        EXPECT_FALSE(w->Pseudos[k]->isHidden());
+        expectCells(k, [k](const tData1 &r) { return std::as_const(r).IPtime[k + 2]; });
+    }
+    expectStripTitles(*w, want);
+    shot(w, "ip_time_sections_west");
 }
 
 TEST_F(SectionCommandsTest, MapOnOffSwitchesTheViewsColourMap)

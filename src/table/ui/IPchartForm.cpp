@@ -224,9 +224,10 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     DataSetViews *v = &views();
     connect(v, &DataSetViews::decayChartRequested, this, [this](bool on) { setVisible(on); });
     connect(v, &DataSetViews::decayReadingRequested, this, [this](long n) { DrawPoint(static_cast<int>(n)); });
-    // New window values (the multi-time IP filter's replacement): every
-    // reading's global chargeability again, over the chosen windows.
-    connect(v, &DataSetViews::decayRecalculationRequested, this, [this] { UPdateIPbtClick(); });
+    // New window values (the multi-time IP filter's replacement): those
+    // readings' global chargeability again, over the chosen windows.
+    connect(v, &DataSetViews::decayRecalculationRequested, this,
+            [this](long first, long last) { UpdateIPReadings(first, last); });
     connect(this, &TIPchartForm::readingChanged, v, [](int n) { emit views().readingChanged(n); });
     connect(this, &TIPchartForm::globalChargeabilityRecalculated, v,
             [](int from, int to) { emit views().globalChargeabilityRecalculated(from, to); });
@@ -675,9 +676,11 @@ void TIPchartForm::UndoBtnClick()
 
 // --------------------------------------------------------------- commands
 
-void TIPchartForm::UPdateIPbtClick()
+void TIPchartForm::UPdateIPbtClick() { UpdateIPReadings(1, Vari.Ndata); }
+
+void TIPchartForm::UpdateIPReadings(long first, long last)
 {
-    guarded([this] {
+    guarded([this, first, last] {
         int f = FromWindow(), t = ToWindow();
         if (f < 1 || t < 1) {
             // No range chosen yet (the lists were never filled): every window.
@@ -686,7 +689,7 @@ void TIPchartForm::UPdateIPbtClick()
             if (t < 1)
                 return;
         }
-        RecalculateGlobalChargeability(f, t);
+        RecalculateGlobalChargeability(f, t, first, last);
         views().arrayViewResize();
         views().tableShow();
         emit globalChargeabilityRecalculated(std::min(f, t), std::max(f, t));

@@ -84,9 +84,11 @@ public slots:
     // (the open dispatcher calls it after a load). Also run when shown.
     void FormShow();
     // "Recalculate global chargeabilty": every reading over From..To (over
-    // every window while no range is chosen); also run when the notifier's
-    // decayRecalculationRequested comes.
+    // every window while no range is chosen).
     void UPdateIPbtClick();
+    // The same for readings first..last only (the notifier's
+    // decayRecalculationRequested).
+    void UpdateIPReadings(long first, long last);
     void UndoBtnClick();
     void CopyBtnClick();
     void CopyEMFBtnClick();
@@ -97,7 +99,7 @@ public slots:
 signals:
     // A reading's IPtime / Eta_A changed (table window: FillRow(index)).
     void readingChanged(int index);
-    // All readings got their global chargeability over windows from..to
+    // Readings got their global chargeability over windows from..to
     // (table window: refill and show from..to on IPBar; main window: redraw
     // the small sections window when it is visible).
     void globalChargeabilityRecalculated(int from, int to);

@@ -588,16 +588,19 @@ void TmedianMultiIPform::SaveBitBtnClick()
         prompter().message(message);
         return;
     }
-    // Every reading's global chargeability from its new window values: the
-    // decay chart does it over its chosen windows.
+    // The filtered subset's global chargeability from its new window
+    // values (the other subsets keep theirs): the decay chart does it over
+    // its chosen windows.
+    const tDataList dl = Vari.DataList[k + 1];
+    const long first = dl.nData1, last = dl.NdataLst;
     if (views().followed(&DataSetViews::decayRecalculationRequested)) {
-        emit views().decayRecalculationRequested();
+        emit views().decayRecalculationRequested(first, last);
     } else {
         const auto [from, to] = views().IPWindowRange;
         if (from >= 1 && to >= 1)
-            RecalculateGlobalChargeability(from, to);
+            RecalculateGlobalChargeability(from, to, first, last);
         else if (Vari.nIPtimes > 0)
-            RecalculateGlobalChargeability(1, Vari.nIPtimes);
+            RecalculateGlobalChargeability(1, Vari.nIPtimes, first, last);
         emit views().arrayViewResize();
         emit views().tableShow();
     }

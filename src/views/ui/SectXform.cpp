@@ -51,6 +51,7 @@ std::function<bool(TChooseForm &)> chooseAnswer;
 
 constexpr int CollapseWidth = 32;   // Panel_IP narrower than this collapses
 constexpr int LargeWidth = 900, LargeHeight = 600;   // client size the large window asks for
+constexpr double LargeShare = 0.9;                    // of the work area, the modal large window's frame
 constexpr int MinSectionHeight = 70;                // least height of an IP time section
 
 QWidget *programWindow(const char *name)
@@ -59,6 +60,50 @@ QWidget *programWindow(const char *name)
         if (w->objectName() == QLatin1String(name))
             return w;
     return nullptr;
+}
+
+// The line above an IP window's strip that names its window time.
+constexpr const char *StripTitleName = "StripTitle";
+
+void labelStrip(TPseudoForm *s, bool on)
+{
+    auto *l = s->findChild<QLabel *>(QLatin1String(StripTitleName), Qt::FindDirectChildrenOnly);
+    if (!l) {
+        auto *lay = qobject_cast<QBoxLayout *>(s->layout());
+        if (!on || !lay)
+            return;
+        l = new QLabel(s);
+        l->setObjectName(QLatin1String(StripTitleName));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        l->setContentsMargins(0, 1, 0, 0);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        lay->insertWidget(0, l);
+    }
+    l->setText(s->windowTitle() + QStringLiteral(" ms"));
+    l->setVisible(on);
+    s->setMinimumHeight(MinSectionHeight + (on ? l->sizeHint().height() : 0));
+}
+
+QString latin1(const std::string &t) { return QString::fromLatin1(t.data(), static_cast<int>(t.size())); }
+
+// The chargeability's unit as the chargeability legend shows it (the
+// "[mV/V]" of "Etta_a, [mV/V]"), else the IP caption's in brackets.
+QString chargeabilityUnit()
+{
+    const QString legend = latin1(SectControls.IPname);
+    const qsizetype open = legend.lastIndexOf(QLatin1Char('[')), close = legend.lastIndexOf(QLatin1Char(']'));
+    if (open >= 0 && close > open + 1)
+        return legend.mid(open, close - open + 1);
+    QString unit = latin1(Vari.Options.IPcaption);
+    unit.remove(QLatin1Char('&'));
+    return QLatin1Char('[') + unit + QLatin1Char(']');
+}
+
+// The main window's chosen list item as a fill takes it (-1: none).
+int chosenItem()
+{
+    const long k = views().ListItem;
+    return k >= 0 && k < Vari.nFiles ? static_cast<int>(k) : -1;
 }
 
 tSectionData sectionData(const TPseudoForm &s)
@@ -347,11 +392,13 @@ void TSectXform::placeOnce()
         free = QRect(QPoint(area.left(), bottom + 1), area.bottomRight());
     }
     const QMargins m = FrameMargins(this, Main);
-    const QSize wanted(LargeWidth + m.left() + m.right(), LargeHeight + m.top() + m.bottom());
-    // A modal window blocks the others while it is open: it takes its size
-    // in the middle of the screen rather than the little room they leave.
-    if (windowModality() != Qt::NonModal)
+    QSize wanted(LargeWidth + m.left() + m.right(), LargeHeight + m.top() + m.bottom());
+    // A modal window blocks the others while it is open: it takes most of
+    // the work area, in its middle, rather than the little room they leave.
+    if (windowModality() != Qt::NonModal) {
+        wanted = wanted.expandedTo(area.size() * LargeShare).boundedTo(area.size());
         free = QRect(QPoint(area.center().x() - wanted.width() / 2, area.center().y() - wanted.height() / 2), wanted);
+    }
     PlaceFrame(this, placement::SectionWindowFrame(area, free, wanted, MinFrameSize(this, m)), m);
     PlaceAgainWhenFramed(this, m, [this] {
         placed_ = false;
@@ -581,9 +628,18 @@ void TSmallSectXform::hideEvent(QHideEvent *e)
     emit views().arrayViewFrameRequested(f);
 }
 
+void TSmallSectXform::showEvent(QShowEvent *e)
+{
+    // Shown from hidden: beside the view again, which took its whole width
+    // back when the window went.
+    showing_ = !e->spontaneous();
+    TSectXform::showEvent(e);
+    showing_ = false;
+}
+
 void TSmallSectXform::FormShow()
 {
-    if (!isVisible() || !placed_)
+    if (showing_ || !placed_)
         placeBesideView();
     TSectXform::FormShow();
     if (Main && Main->aManySmall)
@@ -663,6 +719,42 @@ TSmallSectX_IPform::TSmallSectX_IPform(QWidget *parent) : TSmallSectXform(parent
             [this](bool on) { guarded([this, on] { ShowIPtimes(on); }); });
 }
 
+void TSmallSectX_IPform::placeBesideView()
+{
+    QWidget *view = programWindow("SectForm");
+    if (!view || !view->isVisible())
+        return;
+    placed_ = true;
+    const QRect area = AvailableArea(view);
+    const QMargins own = FrameMargins(this, view);
+    const QSize least = MinFrameSize(this, own);
+    // The column of the small sections window: where it stands, or where
+    // it would, the view narrowed for it.
+    QRect column;
+    if (QWidget *small = programWindow("SmallSectXform"); small && small != this && small->isVisible()) {
+        column = FrameRect(small);
+    } else {
+        const placement::tBeside b = placement::DecayChartBesideView(area, FrameRect(view), least);
+        emit views().arrayViewFrameRequested(b.View);
+        column = b.Chart;
+    }
+    // From just below the top of the table's reading grid down to the
+    // view's bottom.
+    int top = column.top();
+    if (QWidget *table = programWindow("TableForm"); table && table->isVisible()) {
+        auto *grid = table->findChild<QWidget *>(QStringLiteral("StringGrid"));
+        top = grid && grid->isVisible() ? grid->mapToGlobal(QPoint(0, 0)).y() + 10
+                                        : table->mapToGlobal(QPoint(0, 0)).y() + 10;
+    }
+    const int bottom = std::max(column.bottom(), FrameRect(view).bottom());
+    QRect f(column.left(), std::min(top, column.top()), column.width(), 0);
+    f.setBottom(bottom);
+    if (f.height() < least.height())
+        f.setTop(f.bottom() + 1 - least.height());
+    f = f.intersected(area);
+    PlaceFrame(this, f, own);
+}
+
 void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB,
                                     const tABf &MN, const tPK &PK, int nVES, int nAB, tSectType SectType, int nfile,
                                     bool boKeyUseTopo, int KeyArray_)
@@ -673,6 +765,7 @@ void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &Pr
     if (nWindows == before)
         return;
     Pseudos[nWindows]->setMinimumHeight(MinSectionHeight);
+    labelStrip(Pseudos[nWindows], SectType == IPtimeSect);
     syncing_ = true;
     auto *item = new QListWidgetItem(Title, CheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -683,6 +776,7 @@ void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &Pr
 void TSmallSectX_IPform::FormClose(QObject *Sender, tCloseAction &Action)
 {
     TSmallSectXform::FormClose(Sender, Action);
+    Sources.clear();
     // The table's "Show IP times sections" follows.
     emit views().ipTimesSectionsClosed();
     syncing_ = true;
@@ -740,31 +834,68 @@ void TSmallSectX_IPform::closeSections()
             Pseudos[i]->FormClose();
 }
 
+void TSmallSectX_IPform::restoreSection(int i)
+{
+    TPseudoForm *s = Pseudos[i];
+    if (!s)
+        return;
+    const bool filled = i <= static_cast<int>(Sources.size());
+    tSectionSpec src;
+    if (filled) {
+        src = Sources[static_cast<std::size_t>(i - 1)];
+    } else {
+        // Not built by the fill: IP window i of the subsets a fill would take.
+        src.Kind = IPtimeSect;
+        src.KeyArray = src.GridArray = Vari.KeyArray;
+        src.GridItem = chosenItem();
+        src.IPdata = true;
+        src.IPwindow = i;
+    }
+    tDerivedSection d = BuildSection(src);
+    s->QuantityCaption.clear();
+    s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK, src.Kind,
+                NoSubset, false, src.KeyArray, true);
+    if (filled) {
+        const QString title = latin1(src.Title);
+        s->setWindowTitle(title);
+        s->PaintBox->setToolTip(title);
+        Actions[i]->setText(title);
+    }
+    labelStrip(s, true);
+    dockSection(i, Panel);
+}
+
 void TSmallSectX_IPform::TypeGroupeClick(int index)
 {
     closeSections();
-    const int item = static_cast<int>(views().ListItem);
     if (index == 0) {
         CheckListBox->show();
-        // Only the sections present are rebuilt.
+        // The sections the fit took, as the fill built them.
         const long n = IPtimeRebuildCount(nWindows);
-        for (int w = 1; w <= n; ++w) {
-            tDerivedSection d = IPWindowSection(w, KeyArray, item);
-            TPseudoForm *s = Pseudos[w];
-            s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK,
-                        IPtimeSect, NoSubset, false, KeyArray, true);
-            dockSection(w, Panel);
-        }
+        for (int w = 1; w <= n; ++w)
+            restoreSection(w);
         btShowAllClick();
         return;
     }
     if (nWindows < 5)
         return;
+    // The subsets the fill took; without a fill, those a fill would take.
+    int gridArray = Vari.KeyArray, keyArray = Vari.KeyArray, item = chosenItem();
+    if (!Sources.empty()) {
+        gridArray = Sources.front().GridArray;
+        item = Sources.front().GridItem;
+        keyArray = Sources.front().KeyArray;
+    }
     const int n_st = IPchartForm && IPchartForm->TrackBar1 ? IPchartForm->TrackBar1->value() : 1;
-    std::vector<tDerivedSection> fit = ExpSections(KeyArray, item, n_st);
+    std::vector<tDerivedSection> fit = ExpSections(gridArray, item, n_st);
     if (fit.size() < 5)
         return;
+    // Each section's legend names what it holds: the amplitudes in the
+    // chargeability's unit, the decay times in ms.
+    const QString unit = chargeabilityUnit();
     static const char *const names[5] = {nullptr, "Amp1", "Amp2", "T1", "T2"};
+    const QString captions[5] = {QString(), QStringLiteral("Amp1, ") + unit, QStringLiteral("Amp2, ") + unit,
+                                 QStringLiteral("T1, [ms]"), QStringLiteral("T2, [ms]")};
     for (int k = 0; k < 5; ++k) {
         tDerivedSection &d = fit[static_cast<std::size_t>(k)];
         TPseudoForm *s = Pseudos[k + 1];
@@ -773,8 +904,13 @@ void TSmallSectX_IPform::TypeGroupeClick(int index)
             s->PaintBox->setToolTip(QLatin1String(names[k]));
             Actions[k + 1]->setText(QLatin1String(names[k]));
         }
+        s->QuantityCaption = captions[k];
         s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK, Ip,
-                    NoSubset, false, KeyArray, true);
+                    NoSubset, false, keyArray, true);
+        // Amplitudes and decay times are never negative, nor is their scale.
+        if (k > 0 && s->MinR < 0)
+            s->MinR = s->MinRD = 0;
+        labelStrip(s, false);
         dockSection(k + 1, Panel);
     }
     CheckListBox->hide();

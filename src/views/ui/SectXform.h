@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "datamodel/SectionFill.h"
 #include "datamodel/Vari.h"
 #include "platform/FixedArr.h"
 #include "views/ui/PseudoForm.h"
@@ -139,7 +141,10 @@ public:
     void FormShow() override;
 
 protected:
-    void placeBesideView();
+    void showEvent(QShowEvent *e) override;
+    // Beside the array view, which is narrowed for it (at every show).
+    virtual void placeBesideView();
+    bool showing_ = false;   // within a show from hidden
     // Hidden by the program or the user: the array view narrowed for this
     // window takes its place again, unless the other small window is there.
     void hideEvent(QHideEvent *e) override;
@@ -159,6 +164,11 @@ public:
     QRadioButton *TypeIPt = nullptr, *TypeExp = nullptr;
     QListWidget *CheckListBox = nullptr;
 
+    // How the fill built the grid of section i (Sources[i - 1]): subsets,
+    // IP window and title. "IP(t)" and "Exp1+Exp2" rebuild from the same
+    // subsets and windows, whatever the main window's list holds by then.
+    std::vector<tSectionSpec> Sources;
+
     void AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB, const tABf &MN,
                     const tPK &PK, int nVES, int nAB, tSectType SectType, int nfile, bool boKeyUseTopo,
                     int KeyArray) override;
@@ -175,8 +185,16 @@ public:
     // The "Show IP times sections" command: fills the window (or closes it).
     void ShowIPtimes(bool on);
 
+protected:
+    // The small sections window's left edge and width, the top 10 pixels
+    // below the top of the table's reading grid, the bottom at the array
+    // view's bottom (the view narrowed as for the small window).
+    void placeBesideView() override;
+
 private:
     void closeSections();
+    // Section i named and labelled as the fill built it.
+    void restoreSection(int i);
     bool syncing_ = false;
 };
 

@@ -474,12 +474,62 @@ TEST_F(MedianIPTest, SmoothAndReplaceWritesEveryWindowAndTheDecayChartShowsIt)
     EXPECT_EQ(main_->OpenFileName, "/data/survey/line_s.dat");
 }
 
+TEST_F(MedianIPTest, SmoothAndReplaceRecomputesTheFilteredSubsetOnly)
+{
+    // Subset 1 on five pickets is filtered; subset 2 on the same pickets one
+    // level deeper keeps its global chargeability of 99, which its window
+    // values would not give.
+    tGridReadings g;
+    tGridReadings::start();
+    tGridReadings::tables({0, 2, 4, 6, 8}, {{2, 2}, {4, 2}});
+    const float eta[5] = {1, 9, 2, 8, 3};
+    for (long p = 1; p <= 5; ++p)
+        g.place(p, 1, 100, eta[p - 1], 1, 2);
+    for (long p = 1; p <= 5; ++p)
+        g.place(p, 2, 100, 99, 2, 2);
+    g.commit();
+    Vari.KeyIP = 1;
+    Vari.nIPtimes = 3;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        for (long w = 1; w <= 3; ++w)
+            Vari.Data[n].IPtime[w] = static_cast<float>(w) * (n <= 5 ? Vari.Data[n].Eta_A : 2.0f);
+    Vari.FileList = {"east (AMNB)", "west (AMNB)"};
+    views().OpenFileName = "/data/survey/east.bin";
+    emit views().dataSetReplaced();
+    views().ListItem = 0;
+    ASSERT_TRUE(IPchartForm);
+    TmedianMultiIPform &w = *medianMultiIPform;
+    QTimer::singleShot(0, &w, [&] {
+        const ClosedAtEnd closer{w};
+        w.TrackBarX->setValue(3);
+        w.SaveBitBtn->click();
+    });
+    TableForm->aIPtimesMedian->trigger();
+    const int from = IPchartForm->FromWindow(), to = IPchartForm->ToWindow();
+    ASSERT_GE(from, 1);
+    const float smoothed[] = {5, 2, 8, 3, 5.5f};
+    for (long n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        if (n <= 5) {
+            tData1 want;
+            for (long r = 1; r <= 3; ++r)
+                want.IPtime[r] = static_cast<float>(r) * smoothed[n - 1];
+            CalcIPtime(want, from, to);
+            EXPECT_FLOAT_EQ(Vari.Data[n].IPtime[2], 2 * smoothed[n - 1]);
+            EXPECT_FLOAT_EQ(Vari.Data[n].Eta_A, want.Eta_A);
+        } else {
+            EXPECT_FLOAT_EQ(Vari.Data[n].IPtime[2], 4.0f);
+            EXPECT_FLOAT_EQ(Vari.Data[n].Eta_A, 99.0f);
+        }
+    }
+}
+
 TEST_F(MedianIPTest, WithoutAChosenRangeTheDecayChartRecomputesOverEveryWindow)
 {
     ipLine({1, 9, 2, 8, 3});   // the chart never filled its lists
     ASSERT_TRUE(IPchartForm);
     EXPECT_EQ(IPchartForm->FromWindow(), 0);
-    emit views().decayRecalculationRequested();
+    emit views().decayRecalculationRequested(1, Vari.Ndata);
     for (long n = 1; n <= 5; ++n) {
         tData1 want = Vari.Data[n];
         CalcIPtime(want, 1, 3);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -804,6 +806,83 @@ TEST_F(SectXformTest, IPTimeSectionsInBothTypes)
     EXPECT_EQ(w->nWindows, 4);
 }
 
+// "Exp1+Exp2": each fit section's legend names what it holds, and its
+// scale holds no negative amplitude or time, also with signed chargeability
+// scales and where the late windows of some readings grow (no slow decay
+// there: no time) or hardly decay (very long times beside short ones).
+TEST_F(SectXformTest, ExpSectionsNameTheirQuantitiesAndShowNoNegativeTimes)
+{
+    loadTwoSubsetsWithIP(6);
+    SectControls.IPplus = false;
+    const tDataList first = Vari.DataList[1];
+    std::vector<long> growing;
+    for (long n = first.nData1; n <= first.NdataLst; ++n) {
+        float &w3 = Vari.Data[n].IPtime[3];
+        for (long i = 4; i <= 6; ++i) {
+            const float d = static_cast<float>(i - 3);
+            if (n % 3 == 0)
+                Vari.Data[n].IPtime[i] = w3 * (1 + 0.2f * d);
+            else if (n % 3 == 1)
+                Vari.Data[n].IPtime[i] = w3 * (1 - 0.001f * d);
+        }
+        if (n % 3 == 0)
+            growing.push_back(n);
+    }
+    IPchartForm = new TIPchartForm(main_.get());
+    TSmallSectX_IPform *w = SmallSectX_IPform;
+    for (int k = 1; k <= 6; ++k) {
+        tBuilt b = buildGrid(0, true, k);
+        add(w, QStringLiteral("IP window %1").arg(k), b, IPtimeSect, NoSubset);
+    }
+    views().ListItem = 0;
+    SectGlobals.KeyTitle = true;
+    w->resize(900, 1000);
+    w->show();
+    // The amplitudes take the unit the chargeability legend shows, else
+    // the IP caption's.
+    struct C
+    {
+        const char *ipName, *ipCaption, *amp;
+    };
+    for (const C &c : {C{"Etta_a, [%]", "msec", "[%]"}, C{"Chargeability", "m&V/V", "[mV/V]"}}) {
+        SCOPED_TRACE(c.ipName);
+        SectControls.IPname = c.ipName;
+        Vari.Options.IPcaption = c.ipCaption;
+        w->TypeExp->click();
+        const QString a = QLatin1String(c.amp);
+        const QStringList captions{QLatin1String(c.ipName), "Amp1, " + a, "Amp2, " + a, "T1, [ms]", "T2, [ms]"};
+        for (int k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            const TPseudoForm *s = w->Pseudos[k];
+            EXPECT_EQ(s->LegendCaption(), captions[k - 1]);
+            if (k > 1) {
+                EXPECT_GE(s->MinR, 0.0f);
+            }
+        }
+    }
+    // The readings without a slow decay have no slow time.
+    const TPseudoForm &t2 = *w->Pseudos[5];
+    std::size_t found = 0;
+    for (long n : growing) {
+        const tData1 &r = Vari.Data[n];
+        for (int p = 1; p <= t2.nVESsect; ++p)
+            for (int l = 1; l <= t2.nABsect; ++l)
+                if (Equal(t2.Pksect[p], Vari.Pk[r.nPKi]) && Equal(t2.ABsect[l], Vari.AB[r.nABi]) &&
+                    Equal(t2.MNsect[l], Vari.MN[r.nABi])) {
+                    EXPECT_TRUE(isEmptyCell((*t2.ProfS_Raw)(p, l))) << n;
+                    ++found;
+                }
+    }
+    EXPECT_EQ(found, growing.size());
+    savePicture(w, QStringLiteral("ip_time_sections_exp_titles"));
+
+    // "IP(t)": the window sections and their caption again.
+    w->TypeIPt->click();
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(w->Pseudos[k]->LegendCaption(), "Chargeability") << k;
+    resetSectionOptions();
+}
+
 TEST_F(SectXformTest, SmallWindowBesideTheArrayView)
 {
     loadTwoSubsetsWithIP(0);
@@ -870,4 +949,87 @@ TEST(SectXformPlace, TheWindowsCoverNoOtherWindowsControls)
         return;
     }
     screenchild::expectPassesOnScreen(QSize(1366, 768), "SectXformPlace.TheWindowsCoverNoOtherWindowsControls", PlaceChildKey);
+}
+
+namespace {
+
+constexpr const char *RoomChildKey = "TOLVANE_SECTX_ROOM_CHILD";
+
+// The IP time sections window and the modal "Pseudo-sections" beside the
+// start windows on the screen of this run.
+void checkRoom()
+{
+    screenchild::StartWindows w;
+    TMain *main = w.main.get();
+    TSectForm *view = w.view.get();
+    TTableForm *table = w.table.get();
+    table->PageControl->setCurrentWidget(table->DataSheet);
+    QApplication::processEvents();
+    const QRect area = AvailableArea(main);
+    const QRect viewBefore = FrameRect(view);
+    const int gridTop = table->StringGrid->mapToGlobal(QPoint(0, 0)).y();
+
+    // "IP time sections": the small window's column, from 10 pixels below
+    // the top of the table's reading grid down to the array view's bottom;
+    // the view makes room for it.
+    auto *ip = new TSmallSectX_IPform(main);
+    ip->show();
+    QApplication::processEvents();
+    QRect f = FrameRect(ip);
+    EXPECT_TRUE(area.contains(f)) << rectText(f).toStdString();
+    EXPECT_EQ(f.top(), gridTop + 10) << rectText(f).toStdString();
+    EXPECT_EQ(f.bottom(), viewBefore.bottom()) << rectText(f).toStdString();
+    EXPECT_EQ(f.right(), area.right());
+    EXPECT_NEAR(f.width(), area.width() / 3, 2);
+    EXPECT_FALSE(f.intersects(FrameRect(view))) << rectText(FrameRect(view)).toStdString();
+    EXPECT_GT(f.height(), area.height() / 2);
+    ip->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(FrameRect(view).right(), area.right());
+
+    // With the small window shown it takes that window's column, and again
+    // at its next showing.
+    auto *small = new TSmallSectXform(main);
+    small->show();
+    QApplication::processEvents();
+    for (int showing = 1; showing <= 2; ++showing) {
+        ip->show();
+        QApplication::processEvents();
+        f = FrameRect(ip);
+        const QRect s = FrameRect(small);
+        EXPECT_EQ(f.left(), s.left()) << showing;
+        EXPECT_EQ(f.width(), s.width()) << showing;
+        EXPECT_EQ(f.top(), gridTop + 10) << showing;
+        EXPECT_EQ(f.bottom(), s.bottom()) << showing;
+        ip->hide();
+        QApplication::processEvents();
+    }
+    small->hide();
+
+    // The modal "Pseudo-sections" takes nine tenths of the work area, in
+    // its middle.
+    auto *large = new TSectXform(main);
+    large->setWindowModality(Qt::ApplicationModal);
+    large->show();
+    QApplication::processEvents();
+    const QRect l = FrameRect(large);
+    EXPECT_TRUE(area.contains(l)) << rectText(l).toStdString();
+    EXPECT_NEAR(l.width(), area.width() * 9 / 10, 2) << rectText(l).toStdString();
+    EXPECT_NEAR(l.height(), area.height() * 9 / 10, 2) << rectText(l).toStdString();
+    EXPECT_NEAR(l.center().x(), area.center().x(), 2);
+    EXPECT_NEAR(l.center().y(), area.center().y(), 2);
+    large->hide();
+}
+
+} // namespace
+
+TEST(SectXformPlace, IPTimeSectionsAndTheModalWindowTakeTheirRoom)
+{
+    if (qEnvironmentVariableIsSet(RoomChildKey)) {
+        checkRoom();
+        return;
+    }
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)})
+        screenchild::expectPassesOnScreen(screen, "SectXformPlace.IPTimeSectionsAndTheModalWindowTakeTheirRoom",
+                                          RoomChildKey);
 }
