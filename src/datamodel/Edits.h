@@ -30,8 +30,14 @@ struct tExchangeMenu
     std::string FoldedCaption; // "Folded cables 2(" + nElectrod div 2 + ")" when enabled
 };
 
-// The quadripoles cover every reading: the readings are those of one load
-// (nFiles = nLastFiles), so quadripole i is the quadripole of reading i.
+// The quadripole of each reading: entry i - 1 is the number in Quadro of
+// reading i's quadripole (its nDatai). Empty when the readings are not
+// those of one load (nFiles = nLastFiles) or some reading names no
+// quadripole or one that another reading names too. The readings of a
+// load are grouped by array type, so reading i need not carry quadripole i.
+std::vector<long> ReadingQuadripoles();
+
+// Every reading has its own quadripole (ReadingQuadripoles is not empty).
 bool QuadrosCoverReadings();
 
 // The menu's states for the data set. listSelected: an item of the main
@@ -53,10 +59,10 @@ void ExchangeMN();
 // ------------------------------------------------------------ removals
 
 // "Remove odd A" / "Remove even A" (potential false) and "Remove odd MN" /
-// "Remove even MN" (potential true), odd: the "odd" item. For each reading
-// i that has a quadripole i the electrode number tested is, for A, eA (eB
-// when eA is 0); for MN, the lower middle electrode of M and N, or the
-// one in use when the other is 0. The delete mark of each reading whose
+// "Remove even MN" (potential true), odd: the "odd" item. Each reading is
+// judged by its own quadripole (ReadingQuadripoles): the electrode number
+// tested is, for A, eA (eB when eA is 0); for MN, the lower middle
+// electrode of M and N, or the one in use when the other is 0. The delete mark of each reading whose
 // number has the parity toggles. Nothing unless QuadrosCoverReadings().
 // Returns the readings toggled.
 std::vector<long> RemoveByParity(bool potential, bool odd);

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,71 @@ TEST_F(ExchangeCommandsTest, RemovalsMarkTheReadingsByElectrodeParity)
         ASSERT_EQ(static_cast<long>(q.size()), Vari.Ndata);
         for (long i = 1; i <= Vari.Ndata; ++i)
             EXPECT_EQ(IsBadValue(i), (q[i - 1][c.electrode] % 2 == 1) == c.odd) << i;
+    }
+}
+
+TEST_F(ExchangeCommandsTest, RemovalsJudgeEachReadingByItsOwnQuadripoleInAnyArrayOrder)
+{
+    // Electrodes 1..8 at x = 0..7; pole-dipole quadripoles 1, 3, 5 and
+    // four-electrode ones 2, 4: the load groups the readings by array type,
+    // so reading i is not quadripole i.
+    const std::vector<Quad> quads = {{1, 0, 2, 3}, {1, 4, 2, 3}, {2, 0, 3, 4}, {2, 5, 3, 4}, {3, 0, 4, 5}};
+    Lines file = {"# X Y Z"};
+    for (int e = 1; e <= 8; ++e)
+        file.push_back(std::to_string(e) + "\t" + std::to_string(e - 1) + " 0 0");
+    file.push_back("# A B M N");
+    for (std::size_t q = 0; q < quads.size(); ++q)
+        file.push_back(std::to_string(q + 1) + "\t" + std::to_string(quads[q][0]) + "\t" +
+                       std::to_string(quads[q][1]) + "\t" + std::to_string(quads[q][2]) + "\t" +
+                       std::to_string(quads[q][3]));
+    const std::string seq = writeText("two_arrays.txt", file);
+
+    // The quadripole (1-based) whose electrodes stand where reading i's do
+    // (a pole's reading holds A's place twice).
+    auto quadripoleOf = [&quads](long i) {
+        const tData1 &r = Vari.Data[i];
+        std::set<float> at;
+        for (float x : {r.xA, r.xB, r.xM, r.xN})
+            if (!isAbsent(x))
+                at.insert(x);
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            std::set<float> e;
+            for (int k : quads[q])
+                if (k != 0)
+                    e.insert(static_cast<float>(k - 1));
+            if (e == at)
+                return static_cast<int>(q) + 1;
+        }
+        return 0;
+    };
+    struct Case
+    {
+        QAction *item;
+        std::set<int> marked;   // quadripoles whose readings are deleted
+    };
+    // A: 1, 1, 2, 2, 3; the lower middle of M and N: 2, 2, 3, 3, 4.
+    for (const Case &c : {Case{main_->RemoveEvenA, {3, 4}}, Case{main_->RemoveOddA, {1, 2, 5}},
+                          Case{main_->RemoveEvenMN, {1, 2, 5}}, Case{main_->RemoveOddMN, {3, 4}}}) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        open(seq, iSeqElectreII);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        ASSERT_EQ(Vari.Ndata, 5);
+        ASSERT_EQ(Vari.nFiles, 2);   // two array types
+        std::vector<int> order;
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            order.push_back(quadripoleOf(i));
+        ASSERT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{1, 2, 3, 4, 5}));
+        ASSERT_NE(order, (std::vector<int>{1, 2, 3, 4, 5}));   // regrouped
+        // Offered once no list item is chosen (all readings shown).
+        main_->ListBoxExit();
+        openMenu(main_->mExchange);
+        ASSERT_TRUE(c.item->isEnabled());
+        c.item->trigger();
+        std::set<int> marked;
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            if (IsBadValue(i))
+                marked.insert(quadripoleOf(i));
+        EXPECT_EQ(marked, c.marked);
     }
 }
 
