@@ -65,7 +65,7 @@ void TMain::ShowPictures(int code)
     Img[pic]->setVisible(HeaderPanel->isVisibleTo(this));
 }
 
-void TMain::FormShow(QObject *Sender)
+void TMain::FormShow(QObject *)
 {
     fillingHeader_ = true;
     struct Done { bool &f; ~Done() { f = false; } } done{fillingHeader_};
@@ -121,20 +121,20 @@ void TMain::FormShow(QObject *Sender)
         aL->setText(QStringLiteral("???"));
     }
 
-    // 6. read-only or writable
-    // A refresh from the table window (its changed sequence) keeps the mark.
-    bool fromTable = Sender && tagOf(Sender) == 102;
+    // 6. read-only or writable. A refresh never clears the "Modified" mark:
+    // the data stay changed until they are written or a load replaces them.
     if (Vari.ReadOnly) {
-        views().setModified(false);
-        ModifiedP->setText(Vari.Status <= 2 ? QStringLiteral("Read Only") : QString());
+        if (views().Modified())
+            ShowModified(true);
+        else
+            ModifiedP->setText(Vari.Status <= 2 ? QStringLiteral("Read Only") : QString());
         aABEM_org->setEnabled(false);
         aSave->setEnabled(false);
     } else {
         enableIf(aABEM_org, true);
         enableIf(aSave, true);
         enableIf(aElecreII, true);
-        if (!fromTable)
-            views().setModified(false);
+        ShowModified(views().Modified());
     }
 
     // 7-8. array description. A subset without an array code shows no

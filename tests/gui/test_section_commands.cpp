@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QSplitter>
 #include <QScreen>
 #include <QStatusBar>
@@ -497,6 +501,46 @@ TEST_F(SectionCommandsTest, FilteringOpensTheResistivityAndTheIPFilter)
     EXPECT_TRUE(medianIPform->Pseudos[1]->KeyIP);
     medianIPform->ActionClose->trigger();
     EXPECT_FALSE(medianIPform->isVisible());
+}
+
+TEST_F(SectionCommandsTest, ModifiedHoldsAfterAFilterReplacementUntilALoad)
+{
+    showStart();
+    openTwoLines();
+    QLabel *mark = main_->findChild<QLabel *>(QStringLiteral("ModifiedP"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->text(), "");
+    setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r, false); });
+    main_->ListBoxExit();
+    main_->aMedian->trigger();
+    ASSERT_TRUE(medianXform && medianXform->isVisible());
+    const long n = Vari.DataList[2].nData1;
+    const float before = Vari.Data[n].Rho_A;
+    // The smoothed resistivities replace the readings.
+    medianXform->TrackBarX->setValue(7);
+    medianXform->BitBtn2->click();
+    medianXform->PageControl->setCurrentWidget(medianXform->TabSaving);
+    medianXform->SaveBitBtn->click();
+    QApplication::processEvents();
+    ASSERT_NE(Vari.Data[n].Rho_A, before);
+    EXPECT_EQ(mark->text(), "Modified");
+
+    // Choosing another subset, then none, refreshes the header: the
+    // readings are still the smoothed ones, not written.
+    main_->ShowData(1);
+    ASSERT_EQ(main_->SelectedItem(), 0);
+    EXPECT_EQ(mark->text(), "Modified");
+    main_->ShowData(2);
+    main_->ListBoxExit();
+    main_->FormMouseDown();
+    EXPECT_EQ(mark->text(), "Modified");
+    EXPECT_TRUE(views().Modified());
+
+    // A load replaces them.
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    EXPECT_EQ(mark->text(), "");
+    EXPECT_FALSE(views().Modified());
 }
 
 TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
