@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QStatusBar>
@@ -274,6 +275,27 @@ void TMain::Arrayanimation1Click()
     tVariState &v = Vari;
     if (v.Status < 2 || v.Ndata < 1 || animationInput)
         return;
+    const std::vector<long> order = AnimationOrder();
+    const bool save = SaveAnimation1->isChecked();
+    QDir folder;
+    if (save) {
+        // The frames go where the user says, the data's folder offered first;
+        // frames of an earlier animation there are replaced only when the
+        // user agrees.
+        const QString start = OpenInitialDir.isEmpty() ? QDir::currentPath() : OpenInitialDir;
+        const auto chosen = prompter().chooseFolder(AnimationFolderTitle, QFile::encodeName(start).toStdString());
+        if (!chosen)
+            return;
+        folder = QDir(QFile::decodeName(QByteArray::fromStdString(*chosen)));
+        long present = 0;
+        for (std::size_t i = 1; i <= order.size(); ++i)
+            if (QFileInfo::exists(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i))))))
+                ++present;
+        if (present > 0 &&
+            prompter().question(AnimationReplaceText(fileNameText(*chosen), present, static_cast<long>(order.size())),
+                                Prompter::Yes | Prompter::No) != Prompter::Yes)
+            return;
+    }
     const QString caption = windowTitle();
     const QString status = statusBar()->currentMessage();
     emit views().tableFirstPageRequested();
@@ -284,9 +306,6 @@ void TMain::Arrayanimation1Click()
     const bool tableShown = TableForm && TableForm->isVisible();
     if (TableForm)
         TableForm->hide();
-    const bool save = SaveAnimation1->isChecked();
-    const QDir folder(OpenInitialDir.isEmpty() ? QDir::currentPath() : OpenInitialDir);
-    const std::vector<long> order = AnimationOrder();
 
     tAnimationInput input;
     animationInput = &input;

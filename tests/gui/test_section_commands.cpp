@@ -558,13 +558,21 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
     main_->Options1Click();
     ASSERT_TRUE(main_->ArrayAnimation1->isEnabled());
     TableForm->PageControl->setCurrentIndex(1);
+    // The frames into the folder the user chooses, the data's folder offered.
+    std::filesystem::create_directories(path("frames"));
+    sp.folders.push_back(path("frames"));
     main_->ArrayAnimation1->trigger();
+    ASSERT_EQ(sp.folderChoosers.size(), 1u);
+    EXPECT_EQ(sp.folderChoosers[0].title, "Folder for the animation frames");
+    EXPECT_EQ(std::filesystem::path(sp.folderChoosers[0].initial), dir_);
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();   // nothing there to replace
+    EXPECT_FALSE(std::filesystem::exists(path("001.bmp")));
     EXPECT_EQ(shown, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(TableForm->PageControl->currentIndex(), 0);   // the readings' page
     EXPECT_TRUE(TableForm->isVisible());                     // shown again
     for (int i = 1; i <= 12; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "%03d.bmp", i);
+        std::snprintf(name, sizeof name, "frames/%03d.bmp", i);
         QFile f(QString::fromStdString(path(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray head = f.read(30);
@@ -573,10 +581,11 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
         const QImage img(QString::fromStdString(path(name)));
         EXPECT_EQ(img.size(), SectForm->PaintBox->size()) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(path("013.bmp")));
-    savePng(QImage(QString::fromStdString(path("007.bmp"))), "animation_frame_007");
+    EXPECT_FALSE(std::filesystem::exists(path("frames/013.bmp")));
+    savePng(QImage(QString::fromStdString(path("frames/007.bmp"))), "animation_frame_007");
     // Two frames differ where the marks of their readings stand.
-    EXPECT_NE(QImage(QString::fromStdString(path("001.bmp"))), QImage(QString::fromStdString(path("012.bmp"))));
+    EXPECT_NE(QImage(QString::fromStdString(path("frames/001.bmp"))),
+              QImage(QString::fromStdString(path("frames/012.bmp"))));
     EXPECT_EQ(main_->windowTitle(), caption);
     EXPECT_EQ(main_->statusBar()->currentMessage(), "before");
     EXPECT_TRUE(TableForm->isVisible());
@@ -594,6 +603,7 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
         during = main_->statusBar()->currentMessage();
         tableDuring = TableForm->isVisible();
     });
+    sp.folders.push_back(dir_.string());
     // Waiting before the run starts: taken at the first pause.
     QCoreApplication::postEvent(main_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     main_->Arrayanimation1Click();
@@ -608,13 +618,51 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
     EXPECT_EQ(SectXform->nWindows, 0);
 }
 
+TEST_F(SectionCommandsTest, SavedAnimationAsksBeforeReplacingFrames)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    main_->SaveAnimation1->setChecked(true);
+    int frames = 0;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
+    // The folder holds a 001.bmp and a 012.bmp of its own.
+    textfile::writeAll(path("001.bmp"), "mine");
+    textfile::writeAll(path("012.bmp"), "mine too");
+
+    // Cancel in the folder chooser: nothing runs.
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(sp.folderChoosers.size(), 1u);
+    EXPECT_EQ(frames, 0);
+
+    // "No" to the question: the files stay, no frame is written.
+    sp.folders.push_back(dir_.string());
+    sp.answers.push_back(Prompter::No);
+    main_->Arrayanimation1Click();
+    ASSERT_EQ(sp.shown.size(), 1u);
+    EXPECT_TRUE(sp.shown[0].question);
+    EXPECT_EQ(sp.shown[0].text, "The folder " + dir_.string() +
+                                    " already holds 2 files of the frames 001.bmp to 012.bmp.\r\nReplace them?");
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(textfile::readAll(path("001.bmp")), "mine");
+    EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
+
+    // "Yes": every frame written over them.
+    sp.folders.push_back(dir_.string());
+    sp.answers.push_back(Prompter::Yes);
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(QImage(QString::fromStdString(path("001.bmp"))).size(), SectForm->PaintBox->size());
+    EXPECT_EQ(QImage(QString::fromStdString(path("012.bmp"))).size(), SectForm->PaintBox->size());
+}
+
 TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
 {
     showStart();
     open(sequence("seq.txt", 12), iSeqElectreII);
     ASSERT_TRUE(sp.shown.empty()) << sp.last();
     main_->SaveAnimation1->setChecked(true);
-    main_->OpenInitialDir = QString::fromStdString(path("no such folder"));
+    sp.folders.push_back(path("no such folder"));
     int frames = 0;
     QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
     main_->Arrayanimation1Click();
