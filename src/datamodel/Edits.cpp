@@ -57,17 +57,27 @@ std::vector<long> ReadingQuadripoles()
 
 bool QuadrosCoverReadings() { return !ReadingQuadripoles().empty(); }
 
+bool PoleDipoleQuadripoles()
+{
+    return Vari.Status >= 2 && Vari.Status < 5 && Vari.nFiles == 1 && QuadrosCoverReadings();
+}
+
 tExchangeMenu ExchangeMenuState(bool listSelected)
 {
     tExchangeMenu m;
     const std::uint8_t code = Vari.KeyArray;
     if (oneSequence()) {
         m.AandB = m.MandN = true;
-        m.Amn2mnB = code == 4 || code == 5;
         m.Removals = code == 4 || code == 5;
-        m.AMN2MNB = code == 4;
         m.FoldedCables = true;
         m.FoldedCaption = "Folded cables 2(" + std::to_string(Vari.Config.nElectrod / 2) + ")";
+    }
+    // The pole-dipole conversions: quadripoles of one subset (a sequence or
+    // measured data that carry them), or "Amn2mnB" on the forward readings
+    // of a program's file.
+    if (PoleDipoleQuadripoles()) {
+        m.Amn2mnB = code == 4 || code == 5;
+        m.AMN2MNB = code == 4;
     }
     if (Vari.Status == 5 && Vari.nFiles == 1 && Vari.DataList[1].KeyArray1 == 4)
         m.Amn2mnB = true;

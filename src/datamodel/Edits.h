@@ -40,9 +40,15 @@ std::vector<long> ReadingQuadripoles();
 // Every reading has its own quadripole (ReadingQuadripoles is not empty).
 bool QuadrosCoverReadings();
 
+// One subset whose readings each carry their quadripole, of a sequence or
+// of measured data (Status 2 up to, not including, 5): what "Amn2mnB" and
+// "AMN->MNB" convert by electrode numbers.
+bool PoleDipoleQuadripoles();
+
 // The menu's states for the data set. listSelected: an item of the main
-// window's file list is selected. "Amn2mnB" is also enabled for measured
-// data of a program's file (Status 5) with one subset of code 4; the
+// window's file list is selected. "Amn2mnB" (array codes 4 and 5) and
+// "AMN->MNB" (code 4) are enabled when PoleDipoleQuadripoles(); "Amn2mnB"
+// also for a program's file (Status 5) with one subset of code 4; the
 // removals only when QuadrosCoverReadings().
 tExchangeMenu ExchangeMenuState(bool listSelected);
 

@@ -91,7 +91,10 @@ TEST_F(EditsTest, MenuFollowsTheDataSet)
         {"the same with an item chosen", 2, 2, 2, 4, true, false, false, false, false, false},
         {"sequences of two loads", 2, 2, 1, 4, false, false, false, false, false, false},
         {"program's file of forward pole-dipole", 5, 1, 1, 4, false, false, true, false, false, false},
-        {"measured data", 3, 1, 1, 4, false, false, false, false, false, false},
+        {"measured forward pole-dipole data with quadripoles", 3, 1, 1, 4, false, false, true, true, false, false},
+        {"measured reverse pole-dipole data with quadripoles", 3.5f, 1, 1, 5, false, false, true, false, false, false},
+        {"measured data without quadripoles", 3, 1, 0, 4, false, false, false, false, false, false},
+        {"measured data of two subsets", 3, 2, 2, 4, false, false, false, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

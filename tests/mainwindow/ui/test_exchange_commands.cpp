@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSpinBox>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -169,6 +170,25 @@ TEST_F(ExchangeCommandsTest, MenuEnablingAndFoldedCaption)
          {{"A and B", false}, {"Amn2mnB", false}, {"Remove odd A", false}, {"Remove odd MN", false},
           {"Folded cables", false}},
          {}},
+        {"forward pole-dipole readings of a Syscal data file",
+         [&] { open(writeSequence("pd.003", poleDipole(16, 3), 16, true), iSyscalData); },
+         {{"A and B", false}, {"M and N", false}, {"Amn2mnB", true}, {"AMN->MNB", true}, {"Remove odd A", false},
+          {"Folded cables", false}},
+         {}},
+        {"reverse pole-dipole readings of a Syscal data file",
+         [&] {
+             std::vector<tDispositif> q = poleDipole(16, 3);
+             for (tDispositif &d : q) {
+                 std::swap(d.eA, d.eB);   // the current electrode in B: reverse pole-dipole
+                 d.eA = static_cast<std::int16_t>(17 - d.eB);
+                 d.eB = 0;
+                 d.eM = static_cast<std::int16_t>(17 - d.eM);
+                 d.eN = static_cast<std::int16_t>(17 - d.eN);
+             }
+             open(writeSequence("mnb.003", q, 16, true), iSyscalData);
+         },
+         {{"Amn2mnB", true}, {"AMN->MNB", false}, {"Remove odd A", false}},
+         {}},
         {"forward pole-dipole data of a Res2dInv file",
          [&] { open(writeText("pd.dat", res2dinv("pd", true, 16)), iRes2dInv); },
          {{"A and B", false}, {"M and N", false}, {"Amn2mnB", true}, {"AMN->MNB", false}, {"Remove odd A", false},
@@ -179,6 +199,7 @@ TEST_F(ExchangeCommandsTest, MenuEnablingAndFoldedCaption)
         SCOPED_TRACE(c.name);
         Vari.reset();
         c.load();
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
         openMenu(main_->mExchange);
         for (QAction *a : main_->mExchange->actions() + main_->mRemove->actions()) {
             QString text = a->text();
@@ -286,6 +307,48 @@ TEST_F(ExchangeCommandsTest, AmnToMnbWritesElectreIIAndReopensIt)
     EXPECT_EQ(fileQuads(path("mnb.txt")), expected);
     EXPECT_EQ(loadedQuads(), expected);
     EXPECT_EQ(Vari.KeyArray, 5);
+}
+
+TEST_F(ExchangeCommandsTest, PoleDipoleConversionsOfMeasuredReadings)
+{
+    // Forward pole-dipole readings measured with a Syscal: the quadripoles
+    // of the data file.
+    const std::string data = writeSequence("pd.003", poleDipole(16, 2), 16, true);
+    open(data, iSyscalData);
+    ASSERT_EQ(Vari.Status, 3);
+    ASSERT_EQ(Vari.KeyArray, 4);
+    const std::vector<Quad> read = loadedQuads();
+
+    // "AMN->MNB": the reverse sequence by electrode numbers, written as an
+    // Electre II sequence and opened.
+    openMenu(main_->mExchange);
+    ASSERT_TRUE(main_->AMN2MNB_new->isEnabled());
+    sp.files.push_back(path("mnb.txt"));
+    main_->AMN2MNB_new->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path("mnb.txt")));
+    std::vector<Quad> expected;
+    for (const Quad &q : read)
+        expected.push_back({17 - q[0], 0, 17 - q[2], 17 - q[3]});
+    EXPECT_EQ(fileQuads(path("mnb.txt")), expected);
+    EXPECT_EQ(main_->OpenFileName.toStdString(), path("mnb.txt"));
+    EXPECT_EQ(Vari.Status, 2);
+    EXPECT_EQ(Vari.KeyArray, 5);
+    EXPECT_EQ(loadedQuads(), expected);
+
+    // "Amn2mnB": the data file opened again, its quadripoles mirrored and
+    // written back into it by the Syscal writer, then read again.
+    open(data, iSyscalData);
+    openMenu(main_->mExchange);
+    ASSERT_TRUE(main_->Amn2mnB->isEnabled());
+    dialogAnswers(data, iSyscalData);
+    main_->Amn2mnB->trigger();
+    EXPECT_EQ(main_->OpenFileName.toStdString(), data);
+    EXPECT_EQ(Vari.Status, 3);
+    EXPECT_EQ(Vari.KeyArray, 5);
+    std::vector<Quad> mirrored;
+    for (const Quad &q : read)
+        mirrored.push_back({17 - q[0], 0, 17 - q[2], 17 - q[3]});
+    EXPECT_EQ(loadedQuads(), mirrored);
 }
 
 TEST_F(ExchangeCommandsTest, RemovalsMarkTheReadingsByElectrodeParity)
