@@ -421,7 +421,7 @@ void TMain::EnableCommands()
     enableIf(acIP, v.KeyIP != 0);
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
     enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
-    enableIf(aMedian, v.Status == 5);
+    enableIf(aMedian, data);   // field data and a program's files alike
     // The sections windows show measured values only.
     enableIf(aMany, data);
     enableIf(aTopo, data);

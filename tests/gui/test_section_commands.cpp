@@ -37,9 +37,11 @@
 #include "table/ui/MedianFilterLaunch.h"
 #include "table/ui/medianIPform.h"
 #include "table/ui/medianXform.h"
+#include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
 #include "support/screen_child.h"
+#include "support/syscal_files.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/WindowPlace.h"
@@ -171,6 +173,16 @@ protected:
         SectForm->show();
         TableForm->show();
         QApplication::processEvents();
+    }
+
+    // A Syscal data file of Wenner readings on 16 electrodes.
+    std::string syscalData(const std::string &name)
+    {
+        const std::vector<std::uint8_t> b = synth::syscalBytes(16, synth::syscalWenner(16, 3), true);
+        BinaryWriter w;
+        w.bytes(b.data(), b.size());
+        w.save(path(name));
+        return path(name);
     }
 
     // An Electre II sequence of n Wenner quadripoles on 16 electrodes.
@@ -438,6 +450,59 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
     EXPECT_EQ(seen[1].Title, "east");
     setMedianFilterLauncher({});
     EXPECT_FALSE(main_->aMedian->isEnabled());
+}
+
+TEST_F(SectionCommandsTest, FilteringIsOfferedForEveryKindOfMeasuredData)
+{
+    showStart();
+    // A Prosys export of Wenner readings with or without voltage and
+    // current columns (field data, or a program's apparent resistivities).
+    auto export_ = [this](const std::string &name, bool vi) {
+        std::string t = std::string("El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM") + (vi ? "\tVp\tIn" : "") +
+                        "\r\n";
+        for (int s = 1; s <= 3; ++s)
+            for (int i = 0; i + 3 * s <= 15; ++i) {
+                const double a = 2.0 * i, d = 2.0 * s;
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "Wenner\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t5", a, a + 3 * d, a + d,
+                              a + 2 * d, 100.0 + i + 10 * s);
+                t += buf;
+                if (vi)
+                    t += "\t" + std::to_string(200 + i) + "\t50";
+                t += "\r\n";
+            }
+        return write(name, t);
+    };
+    struct Case
+    {
+        const char *what;
+        std::string file;
+        float status;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"field data with voltage and current", export_("field.txt", true), 3.5f, true},
+        {"apparent resistivities", export_("rho.txt", false), 5.0f, true},
+        {"Syscal field data", syscalData("line.003"), 3.0f, true},
+        {"a sequence", sequence("seq.txt", 12), 2.0f, false},
+    };
+    std::vector<tMedianRequest> seen;
+    setMedianFilterLauncher([&](tMedianRequest &r) { seen.push_back(std::move(r)); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.file, c.status == 2.0f ? iSeqElectreII : c.status == 3.0f ? iSyscalData : iDataProsys);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        ASSERT_EQ(Vari.Status, c.status);
+        EXPECT_EQ(main_->aMedian->isEnabled(), c.offered);
+        EXPECT_EQ(main_->aMedian->toolTip(), "Filtering field data");
+        seen.clear();
+        main_->aMedian->trigger();
+        ASSERT_EQ(seen.size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            EXPECT_EQ(seen[0].Choices.Mode, wennerA);
+            EXPECT_FALSE(seen[0].OneD.Empty());
+        }
+    }
 }
 
 TEST_F(SectionCommandsTest, TheCommandsFollowWhatIsLoaded)
