@@ -26,6 +26,7 @@
 #include "platform/Prompter.h"
 #include "platform/TextEncoding.h"
 #include "table/ui/TableForm.h"
+#include "table/ui/medianXform.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
@@ -247,7 +248,10 @@ void TMain::MedianAExecute()
     CreateOrvi_prof(*v.ProfTMP, *v.ProfTmp_2, v.KeyArray, static_cast<int>(k), v.ABtmp, v.MNtmp, v.PkTMP, v.nABTMP,
                     v.nVESTMP, true, req.IP, 0, 0);
     if (!req.IP) {
-        req.Choices = MedianLaunchChoices(v.KeyArray, v.MNtmp, v.nABTMP, v.ABtmp);
+        // An array code without a mode of its own keeps the mode the filter
+        // window holds.
+        const tArrayType current = medianXform ? medianXform->Array_Type : schlumb;
+        req.Choices = MedianLaunchChoices(v.KeyArray, v.MNtmp, v.nABTMP, v.ABtmp, current);
         req.OneD = OneDPartSection(*v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP, v.nABTMP, v.nVESTMP);
     }
     medianLauncher(req);

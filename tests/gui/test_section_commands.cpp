@@ -505,6 +505,49 @@ TEST_F(SectionCommandsTest, FilteringIsOfferedForEveryKindOfMeasuredData)
     }
 }
 
+TEST_F(SectionCommandsTest, FilteringKeepsTheModeForArraysWithoutOne)
+{
+    showStart();
+    // Wenner readings, then gradient readings (current electrodes at 0 and
+    // 31 m, potential dipoles between them, none in the middle):
+    // asymmetrical arrays.
+    const std::string head = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\r\n";
+    std::string wenner = head, gradient = head;
+    auto line = [](std::string &t, const char *kind, double a, double b, double m, double n, double rho) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t5\r\n", kind, a, b, m, n, rho);
+        t += buf;
+    };
+    for (int s = 1; s <= 3; ++s)
+        for (int i = 0; i + 3 * s <= 15; ++i)
+            line(wenner, "Wenner", 2.0 * i, 2.0 * (i + 3 * s), 2.0 * (i + s), 2.0 * (i + 2 * s), 100 + i + 10 * s);
+    for (int s = 1; s <= 3; ++s)
+        for (int m = 2; m + 2 * s <= 28; m += 2)
+            line(gradient, "Gradient", 0, 31, m, m + 2 * s, 120 + m + s);
+    open(write("wenner.txt", wenner), iDataProsys);
+    append(write("gradient.txt", gradient), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    ASSERT_EQ(Vari.DataList[1].KeyArray1, 3);
+    ASSERT_GE(Vari.DataList[2].KeyArray1, 8);   // no filter mode of its own
+
+    setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r, false); });
+    struct Step
+    {
+        int item;
+        tArrayType mode;
+    };
+    // The Wenner subset sets wennerA; the asymmetrical ones keep it.
+    for (const Step &st : {Step{0, wennerA}, Step{1, wennerA}}) {
+        SCOPED_TRACE(st.item);
+        main_->ShowData(st.item + 1);
+        main_->aMedian->trigger();
+        ASSERT_TRUE(medianXform && medianXform->isVisible());
+        EXPECT_EQ(medianXform->Array_Type, st.mode);
+        medianXform->ActionClose->trigger();
+    }
+}
+
 TEST_F(SectionCommandsTest, TheCommandsFollowWhatIsLoaded)
 {
     showStart();
