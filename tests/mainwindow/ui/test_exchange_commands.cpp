@@ -521,16 +521,43 @@ TEST_F(ExchangeCommandsTest, ExtractDuplicationMakesSubsetsAndShowsThem)
         ASSERT_EQ(Vari.nFiles, times);
         for (long k = 1; k <= times; ++k)
             EXPECT_EQ(Vari.DataList[k].NdataLst - Vari.DataList[k].nData1 + 1, each) << k;
-        // The new subsets' items: "R-" and the item they were taken from.
+        // The new subsets' items: "R-" and the item they were taken from
+        // (with the array's title where two items would read alike).
         const QStringList items = listItems();
         ASSERT_EQ(items.size(), times);
-        EXPECT_EQ(items[0], item);
+        EXPECT_TRUE(items[0].startsWith(item)) << items[0].toStdString();
         for (int k = 1; k < times; ++k)
             EXPECT_TRUE(items[k].startsWith(QStringLiteral("R-") + item)) << items[k].toStdString();
         ASSERT_NE(SmallSectXform, nullptr);
         EXPECT_TRUE(SmallSectXform->isVisible());
         EXPECT_EQ(SmallSectXform->nWindows, times);
     }
+}
+
+TEST_F(ExchangeCommandsTest, ExtractDuplicationItemsNameTheirArray)
+{
+    // Forward and reverse pole-dipole readings of one file, the forward ones
+    // measured twice: the file's items are told apart by their arrays'
+    // titles, and so is the item of the repeats.
+    Lines body;
+    for (int n : {-2, -1, 1, 2})
+        for (int x = 3; x + 3 <= 12; ++x)
+            for (int t = 0; t < (n > 0 ? 2 : 1); ++t)
+                body.push_back(std::to_string(x) + " 1 " + std::to_string(n) + " " + std::to_string(100 + x + t));
+    Lines f = {"pd", "1", "6", std::to_string(body.size()), "0", "0"};
+    f.insert(f.end(), body.begin(), body.end());
+    f.insert(f.end(), {"0", "0", "0", "0", "0", "0"});
+    open(writeText("line.dat", f), iRes2dInv);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    const QString item = QStringLiteral("line.dat - ") + QString::fromStdString(dir_.string()) + QStringLiteral("/");
+    ASSERT_EQ(listItems().join('|').toStdString(), (item + " (AMN)|" + item + " (MNB)").toStdString());
+
+    openMenu(main_->mLoad);
+    main_->Extractdoublepoints->trigger();
+    ASSERT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(listItems().join('|').toStdString(),
+              (item + " (AMN)|R-" + item + " (AMN)|" + item + " (MNB)").toStdString());
 }
 
 TEST_F(ExchangeCommandsTest, ExtractArrayWritesTheChosenSubsetOnly)
