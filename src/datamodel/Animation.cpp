@@ -29,3 +29,12 @@ std::string AnimationFrameName(long i)
     std::snprintf(buf, sizeof buf, "%03ld.bmp", i);
     return buf;
 }
+
+std::string AnimationReplaceText(const std::string &folder, long present, long count)
+{
+    const std::string range = count > 1 ? AnimationFrameName(1) + " to " + AnimationFrameName(count)
+                                        : AnimationFrameName(1);
+    return "The folder " + folder + " already holds " +
+           (present == 1 ? std::string("1 file") : std::to_string(present) + " files") + " of the frames " + range +
+           ".\r\nReplace them?";
+}

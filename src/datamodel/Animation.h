@@ -14,3 +14,9 @@ std::vector<long> AnimationOrder();
 // The file name of frame i: i with zeros in front to at least 3 digits and
 // ".bmp".
 std::string AnimationFrameName(long i);
+
+// The title of the folder chooser for the saved frames.
+inline constexpr const char *AnimationFolderTitle = "Folder for the animation frames";
+// The question before frames are replaced: present of the frames 1..count
+// are files in folder already.
+std::string AnimationReplaceText(const std::string &folder, long present, long count);

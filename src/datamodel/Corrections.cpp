@@ -112,13 +112,19 @@ tCorrectionResult RemoteElectrodeCorrection(bool insertInData)
             }
         }
         if (insertInData) {
+            // A subset titled by its array takes the title of the new one.
+            tTitre &title = v.ConfigList[k].titre;
+            if (title.str() == Titres[list.KeyArray1])
+                title.set(Titres[8]);
             list.KeyArray1 = 8;
             ArraysSet.set(8);
             res.Inserted = true;
         }
     }
-    if (res.Inserted && v.IndexList >= 0 && v.IndexList < v.nFiles)
+    if (res.Inserted && v.IndexList >= 0 && v.IndexList < v.nFiles) {
         v.KeyArray = v.DataList[v.IndexList + 1].KeyArray1;
+        v.Config.titre = v.ConfigList[v.IndexList + 1].titre;
+    }
     if (res.nCorrected > 0 || res.Inserted)
         views().setModified(true);
     return res;

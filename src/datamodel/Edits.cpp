@@ -1,5 +1,6 @@
 #include "datamodel/Edits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -33,10 +34,32 @@ bool odd(long n) { return (n % 2) != 0; }
 
 // ------------------------------------------------------------ the menu
 
-bool QuadrosCoverReadings()
+std::vector<long> ReadingQuadripoles()
 {
-    return Vari.Status >= 2 && Vari.nFiles >= 1 && Vari.nFiles == Vari.nLastFiles && Vari.Ndata > 0 &&
-           Vari.Quadro.high() >= Vari.Ndata;
+    const tVariState &v = Vari;
+    if (v.Status < 2 || v.nFiles < 1 || v.nFiles != v.nLastFiles || v.Ndata < 1)
+        return {};
+    // Quadro is the whole load's table (Config holds the active subset's count).
+    const long nq = v.Quadro.high();
+    if (nq < v.Ndata)
+        return {};
+    std::vector<long> q(static_cast<std::size_t>(v.Ndata));
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(nq) + 1, 0);
+    for (long i = 1; i <= v.Ndata; ++i) {
+        const long n = v.Data[i].nDatai;
+        if (n < 1 || n > nq || taken[static_cast<std::size_t>(n)])
+            return {};
+        taken[static_cast<std::size_t>(n)] = 1;
+        q[static_cast<std::size_t>(i - 1)] = n;
+    }
+    return q;
+}
+
+bool QuadrosCoverReadings() { return !ReadingQuadripoles().empty(); }
+
+bool PoleDipoleQuadripoles()
+{
+    return Vari.Status >= 2 && Vari.Status < 5 && Vari.nFiles == 1 && QuadrosCoverReadings();
 }
 
 tExchangeMenu ExchangeMenuState(bool listSelected)
@@ -45,11 +68,16 @@ tExchangeMenu ExchangeMenuState(bool listSelected)
     const std::uint8_t code = Vari.KeyArray;
     if (oneSequence()) {
         m.AandB = m.MandN = true;
-        m.Amn2mnB = code == 4 || code == 5;
         m.Removals = code == 4 || code == 5;
-        m.AMN2MNB = code == 4;
         m.FoldedCables = true;
         m.FoldedCaption = "Folded cables 2(" + std::to_string(Vari.Config.nElectrod / 2) + ")";
+    }
+    // The pole-dipole conversions: quadripoles of one subset (a sequence or
+    // measured data that carry them), or "Amn2mnB" on the forward readings
+    // of a program's file.
+    if (PoleDipoleQuadripoles()) {
+        m.Amn2mnB = code == 4 || code == 5;
+        m.AMN2MNB = code == 4;
     }
     if (Vari.Status == 5 && Vari.nFiles == 1 && Vari.DataList[1].KeyArray1 == 4)
         m.Amn2mnB = true;
@@ -86,10 +114,9 @@ void ExchangeMN()
 std::vector<long> RemoveByParity(bool potential, bool oddItem)
 {
     std::vector<long> changed;
-    if (!QuadrosCoverReadings())
-        return changed;
-    for (long i = 1; i <= Vari.Ndata; ++i) {
-        const tDispositif &d = Vari.Quadro[i];
+    const std::vector<long> quad = ReadingQuadripoles();
+    for (long i = 1; i <= static_cast<long>(quad.size()); ++i) {
+        const tDispositif &d = Vari.Quadro[quad[static_cast<std::size_t>(i - 1)]];
         long e = 0;
         if (potential) {
             if (d.eM != 0 && d.eN != 0)

@@ -30,13 +30,25 @@ struct tExchangeMenu
     std::string FoldedCaption; // "Folded cables 2(" + nElectrod div 2 + ")" when enabled
 };
 
-// The quadripoles cover every reading: the readings are those of one load
-// (nFiles = nLastFiles), so quadripole i is the quadripole of reading i.
+// The quadripole of each reading: entry i - 1 is the number in Quadro of
+// reading i's quadripole (its nDatai). Empty when the readings are not
+// those of one load (nFiles = nLastFiles) or some reading names no
+// quadripole or one that another reading names too. The readings of a
+// load are grouped by array type, so reading i need not carry quadripole i.
+std::vector<long> ReadingQuadripoles();
+
+// Every reading has its own quadripole (ReadingQuadripoles is not empty).
 bool QuadrosCoverReadings();
 
+// One subset whose readings each carry their quadripole, of a sequence or
+// of measured data (Status 2 up to, not including, 5): what "Amn2mnB" and
+// "AMN->MNB" convert by electrode numbers.
+bool PoleDipoleQuadripoles();
+
 // The menu's states for the data set. listSelected: an item of the main
-// window's file list is selected. "Amn2mnB" is also enabled for measured
-// data of a program's file (Status 5) with one subset of code 4; the
+// window's file list is selected. "Amn2mnB" (array codes 4 and 5) and
+// "AMN->MNB" (code 4) are enabled when PoleDipoleQuadripoles(); "Amn2mnB"
+// also for a program's file (Status 5) with one subset of code 4; the
 // removals only when QuadrosCoverReadings().
 tExchangeMenu ExchangeMenuState(bool listSelected);
 
@@ -53,10 +65,10 @@ void ExchangeMN();
 // ------------------------------------------------------------ removals
 
 // "Remove odd A" / "Remove even A" (potential false) and "Remove odd MN" /
-// "Remove even MN" (potential true), odd: the "odd" item. For each reading
-// i that has a quadripole i the electrode number tested is, for A, eA (eB
-// when eA is 0); for MN, the lower middle electrode of M and N, or the
-// one in use when the other is 0. The delete mark of each reading whose
+// "Remove even MN" (potential true), odd: the "odd" item. Each reading is
+// judged by its own quadripole (ReadingQuadripoles): the electrode number
+// tested is, for A, eA (eB when eA is 0); for MN, the lower middle
+// electrode of M and N, or the one in use when the other is 0. The delete mark of each reading whose
 // number has the parity toggles. Nothing unless QuadrosCoverReadings().
 // Returns the readings toggled.
 std::vector<long> RemoveByParity(bool potential, bool odd);

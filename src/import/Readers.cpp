@@ -36,9 +36,9 @@ const std::array<tOpenEntry, nOpenEntries> kEntries = {{
     {iDataGeosoft, "Data in Geosoft IPDATA format", "*.dat", "Read Geosoft IP data", tReadPath::Reader,
      ReadFile_Geosoft},
     {iDataABEM, "Data from ABEM (txt)", "*.txt", "Read ABEM TXT format", tReadPath::Reader, ReadFile_TXTABEM},
-    {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read SysCal ProSys TXT format", tReadPath::Reader,
+    {iProtocolABEM, "Protocol from ABEM (XML)", "*.xml", "Read ABEM XML protocol", tReadPath::Reader,
      ReadFile_XMLABEM},
-    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read SysCal ProSys TXT format", tReadPath::Reader, ReadFile_ZZ},
+    {iZZres, "ZZ resistivity Imaging", "*.inp", "Read ZZ INP format", tReadPath::Reader, ReadFile_ZZ},
     {is2d, "Scala48 protocol", "*.s2d", "Read Siber 48 protocol", tReadPath::Reader, ReadFile_s2d},
     {id2d, "Scala48 data", "*.d2d", "Read Siber 48 data", tReadPath::Reader, ReadFile_d2d},
 }};

@@ -123,7 +123,7 @@ void TMain::Amn2mnBClick()
 
 void TMain::AMN2MNB_newClick()
 {
-    if (Vari.Status != 2 || Vari.KeyArray != 4)
+    if (!PoleDipoleQuadripoles() || Vari.KeyArray != 4)
         return;
     tEditUndo undo;
     if (!AmnToMnb())

@@ -140,6 +140,16 @@ std::optional<std::string> GuiPrompter::chooseFileFiltered(const std::string &t,
     return choose(t, filter, save, initial, &filterIndex);
 }
 
+std::optional<std::string> GuiPrompter::chooseFolder(const std::string &t, const std::string &initial)
+{
+    const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
+    const QString f = QFileDialog::getExistingDirectory(parentWidget(), q(t), start,
+                                                        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (f.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(f).toStdString();
+}
+
 std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::string &filter, bool save,
                                                const std::string &initial, int *filterIndex)
 {

@@ -20,6 +20,7 @@ public:
                                           const std::string &initial = {}) override;
     std::optional<std::string> chooseFileFiltered(const std::string &title, const std::string &filter, bool save,
                                                   int &filterIndex, const std::string &initial = {}) override;
+    std::optional<std::string> chooseFolder(const std::string &title, const std::string &initial) override;
     // Uses the number picker: the caption's first line is the picker's
     // label, further lines (after "\n") fill its memo.
     bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;

@@ -215,8 +215,8 @@ public:
     long &IndexList;                       // list index of the active subset (Vari.IndexList), -1 none
 
     // ------------------------------------------------ header and state
-    // Header refresh; a refresh from the table window (fromTable) keeps the
-    // "Modified" mark.
+    // Header refresh of the active subset. It shows the "Modified" mark as
+    // it stands: only a write or a load clears it.
     void FormShow(QObject *Sender = nullptr);
     void RealChange(int tag);              // "Area" (1), "Line" (2), "Shift (m)" (3) edited
     void AuthorTChange();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
@@ -65,7 +66,7 @@ void TMain::ShowPictures(int code)
     Img[pic]->setVisible(HeaderPanel->isVisibleTo(this));
 }
 
-void TMain::FormShow(QObject *Sender)
+void TMain::FormShow(QObject *)
 {
     fillingHeader_ = true;
     struct Done { bool &f; ~Done() { f = false; } } done{fillingHeader_};
@@ -121,20 +122,20 @@ void TMain::FormShow(QObject *Sender)
         aL->setText(QStringLiteral("???"));
     }
 
-    // 6. read-only or writable
-    // A refresh from the table window (its changed sequence) keeps the mark.
-    bool fromTable = Sender && tagOf(Sender) == 102;
+    // 6. read-only or writable. A refresh never clears the "Modified" mark:
+    // the data stay changed until they are written or a load replaces them.
     if (Vari.ReadOnly) {
-        views().setModified(false);
-        ModifiedP->setText(Vari.Status <= 2 ? QStringLiteral("Read Only") : QString());
+        if (views().Modified())
+            ShowModified(true);
+        else
+            ModifiedP->setText(Vari.Status <= 2 ? QStringLiteral("Read Only") : QString());
         aABEM_org->setEnabled(false);
         aSave->setEnabled(false);
     } else {
         enableIf(aABEM_org, true);
         enableIf(aSave, true);
         enableIf(aElecreII, true);
-        if (!fromTable)
-            views().setModified(false);
+        ShowModified(views().Modified());
     }
 
     // 7-8. array description. A subset without an array code shows no
@@ -341,12 +342,22 @@ int TMain::SelectedItem() const
 void TMain::SyncListBox()
 {
     // An item that would read as another (two subsets of one file) shows
-    // its subset's configuration title too.
+    // its subset's configuration title too, and so do the items of the
+    // repeated readings taken from that file ("R-" and the item).
     QStringList want;
     const std::vector<std::string> &items = Vari.FileList;
+    auto base = [](std::string_view t) {
+        while (t.substr(0, 2) == "R-")
+            t.remove_prefix(2);
+        return t;
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
         QString text = qs(items[i]);
-        const bool twice = std::count(items.begin(), items.end(), items[i]) > 1;
+        bool twice = false;
+        for (std::size_t j = 0; j < items.size() && !twice; ++j)
+            twice = j != i && base(items[j]) == base(items[i]) &&
+                    std::count(items.begin(), items.end(), items[j]) > 1;
+        twice = twice || std::count(items.begin(), items.end(), items[i]) > 1;
         const long k = static_cast<long>(i) + 1;
         if (twice && k <= nFilesMax) {
             const QString title = qs(Vari.ConfigList[k].titre.str()).trimmed();

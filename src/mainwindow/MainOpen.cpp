@@ -354,8 +354,12 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
             MarkEquailPoints();
             v.ReadOnly = false;
         }
-        // A new data set: no pick, the colour range factors back to 1.
+        // A new data set: no pick, the colour range factors back to 1. Data
+        // refreshed as they stand (another sender than the main window: a
+        // command's refresh, the table window's change) stay modified.
+        const bool stillModified = Sender && Sender != this && views().Modified();
         views().resetForNewData();
+        views().setModified(stillModified);
         FormShow(Sender);
         // The array view is reset, the table window refilled and placed,
         // the IP decay chart refreshed: every window follows the new data.
@@ -417,7 +421,7 @@ void TMain::EnableCommands()
     enableIf(acIP, v.KeyIP != 0);
     enableIf(aTimeLapse, v.Status > 3 && v.nFiles > 1);
     enableIf(aSyscalPro, v.Status != 0 && v.nFiles >= 1 && v.DataList[v.nFiles].NdataLst == v.Config.nQuadripole);
-    enableIf(aMedian, v.Status == 5);
+    enableIf(aMedian, data);   // field data and a program's files alike
     // The sections windows show measured values only.
     enableIf(aMany, data);
     enableIf(aTopo, data);
@@ -432,6 +436,7 @@ void TMain::AfterFailedLoad()
     ProfP->clear();
     SetVisible(false);
     views().resetForNewData();
+    views().setModified(false);
     FormShow(this);   // nothing loaded: no array picture, the writers disabled
     EnableCommands();
     enableIf(aManySmall, false);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include "platform/Prompter.h"
 #include "platform/TextEncoding.h"
 #include "table/ui/TableForm.h"
+#include "table/ui/medianXform.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
@@ -252,7 +254,10 @@ void TMain::MedianAExecute()
     CreateOrvi_prof(*v.ProfTMP, *v.ProfTmp_2, v.KeyArray, static_cast<int>(k), v.ABtmp, v.MNtmp, v.PkTMP, v.nABTMP,
                     v.nVESTMP, true, req.IP, 0, 0);
     if (!req.IP) {
-        req.Choices = MedianLaunchChoices(v.KeyArray, v.MNtmp, v.nABTMP, v.ABtmp);
+        // An array code without a mode of its own keeps the mode the filter
+        // window holds.
+        const tArrayType current = medianXform ? medianXform->Array_Type : schlumb;
+        req.Choices = MedianLaunchChoices(v.KeyArray, v.MNtmp, v.nABTMP, v.ABtmp, current);
         req.OneD = OneDPartSection(*v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP, v.nABTMP, v.nVESTMP);
     }
     medianLauncher(req);
@@ -280,6 +285,27 @@ void TMain::Arrayanimation1Click()
     tVariState &v = Vari;
     if (v.Status < 2 || v.Ndata < 1 || animationInput)
         return;
+    const std::vector<long> order = AnimationOrder();
+    const bool save = SaveAnimation1->isChecked();
+    QDir folder;
+    if (save) {
+        // The frames go where the user says, the data's folder offered first;
+        // frames of an earlier animation there are replaced only when the
+        // user agrees.
+        const QString start = OpenInitialDir.isEmpty() ? QDir::currentPath() : OpenInitialDir;
+        const auto chosen = prompter().chooseFolder(AnimationFolderTitle, QFile::encodeName(start).toStdString());
+        if (!chosen)
+            return;
+        folder = QDir(QFile::decodeName(QByteArray::fromStdString(*chosen)));
+        long present = 0;
+        for (std::size_t i = 1; i <= order.size(); ++i)
+            if (QFileInfo::exists(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i))))))
+                ++present;
+        if (present > 0 &&
+            prompter().question(AnimationReplaceText(fileNameText(*chosen), present, static_cast<long>(order.size())),
+                                Prompter::Yes | Prompter::No) != Prompter::Yes)
+            return;
+    }
     const QString caption = windowTitle();
     const QString status = statusBar()->currentMessage();
     emit views().tableFirstPageRequested();
@@ -290,9 +316,6 @@ void TMain::Arrayanimation1Click()
     const bool tableShown = TableForm && TableForm->isVisible();
     if (TableForm)
         TableForm->hide();
-    const bool save = SaveAnimation1->isChecked();
-    const QDir folder(OpenInitialDir.isEmpty() ? QDir::currentPath() : OpenInitialDir);
-    const std::vector<long> order = AnimationOrder();
 
     tAnimationInput input;
     animationInput = &input;

@@ -74,6 +74,16 @@ std::optional<std::string> ScriptedPrompter::chooseFileFiltered(const std::strin
     return f;
 }
 
+std::optional<std::string> ScriptedPrompter::chooseFolder(const std::string &title, const std::string &initial)
+{
+    folderChoosers.push_back({title, initial});
+    if (folders.empty())
+        return std::nullopt;
+    auto f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
 bool ScriptedPrompter::pickNumber(const std::string &caption, int &n, int, int, int step)
 {
     shown.push_back({caption, Confirmation, true});

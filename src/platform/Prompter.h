@@ -38,6 +38,14 @@ public:
         (void)filterIndex;
         return chooseFile(title, filter, save, initial);
     }
+    // Asks for a folder (file-system bytes), starting at initial; nullopt on
+    // Cancel. A prompter without a folder chooser answers Cancel.
+    virtual std::optional<std::string> chooseFolder(const std::string &title, const std::string &initial)
+    {
+        (void)title;
+        (void)initial;
+        return std::nullopt;
+    }
 };
 
 // The prompter in use; a silent one that records nothing and answers Cancel
@@ -59,6 +67,7 @@ public:
     bool pickNumber(const std::string &caption, int &n, int lo, int hi, int step = 1) override;
     std::optional<std::string> chooseFileFiltered(const std::string &title, const std::string &filter, bool save,
                                                   int &filterIndex, const std::string &initial = {}) override;
+    std::optional<std::string> chooseFolder(const std::string &title, const std::string &initial) override;
 
     std::vector<Shown> shown;               // every message and question, in order
     std::vector<int> steps;                 // the step of each pickNumber()
@@ -66,6 +75,9 @@ public:
     std::deque<std::optional<std::string>> files;   // answers to chooseFile(); empty: nullopt
     std::deque<std::optional<int>> numbers;         // answers to pickNumber(); empty or nullopt: Cancel
     std::deque<int> filterEntries;          // the entries chosen in chooseFileFiltered(); empty: as offered
+    std::deque<std::optional<std::string>> folders; // answers to chooseFolder(); empty: nullopt
+    struct FolderAsked { std::string title, initial; };
+    std::vector<FolderAsked> folderChoosers;    // every chooseFolder(), in order
     struct Chooser { std::string title, filter, initial; bool save; };
     std::vector<Chooser> choosers;          // every chooseFile() and chooseFileFiltered(), in order
 
@@ -80,6 +92,8 @@ public:
         numbers.clear();
         filterEntries.clear();
         choosers.clear();
+        folders.clear();
+        folderChoosers.clear();
     }
 };
 

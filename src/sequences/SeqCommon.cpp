@@ -40,7 +40,10 @@ bool startSequenceWriter(tSeqSender sender)
 {
     if (sender == tSeqSender::Code)
         return true;
-    if (Vari.Status != 2)
+    // The main window's pole-dipole conversion writes the converted
+    // quadripoles of measured data too.
+    const bool measuredQuadripoles = sender == tSeqSender::MainWindow && Vari.Status > 2 && Vari.Status < 5;
+    if (Vari.Status != 2 && !measuredQuadripoles)
         return false;
     if (Vari.nFiles > Vari.nLastFiles)
         selectLastSubset();

@@ -47,7 +47,9 @@ long firstOfLastLoad();
 void selectLastSubset();
 // The start of a sequence writer: a menu command (any sender but Code)
 // writes only a sequence (Status 2), made of the last subset when a later
-// load added subsets. False: nothing is written.
+// load added subsets; the main window's pole-dipole conversion (MainWindow)
+// also the quadripoles of measured data (Status above 2, below 5). False:
+// nothing is written.
 bool startSequenceWriter(tSeqSender sender);
 
 // After a file is written: the pending shift goes into the whole data set

@@ -91,7 +91,10 @@ TEST_F(EditsTest, MenuFollowsTheDataSet)
         {"the same with an item chosen", 2, 2, 2, 4, true, false, false, false, false, false},
         {"sequences of two loads", 2, 2, 1, 4, false, false, false, false, false, false},
         {"program's file of forward pole-dipole", 5, 1, 1, 4, false, false, true, false, false, false},
-        {"measured data", 3, 1, 1, 4, false, false, false, false, false, false},
+        {"measured forward pole-dipole data with quadripoles", 3, 1, 1, 4, false, false, true, true, false, false},
+        {"measured reverse pole-dipole data with quadripoles", 3.5f, 1, 1, 5, false, false, true, false, false, false},
+        {"measured data without quadripoles", 3, 1, 0, 4, false, false, false, false, false, false},
+        {"measured data of two subsets", 3, 2, 2, 4, false, false, false, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,10 +103,15 @@ TEST_F(EditsTest, MenuFollowsTheDataSet)
         Vari.nFiles = static_cast<std::uint8_t>(c.subsets);
         Vari.nLastFiles = c.lastLoad;
         Vari.KeyArray = c.code;
-        for (int s = 1; s <= c.subsets; ++s)
+        // One reading per subset, each carrying its quadripole's number.
+        Vari.Data.resize(c.subsets);
+        for (int s = 1; s <= c.subsets; ++s) {
             Vari.DataList[s] = {s, s, c.code};
+            Vari.Data[s].nDatai = s;
+        }
         Vari.Ndata = c.subsets;
         Vari.Quadro.resize(c.lastLoad);
+        Vari.Config.nQuadripole = c.lastLoad;
         Vari.Config.nElectrod = 9;
         const tExchangeMenu m = ExchangeMenuState(c.selected);
         EXPECT_EQ(m.AandB, c.ab);
@@ -196,6 +204,15 @@ TEST_F(EditsTest, ParityRemovalsWithPoleArrays)
         for (long i = 1; i <= Vari.Ndata; ++i)
             EXPECT_EQ(Vari.Data[i].er, erNoValue) << i;
     }
+
+    // Two readings naming one quadripole (and none naming quadripole 2):
+    // no reading can be judged, nothing is offered.
+    Vari.Data[2].nDatai = 1;
+    EXPECT_TRUE(ReadingQuadripoles().empty());
+    EXPECT_TRUE(RemoveByParity(false, true).empty());
+    EXPECT_FALSE(ExchangeMenuState(false).Removals);
+    Vari.Data[2].nDatai = 2;
+    EXPECT_TRUE(ExchangeMenuState(false).Removals);
 
     // Readings of two loads: the quadripoles are the last load's only.
     Vari.nFiles = 2;

@@ -100,6 +100,7 @@ TEST_F(AbemOpen, XmlProtocol)
     t += "  </Sequence>\n</Protocol>\n";
     open(file("dd.xml", t), iProtocolABEM);
     expectShown(iProtocolABEM, 2.0f);
+    EXPECT_EQ(main_->windowTitle(), "Read ABEM XML protocol");
     EXPECT_EQ(ui<QLineEdit>(*main_, "AuthorT")->text().toStdString(), "4x21");
     pictures("xml");
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -195,6 +196,52 @@ TEST_F(CorrectionCommandsTest, InsertInDataMakesFourElectrodeReadings)
     const QAbstractItemModel *grid = TableForm->Table2Grid->model();
     ASSERT_EQ(grid->rowCount(), Vari.nEl_all);
     EXPECT_EQ(grid->index(8, 1).data().toString().trimmed(), "15");
+}
+
+TEST_F(CorrectionCommandsTest, InsertInDataRenamesTheSubsetsInTheList)
+{
+    // Forward and reverse pole-dipole readings of one file: two subsets,
+    // told apart in the list by their array titles.
+    std::string t = "Line 12 pole-dipole\r\n2\r\n6\r\n";
+    std::vector<std::string> lines;
+    for (int n = -3; n <= 3; ++n)
+        for (int i = 4; n != 0 && i + 4 <= 20; ++i) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.2f 2 %d %.3f", 2.0f * i, n, 80.0 + 5 * n + 0.5 * i);
+            lines.push_back(buf);
+        }
+    t += std::to_string(lines.size()) + "\r\n0\r\n0\r\n";
+    for (const auto &l : lines)
+        t += l + "\r\n";
+    t += "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    textfile::writeAll(path("both.dat"), t);
+    open(path("both.dat"), iRes2dInv);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    auto *list = main_->findChild<QListWidget *>(QStringLiteral("ListBox"));
+    ASSERT_TRUE(list);
+    auto items = [list] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(list->item(i)->text().toStdString());
+        return out;
+    };
+    const std::string item = "both.dat - " + dir_.string() + "/";
+    ASSERT_EQ(items(), (std::vector<std::string>{item + " (AMN)", item + " (MNB)"}));
+
+    remote([](TInfinityDlg &d) {
+        d.XEdit->setText("15");
+        d.YEdit->setText("80");
+        d.InsertCheck->setChecked(true);
+        d.OKBtn->click();
+    });
+    ASSERT_EQ(Vari.DataList[1].KeyArray1, 8);
+    ASSERT_EQ(Vari.DataList[2].KeyArray1, 8);
+    // The list and the header name the readings' new array (the title a
+    // load of such readings gives).
+    EXPECT_EQ(main_->findChild<QLabel *>(QStringLiteral("ArrayL"))->text(), "Asymmetrical (AMNB)");
+    EXPECT_EQ(main_->findChild<QLabel *>(QStringLiteral("SequenceL"))->text(), "Asymmetr");
+    EXPECT_EQ(items(), (std::vector<std::string>{item + " (Asymmetr)", item + " (Asymmetr)"}));
 }
 
 TEST_F(CorrectionCommandsTest, RemoteElectrodeAtAnElectrodeLeavesItsReadings)

@@ -263,8 +263,11 @@ TEST_F(MainWindowTest, ExchangeMenuStates)
     Vari.Status = 2;
     Vari.nFiles = 1;
     Vari.nLastFiles = 1;
-    Vari.Ndata = 10;   // readings that the quadripoles cover
+    Vari.Ndata = 10;   // readings that the quadripoles cover, each carrying its quadripole's number
     Vari.Quadro.resize(10);
+    Vari.Data.resize(10);
+    for (long i = 1; i <= 10; ++i)
+        Vari.Data[i].nDatai = static_cast<std::int32_t>(11 - i);
     Vari.KeyArray = 4;
     Vari.Config.nElectrod = 24;
     w->Exchange1Click();
@@ -443,12 +446,20 @@ TEST_F(MainWindowTest, ReadOnlySequenceAndModifiedMark)
     EXPECT_FALSE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 
     Vari.ReadOnly = false;
-    ui<QLabel>(*w, "ModifiedP")->setText("Modified");
+    views().setModified(true);
     QObject table;
     TMain::setTag(&table, 102);          // the table window's mark
-    w->FormShow(&table);                 // a refresh from the table window keeps the mark
+    w->FormShow(&table);                 // a refresh keeps the mark, from whichever window
     EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
     EXPECT_TRUE(w->aSave->isEnabled());
+    w->FormShow(nullptr);
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
+    // Changed read-only data are modified too; unchanged ones show nothing.
+    Vari.ReadOnly = true;
+    Vari.Status = 5;
+    w->FormShow(nullptr);
+    EXPECT_EQ(ui<QLabel>(*w, "ModifiedP")->text(), "Modified");
+    views().setModified(false);
     w->FormShow(nullptr);
     EXPECT_TRUE(ui<QLabel>(*w, "ModifiedP")->text().isEmpty());
 }

@@ -149,6 +149,7 @@ TEST_F(ScalaZZOpen, ZZFile)
     textfile::writeAll(f, t);
     open(f, iZZres);
     expectShown(iZZres, 3.5f);
+    EXPECT_EQ(main_->windowTitle(), "Read ZZ INP format");
     EXPECT_EQ(Vari.Ndata, static_cast<long>(q.size()));
     EXPECT_GT(Vari.NBadData, 0);   // the readings on electrode 9
     pictures("zz");

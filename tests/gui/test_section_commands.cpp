@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QSplitter>
 #include <QScreen>
 #include <QStatusBar>
@@ -34,10 +38,12 @@
 #include "table/ui/MedianFilterLaunch.h"
 #include "table/ui/medianIPform.h"
 #include "table/ui/medianXform.h"
+#include "platform/BinaryIO.h"
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "support/screen_child.h"
+#include "support/syscal_files.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/WindowPlace.h"
@@ -185,6 +191,16 @@ protected:
         SectForm->show();
         TableForm->show();
         QApplication::processEvents();
+    }
+
+    // A Syscal data file of Wenner readings on 16 electrodes.
+    std::string syscalData(const std::string &name)
+    {
+        const std::vector<std::uint8_t> b = synth::syscalBytes(16, synth::syscalWenner(16, 3), true);
+        BinaryWriter w;
+        w.bytes(b.data(), b.size());
+        w.save(path(name));
+        return path(name);
     }
 
     // An Electre II sequence of n Wenner quadripoles on 16 electrodes.
@@ -544,6 +560,102 @@ TEST_F(SectionCommandsTest, FilteringHandsTheChosenSubsetToTheFilterWindow)
     EXPECT_FALSE(main_->aMedian->isEnabled());
 }
 
+TEST_F(SectionCommandsTest, FilteringIsOfferedForEveryKindOfMeasuredData)
+{
+    showStart();
+    // A Prosys export of Wenner readings with or without voltage and
+    // current columns (field data, or a program's apparent resistivities).
+    auto export_ = [this](const std::string &name, bool vi) {
+        std::string t = std::string("El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM") + (vi ? "\tVp\tIn" : "") +
+                        "\r\n";
+        for (int s = 1; s <= 3; ++s)
+            for (int i = 0; i + 3 * s <= 15; ++i) {
+                const double a = 2.0 * i, d = 2.0 * s;
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "Wenner\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t5", a, a + 3 * d, a + d,
+                              a + 2 * d, 100.0 + i + 10 * s);
+                t += buf;
+                if (vi)
+                    t += "\t" + std::to_string(200 + i) + "\t50";
+                t += "\r\n";
+            }
+        return write(name, t);
+    };
+    struct Case
+    {
+        const char *what;
+        std::string file;
+        float status;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"field data with voltage and current", export_("field.txt", true), 3.5f, true},
+        {"apparent resistivities", export_("rho.txt", false), 5.0f, true},
+        {"Syscal field data", syscalData("line.003"), 3.0f, true},
+        {"a sequence", sequence("seq.txt", 12), 2.0f, false},
+    };
+    std::vector<tMedianRequest> seen;
+    setMedianFilterLauncher([&](tMedianRequest &r) { seen.push_back(std::move(r)); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.file, c.status == 2.0f ? iSeqElectreII : c.status == 3.0f ? iSyscalData : iDataProsys);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        ASSERT_EQ(Vari.Status, c.status);
+        EXPECT_EQ(main_->aMedian->isEnabled(), c.offered);
+        EXPECT_EQ(main_->aMedian->toolTip(), "Filtering field data");
+        seen.clear();
+        main_->aMedian->trigger();
+        ASSERT_EQ(seen.size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            EXPECT_EQ(seen[0].Choices.Mode, wennerA);
+            EXPECT_FALSE(seen[0].OneD.Empty());
+        }
+    }
+}
+
+TEST_F(SectionCommandsTest, FilteringKeepsTheModeForArraysWithoutOne)
+{
+    showStart();
+    // Wenner readings, then gradient readings (current electrodes at 0 and
+    // 31 m, potential dipoles between them, none in the middle):
+    // asymmetrical arrays.
+    const std::string head = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\r\n";
+    std::string wenner = head, gradient = head;
+    auto line = [](std::string &t, const char *kind, double a, double b, double m, double n, double rho) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t0.3\t5\r\n", kind, a, b, m, n, rho);
+        t += buf;
+    };
+    for (int s = 1; s <= 3; ++s)
+        for (int i = 0; i + 3 * s <= 15; ++i)
+            line(wenner, "Wenner", 2.0 * i, 2.0 * (i + 3 * s), 2.0 * (i + s), 2.0 * (i + 2 * s), 100 + i + 10 * s);
+    for (int s = 1; s <= 3; ++s)
+        for (int m = 2; m + 2 * s <= 28; m += 2)
+            line(gradient, "Gradient", 0, 31, m, m + 2 * s, 120 + m + s);
+    open(write("wenner.txt", wenner), iDataProsys);
+    append(write("gradient.txt", gradient), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    ASSERT_EQ(Vari.DataList[1].KeyArray1, 3);
+    ASSERT_GE(Vari.DataList[2].KeyArray1, 8);   // no filter mode of its own
+
+    setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r, false); });
+    struct Step
+    {
+        int item;
+        tArrayType mode;
+    };
+    // The Wenner subset sets wennerA; the asymmetrical ones keep it.
+    for (const Step &st : {Step{0, wennerA}, Step{1, wennerA}}) {
+        SCOPED_TRACE(st.item);
+        main_->ShowData(st.item + 1);
+        main_->aMedian->trigger();
+        ASSERT_TRUE(medianXform && medianXform->isVisible());
+        EXPECT_EQ(medianXform->Array_Type, st.mode);
+        medianXform->ActionClose->trigger();
+    }
+}
+
 TEST_F(SectionCommandsTest, TheCommandsFollowWhatIsLoaded)
 {
     showStart();
@@ -607,6 +719,46 @@ TEST_F(SectionCommandsTest, FilteringOpensTheResistivityAndTheIPFilter)
     EXPECT_FALSE(medianIPform->isVisible());
 }
 
+TEST_F(SectionCommandsTest, ModifiedHoldsAfterAFilterReplacementUntilALoad)
+{
+    showStart();
+    openTwoLines();
+    QLabel *mark = main_->findChild<QLabel *>(QStringLiteral("ModifiedP"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->text(), "");
+    setMedianFilterLauncher([](tMedianRequest &r) { LaunchMedianFilter(r, false); });
+    main_->ListBoxExit();
+    main_->aMedian->trigger();
+    ASSERT_TRUE(medianXform && medianXform->isVisible());
+    const long n = Vari.DataList[2].nData1;
+    const float before = Vari.Data[n].Rho_A;
+    // The smoothed resistivities replace the readings.
+    medianXform->TrackBarX->setValue(7);
+    medianXform->BitBtn2->click();
+    medianXform->PageControl->setCurrentWidget(medianXform->TabSaving);
+    medianXform->SaveBitBtn->click();
+    QApplication::processEvents();
+    ASSERT_NE(Vari.Data[n].Rho_A, before);
+    EXPECT_EQ(mark->text(), "Modified");
+
+    // Choosing another subset, then none, refreshes the header: the
+    // readings are still the smoothed ones, not written.
+    main_->ShowData(1);
+    ASSERT_EQ(main_->SelectedItem(), 0);
+    EXPECT_EQ(mark->text(), "Modified");
+    main_->ShowData(2);
+    main_->ListBoxExit();
+    main_->FormMouseDown();
+    EXPECT_EQ(mark->text(), "Modified");
+    EXPECT_TRUE(views().Modified());
+
+    // A load replaces them.
+    open(prosys("east.txt", true), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    EXPECT_EQ(mark->text(), "");
+    EXPECT_FALSE(views().Modified());
+}
+
 TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
 {
     showStart();
@@ -622,13 +774,21 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
     main_->Options1Click();
     ASSERT_TRUE(main_->ArrayAnimation1->isEnabled());
     TableForm->PageControl->setCurrentIndex(1);
+    // The frames into the folder the user chooses, the data's folder offered.
+    std::filesystem::create_directories(path("frames"));
+    sp.folders.push_back(path("frames"));
     main_->ArrayAnimation1->trigger();
+    ASSERT_EQ(sp.folderChoosers.size(), 1u);
+    EXPECT_EQ(sp.folderChoosers[0].title, "Folder for the animation frames");
+    EXPECT_EQ(std::filesystem::path(sp.folderChoosers[0].initial), dir_);
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();   // nothing there to replace
+    EXPECT_FALSE(std::filesystem::exists(path("001.bmp")));
     EXPECT_EQ(shown, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(TableForm->PageControl->currentIndex(), 0);   // the readings' page
     EXPECT_TRUE(TableForm->isVisible());                     // shown again
     for (int i = 1; i <= 12; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "%03d.bmp", i);
+        std::snprintf(name, sizeof name, "frames/%03d.bmp", i);
         QFile f(QString::fromStdString(path(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray head = f.read(30);
@@ -637,10 +797,11 @@ TEST_F(SectionCommandsTest, AnimationSavesEveryFrameAsAnEightBitBitmap)
         const QImage img(QString::fromStdString(path(name)));
         EXPECT_EQ(img.size(), SectForm->PaintBox->size()) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(path("013.bmp")));
-    savePng(QImage(QString::fromStdString(path("007.bmp"))), "animation_frame_007");
+    EXPECT_FALSE(std::filesystem::exists(path("frames/013.bmp")));
+    savePng(QImage(QString::fromStdString(path("frames/007.bmp"))), "animation_frame_007");
     // Two frames differ where the marks of their readings stand.
-    EXPECT_NE(QImage(QString::fromStdString(path("001.bmp"))), QImage(QString::fromStdString(path("012.bmp"))));
+    EXPECT_NE(QImage(QString::fromStdString(path("frames/001.bmp"))),
+              QImage(QString::fromStdString(path("frames/012.bmp"))));
     EXPECT_EQ(main_->windowTitle(), caption);
     EXPECT_EQ(main_->statusBar()->currentMessage(), "before");
     EXPECT_TRUE(TableForm->isVisible());
@@ -658,6 +819,7 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
         during = main_->statusBar()->currentMessage();
         tableDuring = TableForm->isVisible();
     });
+    sp.folders.push_back(dir_.string());
     // Waiting before the run starts: taken at the first pause.
     QCoreApplication::postEvent(main_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     main_->Arrayanimation1Click();
@@ -672,13 +834,51 @@ TEST_F(SectionCommandsTest, KeyPressStopsTheAnimationBeforeTheNextFrame)
     EXPECT_EQ(SectXform->nWindows, 0);
 }
 
+TEST_F(SectionCommandsTest, SavedAnimationAsksBeforeReplacingFrames)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    main_->SaveAnimation1->setChecked(true);
+    int frames = 0;
+    QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
+    // The folder holds a 001.bmp and a 012.bmp of its own.
+    textfile::writeAll(path("001.bmp"), "mine");
+    textfile::writeAll(path("012.bmp"), "mine too");
+
+    // Cancel in the folder chooser: nothing runs.
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(sp.folderChoosers.size(), 1u);
+    EXPECT_EQ(frames, 0);
+
+    // "No" to the question: the files stay, no frame is written.
+    sp.folders.push_back(dir_.string());
+    sp.answers.push_back(Prompter::No);
+    main_->Arrayanimation1Click();
+    ASSERT_EQ(sp.shown.size(), 1u);
+    EXPECT_TRUE(sp.shown[0].question);
+    EXPECT_EQ(sp.shown[0].text, "The folder " + dir_.string() +
+                                    " already holds 2 files of the frames 001.bmp to 012.bmp.\r\nReplace them?");
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(textfile::readAll(path("001.bmp")), "mine");
+    EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
+
+    // "Yes": every frame written over them.
+    sp.folders.push_back(dir_.string());
+    sp.answers.push_back(Prompter::Yes);
+    main_->Arrayanimation1Click();
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(QImage(QString::fromStdString(path("001.bmp"))).size(), SectForm->PaintBox->size());
+    EXPECT_EQ(QImage(QString::fromStdString(path("012.bmp"))).size(), SectForm->PaintBox->size());
+}
+
 TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
 {
     showStart();
     open(sequence("seq.txt", 12), iSeqElectreII);
     ASSERT_TRUE(sp.shown.empty()) << sp.last();
     main_->SaveAnimation1->setChecked(true);
-    main_->OpenInitialDir = QString::fromStdString(path("no such folder"));
+    sp.folders.push_back(path("no such folder"));
     int frames = 0;
     QObject::connect(&views(), &DataSetViews::readingPickRequested, main_.get(), [&](long) { ++frames; });
     main_->Arrayanimation1Click();

@@ -40,8 +40,8 @@ TEST_F(ReadersTest, EntriesAreTheDialogsFifteenInItsOrder)
         {"Data from Syscal-Pro  (Prosys) (*.txt *.csv)", "Read SysCal ProSys TXT format", false},
         {"Data in Geosoft IPDATA format (*.dat)", "Read Geosoft IP data", false},
         {"Data from ABEM (txt) (*.txt)", "Read ABEM TXT format", false},
-        {"Protocol from ABEM (XML) (*.xml)", "Read SysCal ProSys TXT format", false},
-        {"ZZ resistivity Imaging (*.inp)", "Read SysCal ProSys TXT format", false},
+        {"Protocol from ABEM (XML) (*.xml)", "Read ABEM XML protocol", false},
+        {"ZZ resistivity Imaging (*.inp)", "Read ZZ INP format", false},
         {"Scala48 protocol (*.s2d)", "Read Siber 48 protocol", false},
         {"Scala48 data (*.d2d)", "Read Siber 48 data", false},
     };

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -462,4 +463,22 @@ void TNew_PS::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     FormPaint();
+    if (e->spontaneous())
+        return;   // back from minimised: as it was
+    // Shown again, it offers its choices as a fresh design: Show as they
+    // allow, Cancel to leave.
+    CancelBtn->setText(QStringLiteral("Cancel"));
+    updateShowEnabled();
+}
+
+void TNew_PS::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    if (e->spontaneous())
+        return;   // minimised, not closed
+    // The main window's caption named this window's sequence while it was
+    // open; unless a later load or window set another, it returns to the
+    // program's own.
+    if (Main && Main->windowTitle() == windowTitle())
+        Main->setWindowTitle(TMain::ProgramCaption());
 }

@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QSpinBox>
 
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,25 @@ TEST_F(ExchangeCommandsTest, MenuEnablingAndFoldedCaption)
          {{"A and B", false}, {"Amn2mnB", false}, {"Remove odd A", false}, {"Remove odd MN", false},
           {"Folded cables", false}},
          {}},
+        {"forward pole-dipole readings of a Syscal data file",
+         [&] { open(writeSequence("pd.003", poleDipole(16, 3), 16, true), iSyscalData); },
+         {{"A and B", false}, {"M and N", false}, {"Amn2mnB", true}, {"AMN->MNB", true}, {"Remove odd A", false},
+          {"Folded cables", false}},
+         {}},
+        {"reverse pole-dipole readings of a Syscal data file",
+         [&] {
+             std::vector<tDispositif> q = poleDipole(16, 3);
+             for (tDispositif &d : q) {
+                 std::swap(d.eA, d.eB);   // the current electrode in B: reverse pole-dipole
+                 d.eA = static_cast<std::int16_t>(17 - d.eB);
+                 d.eB = 0;
+                 d.eM = static_cast<std::int16_t>(17 - d.eM);
+                 d.eN = static_cast<std::int16_t>(17 - d.eN);
+             }
+             open(writeSequence("mnb.003", q, 16, true), iSyscalData);
+         },
+         {{"Amn2mnB", true}, {"AMN->MNB", false}, {"Remove odd A", false}},
+         {}},
         {"forward pole-dipole data of a Res2dInv file",
          [&] { open(writeText("pd.dat", res2dinv("pd", true, 16)), iRes2dInv); },
          {{"A and B", false}, {"M and N", false}, {"Amn2mnB", true}, {"AMN->MNB", false}, {"Remove odd A", false},
@@ -178,6 +199,7 @@ TEST_F(ExchangeCommandsTest, MenuEnablingAndFoldedCaption)
         SCOPED_TRACE(c.name);
         Vari.reset();
         c.load();
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
         openMenu(main_->mExchange);
         for (QAction *a : main_->mExchange->actions() + main_->mRemove->actions()) {
             QString text = a->text();
@@ -287,6 +309,48 @@ TEST_F(ExchangeCommandsTest, AmnToMnbWritesElectreIIAndReopensIt)
     EXPECT_EQ(Vari.KeyArray, 5);
 }
 
+TEST_F(ExchangeCommandsTest, PoleDipoleConversionsOfMeasuredReadings)
+{
+    // Forward pole-dipole readings measured with a Syscal: the quadripoles
+    // of the data file.
+    const std::string data = writeSequence("pd.003", poleDipole(16, 2), 16, true);
+    open(data, iSyscalData);
+    ASSERT_EQ(Vari.Status, 3);
+    ASSERT_EQ(Vari.KeyArray, 4);
+    const std::vector<Quad> read = loadedQuads();
+
+    // "AMN->MNB": the reverse sequence by electrode numbers, written as an
+    // Electre II sequence and opened.
+    openMenu(main_->mExchange);
+    ASSERT_TRUE(main_->AMN2MNB_new->isEnabled());
+    sp.files.push_back(path("mnb.txt"));
+    main_->AMN2MNB_new->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path("mnb.txt")));
+    std::vector<Quad> expected;
+    for (const Quad &q : read)
+        expected.push_back({17 - q[0], 0, 17 - q[2], 17 - q[3]});
+    EXPECT_EQ(fileQuads(path("mnb.txt")), expected);
+    EXPECT_EQ(main_->OpenFileName.toStdString(), path("mnb.txt"));
+    EXPECT_EQ(Vari.Status, 2);
+    EXPECT_EQ(Vari.KeyArray, 5);
+    EXPECT_EQ(loadedQuads(), expected);
+
+    // "Amn2mnB": the data file opened again, its quadripoles mirrored and
+    // written back into it by the Syscal writer, then read again.
+    open(data, iSyscalData);
+    openMenu(main_->mExchange);
+    ASSERT_TRUE(main_->Amn2mnB->isEnabled());
+    dialogAnswers(data, iSyscalData);
+    main_->Amn2mnB->trigger();
+    EXPECT_EQ(main_->OpenFileName.toStdString(), data);
+    EXPECT_EQ(Vari.Status, 3);
+    EXPECT_EQ(Vari.KeyArray, 5);
+    std::vector<Quad> mirrored;
+    for (const Quad &q : read)
+        mirrored.push_back({17 - q[0], 0, 17 - q[2], 17 - q[3]});
+    EXPECT_EQ(loadedQuads(), mirrored);
+}
+
 TEST_F(ExchangeCommandsTest, RemovalsMarkTheReadingsByElectrodeParity)
 {
     struct Case
@@ -306,6 +370,71 @@ TEST_F(ExchangeCommandsTest, RemovalsMarkTheReadingsByElectrodeParity)
         ASSERT_EQ(static_cast<long>(q.size()), Vari.Ndata);
         for (long i = 1; i <= Vari.Ndata; ++i)
             EXPECT_EQ(IsBadValue(i), (q[i - 1][c.electrode] % 2 == 1) == c.odd) << i;
+    }
+}
+
+TEST_F(ExchangeCommandsTest, RemovalsJudgeEachReadingByItsOwnQuadripoleInAnyArrayOrder)
+{
+    // Electrodes 1..8 at x = 0..7; pole-dipole quadripoles 1, 3, 5 and
+    // four-electrode ones 2, 4: the load groups the readings by array type,
+    // so reading i is not quadripole i.
+    const std::vector<Quad> quads = {{1, 0, 2, 3}, {1, 4, 2, 3}, {2, 0, 3, 4}, {2, 5, 3, 4}, {3, 0, 4, 5}};
+    Lines file = {"# X Y Z"};
+    for (int e = 1; e <= 8; ++e)
+        file.push_back(std::to_string(e) + "\t" + std::to_string(e - 1) + " 0 0");
+    file.push_back("# A B M N");
+    for (std::size_t q = 0; q < quads.size(); ++q)
+        file.push_back(std::to_string(q + 1) + "\t" + std::to_string(quads[q][0]) + "\t" +
+                       std::to_string(quads[q][1]) + "\t" + std::to_string(quads[q][2]) + "\t" +
+                       std::to_string(quads[q][3]));
+    const std::string seq = writeText("two_arrays.txt", file);
+
+    // The quadripole (1-based) whose electrodes stand where reading i's do
+    // (a pole's reading holds A's place twice).
+    auto quadripoleOf = [&quads](long i) {
+        const tData1 &r = Vari.Data[i];
+        std::set<float> at;
+        for (float x : {r.xA, r.xB, r.xM, r.xN})
+            if (!isAbsent(x))
+                at.insert(x);
+        for (std::size_t q = 0; q < quads.size(); ++q) {
+            std::set<float> e;
+            for (int k : quads[q])
+                if (k != 0)
+                    e.insert(static_cast<float>(k - 1));
+            if (e == at)
+                return static_cast<int>(q) + 1;
+        }
+        return 0;
+    };
+    struct Case
+    {
+        QAction *item;
+        std::set<int> marked;   // quadripoles whose readings are deleted
+    };
+    // A: 1, 1, 2, 2, 3; the lower middle of M and N: 2, 2, 3, 3, 4.
+    for (const Case &c : {Case{main_->RemoveEvenA, {3, 4}}, Case{main_->RemoveOddA, {1, 2, 5}},
+                          Case{main_->RemoveEvenMN, {1, 2, 5}}, Case{main_->RemoveOddMN, {3, 4}}}) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        open(seq, iSeqElectreII);
+        ASSERT_TRUE(sp.shown.empty()) << sp.last();
+        ASSERT_EQ(Vari.Ndata, 5);
+        ASSERT_EQ(Vari.nFiles, 2);   // two array types
+        std::vector<int> order;
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            order.push_back(quadripoleOf(i));
+        ASSERT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{1, 2, 3, 4, 5}));
+        ASSERT_NE(order, (std::vector<int>{1, 2, 3, 4, 5}));   // regrouped
+        // Offered once no list item is chosen (all readings shown).
+        main_->ListBoxExit();
+        openMenu(main_->mExchange);
+        ASSERT_TRUE(c.item->isEnabled());
+        c.item->trigger();
+        std::set<int> marked;
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            if (IsBadValue(i))
+                marked.insert(quadripoleOf(i));
+        EXPECT_EQ(marked, c.marked);
     }
 }
 
@@ -392,16 +521,43 @@ TEST_F(ExchangeCommandsTest, ExtractDuplicationMakesSubsetsAndShowsThem)
         ASSERT_EQ(Vari.nFiles, times);
         for (long k = 1; k <= times; ++k)
             EXPECT_EQ(Vari.DataList[k].NdataLst - Vari.DataList[k].nData1 + 1, each) << k;
-        // The new subsets' items: "R-" and the item they were taken from.
+        // The new subsets' items: "R-" and the item they were taken from
+        // (with the array's title where two items would read alike).
         const QStringList items = listItems();
         ASSERT_EQ(items.size(), times);
-        EXPECT_EQ(items[0], item);
+        EXPECT_TRUE(items[0].startsWith(item)) << items[0].toStdString();
         for (int k = 1; k < times; ++k)
             EXPECT_TRUE(items[k].startsWith(QStringLiteral("R-") + item)) << items[k].toStdString();
         ASSERT_NE(SmallSectXform, nullptr);
         EXPECT_TRUE(SmallSectXform->isVisible());
         EXPECT_EQ(SmallSectXform->nWindows, times);
     }
+}
+
+TEST_F(ExchangeCommandsTest, ExtractDuplicationItemsNameTheirArray)
+{
+    // Forward and reverse pole-dipole readings of one file, the forward ones
+    // measured twice: the file's items are told apart by their arrays'
+    // titles, and so is the item of the repeats.
+    Lines body;
+    for (int n : {-2, -1, 1, 2})
+        for (int x = 3; x + 3 <= 12; ++x)
+            for (int t = 0; t < (n > 0 ? 2 : 1); ++t)
+                body.push_back(std::to_string(x) + " 1 " + std::to_string(n) + " " + std::to_string(100 + x + t));
+    Lines f = {"pd", "1", "6", std::to_string(body.size()), "0", "0"};
+    f.insert(f.end(), body.begin(), body.end());
+    f.insert(f.end(), {"0", "0", "0", "0", "0", "0"});
+    open(writeText("line.dat", f), iRes2dInv);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 2);
+    const QString item = QStringLiteral("line.dat - ") + QString::fromStdString(dir_.string()) + QStringLiteral("/");
+    ASSERT_EQ(listItems().join('|').toStdString(), (item + " (AMN)|" + item + " (MNB)").toStdString());
+
+    openMenu(main_->mLoad);
+    main_->Extractdoublepoints->trigger();
+    ASSERT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(listItems().join('|').toStdString(),
+              (item + " (AMN)|R-" + item + " (AMN)|" + item + " (MNB)").toStdString());
 }
 
 TEST_F(ExchangeCommandsTest, ExtractArrayWritesTheChosenSubsetOnly)

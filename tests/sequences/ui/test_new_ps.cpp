@@ -31,7 +31,9 @@
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
+#include "import/Readers.h"
 #include "platform/Prompter.h"
+#include "platform/TextFile.h"
 #include "sequences/designer.h"
 #include "sequences/ui/New_PS.h"
 #include "table/ui/TableForm.h"
@@ -177,19 +179,40 @@ TEST_F(NewPSTest, ShowLoadsTheSequenceIntoTheMainWindow)
         shot(SectForm, "arrayview_after_show.png");
     }
 
-    // Hidden and shown again: the choices stay; the next change brings
-    // Cancel and Show back.
+    EXPECT_EQ(main_->windowTitle(), "New SEQ file");
+
+    // Closed: the main window's caption no longer names the designer.
+    // Shown again: the choices stay, offered as a fresh design (Show
+    // enabled, Cancel to leave).
     w->CancelBtn->click();
     EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(main_->windowTitle(), TMain::ProgramCaption());
     main_->aNew_HS->trigger();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(ui<QSpinBox>(*w, "UpDown")->value(), 13);
     EXPECT_EQ(w->CheckListMN[1]->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(w->CheckListMN[1]->item(1)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(w->CancelBtn->text(), "OK");
+    EXPECT_EQ(w->CancelBtn->text(), "Cancel");
+    EXPECT_TRUE(w->ShowBtn->isEnabled());
+    EXPECT_EQ(w->CountLabel->text(), "nQuadropoles=11");
     check(1, 1, true);
     EXPECT_EQ(w->CancelBtn->text(), "Cancel");
     EXPECT_TRUE(w->ShowBtn->isEnabled());
+
+    // Show, then a file opened while the designer is still open: closing
+    // it leaves the caption of that file's reader.
+    w->ShowBtn->click();
+    ASSERT_EQ(main_->windowTitle(), "New SEQ file");
+    std::string seq = "# X Y Z\r\n";
+    for (int i = 1; i <= 8; ++i)
+        seq += std::to_string(i) + "\t" + std::to_string(i - 1) + " 0 0\r\n";
+    seq += "# A B M N\r\n1\t1\t0\t2\t3\r\n2\t2\t0\t3\t4\r\n";
+    textfile::writeAll(path("seq.txt"), seq);
+    open(path("seq.txt"), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    EXPECT_EQ(main_->windowTitle(), "Read ElectreII sequence in TXT format");
+    w->CancelBtn->click();
+    EXPECT_EQ(main_->windowTitle(), "Read ElectreII sequence in TXT format");
 }
 
 // A track bar moved after the last count: Show builds what the lists say
