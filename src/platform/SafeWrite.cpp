@@ -239,7 +239,7 @@ void Pending::place()
     if (fd_ >= 0)
         fail("it was not written completely");
     if (renameFile(temp_, target_) != 0)
-        fail("it could not be replaced (" + reasonText(errno) + ")");
+        fail("it could not be put in place (" + reasonText(errno) + ")");
     placed_ = true;
     temp_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <optional>
 
 #include <xlsxwriter.h>
@@ -172,9 +173,16 @@ bool Spreadsheet::SaveAs(const std::string &fileName)
     // The active sheet is the one the workbook opens at.
     if (lxw_worksheet *ws = workbook_get_worksheet_by_name(wb, utf8(sheets_[static_cast<std::size_t>(active_)].Name).c_str()))
         worksheet_activate(ws);
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR)
-        return fail(lxw_strerror(e));
+    if (e != LXW_NO_ERROR) {
+        // The system's reason where the library met one (a full disk).
+        const int err = errno;
+        std::string why = err != 0 ? safewrite::reasonText(err) : std::string(lxw_strerror(e));
+        while (!why.empty() && why.back() == '.')
+            why.pop_back();
+        return fail(why);
+    }
     try {
         file->writtenElsewhere();
         file->place();
