@@ -1,9 +1,9 @@
 #include "sequences/syscal_writer.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -187,9 +187,12 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
         file.write(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
         bool backedUp = false;
         if (file.targetExisted()) {
+            // The rename replaces an old backup file in one step, so a
+            // rename that fails leaves it too; a folder of the backup's
+            // name is never removed: no backup then.
             struct stat st{};
             bool canRename = true;
-            if (::lstat(backup.c_str(), &st) == 0 && ::unlink(backup.c_str()) != 0) {
+            if (::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
                 prompter().message("It is impossibe to create backup file", Prompter::Error);
                 canRename = false;
             }

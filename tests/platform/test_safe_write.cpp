@@ -40,23 +40,23 @@ TEST_F(SafeWriteTest, EveryPlatformWriterLeavesTheOldFileUnderEveryFailure)
 {
     const tWriter writers[] = {
         {"text file", {{"a.txt", OldText}}, "a.txt",
-         [](const Place &p) { textfile::writeAll(p.file("a.txt"), NewText); }, {}, "a.txt"},
+         [](const Place &p) { textfile::writeAll(p.file("a.txt"), NewText); }, {}, "a.txt", {}},
         {"text lines", {{"a.txt", OldText}}, "a.txt",
-         [](const Place &p) { textfile::writeLines(p.file("a.txt"), {NewText, "x"}); }, {}, "a.txt"},
+         [](const Place &p) { textfile::writeLines(p.file("a.txt"), {NewText, "x"}); }, {}, "a.txt", {}},
         {"binary file", {{"a.bin", OldText}}, "a.bin",
          [](const Place &p) {
              BinaryWriter w;
              w.bytes(NewText.data(), NewText.size());
              w.save(p.file("a.bin"));
          },
-         {}, "a.bin"},
+         {}, "a.bin", {}},
         {"ini file", {{"t.ini", "[A]\r\nk=1\r\n\r\n"}}, "t.ini",
          [](const Place &p) {
              IniFile ini;
              ini.writeString("A", "k", NewText);
              ini.save(p.file("t.ini"));
          },
-         {}, "t.ini"},
+         {}, "t.ini", {}},
     };
     for (const tWriter &w : writers)
         expectWriterKeepsFiles(w, sp);
@@ -82,7 +82,7 @@ TEST_F(SafeWriteTest, TheWorkbookLeavesTheOldFileUnderEveryFailure)
                              "\" (permission denied). The existing file was kept.";
                   }
               },
-              "r.xlsx"};
+              "r.xlsx", {}};
     expectWriterKeepsFiles(w, sp);
 }
 

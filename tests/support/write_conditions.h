@@ -265,12 +265,13 @@ struct tWriter
     // The message expected; empty: standardMessage for the target that fails first
     std::function<std::string(tCondition, const Place &)> message;
     std::string firstTarget;                       // the target whose failure is told (full disk, folders)
+    std::function<void()> prepare;                 // the data set, loaded anew before each condition
 };
 
 // What the user was told: the exception's text, or else the prompter's last message.
 inline std::string toldText(const std::function<void()> &f, ScriptedPrompter &sp)
 {
-    sp.clear();
+    sp.shown.clear();
     std::string thrown;
     try {
         f();
@@ -285,13 +286,12 @@ inline std::string toldText(const std::function<void()> &f, ScriptedPrompter &sp
     return sp.last();
 }
 
-inline void expectWriterKeepsFiles(const tWriter &w, ScriptedPrompter &sp,
-                                   const std::function<void()> &prepare = {})
+inline void expectWriterKeepsFiles(const tWriter &w, ScriptedPrompter &sp)
 {
     for (tCondition c : AllConditions) {
         SCOPED_TRACE(w.name + ", " + conditionName(c));
-        if (prepare)
-            prepare();
+        if (w.prepare)
+            w.prepare();
         Place p(c);
         p.putOld(w.oldFiles, w.folderTarget);
         const auto before = p.contents();
