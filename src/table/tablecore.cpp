@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "datamodel/BadReadings.h"
+#include "datamodel/Derive.h"
 #include "datamodel/NumberFormat.h"
 
 namespace {
@@ -434,8 +437,33 @@ bool SetAltitudeText(long r, const std::string &text, std::string &message)
         if (old == 0)
             Vari.AltiText[0] = " Alt";
     }
+    const std::string before = Vari.AltiText[static_cast<std::size_t>(r)];
     Vari.AltiText[static_cast<std::size_t>(r)] = s;
+    message = AltitudeRowRefusal(r);
+    if (!message.empty()) {
+        Vari.AltiText[static_cast<std::size_t>(r)] = before;
+        return false;
+    }
     return true;
+}
+
+std::string AltitudeRowRefusal(long r)
+{
+    if (r < 1 || r > Vari.nEl_all)
+        return {};
+    std::vector<double> at;
+    for (long k = std::max(r - 1, 1L); k <= std::min(r + 1, Vari.nEl_all); ++k)
+        at.push_back(Vari.El_All[k]);
+    const std::size_t ends = at.size();
+    for (std::size_t k = 1; k < ends; ++k)
+        at.push_back((at[k - 1] + at[k]) / 2);
+    for (double x : at) {
+        const std::optional<float> z = GetAlti(static_cast<float>(x));
+        if (z && !std::isfinite(*z))
+            return "Row " + std::to_string(r) + ": the altitude \"" + AltitudeText(r) +
+                   "\" gives altitudes beyond the number range between the electrodes; it is not taken.";
+    }
+    return {};
 }
 
 std::string AltitudeText(long r)

@@ -180,6 +180,13 @@ bool HasDeleteMark(std::uint8_t er);
 // Altitude text of electrode row r (1..nEl_all): trimmed, and either empty
 // or a number with "." (what the writers copy into their files). False
 // with the message, and the old text kept, otherwise.
+// An altitude that leaves a value between row r and its neighbours
+// (GetAlti, as the sections and writers take it) that is not finite is
+// refused too, naming the row.
 bool SetAltitudeText(long r, const std::string &text, std::string &message);
+// The refusal of row r's altitude text when an altitude interpolated from
+// it (at the electrodes next to it and half-way to them) is not finite:
+// the message naming the row, or "" when every one is.
+std::string AltitudeRowRefusal(long r);
 // Altitude text of row r ("" when the store has no such row).
 std::string AltitudeText(long r);

@@ -1815,7 +1815,10 @@ void TTableForm::ToolButton3Click()
     const std::string &text = PasteClipboard();
     if (text.empty())
         return;
-    PasteAltitudes(text);
+    std::string refusal;
+    PasteAltitudes(text, &refusal);
+    if (!refusal.empty())
+        prompter().message(refusal, Prompter::Warning);
     ShowAltiGraph();
     ElectrodeModel->refresh();
 }
