@@ -153,10 +153,11 @@ void TMain::ReadIniFile()
 
     Vari.GSline = s.gsLine;
 
+    // An entry that is no folder (any more) is not offered.
     HistoryList.clear();
     for (const std::string &h : s.history) {
         const QString f = pathText(h);
-        if (!HistoryList.contains(f))
+        if (!HistoryList.contains(f) && QFileInfo(f).isDir())
             HistoryList.append(f);
     }
     // An empty head entry lets the menus offer every stored folder.
