@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "datamodel/BadReadings.h"
@@ -231,6 +232,59 @@ bool SetValueLimit(tLimit l, const std::string &text)
     field = v;
     CalcBadPoints();
     return true;
+}
+
+namespace {
+
+// The readings that count as bad with `field` := v, and all readings.
+std::pair<long, long> markedWith(float &field, float v)
+{
+    const float kept = field;
+    field = v;
+    long marked = 0;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        marked += IsBadValue(n) ? 1 : 0;
+    field = kept;
+    return {marked, Vari.Ndata};
+}
+
+std::string limitQuestion(const std::string &name, const std::string &value, bool negative,
+                          std::pair<long, long> counts)
+{
+    const auto [marked, total] = counts;
+    if (total < 1 || Vari.Status < 2)
+        return {};
+    const std::string limit = "The limit " + name + " = " + value;
+    if (marked == total)
+        return limit + " marks every reading bad (" + std::to_string(marked) + " of " + std::to_string(total) +
+               "). Take it?";
+    if (negative)
+        return limit + " is negative; it marks " + std::to_string(marked) + " of " + std::to_string(total) +
+               " readings bad. Take it?";
+    return {};
+}
+
+} // namespace
+
+std::string QualityLimitQuestion(int v)
+{
+    const int q = std::clamp(v, 0, 99);
+    int &field = Vari.Options.ErrE;
+    const int kept = field;
+    field = q;
+    long marked = 0;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        marked += IsBadValue(n) ? 1 : 0;
+    field = kept;
+    return limitQuestion("Max. q (%)", std::to_string(q), v < 0, {marked, Vari.Ndata});
+}
+
+std::string ValueLimitQuestion(tLimit l, float v)
+{
+    static const char *const names[] = {"Min. dU", "Min. I", "Min Ro", "Max Ro", "Min. IP", "Max. IP"};
+    const bool neverNegative = l != tLimit::Min_IP && l != tLimit::Max_IP;
+    return limitQuestion(names[static_cast<int>(l)], RealToStrFig(v, 0), neverNegative && v < 0,
+                         markedWith(LimitValue(l), v));
 }
 
 // ------------------------------------------------------------ charts

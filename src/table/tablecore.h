@@ -89,6 +89,15 @@ std::string LimitText(tLimit l);
 // True when the limit changed.
 bool SetValueLimit(tLimit l, const std::string &text);
 
+// A limit that would mark every reading bad, or a negative limit of a
+// quantity that is never negative (voltage, current, resistivity), is
+// taken only after the user is told how many readings it marks. The
+// question's text, or "" when the limit can be taken without one: the
+// readings it marks are counted with the limit in place (the limit itself
+// is left as it was).
+std::string QualityLimitQuestion(int v);
+std::string ValueLimitQuestion(tLimit l, float v);
+
 // ------------------------------------------------------------ charts
 
 struct tChartPoint

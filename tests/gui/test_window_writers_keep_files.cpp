@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -156,7 +157,10 @@ TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFin
     const std::string text = textfile::readAll((dir / "s.dat").string());
     std::filesystem::remove_all(dir);
     EXPECT_EQ(text, section.form->SaveDataText());
-    EXPECT_EQ(text.find("inf"), std::string::npos) << text.substr(0, 300);
+    std::string lower = text;
+    for (char &ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(lower.find("inf"), std::string::npos) << text.substr(0, 300);
     EXPECT_GT(textfile::splitLines(text).size(), 1u);
 }
 

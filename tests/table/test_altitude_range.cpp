@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -72,7 +73,10 @@ TEST_F(AltitudeRangeTest, AltitudesAtTheEndsOfTheRangeInterpolateToFiniteValues)
     Orviconverter(tOrviInput{"Line", "Date"});
     const std::string profile = textfile::readAll((dir / "s.dpr").string());
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(profile.find("inf"), std::string::npos) << profile.substr(0, 400);
+    std::string lower = profile;
+    for (char &ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(lower.find("inf"), std::string::npos) << profile.substr(0, 400);
     EXPECT_EQ(sp.texts(), std::vector<std::string>{});
 }
 
