@@ -917,7 +917,11 @@ std::optional<float> interpolate(const float *x0, long n, float Xel, Alt alt)
     const float xa = x0[i - 2], xb = x0[i - 1];
     if (xb == xa)
         return z1;
-    return *z1 + (Xel - xa) * (*z2 - *z1) / (xb - xa);
+    // In double: the difference of two altitudes near the ends of the single
+    // range is beyond it, their interpolation is not.
+    const double z = static_cast<double>(*z1) + (static_cast<double>(Xel) - xa) *
+                                                    (static_cast<double>(*z2) - *z1) / (static_cast<double>(xb) - xa);
+    return static_cast<float>(z);
 }
 
 } // namespace

@@ -109,9 +109,10 @@ bool usualRes2dInvFormPossible();
 long ListBoxChange(long k);
 
 // Altitude at Xel, linear between electrode positions (AltiText) or
-// topography points (xTopo/AltiTopo), the end segments extended. No value
-// when there are fewer than two positions or an altitude text needed is
-// not a number.
+// topography points (xTopo/AltiTopo), the end segments extended, computed
+// in double (an extension beyond the single range gives an infinite
+// value). No value when there are fewer than two positions or an altitude
+// text needed is not a number.
 std::optional<float> GetAlti(float Xel);
 std::optional<float> GetAltiTopo(float Xel);
 

@@ -59,6 +59,17 @@ tMainSettings readMainSettings(const IniFile &ini, const std::string &pathToExe,
     s.Max_IP = static_cast<float>(readInt32(ini, "IP", "Max_IP", 100));
     s.Min_Ro = static_cast<float>(static_cast<double>(readInt32(ini, "Ro", "Min_Ro", 0)) / 1000.0);
     s.Max_Ro = static_cast<float>(readInt32(ini, "Ro", "Max_Ro", 1000000));
+    // A pair that contradicts itself (a lower limit above the upper one, an
+    // upper resistivity limit that takes no resistivity) falls back to the
+    // pair's defaults, like a value out of range.
+    if (s.Min_IP > s.Max_IP) {
+        s.Min_IP = -100;
+        s.Max_IP = 100;
+    }
+    if (!(s.Max_Ro > 0) || s.Min_Ro > s.Max_Ro) {
+        s.Min_Ro = 0;
+        s.Max_Ro = 1e6f;
+    }
 
     // Restored from the keys they are written under.
     s.modelRefinement = readFlag(ini, "Options", "Model_refinement", true);

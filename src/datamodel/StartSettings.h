@@ -3,7 +3,9 @@
 // "OpenDialog", "IP", "Ro", "Options", "Geosoft", "HistoryList",
 // "Res2dInv", "MultiNode") read into plain values; the main window puts
 // them into its widgets and the options. Every value the file cannot give
-// (missing, malformed, out of range) is the start value, or "unchanged".
+// (missing, malformed, out of range) is the start value, or "unchanged";
+// so are both limits of a pair that contradicts itself (Min_IP above
+// Max_IP, Min_Ro above Max_Ro, Max_Ro 0 or below).
 
 #include <cstdint>
 #include <optional>

@@ -11,6 +11,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/NumberFormat.h"
 #include "platform/Prompter.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -421,27 +422,32 @@ bool Save1array(long index, long nVES, const tPK &PK, const tOrviInput &in, cons
     if (!chosen || chosen->empty())
         return false;
     const std::string name = withExtension(*chosen, ext);
-    if (overlap) {
-        std::error_code ec;
-        std::filesystem::remove(OrviCompanionName(name, ".dtn"), ec);
-    }
 
+    // The set is written as a whole: every file beside its target first,
+    // then all renamed; a failure leaves every old file as it was.
     Files f;
     writeSounding(f, g, o, ip, in, nVES, PK, entryFigures);
     const std::string errName = OrviCompanionName(name, overlap ? ".bag" : ".bar");
-    f.sounding.save(name);
-    res.Files.push_back(name);
-    f.error.save(errName);
-    res.Files.push_back(errName);
     writeProfile(f.profile, nVES, PK);
     const std::string dprName = OrviCompanionName(name, ".dpr");
-    f.profile.save(dprName);
-    res.Files.push_back(dprName);
+    safewrite::FileSet set;
+    set.add(name, f.sounding.text());
+    set.add(errName, f.error.text());
+    set.add(dprName, f.profile.text());
+    std::string resName;
     if (v.KeyRo) {
         writeModel(f.model, nVES, PK, in);
-        const std::string resName = OrviCompanionName(name, ".res");
-        f.model.save(resName);
+        resName = OrviCompanionName(name, ".res");
+        set.add(resName, f.model.text());
+    }
+    set.commit();
+    res.Files.insert(res.Files.end(), {name, errName, dprName});
+    if (!resName.empty())
         res.Files.push_back(resName);
+    if (overlap) {
+        // The overlap file the program makes from the old soundings.
+        std::error_code ec;
+        std::filesystem::remove(OrviCompanionName(name, ".dtn"), ec);
     }
     ++res.nArrays;
     return true;

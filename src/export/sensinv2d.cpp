@@ -8,6 +8,7 @@
 #include "datamodel/NumberFormat.h"
 #include "export/res2dinv.h"
 #include "platform/Prompter.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -172,9 +173,12 @@ tSensResult sbSensClick(const std::string &fileName)
         subset(Vari.DataList[k].nData1, std::min<long>(Vari.DataList[k].NdataLst, Vari.Ndata),
                Vari.DataList[k].KeyArray1);
 
-    gem.save(fileName);
-    sen.save(SensFileName(fileName, ".sen"));
-    imp.save(SensFileName(fileName, ".imp"));
+    // The three files are one set: all written, then all put in place.
+    safewrite::FileSet set;
+    set.add(fileName, gem.text());
+    set.add(SensFileName(fileName, ".sen"), sen.text());
+    set.add(SensFileName(fileName, ".imp"), imp.text());
+    set.commit();
     res.Written = true;
     return res;
 }

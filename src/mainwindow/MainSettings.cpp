@@ -24,6 +24,8 @@
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "table/multinodes.h"
 
@@ -151,10 +153,11 @@ void TMain::ReadIniFile()
 
     Vari.GSline = s.gsLine;
 
+    // An entry that is no folder (any more) is not offered.
     HistoryList.clear();
     for (const std::string &h : s.history) {
         const QString f = pathText(h);
-        if (!HistoryList.contains(f))
+        if (!HistoryList.contains(f) && QFileInfo(f).isDir())
             HistoryList.append(f);
     }
     // An empty head entry lets the menus offer every stored folder.
@@ -231,9 +234,13 @@ void TMain::SaveIniFile()
     try {
         ini.save(p);
         saveSettingsSections(p);
-    } catch (const IoError &) {
+    } catch (const safewrite::WriteError &e) {
         // Said once; the close goes on all the same.
-        prompter().message("The settings could not be saved: the file " + p + " cannot be written",
+        prompter().message("The settings could not be saved: the file " + fileNameText(p) + " cannot be written (" +
+                               e.reason + ")." + safewrite::keptText(e.existed),
+                           Prompter::Warning);
+    } catch (const IoError &) {
+        prompter().message("The settings could not be saved: the file " + fileNameText(p) + " cannot be written",
                            Prompter::Warning);
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/BinaryIO.h"
+#include "platform/SafeWrite.h"
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <sys/stat.h>
 
 BinaryReader BinaryReader::fromFile(const std::string &path)
@@ -26,11 +28,5 @@ BinaryReader BinaryReader::fromFile(const std::string &path)
 
 void BinaryWriter::save(const std::string &path) const
 {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
-        throw IoError("Cannot create file \"" + path + "\"");
-    f.write(reinterpret_cast<const char *>(b_.data()), static_cast<std::streamsize>(b_.size()));
-    f.close();
-    if (!f)
-        throw IoError("Write error in file \"" + path + "\"");
+    safewrite::replaceFile(path, std::string_view(reinterpret_cast<const char *>(b_.data()), b_.size()));
 }

@@ -108,7 +108,8 @@ public:
     void zeros(std::size_t n) { b_.insert(b_.end(), n, 0); }
     const std::vector<std::uint8_t> &data() const { return b_; }
     std::size_t size() const { return b_.size(); }
-    // Writes the bytes to a file; throws IoError naming the file on failure.
+    // Writes the bytes to a file through safewrite::replaceFile: the file is
+    // replaced only once they are all written; throws safewrite::WriteError.
     void save(const std::string &path) const;
 
 private:

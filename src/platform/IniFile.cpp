@@ -11,14 +11,15 @@
 
 namespace {
 
-bool sameNoCase(const std::string &a, const std::string &b)
+// The look-up form of a section or key name: ASCII letters in lower case
+// (names are compared without regard to case, as Windows does).
+std::string folded(const std::string &s)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    std::string f = s;
+    for (char &c : f)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return f;
 }
 
 std::string trim(const std::string &s)
@@ -36,6 +37,7 @@ std::string trim(const std::string &s)
 bool IniFile::load(const std::string &path)
 {
     sections_.clear();
+    sectionIndex_.clear();
     std::string text;
     try {
         text = textfile::readAll(path);
@@ -50,6 +52,7 @@ void IniFile::parse(const std::string &text)
 {
     tapInputText("settings", text);
     sections_.clear();
+    sectionIndex_.clear();
     Section *cur = nullptr;
     for (const auto &raw : textfile::splitLines(text)) {
         std::string line = trim(raw);
@@ -63,15 +66,10 @@ void IniFile::parse(const std::string &text)
         if (eq == std::string::npos || !cur)
             continue;
         std::string key = trim(line.substr(0, eq));
-        std::string value = trim(line.substr(eq + 1));
-        bool found = false;
-        for (auto &e : cur->entries)
-            if (sameNoCase(e.key, key)) {
-                found = true; // the first occurrence wins, as Windows does
-                break;
-            }
-        if (!found)
-            cur->entries.push_back({key, value});
+        bool added = false;
+        Entry &e = cur->findOrAdd(key, added);
+        if (added) // the first occurrence wins, as Windows does
+            e.value = trim(line.substr(eq + 1));
     }
 }
 
@@ -89,21 +87,33 @@ std::string IniFile::text() const
 
 void IniFile::save(const std::string &path) const { textfile::writeAll(path, text()); }
 
+const IniFile::Entry *IniFile::Section::find(const std::string &key) const
+{
+    const auto it = keyIndex.find(folded(key));
+    return it == keyIndex.end() ? nullptr : &entries[it->second];
+}
+
+IniFile::Entry &IniFile::Section::findOrAdd(const std::string &key, bool &added)
+{
+    const auto [it, isNew] = keyIndex.emplace(folded(key), entries.size());
+    added = isNew;
+    if (isNew)
+        entries.push_back({key, {}});
+    return entries[it->second];
+}
+
 const IniFile::Section *IniFile::find(const std::string &section) const
 {
-    for (const auto &s : sections_)
-        if (sameNoCase(s.name, section))
-            return &s;
-    return nullptr;
+    const auto it = sectionIndex_.find(folded(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section &IniFile::findOrAdd(const std::string &section)
 {
-    for (auto &s : sections_)
-        if (sameNoCase(s.name, section))
-            return s;
-    sections_.push_back({section, {}});
-    return sections_.back();
+    const auto [it, isNew] = sectionIndex_.emplace(folded(section), sections_.size());
+    if (isNew)
+        sections_.push_back({section, {}, {}});
+    return sections_[it->second];
 }
 
 bool IniFile::hasSection(const std::string &section) const { return find(section) != nullptr; }
@@ -111,23 +121,14 @@ bool IniFile::hasSection(const std::string &section) const { return find(section
 bool IniFile::hasKey(const std::string &section, const std::string &key) const
 {
     const Section *s = find(section);
-    if (!s)
-        return false;
-    for (const auto &e : s->entries)
-        if (sameNoCase(e.key, key))
-            return true;
-    return false;
+    return s && s->find(key);
 }
 
 std::string IniFile::readString(const std::string &section, const std::string &key, const std::string &def) const
 {
     const Section *s = find(section);
-    if (!s)
-        return def;
-    for (const auto &e : s->entries)
-        if (sameNoCase(e.key, key))
-            return e.value;
-    return def;
+    const Entry *e = s ? s->find(key) : nullptr;
+    return e ? e->value : def;
 }
 
 long IniFile::readInteger(const std::string &section, const std::string &key, long def) const
@@ -156,9 +157,9 @@ long IniFile::readInteger(const std::string &section, const std::string &key, lo
 bool IniFile::readBool(const std::string &section, const std::string &key, bool def) const
 {
     std::string v = trim(readString(section, key, ""));
-    if (v == "1" || sameNoCase(v, "true"))
+    if (v == "1" || folded(v) == "true")
         return true;
-    if (v == "0" || sameNoCase(v, "false"))
+    if (v == "0" || folded(v) == "false")
         return false;
     return def;
 }
@@ -183,13 +184,8 @@ void IniFile::writeString(const std::string &section, const std::string &key, co
     for (char &c : v)
         if (c == '\r' || c == '\n')
             c = ' ';
-    Section &s = findOrAdd(section);
-    for (auto &e : s.entries)
-        if (sameNoCase(e.key, key)) {
-            e.value = v;
-            return;
-        }
-    s.entries.push_back({key, v});
+    bool added = false;
+    findOrAdd(section).findOrAdd(key, added).value = v;
 }
 
 void IniFile::writeInteger(const std::string &section, const std::string &key, long value)
@@ -204,11 +200,15 @@ void IniFile::writeBool(const std::string &section, const std::string &key, bool
 
 void IniFile::eraseSection(const std::string &section)
 {
-    for (auto it = sections_.begin(); it != sections_.end(); ++it)
-        if (sameNoCase(it->name, section)) {
-            sections_.erase(it);
-            return;
-        }
+    const auto it = sectionIndex_.find(folded(section));
+    if (it == sectionIndex_.end())
+        return;
+    const std::size_t at = it->second;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(at));
+    sectionIndex_.erase(it);
+    for (auto &[name, i] : sectionIndex_)
+        if (i > at)
+            --i;
 }
 
 std::vector<std::string> IniFile::keys(const std::string &section) const

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Windows ini file: [Section] and Key=Value lines, case-insensitive look-up,
@@ -38,8 +40,19 @@ public:
 
 private:
     struct Entry { std::string key, value; };
-    struct Section { std::string name; std::vector<Entry> entries; };
+    // Entries in the file's order, found through an index by the key in
+    // lower case, so that reading and writing take time in proportion to
+    // the file's size.
+    struct Section
+    {
+        std::string name;
+        std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> keyIndex;
+        const Entry *find(const std::string &key) const;
+        Entry &findOrAdd(const std::string &key, bool &added);
+    };
     const Section *find(const std::string &section) const;
     Section &findOrAdd(const std::string &section);
     std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> sectionIndex_;
 };

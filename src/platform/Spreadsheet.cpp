@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <optional>
 
 #include <xlsxwriter.h>
 
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextEncoding.h"
 
 void tSheetTable::resize(int rows, int cols)
@@ -126,12 +129,26 @@ void Spreadsheet::InsertDataExcel(const tSheetTable &aDataExcel)
 
 bool Spreadsheet::SaveAs(const std::string &fileName)
 {
-    auto fail = [&](const char *why) {
-        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + why,
+    // The library writes the workbook under a temporary name beside the
+    // target; only a workbook it closed without error replaces the file.
+    std::optional<safewrite::Pending> file;
+    auto fail = [&](const std::string &why) {
+        const bool existed = file ? file->targetExisted() : false;
+        file.reset();   // the temporary file goes
+        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + why + "." +
+                               safewrite::keptText(existed),
                            Prompter::Warning);
         return false;
     };
-    lxw_workbook *wb = workbook_new(fileName.c_str());
+    try {
+        file.emplace(fileName);
+    } catch (const safewrite::WriteError &e) {
+        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + e.reason + "." +
+                               safewrite::keptText(e.existed),
+                           Prompter::Warning);
+        return false;
+    }
+    lxw_workbook *wb = workbook_new(file->temporary().c_str());
     if (!wb)
         return fail("the file cannot be created");
     for (const tSheet &s : sheets_) {
@@ -156,9 +173,25 @@ bool Spreadsheet::SaveAs(const std::string &fileName)
     // The active sheet is the one the workbook opens at.
     if (lxw_worksheet *ws = workbook_get_worksheet_by_name(wb, utf8(sheets_[static_cast<std::size_t>(active_)].Name).c_str()))
         worksheet_activate(ws);
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR)
-        return fail(lxw_strerror(e));
+    if (e != LXW_NO_ERROR) {
+        // The system's reason where the library met one (a full disk).
+        const int err = errno;
+        std::string why = err != 0 ? safewrite::reasonText(err) : std::string(lxw_strerror(e));
+        while (!why.empty() && why.back() == '.')
+            why.pop_back();
+        return fail(why);
+    }
+    try {
+        file->writtenElsewhere();
+        file->place();
+    } catch (const safewrite::WriteError &w) {
+        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + w.reason + "." +
+                               safewrite::keptText(w.existed),
+                           Prompter::Warning);
+        return false;
+    }
     return true;
 }
 

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 
 #include "platform/RangeError.h"
+#include "platform/SafeWrite.h"
 
 namespace textfile {
 
@@ -56,16 +56,7 @@ std::vector<std::string> splitLines(const std::string &text)
 
 std::vector<std::string> readLines(const std::string &path) { return splitLines(readAll(path)); }
 
-void writeAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
-        throw IoError("Cannot create file \"" + path + "\"");
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f)
-        throw IoError("Write error in file \"" + path + "\"");
-}
+void writeAll(const std::string &path, const std::string &bytes) { safewrite::replaceFile(path, bytes); }
 
 void writeLines(const std::string &path, const std::vector<std::string> &lines)
 {

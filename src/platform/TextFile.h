@@ -13,7 +13,9 @@ std::string readAll(const std::string &path);
 std::vector<std::string> splitLines(const std::string &text);
 std::vector<std::string> readLines(const std::string &path);
 
-// Writes bytes as they stand; throws IoError naming the file on failure.
+// Writes bytes as they stand, replacing the file only once they are all
+// written (safewrite::replaceFile); throws safewrite::WriteError naming the
+// file, what failed and that the existing file was kept.
 void writeAll(const std::string &path, const std::string &bytes);
 // Writes each line followed by CR LF.
 void writeLines(const std::string &path, const std::vector<std::string> &lines);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "datamodel/Derive.h"
+#include "platform/SafeWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "sequences/SaveDialog.h"
@@ -147,12 +148,10 @@ tSeqWriteResult Abem_orgExecute()
         for (long n = first; n <= last; ++n)
             org.line(AbemRecord(Vari.Quadro[Vari.Data[n].nDatai], nChannel));
     }
-    org.save(*name);
-    if (nChannel > 1)
-        for (long n = first; n <= last; ++n)
-            Vari.Quadro[Vari.Data[n].nDatai].KeyK = 1;
-    res.Written = true;
-    res.FileName = *name;
+    // The ORG file and its UP and DWN files are one set: written together,
+    // put in place only when every one of them is complete.
+    safewrite::FileSet set;
+    set.add(*name, org.text());
 
     if (choice.SaveUpDwn) {
         const long nEl = Vari.Config.nElectrod;
@@ -172,8 +171,14 @@ tSeqWriteResult Abem_orgExecute()
             if (GoesDown(d, dx))
                 dwn.line(AbemRecord(d, nChannel));
         }
-        up.save(ChangeFileExt(*name, ".up"));
-        dwn.save(ChangeFileExt(*name, ".dwn"));
+        set.add(ChangeFileExt(*name, ".up"), up.text());
+        set.add(ChangeFileExt(*name, ".dwn"), dwn.text());
     }
+    set.commit();
+    if (nChannel > 1)
+        for (long n = first; n <= last; ++n)
+            Vari.Quadro[Vari.Data[n].nDatai].KeyK = 1;
+    res.Written = true;
+    res.FileName = *name;
     return res;
 }

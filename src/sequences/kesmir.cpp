@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "datamodel/BadReadings.h"
+#include "platform/SafeWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "sequences/SeqCommon.h"
@@ -433,8 +434,10 @@ bool SaveXML_Kesmir()
     const tKesmirLayout out = StationLayout(in);
 
     const std::string folder = KesmirFolder();
-    textfile::writeAll(folder + "/kesmir.txt", out.Listing);
-    textfile::writeAll(folder + "/tresna.xml", out.Xml);
+    safewrite::FileSet set;
+    set.add(folder + "/kesmir.txt", out.Listing);
+    set.add(folder + "/tresna.xml", out.Xml);
+    set.commit();
 
     // Both files stand: the order and the edits go into the last load, and
     // every reading keeps pointing at its own quadripole.

@@ -8,6 +8,7 @@
 #include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
 #include "datamodel/NumberFormat.h"
+#include "platform/SafeWrite.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
 #include "platform/TextFile.h"
@@ -172,8 +173,11 @@ bool writeSwitchBoxFiles(const std::string &electreName)
         return false;
     }
     const tSwitchBoxTexts t = SwitchBoxTexts(x, goodQuadripoles(), SwitchReference(x));
-    textfile::writeAll(SwiFileName(electreName), t.Swi);
-    textfile::writeAll(SwDatFileName(electreName), t.Dat);
+    // Both switch-box files are put in place together, or neither is.
+    safewrite::FileSet set;
+    set.add(SwiFileName(electreName), t.Swi);
+    set.add(SwDatFileName(electreName), t.Dat);
+    set.commit();
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "sequences/syscal_writer.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "datamodel/Derive.h"
@@ -11,6 +14,8 @@
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextEncoding.h"
 #include "sequences/SaveDialog.h"
 
 namespace {
@@ -172,28 +177,42 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
         }
     }
 
-    // Backup of an existing file.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(name, ec)) {
-        const std::string backup = BackupName(name);
-        bool canRename = true;
-        if (fs::exists(backup, ec)) {
-            std::error_code rm;
-            if (!fs::remove(backup, rm) || rm) {
+    // The new file is written completely beside the old one first; only
+    // then does the old file become the backup and the new one take its
+    // place. A failure on the way leaves the file and its backup as they
+    // were and throws safewrite::WriteError, which says so.
+    {
+        safewrite::Pending file(name);   // a folder of that name is refused here
+        const std::string backup = file.targetExisted() ? BackupName(name) : std::string();
+        file.write(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+        bool backedUp = false;
+        if (file.targetExisted()) {
+            // The rename replaces an old backup file in one step, so a
+            // rename that fails leaves it too; a folder of the backup's
+            // name is never removed: no backup then.
+            struct stat st{};
+            bool canRename = true;
+            if (::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
                 prompter().message("It is impossibe to create backup file", Prompter::Error);
                 canRename = false;
             }
+            if (canRename) {
+                if (safewrite::renameFile(file.target(), backup) != 0)
+                    throw safewrite::WriteError(name,
+                                                "its backup \"" + fileNameText(backup) + "\" could not be made (" +
+                                                    safewrite::reasonText(errno) + ")",
+                                                true);
+                backedUp = true;
+            }
         }
-        if (canRename) {
-            std::error_code rn;
-            fs::rename(name, backup, rn);
+        try {
+            file.place();
+        } catch (const safewrite::WriteError &) {
+            if (backedUp)
+                (void)::rename(backup.c_str(), file.target().c_str());   // the old file back in its place
+            throw;
         }
     }
-
-    BinaryWriter w;
-    w.bytes(bytes.data(), bytes.size());
-    w.save(name);
     header.done = true;
 
     if (sequence) {

@@ -8,6 +8,7 @@
 #include "datamodel/BadReadings.h"
 #include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/QuadroReadings.h"
 #include "platform/Prompter.h"
 #include "table/tablecore.h"
@@ -371,20 +372,30 @@ bool RemoveBrokenElectrode(long n)
 
 // ------------------------------------------------------------ altitude pastes
 
-long PasteAltitudes(const std::string &text)
+long PasteAltitudes(const std::string &text, std::string *message)
 {
     const std::vector<std::string> lines = pastedLines(text);
     ensureAltiRows();
-    long changed = 0;
+    const std::vector<std::string> before = Vari.AltiText;
+    std::vector<long> rows;
     for (long i = 1; i <= Vari.nEl_all && i <= static_cast<long>(lines.size()); ++i) {
         const std::string z = twoWords(lines[static_cast<std::size_t>(i - 1)]).second;
         float v = 0;
         if (!StrToReal(z, v))
             continue;
         Vari.AltiText[static_cast<std::size_t>(i)] = z;
-        ++changed;
+        rows.push_back(i);
     }
-    return changed;
+    for (long i : rows) {
+        const std::string refusal = AltitudeRowRefusal(i);
+        if (!refusal.empty()) {
+            Vari.AltiText = before;
+            if (message)
+                *message = refusal;
+            return 0;
+        }
+    }
+    return static_cast<long>(rows.size());
 }
 
 tTopoPaste PasteTopography(const std::string &text, bool square)
@@ -408,6 +419,8 @@ tTopoPaste PasteTopography(const std::string &text, bool square)
         return res;
     }
     const long n = static_cast<long>(res.Points.size());
+    const auto oldX = Vari.xTopo, oldZ = Vari.AltiTopo;
+    const long oldN = Vari.nTopo;
     for (long i = 1; i <= n; ++i) {
         Vari.xTopo[i] = res.Points[static_cast<std::size_t>(i - 1)].x;
         Vari.AltiTopo[i] = res.Points[static_cast<std::size_t>(i - 1)].z;
@@ -415,22 +428,36 @@ tTopoPaste PasteTopography(const std::string &text, bool square)
     Vari.nTopo = n;
     const bool parabolas = square && n > 2;
     ensureAltiRows();
+    std::vector<std::string> texts = Vari.AltiText;
     for (long i = 1; i <= Vari.nEl_all; ++i) {
         const float x = Vari.El_All[i] + Vari.ShiftX;
         const float z = parabolas ? GetAltiTopo2(x) : GetAltiTopo(x).value_or(0.0f);
-        if (std::isfinite(z)) // points at the ends of the number range give none
-            Vari.AltiText[static_cast<std::size_t>(i)] = AltitudeFigures(z);
+        if (!std::isfinite(z)) {
+            // Points extended beyond the number range: nothing is taken.
+            Vari.xTopo = oldX;
+            Vari.AltiTopo = oldZ;
+            Vari.nTopo = oldN;
+            res.Points.clear();
+            res.Message = "Row " + std::to_string(i) + " (x = " + RealToStrFig(x, 2) +
+                          "): the pasted points give it an altitude beyond the number range; the topography and "
+                          "the altitudes were left as they were.";
+            return res;
+        }
+        texts[static_cast<std::size_t>(i)] = AltitudeFigures(z);
     }
+    Vari.AltiText = std::move(texts);
     for (long i = 1; i <= n; ++i)
         Vari.xTopo[i] -= Vari.ShiftX;
     res.Applied = true;
     return res;
 }
 
-float Lagrange(float x1, float y1, float x2, float y2, float x3, float y3, float x)
+float Lagrange(float fx1, float fy1, float fx2, float fy2, float fx3, float fy3, float fx)
 {
-    return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) + y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
-           y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
+    const double x1 = fx1, y1 = fy1, x2 = fx2, y2 = fy2, x3 = fx3, y3 = fy3, x = fx;
+    return static_cast<float>(y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
+                              y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
+                              y3 * (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2)));
 }
 
 float GetAltiTopo2(float x)
@@ -450,7 +477,7 @@ float GetAltiTopo2(float x)
     if (i == 2 || x > X[i])
         return u;
     const float v = Lagrange(X[i - 2], Z[i - 2], X[i - 1], Z[i - 1], X[i], Z[i], x);
-    return (u + v) / 2;
+    return static_cast<float>((static_cast<double>(u) + v) / 2);
 }
 
 std::vector<tPastePoint> AltiGraphPoints()

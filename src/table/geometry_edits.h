@@ -104,8 +104,10 @@ bool RemoveBrokenElectrode(long n);
 // row i = 1..nEl_all its altitude text, the line's second word exactly as
 // written when it is a number; lines whose second word is not a number are
 // skipped (the row keeps its text), surplus lines ignored. Returns the rows
-// changed.
-long PasteAltitudes(const std::string &text);
+// changed. A pasted altitude that AltitudeRowRefusal refuses takes back the
+// whole paste: every row keeps its text, `message` tells the row, and 0 is
+// returned.
+long PasteAltitudes(const std::string &text, std::string *message = nullptr);
 
 struct tPastePoint
 {
@@ -127,12 +129,14 @@ struct tTopoPaste
 // pasted x minus ShiftX) and every altitude text becomes the altitude at
 // El_All[i] + ShiftX, linear (GetAltiTopo) or, for square with more than
 // two points, GetAltiTopo2, written with three decimals and trailing
-// zeros and point removed (a row whose altitude is not finite keeps its
-// text). With fewer the old topography stays.
+// zeros and point removed. A row whose altitude would not be finite (the
+// points extended beyond the number range) refuses the paste: the old
+// topography and every altitude stay, Message names the row. With fewer
+// than two points the old topography stays.
 tTopoPaste PasteTopography(const std::string &text, bool square);
 
-// The parabola through (x1, y1), (x2, y2), (x3, y3) at x, in single
-// precision.
+// The parabola through (x1, y1), (x2, y2), (x3, y3) at x, computed in
+// double (infinite when it leaves the single range).
 float Lagrange(float x1, float y1, float x2, float y2, float x3, float y3, float x);
 
 // Square interpolation of the topography xTopo/AltiTopo (nTopo >= 3) at x:

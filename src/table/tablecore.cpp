@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "datamodel/BadReadings.h"
+#include "datamodel/Derive.h"
 #include "datamodel/NumberFormat.h"
 
 namespace {
@@ -230,6 +234,59 @@ bool SetValueLimit(tLimit l, const std::string &text)
     return true;
 }
 
+namespace {
+
+// The readings that count as bad with `field` := v, and all readings.
+std::pair<long, long> markedWith(float &field, float v)
+{
+    const float kept = field;
+    field = v;
+    long marked = 0;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        marked += IsBadValue(n) ? 1 : 0;
+    field = kept;
+    return {marked, Vari.Ndata};
+}
+
+std::string limitQuestion(const std::string &name, const std::string &value, bool negative,
+                          std::pair<long, long> counts)
+{
+    const auto [marked, total] = counts;
+    if (total < 1 || Vari.Status < 2)
+        return {};
+    const std::string limit = "The limit " + name + " = " + value;
+    if (marked == total)
+        return limit + " marks every reading bad (" + std::to_string(marked) + " of " + std::to_string(total) +
+               "). Take it?";
+    if (negative)
+        return limit + " is negative; it marks " + std::to_string(marked) + " of " + std::to_string(total) +
+               " readings bad. Take it?";
+    return {};
+}
+
+} // namespace
+
+std::string QualityLimitQuestion(int v)
+{
+    const int q = std::clamp(v, 0, 99);
+    int &field = Vari.Options.ErrE;
+    const int kept = field;
+    field = q;
+    long marked = 0;
+    for (long n = 1; n <= Vari.Ndata; ++n)
+        marked += IsBadValue(n) ? 1 : 0;
+    field = kept;
+    return limitQuestion("Max. q (%)", std::to_string(q), v < 0, {marked, Vari.Ndata});
+}
+
+std::string ValueLimitQuestion(tLimit l, float v)
+{
+    static const char *const names[] = {"Min. dU", "Min. I", "Min Ro", "Max Ro", "Min. IP", "Max. IP"};
+    const bool neverNegative = l != tLimit::Min_IP && l != tLimit::Max_IP;
+    return limitQuestion(names[static_cast<int>(l)], RealToStrFig(v, 0), neverNegative && v < 0,
+                         markedWith(LimitValue(l), v));
+}
+
 // ------------------------------------------------------------ charts
 
 std::vector<tChartPoint> VESPoints(long n1, long n2, bool ipMode, tVESRange &range)
@@ -434,8 +491,33 @@ bool SetAltitudeText(long r, const std::string &text, std::string &message)
         if (old == 0)
             Vari.AltiText[0] = " Alt";
     }
+    const std::string before = Vari.AltiText[static_cast<std::size_t>(r)];
     Vari.AltiText[static_cast<std::size_t>(r)] = s;
+    message = AltitudeRowRefusal(r);
+    if (!message.empty()) {
+        Vari.AltiText[static_cast<std::size_t>(r)] = before;
+        return false;
+    }
     return true;
+}
+
+std::string AltitudeRowRefusal(long r)
+{
+    if (r < 1 || r > Vari.nEl_all)
+        return {};
+    std::vector<double> at;
+    for (long k = std::max(r - 1, 1L); k <= std::min(r + 1, Vari.nEl_all); ++k)
+        at.push_back(Vari.El_All[k]);
+    const std::size_t ends = at.size();
+    for (std::size_t k = 1; k < ends; ++k)
+        at.push_back((at[k - 1] + at[k]) / 2);
+    for (double x : at) {
+        const std::optional<float> z = GetAlti(static_cast<float>(x));
+        if (z && !std::isfinite(*z))
+            return "Row " + std::to_string(r) + ": the altitude \"" + AltitudeText(r) +
+                   "\" gives altitudes beyond the number range between the electrodes; it is not taken.";
+    }
+    return {};
 }
 
 std::string AltitudeText(long r)

@@ -89,6 +89,15 @@ std::string LimitText(tLimit l);
 // True when the limit changed.
 bool SetValueLimit(tLimit l, const std::string &text);
 
+// A limit that would mark every reading bad, or a negative limit of a
+// quantity that is never negative (voltage, current, resistivity), is
+// taken only after the user is told how many readings it marks. The
+// question's text, or "" when the limit can be taken without one: the
+// readings it marks are counted with the limit in place (the limit itself
+// is left as it was).
+std::string QualityLimitQuestion(int v);
+std::string ValueLimitQuestion(tLimit l, float v);
+
 // ------------------------------------------------------------ charts
 
 struct tChartPoint
@@ -180,6 +189,13 @@ bool HasDeleteMark(std::uint8_t er);
 // Altitude text of electrode row r (1..nEl_all): trimmed, and either empty
 // or a number with "." (what the writers copy into their files). False
 // with the message, and the old text kept, otherwise.
+// An altitude that leaves a value between row r and its neighbours
+// (GetAlti, as the sections and writers take it) that is not finite is
+// refused too, naming the row.
 bool SetAltitudeText(long r, const std::string &text, std::string &message);
+// The refusal of row r's altitude text when an altitude interpolated from
+// it (at the electrodes next to it and half-way to them) is not finite:
+// the message naming the row, or "" when every one is.
+std::string AltitudeRowRefusal(long r);
 // Altitude text of row r ("" when the store has no such row).
 std::string AltitudeText(long r);

@@ -448,6 +448,20 @@ std::string tPseudoSection::PostedValue(float v, tValue k)
 
 // ---------------------------------------------------------------- "Save data"
 
+std::string tPseudoSection::SaveDataRefusal() const
+{
+    for (int i = 1; i <= nVESsect; ++i) {
+        const float alti = GetAlti(Pksect[i]).value_or(0.0f);
+        bool finite = std::isfinite(alti);
+        for (int j = 1; j <= nABsect && finite; ++j)
+            finite = std::isfinite(alti - ABsect[j]);
+        if (!finite)
+            return "The altitude at picket " + RealToStrFig(Pksect[i], 2) +
+                   " is beyond the number range: the data were not saved.";
+    }
+    return {};
+}
+
 std::string tPseudoSection::SaveDataText() const
 {
     const bool logarithmic = KeyLogR;

@@ -139,6 +139,9 @@ public:
     // ------------------------------------------------------- "Save data"
     // The Golden Software data file's text (tab-separated, CR LF).
     std::string SaveDataText() const;
+    // Why the file cannot be written: a picket whose altitude (or a depth
+    // below it) is not finite, named; "" when the text can be written.
+    std::string SaveDataRefusal() const;
     // Legend caption by the section's kind.
     QString LegendCaption() const;
 

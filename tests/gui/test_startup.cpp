@@ -142,8 +142,10 @@ TEST_F(StartupTest, StoredValuesAreTakenAndWrittenBackInOrder)
                        "[IP]\r\nMin_IP=-20\r\nMax_IP=80\r\n[Ro]\r\nMin_Ro=1500\r\nMax_Ro=5000\r\n"
                        "[Options]\r\nModel_refinement=0\r\nSave_decay=1\r\nDatapoints_On_Off=0\r\nPoleDipole=1\r\n"
                        "Assym=3\r\nInterpolation=100\r\n[HistoryList]\r\nHistoryCount=8\r\n";
-    for (int i = 0; i < 8; ++i)
-        text += "H" + std::to_string(i) + "=/f" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 8; ++i) {   // recent folders that are there
+        fs::create_directories(dir_ / ("f" + std::to_string(i)));
+        text += "H" + std::to_string(i) + "=" + (dir_ / ("f" + std::to_string(i))).string() + "\r\n";
+    }
     text += "[Geosoft]\r\nLine=L12\r\n[Res2dInv]\r\nKeyTopo=1\r\nIPcaption=ms\r\n[MultiNode]\r\nIndex=4\r\n"
             "[IPProOptions]\r\nTimeIndex=3\r\nTypeIndex=1\r\n";
     writeIni(text);
@@ -169,7 +171,7 @@ TEST_F(StartupTest, StoredValuesAreTakenAndWrittenBackInOrder)
     // Eight stored folders: the first seven are offered, the eighth dropped.
     EXPECT_EQ(m.HistoryList.size(), 7);
     EXPECT_EQ(menuCaptions(m.MRUD).size(), 7);
-    EXPECT_EQ(menuCaptions(m.MRUD).first(), QStringLiteral("&1 /f0"));
+    EXPECT_EQ(menuCaptions(m.MRUD).first(), QString::fromStdString("&1 " + (dir_ / "f0").string()));
     EXPECT_TRUE(m.MRUD->isEnabled());
     EXPECT_EQ(Vari.GSline, "L12");
     EXPECT_TRUE(m.TopoKey1->isChecked());

@@ -167,6 +167,36 @@ const std::string &PasteClipboard()
 // ("0", "2500", "1.0E+6").
 QString limitText(tLimit l) { return qs(LimitText(l)); }
 
+// The quality limit's spin box: tells a step (its arrows, keys or the
+// wheel) from typing, which is asked about only when it ends.
+class tLimitSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+    void stepBy(int steps) override
+    {
+        stepping = true;
+        QSpinBox::stepBy(steps);
+        stepping = false;
+    }
+    bool stepping = false;
+};
+
+// A limit that needs the user's word: asked now, or, while the user types
+// it, once the typing ends (the edit marked "limitPending" till then).
+// True when the limit may be taken now.
+bool limitAgreed(QWidget *w, bool typing, const std::string &question)
+{
+    w->setProperty("limitPending", false);
+    if (question.empty())
+        return true;
+    if (typing) {
+        w->setProperty("limitPending", true);
+        return false;
+    }
+    return prompter().question(question, Prompter::Yes | Prompter::No) == Prompter::Yes;
+}
+
 } // namespace
 
 // ------------------------------------------------------------- creation
@@ -251,13 +281,20 @@ void TTableForm::CreateDataPage()
         g->addWidget(lab, row, col++);
         g->addWidget(w, row, col++);
     };
-    ErrE = new QSpinBox(limits);
+    ErrE = new tLimitSpinBox(limits);
     ErrE->setObjectName(QStringLiteral("ErrE"));
     ErrE->setRange(0, 99);
     ErrE->setValue(Vari.Options.ErrE);
     ErrE->setToolTip(QStringLiteral("Maximal acceptable quality factor"));
     place(new QLabel(QStringLiteral(" Max. q (%)"), limits), ErrE);
     connect(ErrE, &QSpinBox::valueChanged, this, [this](int v) { guarded([&] { ErrEChange(v); }); });
+    connect(ErrE, &QSpinBox::editingFinished, this, [this] {
+        if (!ErrE->property("limitPending").toBool())
+            return;
+        ErrE->setProperty("limitFinished", true);
+        guarded([&] { ErrEChange(ErrE->value()); });
+        ErrE->setProperty("limitFinished", false);
+    });
     auto edit = [&](QLineEdit *&e, const char *name, const char *lab, const char *hint, tLimit l) {
         e = new QLineEdit(limits);
         e->setObjectName(QString::fromLatin1(name));
@@ -267,6 +304,13 @@ void TTableForm::CreateDataPage()
         place(new QLabel(QString::fromLatin1(lab), limits), e);
         QLineEdit *ed = e;
         connect(e, &QLineEdit::textChanged, this, [this, l, ed] { guarded([&] { MinEditChange(l, ed); }); });
+        connect(e, &QLineEdit::editingFinished, this, [this, l, ed] {
+            if (!ed->property("limitPending").toBool())
+                return;
+            ed->setProperty("limitFinished", true);
+            guarded([&] { MinEditChange(l, ed); });
+            ed->setProperty("limitFinished", false);
+        });
     };
     edit(MinEdit, "MinEdit", " Min. dU ", "Minimal acceptable voltage", tLimit::MinDu);
     edit(Min_I_Edit, "Min_I_Edit", " Min. I ", "Minimal acceptable current (mA)", tLimit::Min_I);
@@ -1184,6 +1228,15 @@ void TTableForm::ErrEChange(int v)
 {
     if (filling_)
         return;
+    const auto *box = static_cast<tLimitSpinBox *>(ErrE);
+    const bool typing = ErrE->hasFocus() && !box->stepping && !ErrE->property("limitFinished").toBool();
+    if (!limitAgreed(ErrE, typing, QualityLimitQuestion(v))) {
+        if (!ErrE->property("limitPending").toBool()) {   // refused: the limit it had
+            QSignalBlocker b(ErrE);
+            ErrE->setValue(Vari.Options.ErrE);
+        }
+        return;
+    }
     SetQualityLimit(v);
     RepaintGrid();
     ErrE->setSingleStep(ErrEStep(ErrE->value()));
@@ -1193,6 +1246,17 @@ void TTableForm::MinEditChange(tLimit l, QLineEdit *e)
 {
     if (filling_)
         return;
+    float v = 0;
+    const bool typing = e->hasFocus() && !e->property("limitFinished").toBool();
+    if (StrToReal(ls(e->text()), v) && !std::isnan(v) && v != LimitValue(l) &&
+        !limitAgreed(e, typing, ValueLimitQuestion(l, v))) {
+        if (!e->property("limitPending").toBool()) {   // refused: the limit it had
+            filling_ = true;
+            e->setText(limitText(l));
+            filling_ = false;
+        }
+        return;
+    }
     if (!SetValueLimit(l, ls(e->text())))
         return;
     RepaintGrid();
@@ -1815,7 +1879,10 @@ void TTableForm::ToolButton3Click()
     const std::string &text = PasteClipboard();
     if (text.empty())
         return;
-    PasteAltitudes(text);
+    std::string refusal;
+    PasteAltitudes(text, &refusal);
+    if (!refusal.empty())
+        prompter().message(refusal, Prompter::Warning);
     ShowAltiGraph();
     ElectrodeModel->refresh();
 }

@@ -368,6 +368,10 @@ void TPseudoForm::Copy1Click() { copyWidgetAsBitmap(PaintBox); }
 
 void TPseudoForm::Savedata1Click()
 {
+    if (const std::string refusal = SaveDataRefusal(); !refusal.empty()) {
+        prompter().message(refusal, Prompter::Error);
+        return;
+    }
     std::optional<std::string> f = prompter().chooseFile("Save data", "Golden Software data (*.dat)", true);
     if (!f || f->empty())
         return;
