@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QStatusBar>
@@ -24,6 +25,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextEncoding.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/medianXform.h"
@@ -346,12 +348,22 @@ void TMain::Arrayanimation1Click()
                 KeyPressed(500);
             } else {
                 const QImage bmp = frame.convertToFormat(QImage::Format_Indexed8);
-                QImageWriter w(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i)))),
-                               "bmp");
+                const std::string name = QFile::encodeName(
+                    folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i))))).toStdString();
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QImageWriter w(&buffer, "bmp");
                 if (!w.write(bmp)) {
                     // The platform's reason, with the file it concerns.
-                    prompter().message(fileNameText(QFile::encodeName(w.fileName()).toStdString()) + "\r\n" +
-                                       w.errorString().toLatin1().toStdString());
+                    prompter().message(fileNameText(name) + "\r\n" + w.errorString().toLatin1().toStdString());
+                    break;
+                }
+                try {
+                    // A frame replaces a file of its name only once it is written whole.
+                    safewrite::replaceFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                } catch (const safewrite::WriteError &e) {
+                    prompter().message(fileNameText(name) + "\r\n" + e.what());
                     break;
                 }
             }

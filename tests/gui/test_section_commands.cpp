@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "mainwindow/SectionCommands.h"
+#include "platform/SafeWrite.h"
 #include "table/ui/MedianFilterLaunch.h"
 #include "table/ui/medianIPform.h"
 #include "table/ui/medianXform.h"
@@ -888,6 +890,34 @@ TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
     EXPECT_EQ(sp.shown[0].text.rfind(path("no such folder/001.bmp") + "\r\n", 0), 0u) << sp.shown[0].text;
     EXPECT_GT(sp.shown[0].text.size(), path("no such folder/001.bmp").size() + 2);
     EXPECT_TRUE(TableForm->isVisible());
+}
+
+// A frame that cannot be written whole (here the disk fills up) leaves the
+// file of its name as it was, and says so.
+TEST_F(SectionCommandsTest, AFrameWrittenOnAFullDiskKeepsTheFileOfItsName)
+{
+    showStart();
+    open(sequence("seq.txt", 12), iSeqElectreII);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    main_->SaveAnimation1->setChecked(true);
+    textfile::writeAll(path("001.bmp"), "mine");
+    sp.folders.push_back(dir_.string());
+    sp.answers.push_back(Prompter::Yes);
+    {
+        safewrite::InjectFault full({.bytesLeft = 16});
+        main_->Arrayanimation1Click();
+    }
+    EXPECT_EQ(textfile::readAll(path("001.bmp")), "mine");
+    EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
+    ASSERT_EQ(sp.shown.size(), 2u);   // the question, then the failure
+    EXPECT_EQ(sp.shown[1].text.rfind(path("001.bmp") + "\r\n", 0), 0u) << sp.shown[1].text;
+    EXPECT_NE(sp.shown[1].text.find("the disk is full. The existing file was kept."), std::string::npos)
+        << sp.shown[1].text;
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir_))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"001.bmp", "seq.txt", "tolvane.bin"})) << "no temporary file is left";
 }
 
 TEST_F(SectionCommandsTest, AnimationOfTwoFilesShowsEveryReadingOnce)
