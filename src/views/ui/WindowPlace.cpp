@@ -167,7 +167,10 @@ void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m)
 {
     if (!w)
         return;
-    const QRect g = placement::clientOf(frame, m);
+    // Never smaller than the window's least size (the window system would
+    // grow it past the frame given), and never beyond the work area.
+    const QRect kept = placement::KeptWithin(frame, AvailableArea(w), MinFrameSize(w, m));
+    const QRect g = placement::clientOf(kept, m);
     w->setGeometry(g);
     w->setProperty(kPlaced, g);
 }

@@ -24,7 +24,9 @@ QRect FrameRect(const QWidget *w, const QWidget *like = nullptr);
 // The least frame size of w: its least client size plus the margins m.
 QSize MinFrameSize(const QWidget *w, const QMargins &m);
 
-// Puts w's frame on frame, its client area inside by the margins m.
+// Puts w's frame on frame, its client area inside by the margins m; a frame
+// smaller than w's least size grows to it, and the frame is moved (or cut)
+// to lie wholly within the work area of w's screen.
 void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m);
 
 // Runs place again once, when the window system has given w a frame other
