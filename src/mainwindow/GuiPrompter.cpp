@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -65,8 +66,29 @@ int GuiPrompter::fromQt(int qtButton)
     return Cancel;
 }
 
+namespace {
+
+QPointer<QWidget> &commandWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+} // namespace
+
+PromptOwnerScope::PromptOwnerScope(QWidget *from) : previous_(commandWindow())
+{
+    commandWindow() = from ? from->window() : nullptr;
+}
+
+PromptOwnerScope::~PromptOwnerScope() { commandWindow() = previous_; }
+
 QWidget *GuiPrompter::parentWidget() const
 {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *w = commandWindow())
+        return w;
     return parent_ ? parent_ : QApplication::activeWindow();
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "datamodel/NumberFormat.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -368,6 +369,7 @@ void TPseudoForm::Copy1Click() { copyWidgetAsBitmap(PaintBox); }
 
 void TPseudoForm::Savedata1Click()
 {
+    const PromptOwnerScope owner(this);   // the file dialog over this section's window
     std::optional<std::string> f = prompter().chooseFile("Save data", "Golden Software data (*.dat)", true);
     if (!f || f->empty())
         return;
@@ -394,6 +396,7 @@ void TPseudoForm::Editlevels1Click()
     d->Maximum = MaxR;
     d->MinEdit->setText(qs(RealToStrFig(MinR, 0)));
     d->MaxEdit->setText(qs(RealToStrFig(MaxR, 0)));
+    const DialogOverScope over(d, this);
     if (d->exec() != QDialog::Accepted)
         return;
     if (ApplyLevels(d->Minimum, d->Maximum, d->LogCheckBox->isChecked()))

@@ -391,6 +391,7 @@ void TSectXform::ActionOptionExecute()
         return;
     SectControls.Font = Panel->font();
     SectionOptionDlg->setFont(font());
+    const DialogOverScope over(SectionOptionDlg, this);
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
     for (int i = 1; i <= nWindows; ++i) {
@@ -458,6 +459,7 @@ void TSectXform::ActionDifExecute()
     if (nWindows < 2)
         return;
     if (nWindows > 2) {
+        const DialogOverScope over(ChooseForm, this);
         if (!ChooseForm || ChooseForm->ShowModal() != QDialog::Accepted)
             return;
         nA = ChooseForm->ListBox1->currentRow() + 1;

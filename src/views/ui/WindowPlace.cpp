@@ -212,3 +212,21 @@ void PlaceWhenShown(QWidget *w, std::function<void()> place)
     if (w)
         new ShowWatch(w, std::move(place));
 }
+
+DialogOverScope::DialogOverScope(QWidget *dialog, QWidget *from) : dialog_(dialog)
+{
+    QWidget *over = from ? from->window() : nullptr;
+    if (!dialog || !over || over == dialog || over == dialog->parentWidget())
+        return;
+    owner_ = dialog->parentWidget();
+    lent_ = true;
+    dialog->setParent(over, dialog->windowFlags());
+}
+
+DialogOverScope::~DialogOverScope()
+{
+    if (!lent_ || !dialog_)
+        return;
+    dialog_->hide();
+    dialog_->setParent(owner_, dialog_->windowFlags());
+}

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
@@ -19,11 +20,13 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +38,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "support/pictures.h"
@@ -46,6 +50,7 @@
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/LevelsForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/WindowPlace.h"
 
@@ -499,6 +504,80 @@ TEST_F(SectXformTest, OptionsApplyTheRangesAndTheFontToEverySection)
     });
     SectXform->ActionOptionExecute();
     EXPECT_FLOAT_EQ(SectXform->Pseudos[2]->MaxR, 33);
+}
+
+// A dialog opened from a sections window belongs to that window, so that
+// the window system keeps the sections window (the modal one above all)
+// under it instead of bringing the main window over it; the program's
+// dialogs go back to the main window afterwards.
+TEST_F(SectXformTest, DialogsOpenedFromASectionsWindowStandOverIt)
+{
+    loadTwoSubsetsWithIP(0);
+    LevelsForm = new TLevelsForm(main_.get());
+    GuiPrompter gui(main_.get());
+    PrompterScope guiScope(&gui);
+    main_->show();
+    SectXform->setWindowModality(Qt::ApplicationModal);
+    fillBoth(SectXform);
+    SectXform->show();
+    tBuilt small = buildGrid(0);
+    add(SmallSectXform, QStringLiteral("Small"), small, Rok, 1);
+    SmallSectXform->show();
+    QApplication::processEvents();
+
+    struct Seen
+    {
+        QString title;
+        QWidget *owner = nullptr;
+        QWindow *transient = nullptr;
+    };
+    // Notes the dialog that opens next and closes it.
+    auto note = [](Seen &seen) {
+        QTimer::singleShot(0, [&seen] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            seen.title = d->windowTitle();
+            seen.owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            seen.transient = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            if (auto *dlg = qobject_cast<QDialog *>(d))
+                dlg->reject();
+        });
+    };
+    struct Case
+    {
+        const char *title;
+        TSectXform *host;
+        std::function<void()> open;
+        QWidget *dialog;   // the program's dialog (nullptr: made for the command)
+    };
+    const Case cases[] = {
+        {"Dialog", SectXform, [] { SectXform->Pseudos[1]->Editlevels1->trigger(); }, LevelsForm},
+        {"Section options", SectXform, [] { SectXform->ActionOption->trigger(); }, SectionOptionDlg},
+        {"Lists for difference calculation", SectXform, [] { SectXform->ActionDif->trigger(); }, ChooseForm},
+        {"Save data", SectXform, [] { SectXform->Pseudos[2]->Savedata1->trigger(); }, nullptr},
+        {"Save data", SmallSectXform, [] { SmallSectXform->Pseudos[1]->Savedata1->trigger(); }, nullptr},
+        {"Dialog", SmallSectXform, [] { SmallSectXform->Pseudos[1]->Editlevels1->trigger(); }, LevelsForm},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " from " + c.host->objectName().toStdString());
+        if (c.host != SectXform && SectXform->isVisible()) {
+            // The modal window closed: the small window can be used again.
+            SectXform->hide();
+            SectXform->setWindowModality(Qt::NonModal);
+            QApplication::processEvents();
+        }
+        Seen seen;
+        note(seen);
+        c.open();
+        EXPECT_EQ(seen.title.toStdString(), c.title);
+        EXPECT_EQ(seen.owner, c.host);
+        ASSERT_NE(c.host->windowHandle(), nullptr);
+        EXPECT_EQ(seen.transient, c.host->windowHandle());
+        if (c.dialog) {
+            EXPECT_EQ(c.dialog->parentWidget(), main_.get());
+        }
+    }
 }
 
 TEST_F(SectXformTest, IPWindowCheckListShowAllAndCloseAll)
