@@ -580,6 +580,60 @@ TEST_F(SectXformTest, DialogsOpenedFromASectionsWindowStandOverIt)
     }
 }
 
+// A docked section floats from its menu as a window of its own, out of its
+// column, and docks back at the bottom of the column it belongs in.
+TEST_F(SectXformTest, ADockedSectionFloatsAndDocksBack)
+{
+    loadTwoSubsetsWithIP(0);
+    main_->show();
+    fillBoth(SectXform);   // resistivity left, chargeability right
+    SectXform->show();
+    QApplication::processEvents();
+    struct Case
+    {
+        int section;
+        QSplitter *column;
+    };
+    const Case cases[] = {{1, SectXform->Panel}, {2, SectXform->Panel_IP}};
+    for (const Case &c : cases) {
+        TPseudoForm *s = SectXform->Pseudos[c.section];
+        SCOPED_TRACE(s->windowTitle().toStdString());
+        ASSERT_EQ(s->parentWidget(), c.column);
+        s->PopupMenuPopup();
+        EXPECT_TRUE(s->Float1->isVisible());
+        EXPECT_FALSE(s->Dock1->isVisible());
+        const int inColumn = c.column->count();
+
+        s->Float1->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(s->isWindow());
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(c.column->indexOf(s), -1);
+        EXPECT_EQ(c.column->count(), inColumn - 1);
+        EXPECT_TRUE(SectXform->Actions[c.section]->isChecked());
+        EXPECT_TRUE(AvailableArea(s).contains(s->frameGeometry()));
+        // The section left behind fills the column.
+        for (int k = 0; k < c.column->count(); ++k)
+            EXPECT_GT(c.column->widget(k)->height(), 0);
+        s->PopupMenuPopup();
+        EXPECT_FALSE(s->Float1->isVisible());
+        EXPECT_TRUE(s->Dock1->isVisible());
+
+        s->Dock1->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(s->isWindow());
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(s->parentWidget(), c.column);
+        EXPECT_EQ(c.column->indexOf(s), c.column->count() - 1);
+        EXPECT_EQ(c.column->count(), inColumn);
+        const QList<int> heights = c.column->sizes();
+        for (int h : heights)
+            EXPECT_NEAR(h, heights.front(), 1);
+        EXPECT_GT(s->height(), 0);
+    }
+    SectXform->hide();
+}
+
 TEST_F(SectXformTest, IPWindowCheckListShowAllAndCloseAll)
 {
     loadTwoSubsetsWithIP(6);
