@@ -14,6 +14,7 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "views/ui/WindowPlace.h"
 
 namespace {
 
@@ -204,6 +205,9 @@ std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::
         } else {
             dlg->selectFile(QString());
         }
+        // Over the window that asks (a modal one, such as the section
+        // options), not under the main window.
+        const DialogOverScope over(dlg, parentWidget());
         if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty()) {
             f = dlg->selectedFiles().first();
             // The entry chosen, found by its text.

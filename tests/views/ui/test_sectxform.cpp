@@ -582,6 +582,42 @@ TEST_F(SectXformTest, DialogsOpenedFromASectionsWindowStandOverIt)
 
 // A docked section floats from its menu as a window of its own, out of its
 // column, and docks back at the bottom of the column it belongs in.
+// A file dialog of the section options opened from the modal sections
+// window stands over the options dialog, not under the main window.
+TEST_F(SectXformTest, TheOptionsFileDialogsStandOverTheOptions)
+{
+    loadTwoSubsetsWithIP(0);
+    GuiPrompter gui(main_.get());
+    PrompterScope guiScope(&gui);
+    main_->show();
+    SectXform->setWindowModality(Qt::ApplicationModal);
+    fillBoth(SectXform);
+    SectXform->show();
+    QApplication::processEvents();
+    QString title;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *options = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget());
+        if (!options)
+            return;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            title = d->windowTitle();
+            owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            d->reject();
+        });
+        options->LoadBt->click();
+        options->CancelBtn->click();
+    });
+    SectXform->ActionOption->trigger();
+    EXPECT_EQ(title.toStdString(), "Load levels");
+    EXPECT_EQ(owner, SectionOptionDlg);
+    SectXform->hide();
+    SectXform->setWindowModality(Qt::NonModal);
+}
+
 TEST_F(SectXformTest, ADockedSectionFloatsAndDocksBack)
 {
     loadTwoSubsetsWithIP(0);
