@@ -7,12 +7,14 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"
+#include "views/ui/WindowPlace.h"
 
 namespace {
 
@@ -65,8 +67,29 @@ int GuiPrompter::fromQt(int qtButton)
     return Cancel;
 }
 
+namespace {
+
+QPointer<QWidget> &commandWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+} // namespace
+
+PromptOwnerScope::PromptOwnerScope(QWidget *from) : previous_(commandWindow())
+{
+    commandWindow() = from ? from->window() : nullptr;
+}
+
+PromptOwnerScope::~PromptOwnerScope() { commandWindow() = previous_; }
+
 QWidget *GuiPrompter::parentWidget() const
 {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *w = commandWindow())
+        return w;
     return parent_ ? parent_ : QApplication::activeWindow();
 }
 
@@ -192,6 +215,9 @@ std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::
         } else {
             dlg->selectFile(QString());
         }
+        // Over the window that asks (a modal one, such as the section
+        // options), not under the main window.
+        const DialogOverScope over(dlg, parentWidget());
         if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty()) {
             f = dlg->selectedFiles().first();
             // The entry chosen, found by its text.

@@ -2,6 +2,8 @@
 // Message boxes, questions, file choice and the number picker for the
 // messages of the data-set code.
 
+#include <QPointer>
+
 #include "platform/Prompter.h"
 
 class QString;
@@ -33,8 +35,26 @@ public:
     static QString qtFilter(const std::string &filter);
 
 private:
+    // The window a box or file dialog belongs to: the topmost modal window
+    // when one is open (only it can have asked), else the window of the
+    // command (PromptOwnerScope), else the prompter's own.
     QWidget *parentWidget() const;
     std::optional<std::string> choose(const std::string &title, const std::string &filter, bool save,
                                       const std::string &initial, int *filterIndex);
     QWidget *parent_;
+};
+
+// While it lives, the GUI prompter's boxes and file dialogs belong to the
+// window that from is in (the window a command was started from), unless a
+// modal window is open.
+class PromptOwnerScope
+{
+public:
+    explicit PromptOwnerScope(QWidget *from);
+    ~PromptOwnerScope();
+    PromptOwnerScope(const PromptOwnerScope &) = delete;
+    PromptOwnerScope &operator=(const PromptOwnerScope &) = delete;
+
+private:
+    QPointer<QWidget> previous_;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/OKBottomDlg.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,10 @@ TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QDialog(parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(QStringLiteral("Iteration  Time for this iteration  Total Time   Abs. Error"));
     Memo1->setMinimumSize(380, 140);
+    // The iteration table lines its columns up with spaces: a fixed-width
+    // font, lines not wrapped.
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     lay->addWidget(Memo1);
 
     auto *buttons = new QHBoxLayout;

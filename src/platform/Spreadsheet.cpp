@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include <xlsxwriter.h>
@@ -223,6 +224,12 @@ bool ShowWorkbook(const std::string &fileName)
 {
     if (workbookOpener().open(fileName))
         return true;
-    prompter().message("The workbook " + fileNameText(fileName) + " could not be opened", Prompter::Warning);
+    // Saved all the same: where it is, then that nothing opened it.
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(fileName, ec);
+    const std::string shown = ec ? fileName : where.lexically_normal().string();
+    prompter().message("The workbook was saved as " + fileNameText(shown) +
+                           ".\nNo spreadsheet program could open it: open the file with one.",
+                       Prompter::Warning);
     return false;
 }

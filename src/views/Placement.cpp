@@ -90,10 +90,16 @@ tBeside DecayChartBesideView(const QRect &area, const QRect &viewFrame, const QS
     return b;
 }
 
-QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d)
+QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d, const QSize &chartLeast)
 {
     const QRect g = sectionsFrame;
-    return within(QRect(g.left() + d, g.top() + d, std::max(200, g.width() - d), std::max(150, g.height() - d)), area);
+    return KeptWithin(QRect(g.left() + d, g.top() + d, std::max(200, g.width() - d), std::max(150, g.height() - d)),
+                      area, chartLeast);
+}
+
+QRect KeptWithin(const QRect &frame, const QRect &area, const QSize &least)
+{
+    return within(QRect(frame.topLeft(), frame.size().expandedTo(least)), area);
 }
 
 QRect SectionWindowFrame(const QRect &area, const QRect &free, const QSize &wanted, const QSize &minFrame)

@@ -54,8 +54,13 @@ struct tBeside
 tBeside DecayChartBesideView(const QRect &area, const QRect &viewFrame, const QSize &chartLeast = {});
 
 // The decay chart over the small sections window, moved in by d (the
-// view's title and frame height plus 25) at the top left.
-QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d);
+// view's title and frame height plus 25) at the top left; a chart larger
+// than that at its least is moved back left and up to stay on the area.
+QRect DecayChartOver(const QRect &area, const QRect &sectionsFrame, int d, const QSize &chartLeast = {});
+
+// A frame of at least the least size, moved (and cut where it is larger
+// than the area) so that it lies within the area.
+QRect KeptWithin(const QRect &frame, const QRect &area, const QSize &least = {});
 
 // A floating pseudo-section window: within free (the part of the screen
 // that holds no other window's controls: the array view's plot, or what

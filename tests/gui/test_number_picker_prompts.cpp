@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QTextDocument>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +16,9 @@
 #include "import/res2dinv_inv.h"
 #include "mainwindow/GuiPrompter.h"
 #include "mainwindow/OKBottomDlg.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,48 @@ TEST(NumberPickerPrompts, TitledAsTheQuestionAndSteppingByTheCallersStep)
         if (seen.memoShown) {
             EXPECT_EQ(seen.memo.toStdString(), c.memo) << c.title;
         }
+    }
+}
+
+// The iteration table of an inversion result lines its columns up with
+// spaces: in the picker's memo each column ends at the same place in every
+// line, and a line is not wrapped.
+TEST(NumberPickerPrompts, TheIterationTableKeepsItsColumns)
+{
+    GuiPrompter p;
+    const std::vector<std::string> table = {
+        "Iteration  Time for this iteration  Total Time   Abs. Error",
+        "        1                     0.50        0.50        110.2",
+        "       10                    11.25       61.75          4.1",
+        "      111                   123.00     1234.00         10.0",
+    };
+    std::string caption = InvIterationLabel;
+    for (const std::string &l : table)
+        caption += "\n" + l;
+    QFont font;
+    QSizeF memoSize;
+    QString memo;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TOKBottomDlg *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        font = d->Memo1->font();
+        memo = d->Memo1->toPlainText();
+        memoSize = d->Memo1->document()->size();   // lines and the widest line's width
+        d->CancelBtn->click();
+    });
+    int n = 0;
+    EXPECT_FALSE(p.pickNumber(caption, n, 0, 111));
+    ASSERT_EQ(memo.split(QLatin1Char('\n')).size(), 4) << memo.toStdString();
+    // One line of text per table line: none wrapped.
+    EXPECT_DOUBLE_EQ(memoSize.height(), 4.0);
+    // The right edge of each column, in pixels, in every line.
+    const QFontMetricsF fm(font);
+    for (std::size_t end : {std::size_t(9), std::size_t(34), std::size_t(46), std::size_t(59)}) {
+        const double first = fm.horizontalAdvance(QString::fromStdString(table[0].substr(0, end)));
+        for (std::size_t k = 1; k < table.size(); ++k)
+            EXPECT_DOUBLE_EQ(fm.horizontalAdvance(QString::fromStdString(table[k].substr(0, end))), first)
+                << "column ending at " << end << ", line " << k;
     }
 }
 

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,6 +27,7 @@
 #include "table/ui/IPchartForm.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectXform.h"
 #include "views/ui/WindowPlace.h"
 #include "support/screen_child.h"
 
@@ -66,19 +71,61 @@ void checkPlaces()
     const QRect c = chart->frameGeometry(), v2 = view->frameGeometry();
     EXPECT_TRUE(area.contains(c)) << rect(c).toStdString() << " in " << rect(area).toStdString();
     EXPECT_FALSE(c.intersects(v2)) << rect(c).toStdString() << " " << rect(v2).toStdString();
+    // In the view's place: its top and height, a third of the width at the
+    // right; over neither the main window nor the table.
     EXPECT_EQ(c.right(), area.right());
-    // Over the main window only where the chart's least height exceeds the
-    // view's (raised to stay on the screen).
-    const int chartLeast = chart->minimumSize().expandedTo(chart->minimumSizeHint()).height();
-    if (chartLeast <= v.height()) {
-        EXPECT_FALSE(c.intersects(m));
-        EXPECT_FALSE(c.intersects(t));
-        EXPECT_EQ(c.top(), v.top());
-    } else {
-        EXPECT_EQ(c.bottom(), area.bottom());
+    EXPECT_EQ(c.top(), v.top()) << rect(c).toStdString() << " view " << rect(v).toStdString();
+    EXPECT_EQ(c.height(), v.height()) << rect(c).toStdString() << " view " << rect(v).toStdString();
+    EXPECT_EQ(c.width(), area.width() / 3) << rect(c).toStdString();
+    EXPECT_FALSE(c.intersects(m)) << rect(c).toStdString() << " " << rect(m).toStdString();
+    EXPECT_FALSE(c.intersects(t)) << rect(c).toStdString() << " " << rect(t).toStdString();
+    EXPECT_EQ(v2.right(), c.left() - 1);
+    chart->hide();
+    QApplication::processEvents();
+
+    // The small sections window beside the view, the chart over it: moved
+    // in by d at the top left where its least size allows, within the
+    // sections window and the screen in any case.
+    auto sections = std::make_unique<TSmallSectXform>(main);
+    sections->show();
+    sections->FormShow();
+    QApplication::processEvents();
+    const QRect s = sections->frameGeometry(), v3 = view->frameGeometry();
+    EXPECT_TRUE(area.contains(s)) << rect(s).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_FALSE(s.intersects(m) || s.intersects(t) || s.intersects(v3))
+        << rect(s).toStdString() << " " << rect(v3).toStdString();
+    chart->show();
+    chart->FormShow();
+    QApplication::processEvents();
+    const QRect o = chart->frameGeometry();
+    const int d = view->frameGeometry().height() - view->geometry().height() + 25;   // the view's title and frame, + 25
+    EXPECT_TRUE(area.contains(o)) << rect(o).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_TRUE(s.contains(o)) << rect(o).toStdString() << " over " << rect(s).toStdString();
+    EXPECT_EQ(o.right(), s.right());
+    EXPECT_EQ(o.bottom(), s.bottom());
+    const QSize least = chart->minimumSize().expandedTo(chart->minimumSizeHint());
+    if (least.width() <= s.width() - d) {
+        EXPECT_EQ(o.left(), s.left() + d) << rect(o).toStdString();
+    }
+    if (least.height() <= s.height() - d) {
+        EXPECT_EQ(o.top(), s.top() + d) << rect(o).toStdString();
+    }
+    // Every control of the chart can be reached: scrolled to, it lies
+    // within the window.
+    for (QWidget *c : {static_cast<QWidget *>(chart->CloseBtn), static_cast<QWidget *>(chart->UndoBtn),
+                       static_cast<QWidget *>(chart->CheckMarks), static_cast<QWidget *>(chart->UpdateIPbt),
+                       static_cast<QWidget *>(chart->ComboBoxTo), static_cast<QWidget *>(chart->CheckExp)}) {
+        chart->SidePanel->ensureWidgetVisible(c, 0, 0);
+        QApplication::processEvents();
+        const QRect at(c->mapTo(chart.get(), QPoint(0, 0)), c->size());
+        EXPECT_TRUE(chart->rect().contains(at)) << c->metaObject()->className() << " " << rect(at).toStdString();
+        EXPECT_TRUE(chart->SidePanel->viewport()->rect().contains(
+            QRect(c->mapTo(chart->SidePanel->viewport(), QPoint(0, 0)), c->size())))
+            << c->metaObject()->className();
     }
 
     chart.reset();
+    sections.reset();
 }
 
 // The window system frames the windows late, the main window last: the

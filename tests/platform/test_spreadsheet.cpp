@@ -163,7 +163,8 @@ TEST(Spreadsheet, AFailedSaveOrOpenIsTold)
     EXPECT_TRUE(prompts.shown.empty());
     setWorkbookOpener(std::make_unique<Opener>(&opened, false));
     EXPECT_FALSE(ShowWorkbook("/d/b_inv.xlsx"));
-    EXPECT_EQ(prompts.last(), "The workbook /d/b_inv.xlsx could not be opened");
+    EXPECT_EQ(prompts.last(),
+              "The workbook was saved as /d/b_inv.xlsx.\nNo spreadsheet program could open it: open the file with one.");
     EXPECT_EQ(opened, (std::vector<std::string>{"/d/a_inv.xlsx", "/d/b_inv.xlsx"}));
     setWorkbookOpener(std::move(before));
     std::filesystem::remove_all(dir);

@@ -163,6 +163,26 @@ TEST(Placement, ADecayChartOfLargeLeastSizeStaysOnTheScreen)
     EXPECT_EQ(b.Chart.right(), area.right());
     EXPECT_FALSE(b.Chart.intersects(b.View));
     EXPECT_EQ(b.View.width(), 1366 - 595);
+
+    // Over the small sections window at the screen's bottom right: moved
+    // back left and up by what its least size needs, never off the screen.
+    const QRect sections(911, 588, 455, 180);
+    struct Case
+    {
+        QSize least;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QSize(), QRect(961, 618, 405, 150)},              // moved in by d, kept 150 high
+        {QSize(451, 150), QRect(915, 618, 451, 150)},      // wider: back left
+        {QSize(451, 175), QRect(915, 593, 451, 175)},      // and higher: up
+        {QSize(595, 468), QRect(771, 300, 595, 468)},      // larger than the sections window
+    };
+    for (const Case &c : cases) {
+        const QRect r = DecayChartOver(area, sections, 50, c.least);
+        EXPECT_EQ(r, c.expected) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(area.contains(r));
+    }
 }
 
 // A floating pseudo-section window within the free part it is given, at

@@ -8,6 +8,7 @@
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,6 +27,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSlider>
 #include <QSvgGenerator>
@@ -71,6 +74,8 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     Chart->legend()->setVisible(false);
     Chart->setBackgroundBrush(Qt::white);
     Chart->setMargins(QMargins(2, 2, 2, 2));
+    Chart->layout()->setContentsMargins(0, 0, 0, 0);
+    Chart->setBackgroundRoundness(0);
 
     AxisTime = new QValueAxis(this);
     AxisTimeLog = new QLogValueAxis(this);
@@ -115,13 +120,18 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     ChartView = new QChartView(Chart, this);
     ChartView->setRenderHint(QPainter::Antialiasing);
+    ChartView->setFrameShape(QFrame::NoFrame);
     ChartView->setRubberBand(QChartView::NoRubberBand);
     ChartView->viewport()->setMouseTracking(true);
     ChartView->viewport()->installEventFilter(this);
-    ChartView->setMinimumSize(360, 260);
+    // Small enough to stand where the window is placed beside the array
+    // view or over the small sections window on a 1366 x 768 screen.
+    ChartView->setMinimumSize(220, 146);
     connect(Chart, &QChart::plotAreaChanged, this, [this] {
         if (Chart->axes(Qt::Horizontal).contains(AxisTime))
             fitTimeTicks();   // the labels the new width holds
+        fitAxisTitles();
+        fitValueTicks();   // the labels the new height holds
         updateLabels();
     });
 
@@ -142,6 +152,7 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     CheckLabels = new QCheckBox(QStringLiteral("Labels"), OptionsGroup);
     CheckMarks = new QCheckBox(QStringLiteral("Marks"), OptionsGroup);
     auto *ol = new QVBoxLayout(OptionsGroup);
+    ol->setContentsMargins(4, 4, 4, 4);
     ol->addWidget(CheckLog);
     ol->addWidget(CheckLabels);
     ol->addWidget(CheckMarks);
@@ -165,6 +176,7 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     LabelExp->setVisible(false);
     LabelExp->setWordWrap(true);
     auto *wl = new QGridLayout(IPwindowGroup);
+    wl->setContentsMargins(4, 4, 4, 4);
     wl->addWidget(UpdateIPbt, 0, 0, 1, 2);
     wl->addWidget(new QLabel(QStringLiteral("From"), IPwindowGroup), 1, 0);
     wl->addWidget(ComboBoxFrom, 1, 1);
@@ -182,10 +194,24 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
                        static_cast<QWidget *>(IPwindowGroup)})
         side->addWidget(w);
     side->addStretch(1);
+    side->setContentsMargins(0, 0, 0, 0);
+    auto *sideWidget = new QWidget;
+    sideWidget->setLayout(side);
+    SidePanel = new QScrollArea(this);
+    SidePanel->setObjectName(QStringLiteral("SidePanel"));
+    SidePanel->setFrameShape(QFrame::NoFrame);
+    SidePanel->setWidgetResizable(true);
+    SidePanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SidePanel->setWidget(sideWidget);
+    // As wide as its controls with room for the scroll bar; as low as the
+    // chart beside it allows.
+    SidePanel->setMinimumWidth(sideWidget->sizeHint().width() + SidePanel->verticalScrollBar()->sizeHint().width());
+    SidePanel->setMinimumHeight(ChartView->minimumHeight());
     auto *main = new QHBoxLayout(this);
-    main->setContentsMargins(2, 2, 2, 2);
+    main->setContentsMargins(1, 1, 1, 1);
+    main->setSpacing(2);
     main->addWidget(ChartView, 1);
-    main->addLayout(side);
+    main->addWidget(SidePanel);
     resize(800, 560);
 
     // ---------------------------------------------------------- handlers
@@ -310,7 +336,7 @@ void TIPchartForm::placeWindow()
     const QRect area = AvailableArea(ArrayView);
     const QMargins own = FrameMargins(this, ArrayView);
     if (SmallSections && SmallSections->isVisible()) {
-        PlaceFrame(this, placement::DecayChartOver(area, FrameRect(SmallSections), d), own);
+        PlaceFrame(this, placement::DecayChartOver(area, FrameRect(SmallSections), d, MinFrameSize(this, own)), own);
         return;
     }
     const QRect view = FrameRect(ArrayView);
@@ -436,6 +462,7 @@ void TIPchartForm::drawPoint(int Index)
         DecayAxisRange(State.IPdata, n, lo, hi);
         AxisValue->setRange(lo, hi);
         AxisValue->applyNiceNumbers(); // round labels; the range only grows
+        fitValueTicks();
     }
 
     const int f = FromWindow(), t = ToWindow();
@@ -510,7 +537,7 @@ void TIPchartForm::fitTimeTicks()
     // The chart gives each label an equal share of the plot's width, less
     // its padding, and cuts a longer one: the step (1, 2 or 5 times a power
     // of ten, about six labels) grows until the widest label fits its share.
-    constexpr double LabelRoom = 24;
+    constexpr double LabelRoom = 12;
     const QRectF plot = Chart->plotArea();
     const double width = plot.width() > 0 ? plot.width() : std::max(1, ChartView->width() - 80);
     const QFontMetricsF fm(AxisTime->labelsFont());
@@ -532,6 +559,67 @@ void TIPchartForm::fitTimeTicks()
         AxisTime->setTickInterval(step);
         fitting_ = false;
     }
+}
+
+void TIPchartForm::fitValueTicks()
+{
+    const double a = AxisValue->min(), b = AxisValue->max();
+    const QRectF plot = Chart->plotArea();
+    if (!(b > a) || plot.height() <= 0)
+        return;
+    // A label cut to its tick's share of the height reads "...": the step
+    // (1, 2 or 5 times a power of ten) grows until each label has room.
+    const double need = QFontMetricsF(AxisValue->labelsFont()).height() * 1.25;
+    const double raw = (b - a) / 4, mag = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
+    for (int tries = 0; tries < 30 && plot.height() * step / (b - a) < need && step < b - a; ++tries) {
+        const double m = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= m < 1.5 ? 2 : m < 3.5 ? 2.5 : 2;
+    }
+    if ((AxisValue->tickType() != QValueAxis::TicksDynamic || AxisValue->tickInterval() != step) && !valueFitting_) {
+        valueFitting_ = true;   // the new labels lay the chart out again
+        AxisValue->setTickType(QValueAxis::TicksDynamic);
+        AxisValue->setTickAnchor(0);
+        AxisValue->setTickInterval(step);
+        valueFitting_ = false;
+    }
+}
+
+void TIPchartForm::fitAxisTitles()
+{
+    if (titling_)
+        return;
+    const QRectF plot = Chart->plotArea();
+    if (plot.isEmpty())
+        return;
+    // The whole title, then its unit, then none: the first that its axis
+    // holds (the chart would cut a longer one).
+    struct Titles
+    {
+        QAbstractAxis *axis;
+        double room;
+        QStringList texts;
+    };
+    const QString time = QStringLiteral("Relaxation time, ms"), value = QStringLiteral("Partial chargeabilty, (mV ms)/V");
+    const Titles all[] = {
+        {AxisTime, plot.width(), {time, QStringLiteral("ms"), QString()}},
+        {AxisTimeLog, plot.width(), {time, QStringLiteral("ms"), QString()}},
+        {AxisValue, plot.height(), {value, QStringLiteral("(mV ms)/V"), QString()}},
+    };
+    constexpr double Padding = 8;
+    titling_ = true;   // a new title lays the chart out again
+    for (const Titles &t : all) {
+        const QFontMetricsF fm(t.axis->titleFont());
+        QString chosen;
+        for (const QString &text : t.texts)
+            if (fm.horizontalAdvance(text) + Padding <= t.room) {
+                chosen = text;
+                break;
+            }
+        if (t.axis->titleText() != chosen)
+            t.axis->setTitleText(chosen);
+    }
+    titling_ = false;
 }
 
 void TIPchartForm::updateLabels()

@@ -25,6 +25,7 @@ class QLabel;
 class QLineSeries;
 class QLogValueAxis;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class QValueAxis;
 class QAbstractAxis;
@@ -56,6 +57,9 @@ public:
     QCheckBox *CheckExp = nullptr;       // "exp+exp"
     QSlider *TrackBar1 = nullptr;        // "Late exponent calculation time"
     QLabel *LabelExp = nullptr;
+    // The buttons and groups beside the chart, scrolled where the window is
+    // lower than they are.
+    QScrollArea *SidePanel = nullptr;
 
     // The shown reading, its undo copy and the drag state.
     tIPdecay State;
@@ -120,6 +124,11 @@ private:
     void updateTimeRange();
     // The linear time axis' label step: as many round labels as fit.
     void fitTimeTicks();
+    // The axis titles in the room their axes have: shortened, or left out,
+    // where the whole title would be cut.
+    void fitAxisTitles();
+    // The value axis' label step: as many round labels as the height holds.
+    void fitValueTicks();
     void updateLabels();
     void exposeFit();
     void placeWindow();
@@ -134,6 +143,8 @@ private:
     std::vector<QGraphicsSimpleTextItem *> labels_;
     bool filling_ = false;
     bool fitting_ = false;
+    bool titling_ = false;
+    bool valueFitting_ = false;
     // The array view's frame before the chart narrowed it (valid while the
     // chart holds that room).
     QRect viewBefore_;

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -22,6 +21,7 @@
 #include "table/tableexports.h"
 #include "table/ui/ExcellForm.h"
 #include "table/ui/TableExportsClip.h"
+#include "views/ui/WrapBar.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TInvResultsPage::TInvResultsPage(QTabWidget *pages) : QWidget(pages), pages_(pag
     setObjectName(QStringLiteral("InvResultsSheet"));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
-    Bar = new QToolBar(this);
+    Bar = new TWrapBar(this);
     auto tool = [this](const char *name, const char *text, const char *hint, std::function<void()> run) {
         QAction *a = Bar->addAction(QString::fromLatin1(text));
         a->setObjectName(QString::fromLatin1(name));

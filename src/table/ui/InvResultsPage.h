@@ -13,7 +13,7 @@ class QButtonGroup;
 class QGridLayout;
 class QGroupBox;
 class QTabWidget;
-class QToolBar;
+class TWrapBar;
 
 class TInvResultsPage : public QWidget
 {
@@ -47,7 +47,7 @@ public:
 
     QGroupBox *DepthesGroup = nullptr;
     QButtonGroup *DepthButtons = nullptr;
-    QToolBar *Bar = nullptr;
+    TWrapBar *Bar = nullptr;
     QAction *CopyRes2 = nullptr, *ExcellBt = nullptr, *CopyDiff = nullptr, *CopyDiffExcell = nullptr,
             *CopyMeanModel = nullptr;
 

@@ -5,6 +5,7 @@
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "views/ui/WindowPlace.h"
 
 void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows)
 {
@@ -12,6 +13,7 @@ void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows
         return;
     SectControls.Font = panel->font();
     SectionOptionDlg->setFont(panel->font());
+    const DialogOverScope over(SectionOptionDlg, panel);
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
     const QFont f = SectControls.Font;

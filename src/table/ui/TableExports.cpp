@@ -8,7 +8,6 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "table/ui/TableExportsClip.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/WrapBar.h"
 
 void copyTableText(const std::optional<std::string> &text)
 {
@@ -43,7 +43,7 @@ template <class W> void setHint(W *w, const char *hint)
     w->setStatusTip(bar < 0 ? h : h.mid(bar + 1));
 }
 
-QToolButton *barButton(QToolBar *bar, const char *name, const char *text, const char *hint)
+QToolButton *barButton(TWrapBar *bar, const char *name, const char *text, const char *hint)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -73,7 +73,7 @@ void TTableForm::CreateExportTools()
 
 void TTableForm::CreateSpacingTools()
 {
-    SpacingBar = new QToolBar(SpacingSheet);
+    SpacingBar = new TWrapBar(SpacingSheet);
     SpacingBar->setObjectName(QStringLiteral("SpacingBar"));
     CopySpacing = barButton(SpacingBar, "CopySpacing", "Copy", "Copy app.resistivity for selected spacing");
     ToolButton12 = barButton(SpacingBar, "ToolButton12", "Mean", "Copy mean curve");

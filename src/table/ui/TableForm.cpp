@@ -29,7 +29,6 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -54,6 +53,7 @@
 #include "views/myGraph.h"
 #include "views/Placement.h"
 #include "views/ui/WindowPlace.h"
+#include "views/ui/WrapBar.h"
 
 TTableForm *TableForm = nullptr;
 
@@ -324,7 +324,7 @@ void TTableForm::CreateDataPage()
     v->addWidget(limits);
 
     // IP bar
-    ToolBarIPtimes = new QToolBar(DataSheet);
+    ToolBarIPtimes = new TWrapBar(DataSheet);
     ToolBarIPtimes->setToolTip(QStringLiteral("Chargeabilty"));
     ToolBarIPtimes->setIconSize(QSize(16, 16));
     aIPtimesShow = new QAction(QStringLiteral("IP times"), this);
@@ -394,7 +394,7 @@ void TTableForm::CreateElectrodesPage()
     auto *v = new QVBoxLayout(TabSheet2);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
-    ToolBar1 = new QToolBar(TabSheet2);
+    ToolBar1 = new TWrapBar(TabSheet2);
     ToolBar1->setIconSize(QSize(16, 16));
     v->addWidget(ToolBar1);
     CreateGeometryTools();

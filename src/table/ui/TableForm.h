@@ -44,7 +44,7 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
-class QToolBar;
+class TWrapBar;
 class QToolButton;
 class QValueAxis;
 class QAbstractAxis;
@@ -87,7 +87,7 @@ public:
     QLineEdit *MinEdit = nullptr, *Min_I_Edit = nullptr, *Min_RoEdit = nullptr, *Max_RoEdit = nullptr;
     QLineEdit *Min_IPEdit = nullptr, *Max_IPEdit = nullptr;
     // Data page: IP bar
-    QToolBar *ToolBarIPtimes = nullptr;
+    TWrapBar *ToolBarIPtimes = nullptr;
     QAction *aIPtimesShow = nullptr, *aIPtimesMedian = nullptr;
     QToolButton *IPsectBt = nullptr, *TimeMedianBt = nullptr;
     QCheckBox *DecayBox = nullptr;
@@ -96,7 +96,7 @@ public:
     QTableView *StringGrid = nullptr;
     TDataGridModel *DataModel = nullptr;
     // Electrodes page
-    QToolBar *ToolBar1 = nullptr;       // the geometry tools
+    TWrapBar *ToolBar1 = nullptr;       // the geometry tools
     QTableView *Table2Grid = nullptr;
     TElectrodeGridModel *ElectrodeModel = nullptr;
     TRedFrameDelegate *ElectrodeDelegate = nullptr;
@@ -123,7 +123,7 @@ public:
     QTableWidget *XY_Grid = nullptr;
     QPushButton *Button2 = nullptr, *Button3 = nullptr, *SaveNewX = nullptr;
     // Spacing page
-    QToolBar *SpacingBar = nullptr;
+    TWrapBar *SpacingBar = nullptr;
     QToolButton *CopySpacing = nullptr, *ToolButton12 = nullptr, *ToolButton8 = nullptr;
     QListWidget *CheckListBoxSp = nullptr;
     // "Multinodes" page

@@ -280,6 +280,7 @@ void TmedianIPform::AddSection(const QString &Title, pProf &Prof, pProf &Prof_ra
     // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, Prof_raw, nVES, nAB, AB, MN, PK, KeyRok);
     s->PaintBox->setToolTip(Title);
+    s->DockBack = [this, i] { dockSection(i); };
     dockSection(i);
     showSectionAction(Actions[i], Title);
 }

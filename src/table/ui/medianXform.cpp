@@ -426,6 +426,7 @@ void TmedianXform::AddSection(const QString &Title, pProf &Prof, pProf &Prof_raw
     // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, Prof_raw, nVES, nAB, AB, MN, PK, KeyRok);
     s->PaintBox->setToolTip(Title);
+    s->DockBack = [this, s, i] { dockAtBottom(s, i > 3 ? Panel1 : Panel); };
     dockAtBottom(s, i > 3 ? Panel1 : Panel);
     showSectionAction(i <= 7 ? Actions[i] : nullptr, Title);
 }

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "datamodel/NumberFormat.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -31,6 +33,7 @@
 #include "views/ui/ClipboardPicture.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/SectionSet.h"
 #include "views/ui/WindowPlace.h"
 
 TPseudoForm *PseudoForm = nullptr;
@@ -141,6 +144,11 @@ TPseudoForm::TPseudoForm(QWidget *owner) : QWidget(owner, Qt::Tool), owner_(owne
         const tValue v = values[k++];
         connect(a, &QAction::triggered, this, [this, v] { guarded([this, v] { N21Click(v); }); });
     }
+    PopupMenu->addSeparator();
+    Float1 = PopupMenu->addAction(QStringLiteral("Float"));
+    Dock1 = PopupMenu->addAction(QStringLiteral("Dock"));
+    connect(Float1, &QAction::triggered, this, [this] { guarded([this] { Float1Click(); }); });
+    connect(Dock1, &QAction::triggered, this, [this] { guarded([this] { Dock1Click(); }); });
     connect(Copy1, &QAction::triggered, this, [this] { guarded([this] { Copy1Click(); }); });
     connect(Savedata1, &QAction::triggered, this, [this] { guarded([this] { Savedata1Click(); }); });
     connect(Editlevels1, &QAction::triggered, this, [this] { guarded([this] { Editlevels1Click(); }); });
@@ -199,6 +207,7 @@ void TPseudoForm::InitProf(pProf &ProfP, pProf &ProfP_raw, int nVES, int nAB, co
 void TPseudoForm::DockInto(QWidget *panel)
 {
     const bool shown = isVisible();
+    panel_ = panel;
     setParent(panel, Qt::Widget);
     KeyInit = true;
     if (shown)
@@ -208,7 +217,9 @@ void TPseudoForm::DockInto(QWidget *panel)
 void TPseudoForm::Float(const QRect &client)
 {
     const bool shown = isVisible();
-    setParent(owner_, Qt::Tool);
+    // A tool window of the owner's window (out of the panel it was docked
+    // in, which then lays out the others without it).
+    setParent(owner_ ? owner_->window() : nullptr, Qt::Tool);
     KeyInit = true;
     if (client.isValid()) {
         setGeometry(client);
@@ -312,6 +323,10 @@ void TPseudoForm::PaintOver(QImage &) {}
 
 void TPseudoForm::PopupMenuPopup()
 {
+    // Docked in a host's panel: it can float; floating with a place in a
+    // host: it can dock back.
+    Float1->setVisible(!Floating() && parentWidget());
+    Dock1->setVisible(Floating() && (DockBack || panel_));
     Values1->menuAction()->setEnabled(KeyPost != tPost::Map);
     Map1->setChecked(KeyPost == tPost::Map);
     Post1->setChecked(KeyPost == tPost::Post);
@@ -368,6 +383,7 @@ void TPseudoForm::Copy1Click() { copyWidgetAsBitmap(PaintBox); }
 
 void TPseudoForm::Savedata1Click()
 {
+    const PromptOwnerScope owner(this);   // the file dialog over this section's window
     if (const std::string refusal = SaveDataRefusal(); !refusal.empty()) {
         prompter().message(refusal, Prompter::Error);
         return;
@@ -398,10 +414,38 @@ void TPseudoForm::Editlevels1Click()
     d->Maximum = MaxR;
     d->MinEdit->setText(qs(RealToStrFig(MinR, 0)));
     d->MaxEdit->setText(qs(RealToStrFig(MaxR, 0)));
+    const DialogOverScope over(d, this);
     if (d->exec() != QDialog::Accepted)
         return;
     if (ApplyLevels(d->Minimum, d->Maximum, d->LogCheckBox->isChecked()))
         Repaint();
+}
+
+void TPseudoForm::Float1Click()
+{
+    if (Floating())
+        return;
+    Float();   // placed where it leaves the other windows' controls free
+    show();
+    raise();
+}
+
+void TPseudoForm::Dock1Click()
+{
+    if (!Floating())
+        return;
+    if (DockBack) {
+        DockBack();
+        return;
+    }
+    auto *panel = qobject_cast<QSplitter *>(panel_.data());
+    if (!panel)
+        return;
+    dockSectionAtBottom(this, panel);
+    QList<int> sizes;
+    for (int i = 0; i < panel->count(); ++i)
+        sizes << (panel->widget(i)->isHidden() ? 0 : 1000);
+    panel->setSizes(sizes);
 }
 
 void TPseudoForm::Post1Click(tPost Key)
@@ -460,6 +504,13 @@ void TPseudoMForm::PaintOver(QImage &picture)
         for (int y = 0; y < bottom; ++y)
             picture.setPixel(x, y, black);
     }
+}
+
+void TPseudoMForm::Float1Click()
+{
+    FormEndDock(nullptr);
+    if (Floating())
+        raise();
 }
 
 void TPseudoMForm::FormEndDock(QWidget *Target)

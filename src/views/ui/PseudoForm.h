@@ -11,6 +11,7 @@
 // vertical lines; it reaches the filter through tSegmentFilterLink.
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,8 @@ public:
     QAction *Map1 = nullptr, *Post1 = nullptr, *MapPost1 = nullptr;  // "Map", "Post", "Map && Post"
     QMenu *Values1 = nullptr;         // "Values ..."
     QAction *Auto1 = nullptr, *N21 = nullptr, *N11 = nullptr, *No1 = nullptr; // "Auto", "2 ", "1", "No"
+    QAction *Float1 = nullptr;        // "Float": the docked window floats
+    QAction *Dock1 = nullptr;         // "Dock": the floating window docks back
 
     // ----------------------------------------------------- the section
     // Gives the window its section (see tPseudoSection::InitProf) and
@@ -62,6 +65,10 @@ public:
     void Float(const QRect &client = {});
     bool Floating() const { return isWindow(); }
     QWidget *Owner() const { return owner_; }
+    // Where "Dock" puts the floating window: the host's place for it (set by
+    // the host); without one, at the bottom of the panel it was docked in
+    // last, the panel's sections sharing its height.
+    std::function<void()> DockBack;
 
     // ---------------------------------------------------------- events
     void FormCreate();
@@ -81,6 +88,10 @@ public:
     void Editlevels1Click();
     void Post1Click(tPost Key);
     void N21Click(tValue Key);
+    // "Float": the docked window floats beside its host's window.
+    virtual void Float1Click();
+    // "Dock": the floating window goes back into its host.
+    void Dock1Click();
     // Rebuilds the picture and repaints.
     void Repaint();
 
@@ -102,6 +113,7 @@ private:
     void FloatPlace();
 
     QWidget *owner_ = nullptr;
+    QPointer<QWidget> panel_;   // the panel the window was docked in last
     QActionGroup *postGroup_ = nullptr, *valueGroup_ = nullptr;
     bool placed_ = false;
 };
@@ -152,6 +164,8 @@ public:
     // End of a drag: dropped without a target while docked, the window
     // floats over the filter's panel for its sections.
     void FormEndDock(QWidget *Target);
+    // "Float": as a drag that ends without a target.
+    void Float1Click() override;
 
 protected:
     // The segment boundaries: one-pixel black vertical lines.

@@ -247,6 +247,15 @@ void TSectXform::dockSection(int i, QSplitter *panel)
     s->show();
 }
 
+void TSectXform::dockBack(int i)
+{
+    if (i < 1 || i > nWindows || !Pseudos[i])
+        return;
+    QSplitter *panel = Pseudos[i]->KeyIP && Vari.nFiles > 1 && twoColumns() ? Panel_IP : Panel;
+    dockSection(i, panel);
+    shareHeight(panel);
+}
+
 void TSectXform::shareHeight(QSplitter *panel)
 {
     QList<int> sizes = panel->sizes();
@@ -274,6 +283,7 @@ void TSectXform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw,
     // Takes both blocks; the caller's pointers receive fresh ones.
     s->InitProf(Prof, ProfP_raw, nVES, nAB, AB, MN, PK, SectType, nfile, boKeyUseTopo, KeyArray_, false);
     s->PaintBox->setToolTip(Title);
+    s->DockBack = [this, i] { guarded([this, i] { dockBack(i); }); };
     QSplitter *panel = PanelFor(SectType);
     s->DockInto(panel);
     panel->addWidget(s);
@@ -438,6 +448,7 @@ void TSectXform::ActionOptionExecute()
         return;
     SectControls.Font = Panel->font();
     SectionOptionDlg->setFont(font());
+    const DialogOverScope over(SectionOptionDlg, this);
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
     for (int i = 1; i <= nWindows; ++i) {
@@ -505,6 +516,7 @@ void TSectXform::ActionDifExecute()
     if (nWindows < 2)
         return;
     if (nWindows > 2) {
+        const DialogOverScope over(ChooseForm, this);
         if (!ChooseForm || ChooseForm->ShowModal() != QDialog::Accepted)
             return;
         nA = ChooseForm->ListBox1->currentRow() + 1;

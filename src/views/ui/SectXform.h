@@ -118,6 +118,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     // Docks section i at the bottom of panel.
     void dockSection(int i, QSplitter *panel);
+    // "Dock" of floating section i: back at the bottom of its column, the
+    // column's sections sharing its height.
+    void dockBack(int i);
     // The shown sections of panel share its height equally.
     void shareHeight(QSplitter *panel);
     void guarded(const std::function<void()> &f);

@@ -167,7 +167,10 @@ void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m)
 {
     if (!w)
         return;
-    const QRect g = placement::clientOf(frame, m);
+    // Never smaller than the window's least size (the window system would
+    // grow it past the frame given), and never beyond the work area.
+    const QRect kept = placement::KeptWithin(frame, AvailableArea(w), MinFrameSize(w, m));
+    const QRect g = placement::clientOf(kept, m);
     w->setGeometry(g);
     w->setProperty(kPlaced, g);
 }
@@ -208,4 +211,22 @@ void PlaceWhenShown(QWidget *w, std::function<void()> place)
 {
     if (w)
         new ShowWatch(w, std::move(place));
+}
+
+DialogOverScope::DialogOverScope(QWidget *dialog, QWidget *from) : dialog_(dialog)
+{
+    QWidget *over = from ? from->window() : nullptr;
+    if (!dialog || !over || over == dialog || over == dialog->parentWidget())
+        return;
+    owner_ = dialog->parentWidget();
+    lent_ = true;
+    dialog->setParent(over, dialog->windowFlags());
+}
+
+DialogOverScope::~DialogOverScope()
+{
+    if (!lent_ || !dialog_)
+        return;
+    dialog_->hide();
+    dialog_->setParent(owner_, dialog_->windowFlags());
 }

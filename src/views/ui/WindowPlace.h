@@ -6,6 +6,8 @@
 #include <QMargins>
 #include <QRect>
 
+#include <QPointer>
+
 #include <functional>
 
 class QWidget;
@@ -24,7 +26,9 @@ QRect FrameRect(const QWidget *w, const QWidget *like = nullptr);
 // The least frame size of w: its least client size plus the margins m.
 QSize MinFrameSize(const QWidget *w, const QMargins &m);
 
-// Puts w's frame on frame, its client area inside by the margins m.
+// Puts w's frame on frame, its client area inside by the margins m; a frame
+// smaller than w's least size grows to it, and the frame is moved (or cut)
+// to lie wholly within the work area of w's screen.
 void PlaceFrame(QWidget *w, const QRect &frame, const QMargins &m);
 
 // Runs place again once, when the window system has given w a frame other
@@ -45,3 +49,21 @@ void PlaceFollowers();
 // Tests: the frame margins the window system has given each window (none:
 // not framed yet), in place of the platform's; an empty function ends it.
 void SetFrameMarginsSource(std::function<QMargins(const QWidget *)> source);
+
+// While it lives, dialog (a window of the program, owned by the main window
+// or another) belongs to the window that from is in: the window system keeps
+// that window, not the dialog's owner, under it (a dialog opened from a
+// modal sections window does not bring the main window over that window).
+// At its end the dialog goes back to its owner.
+class DialogOverScope
+{
+public:
+    DialogOverScope(QWidget *dialog, QWidget *from);
+    ~DialogOverScope();
+    DialogOverScope(const DialogOverScope &) = delete;
+    DialogOverScope &operator=(const DialogOverScope &) = delete;
+
+private:
+    QPointer<QWidget> dialog_, owner_;
+    bool lent_ = false;
+};

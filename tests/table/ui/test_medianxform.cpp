@@ -561,6 +561,32 @@ TEST_F(MedianXformTest, SectionButtonsHideAndShowTheirSections)
     EXPECT_FALSE(w->PanelAccepts(w->Panel, w->PageControl));
 }
 
+TEST_F(MedianXformTest, ASectionFloatedFromItsMenuGoesOverTheOtherPanelAndDocksBack)
+{
+    loadSchlumberger();
+    open();
+    TPseudoMForm *s = section(2);
+    ASSERT_EQ(s->parentWidget(), w->Panel);
+    s->PopupMenuPopup();
+    ASSERT_TRUE(s->Float1->isVisible());
+    s->Float1->trigger();
+    settle();
+    EXPECT_TRUE(s->isWindow());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->geometry(), QRect(w->Panel1->mapToGlobal(QPoint(0, 0)), w->Panel1->size()));
+    EXPECT_EQ(w->Panel->indexOf(s), -1);
+    s->PopupMenuPopup();
+    ASSERT_TRUE(s->Dock1->isVisible());
+    s->Dock1->trigger();
+    settle();
+    EXPECT_FALSE(s->isWindow());
+    EXPECT_EQ(s->parentWidget(), w->Panel);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_GT(s->height(), 50);
+    // The charts stay under the sections.
+    EXPECT_LT(w->Panel->indexOf(s), w->Panel->indexOf(GraphForm));
+}
+
 TEST_F(MedianXformTest, ReplacementGivesTheReadingsTheSmoothedResistivities)
 {
     loadSchlumberger();

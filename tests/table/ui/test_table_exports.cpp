@@ -274,8 +274,11 @@ TEST_F(TableExportsTest, FailedSaveAndFailedOpeningAreReported)
     sp.clear();
     page()->CopyDiffExcell->trigger();
     EXPECT_EQ(opened, std::vector<std::string>{path("w_dif2.xlsx")});
-    ASSERT_FALSE(sp.texts().empty());
-    EXPECT_NE(sp.last().find(path("w_dif2.xlsx")), std::string::npos) << sp.last();
+    // Where it was written first, then that no program opened it.
+    ASSERT_EQ(sp.texts().size(), 1u);
+    EXPECT_EQ(sp.last(), "The workbook was saved as " + path("w_dif2.xlsx") +
+                             ".\nNo spreadsheet program could open it: open the file with one.");
+    EXPECT_TRUE(std::filesystem::exists(path("w_dif2.xlsx")));
 }
 
 TEST_F(TableExportsTest, PointsFor3DAreWrittenBesideThePlan)

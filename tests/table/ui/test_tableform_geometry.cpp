@@ -30,6 +30,7 @@
 #include "table/tablecore.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/TableFormModels.h"
+#include "views/ui/WrapBar.h"
 
 namespace {
 

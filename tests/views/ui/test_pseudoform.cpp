@@ -210,7 +210,8 @@ TEST_F(PseudoFormTest, StateAtCreationAndTheMenu)
     for (QAction *a : f->PopupMenu->actions())
         if (!a->isSeparator())
             items << a->text();
-    EXPECT_EQ(items, QStringList({"&Copy", "Save data", "Edit levels", "Map", "Post", "Map && Post", "Values ..."}));
+    EXPECT_EQ(items, QStringList({"&Copy", "Save data", "Edit levels", "Map", "Post", "Map && Post", "Values ...",
+                                  "Float", "Dock"}));
     QStringList values;
     for (QAction *a : f->Values1->actions())
         values << a->text();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
@@ -21,11 +22,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,6 +40,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
+#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "support/pictures.h"
@@ -48,6 +52,7 @@
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
 #include "views/ui/SectForm.h"
+#include "views/ui/LevelsForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/WindowPlace.h"
 
@@ -501,6 +506,170 @@ TEST_F(SectXformTest, OptionsApplyTheRangesAndTheFontToEverySection)
     });
     SectXform->ActionOptionExecute();
     EXPECT_FLOAT_EQ(SectXform->Pseudos[2]->MaxR, 33);
+}
+
+// A dialog opened from a sections window belongs to that window, so that
+// the window system keeps the sections window (the modal one above all)
+// under it instead of bringing the main window over it; the program's
+// dialogs go back to the main window afterwards.
+TEST_F(SectXformTest, DialogsOpenedFromASectionsWindowStandOverIt)
+{
+    loadTwoSubsetsWithIP(0);
+    LevelsForm = new TLevelsForm(main_.get());
+    GuiPrompter gui(main_.get());
+    PrompterScope guiScope(&gui);
+    main_->show();
+    SectXform->setWindowModality(Qt::ApplicationModal);
+    fillBoth(SectXform);
+    SectXform->show();
+    tBuilt small = buildGrid(0);
+    add(SmallSectXform, QStringLiteral("Small"), small, Rok, 1);
+    SmallSectXform->show();
+    QApplication::processEvents();
+
+    struct Seen
+    {
+        QString title;
+        QWidget *owner = nullptr;
+        QWindow *transient = nullptr;
+    };
+    // Notes the dialog that opens next and closes it.
+    auto note = [](Seen &seen) {
+        QTimer::singleShot(0, [&seen] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            seen.title = d->windowTitle();
+            seen.owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            seen.transient = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            if (auto *dlg = qobject_cast<QDialog *>(d))
+                dlg->reject();
+        });
+    };
+    struct Case
+    {
+        const char *title;
+        TSectXform *host;
+        std::function<void()> open;
+        QWidget *dialog;   // the program's dialog (nullptr: made for the command)
+    };
+    const Case cases[] = {
+        {"Dialog", SectXform, [] { SectXform->Pseudos[1]->Editlevels1->trigger(); }, LevelsForm},
+        {"Section options", SectXform, [] { SectXform->ActionOption->trigger(); }, SectionOptionDlg},
+        {"Lists for difference calculation", SectXform, [] { SectXform->ActionDif->trigger(); }, ChooseForm},
+        {"Save data", SectXform, [] { SectXform->Pseudos[2]->Savedata1->trigger(); }, nullptr},
+        {"Save data", SmallSectXform, [] { SmallSectXform->Pseudos[1]->Savedata1->trigger(); }, nullptr},
+        {"Dialog", SmallSectXform, [] { SmallSectXform->Pseudos[1]->Editlevels1->trigger(); }, LevelsForm},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " from " + c.host->objectName().toStdString());
+        if (c.host != SectXform && SectXform->isVisible()) {
+            // The modal window closed: the small window can be used again.
+            SectXform->hide();
+            SectXform->setWindowModality(Qt::NonModal);
+            QApplication::processEvents();
+        }
+        Seen seen;
+        note(seen);
+        c.open();
+        EXPECT_EQ(seen.title.toStdString(), c.title);
+        EXPECT_EQ(seen.owner, c.host);
+        ASSERT_NE(c.host->windowHandle(), nullptr);
+        EXPECT_EQ(seen.transient, c.host->windowHandle());
+        if (c.dialog) {
+            EXPECT_EQ(c.dialog->parentWidget(), main_.get());
+        }
+    }
+}
+
+// A docked section floats from its menu as a window of its own, out of its
+// column, and docks back at the bottom of the column it belongs in.
+// A file dialog of the section options opened from the modal sections
+// window stands over the options dialog, not under the main window.
+TEST_F(SectXformTest, TheOptionsFileDialogsStandOverTheOptions)
+{
+    loadTwoSubsetsWithIP(0);
+    GuiPrompter gui(main_.get());
+    PrompterScope guiScope(&gui);
+    main_->show();
+    SectXform->setWindowModality(Qt::ApplicationModal);
+    fillBoth(SectXform);
+    SectXform->show();
+    QApplication::processEvents();
+    QString title;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *options = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget());
+        if (!options)
+            return;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            title = d->windowTitle();
+            owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            d->reject();
+        });
+        options->LoadBt->click();
+        options->CancelBtn->click();
+    });
+    SectXform->ActionOption->trigger();
+    EXPECT_EQ(title.toStdString(), "Load levels");
+    EXPECT_EQ(owner, SectionOptionDlg);
+    SectXform->hide();
+    SectXform->setWindowModality(Qt::NonModal);
+}
+
+TEST_F(SectXformTest, ADockedSectionFloatsAndDocksBack)
+{
+    loadTwoSubsetsWithIP(0);
+    main_->show();
+    fillBoth(SectXform);   // resistivity left, chargeability right
+    SectXform->show();
+    QApplication::processEvents();
+    struct Case
+    {
+        int section;
+        QSplitter *column;
+    };
+    const Case cases[] = {{1, SectXform->Panel}, {2, SectXform->Panel_IP}};
+    for (const Case &c : cases) {
+        TPseudoForm *s = SectXform->Pseudos[c.section];
+        SCOPED_TRACE(s->windowTitle().toStdString());
+        ASSERT_EQ(s->parentWidget(), c.column);
+        s->PopupMenuPopup();
+        EXPECT_TRUE(s->Float1->isVisible());
+        EXPECT_FALSE(s->Dock1->isVisible());
+        const int inColumn = c.column->count();
+
+        s->Float1->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(s->isWindow());
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(c.column->indexOf(s), -1);
+        EXPECT_EQ(c.column->count(), inColumn - 1);
+        EXPECT_TRUE(SectXform->Actions[c.section]->isChecked());
+        EXPECT_TRUE(AvailableArea(s).contains(s->frameGeometry()));
+        // The section left behind fills the column.
+        for (int k = 0; k < c.column->count(); ++k)
+            EXPECT_GT(c.column->widget(k)->height(), 0);
+        s->PopupMenuPopup();
+        EXPECT_FALSE(s->Float1->isVisible());
+        EXPECT_TRUE(s->Dock1->isVisible());
+
+        s->Dock1->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(s->isWindow());
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(s->parentWidget(), c.column);
+        EXPECT_EQ(c.column->indexOf(s), c.column->count() - 1);
+        EXPECT_EQ(c.column->count(), inColumn);
+        const QList<int> heights = c.column->sizes();
+        for (int h : heights)
+            EXPECT_NEAR(h, heights.front(), 1);
+        EXPECT_GT(s->height(), 0);
+    }
+    SectXform->hide();
 }
 
 TEST_F(SectXformTest, IPWindowCheckListShowAllAndCloseAll)
