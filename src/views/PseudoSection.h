@@ -26,6 +26,7 @@ enum class tValue { Auto = 0, t2 = 1, t1 = 2, No = 3 }; // "Values ...": "Auto",
 
 inline constexpr int MinHeight = 25;       // smallest height and width that is painted
 inline constexpr int NoSubset = -1000;     // numbFile of a section without a subset of its own
+inline constexpr const char *ElevationCaption = "Elevation, m"; // the vertical axis under topography
 
 class tPseudoSection
 {
@@ -140,6 +141,9 @@ public:
     std::string SaveDataText() const;
     // Legend caption by the section's kind.
     QString LegendCaption() const;
+    // Caption of the vertical axis: the options' depth caption ("R, m"), or
+    // ElevationCaption under topography.
+    QString DepthCaption() const;
 
 protected:
     // Strip arrays of one run of strip j.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "datamodel/NumberFormat.h"
 #include "views/IsoLines.h"
@@ -93,6 +94,14 @@ QString tPseudoSection::LegendCaption() const
     case Dif: break;
     }
     return QStringLiteral("%");
+}
+
+QString tPseudoSection::DepthCaption() const
+{
+    // Under topography the vertical axis is an elevation, not a spacing.
+    if (KeyUseTopo)
+        return QString::fromLatin1(ElevationCaption);
+    return QString::fromStdString(SectControls.AB_2);
 }
 
 QString tPseudoSection::TitleText(const QString &caption, const QString &hint) const
@@ -307,6 +316,9 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
     Graph.MyLineTo(Area.Left - 1, Area.Bottom);
     Graph.MyLineTo(Area.Left - 1, Area.Top - 1);
 
+    // Linear depth and elevation ticks are labelled with the figures their
+    // step needs; logarithmic ones as they are.
+    const double stepY = KeyLog ? 0.0 : LevelStep(Lev_Y, 1, nl_Y);
     for (int i = 1; i <= nl_Y; ++i) {
         const float v = Lev_Y[i];
         const int y = Getycoord(v);
@@ -314,13 +326,14 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         Graph.MyLineTo(Area.Left - th / 2, y);
         Graph.MyMoveTo(Area.Right, y);
         Graph.MyLineTo(Area.Right + th / 2, y);
+        const QString t = TickLabelText(v, stepY);
         if (SectGlobals.LeftAxis) {
             Graph.SetTextJustify(RightText, CenterText);
-            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, AxisLabelText(v));
+            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, t);
         }
         if (KeyShowRight) {
             Graph.SetTextJustify(LeftText, CenterText);
-            Graph.OutTextXY(Area.Right + th / 2 + 1, y, AxisLabelText(v));
+            Graph.OutTextXY(Area.Right + th / 2 + 1, y, t);
         }
     }
 
@@ -349,6 +362,7 @@ void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &Le
     Graph.SetTextJustify(CenterText, TopText);
     // The labels of a turned profile follow each other leftwards.
     const bool turned = ScaleX < 0;
+    const double step = LevelStep(LevP, 1, nL);
     int last = 0;
     for (int i = 1; i <= nL; ++i) {
         float v = LevP[i];
@@ -357,7 +371,7 @@ void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &Le
         const int x = GetXcoord(v);
         Graph.MyMoveTo(x, y);
         Graph.MyLineTo(x, y + th / 2);
-        const QString t = AxisLabelText(v);
+        const QString t = TickLabelText(v, step);
         const int half = Graph.TextWidth(t) / 2;
         if (half >= std::abs(x - last))
             continue;
@@ -390,15 +404,21 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
 
     Graph.SetColor(clBlack);
     Graph.SetTextJustify(LeftText, CenterText);
+    // Labels of linear legends with the figures their step needs, zero as 0.
+    auto labelText = [KeyLin](float v, double step) { return KeyLin ? TickLabelText(v, step) : AxisLabelText(v); };
     if (dy >= 5) {
-        // One label per boundary, where there is room for it.
+        // One label per boundary where there is room for it; when there is
+        // not, every so many, zero among them.
         Graph.SetTextOpaque(true, Color);
+        const double step = LevelStep(Lev, nLevelsShift + 1, nLevelsShift + nl);
+        const std::vector<bool> labelled = LegendLabelled(Lev, nLevelsShift + 1, nl, dy, thf, KeyLin);
         int last = 0;
         for (int i = 1; i <= nl; ++i) {
+            const int k = nl - i + 1;
             const int y = Rect.Top + roundInt(i * dy);
-            if (y - last < thf)
+            if (!labelled[static_cast<std::size_t>(k)] || y - last < thf)
                 continue;
-            Graph.OutTextXY(xc + 5, y, AxisLabelText(Lev[nLevelsShift + nl - i + 1]));
+            Graph.OutTextXY(xc + 5, y, labelText(Lev[nLevelsShift + k], step));
             last = y;
         }
         Graph.SetTextOpaque(false, Color);
@@ -418,18 +438,19 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
             tLevels T;
             T.fill(0);
             int nt = 0;
+            // Linear legends, signed ones too, are labelled at multiples of
+            // a rounded step, zero among them when the range holds it.
             if (logarithmic)
                 SelectLevel(100, last, first, nt, m, T);
-            else if (fSecType == Dif || fSecType == Dif_IP)
-                Select_Level_Sign(last, first, nt, m, T);
             else
-                Select_Level_lin(last, first, nt, m, T);
+                Select_Level_Ticks(last, first, nt, m, T);
+            const double step = LevelStep(T, 1, nt);
             for (int i = 1; i <= nt; ++i) {
                 const float v = T[i];
                 const double y = tArrayView::LegendTickY(v, first, last, nl, Rect.Top, dy, KeyLin);
                 if (!std::isfinite(y))
                     continue;
-                Graph.OutTextXY(xc + 5, roundInt(y), AxisLabelText(v));
+                Graph.OutTextXY(xc + 5, roundInt(y), labelText(v, step));
             }
         }
     }
@@ -508,7 +529,7 @@ void tPseudoSection::Paint(QImage &picture, const QString &caption, const QStrin
     }
     // The frame, axes and legend are drawn at every paint; the map is the
     // stored picture.
-    Signat_Z(Graph, title, QString::fromStdString(SectControls.AB_2));
+    Signat_Z(Graph, title, DepthCaption());
     if (KeyPost != tPost::Post && !BackGround.isNull())
         p.drawImage(Area.Left, Area.Top, BackGround);
     if (KeyPost != tPost::Map)

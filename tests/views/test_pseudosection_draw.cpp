@@ -558,6 +558,139 @@ TEST_F(PseudoDraw, AShortLegendOrOneOfEqualLevelsDrawsNoPickedLabels)
     }
 }
 
+TEST_F(PseudoDraw, ZeroInAChargeabilityLegendReadsZero)
+{
+    // A chargeability range of -14 .. 14 over 11 colours: levels a third
+    // of ten apart, the middle one at zero (not -1.9E-6), each label the
+    // value of its boundary with the figures the step needs.
+    Legend l(10, 230); // 10 bars of 22 pixels
+    l.s.MinR = -14;
+    l.s.MaxR = 14;
+    l.s.KeyIP = true;
+    SetDefaultPalette(false);
+    l.s.SelectScale(400, 300);
+    l.s.place(20, 10, 121, 230);
+    ASSERT_EQ(l.s.nl_rok, 9);
+    EXPECT_EQ(l.s.LevRo[5], 0.0f);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_ip_zero");
+    const char *texts[] = {"13.3", "10", "6.67", "3.33", "0", "-3.33", "-6.67", "-10", "-13.3"};
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 1; i <= 9; ++i)
+        labels.push_back({10 + static_cast<int>(RoundHalfEven(i * 221.0 / 10)), QString::fromLatin1(texts[i - 1])});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, ThinnedLegendLabelsKeepZero)
+{
+    // Bars of 6 pixels, too close for a label each: every third boundary
+    // is labelled, counted from zero, so the labels read 3, 2, 1, 0, -1, -2,
+    // -3 (the levels a third apart from -3.33 to 3.33).
+    tLevels L;
+    int nl = 0;
+    Select_Level_lin(3.41f, -3.41f, nl, 22, L);
+    ASSERT_EQ(nl, 21);
+    Legend l(10, 141); // 22 bars of 6 pixels
+    l.s.LevRo = L;
+    l.s.nl_rok = nl;
+    nFillMax_ = 22;
+    for (int i = 1; i <= 22; ++i)
+        SecColors[i] = RGBcolor(10 * i, 255 - 10 * i, 100);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_thinned_zero");
+    ASSERT_LT(6, l.thf);
+    ASSERT_GE(18, l.thf);
+    std::vector<std::pair<int, QString>> labels;
+    for (int v = 3; v >= -3; --v) {
+        const int k = 11 + 3 * v; // level k holds v
+        labels.push_back({10 + 6 * (22 - k), QString::number(v)});
+    }
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, PickedLabelsOfASignedLegendIncludeZero)
+{
+    // 100 levels of a difference section, -10 .. 10 without a level at zero,
+    // on bars of 3 pixels: the picked labels are the whole numbers -10 .. 10,
+    // 0 among them, each where its value lies between the levels.
+    nFillMax_ = 101;
+    for (int i = 1; i <= 101; ++i)
+        SecColors[i] = RGBcolor(2 * i, 255 - 2 * i, (i * 37) % 256);
+    Legend l(10, 312); // 101 bars of 3 pixels
+    l.s.fSecType = Dif;
+    int nl = 0;
+    Select_Level_Sign(10, -10, nl, 100, l.s.LevRo);
+    ASSERT_EQ(nl, 100);
+    l.s.nl_rok = nl;
+    const QImage img = l.draw(QStringLiteral("%"));
+    save(img, "pseudo_legend_signed_thin", 2);
+    // -10 on the boundary of level 1, 10 on that of level 100; 0 half-way.
+    const double yFirst = 10 + 100 * 3.0, yLast = 10 + 3.0;
+    std::vector<std::pair<int, QString>> labels;
+    for (int v = -10; v <= 10; ++v)
+        labels.push_back({static_cast<int>(RoundHalfEven(yFirst - (v + 10) / 20.0 * (yFirst - yLast))),
+                          QString::number(v)});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, AxisLabelsReadTheValuesOfTheirTicks)
+{
+    // Ticks every 12.5 m along the profile and down the spacings: each
+    // label has the figures its tick needs (112.5, not 113).
+    Section s;
+    s.build({100, 150}, {100, 137.5f}, [](int, int) { return 1.f; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    const QFontMetrics fm(s.Font);
+    const int th = (fm.height() - 1) / 2, tw = fm.horizontalAdvance(QStringLiteral("000000"));
+    s.place(th - 1 + tw, 2 * th + 1, th - 1 + tw + 401, 2 * th + 1 + 201);
+    s.Lev_X = levels({100, 112.5f, 125, 137.5f, 150});
+    s.nl_X = 5;
+    s.Lev_Y = levels({100, 112.5f, 125, 137.5f});
+    s.nl_Y = 4;
+    const int W = s.Area.Right + 4 * tw, H = s.Area.Bottom + 3 * th + 2;
+    Canvas c(W, H, s.Font);
+    s.Signat_Z(c.g, QString(), QString());
+    const QImage img = c.done();
+    save(img, "pseudo_axis_labels_12_5");
+
+    const char *texts[] = {"100", "112.5", "125", "137.5", "150"};
+    Canvas e(W, H, s.Font);
+    e.g.SetTextJustify(CenterText, TopText);
+    for (int i = 1; i <= 5; ++i)
+        e.g.OutTextXY(s.GetXcoord(s.Lev_X[i]), s.Area.Bottom + 1 + s.th / 2, QString::fromLatin1(texts[i - 1]));
+    e.g.SetTextJustify(RightText, CenterText);
+    for (int i = 1; i <= 4; ++i)
+        e.g.OutTextXY(s.Area.Left - (s.th / 2 + 1), s.Getycoord(s.Lev_Y[i]), QString::fromLatin1(texts[i - 1]));
+    const QImage ref = e.done();
+    EXPECT_TRUE(sameRegion(img, ref, 0, s.Area.Bottom + 2 + s.th / 2, W - 1, H - 1)) << "picket labels";
+    EXPECT_TRUE(sameRegion(img, ref, 0, s.Area.Top, s.Area.Left - s.th / 2 - 1, s.Area.Bottom - 1))
+        << "depth labels";
+}
+
+TEST(TickLabels, AsManyFiguresAsTheStepNeeds)
+{
+    struct Case
+    {
+        float v;
+        double step;
+        const char *text;
+    };
+    const Case cases[] = {
+        {100, 12.5, "100"},        {112.5f, 12.5, "112.5"},   {137.5f, 12.5, "137.5"},   {105, 7.5, "105"},
+        {112.5f, 7.5, "112.5"},    {127.5f, 7.5, "127.5"},    {507.5f, 7.5, "507.5"},    {492.5f, 7.5, "492.5"},
+        {-1.9e-6f, 3.333333, "0"}, {-2.9e-6f, 3.333333, "0"}, {3.333333f, 3.333333, "3.33"},
+        {13.33333f, 3.333333, "13.3"}, {16.66667f, 3.333333, "16.7"}, {12.25f, 0.25, "12.25"},
+        {10012.5f, 12.5, "10012.5"}, {125000, 25000, "1.25E+5"}, {-0.025f, 0.075, "-0.025"},
+        {1234.6f, 0, "1235"},      {0.5f, 0.5, "0.5"},        {-3, 1, "-3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TickLabelText(c.v, c.step), QString::fromLatin1(c.text)) << c.v << " step " << c.step;
+}
+
 TEST_F(PseudoDraw, LegendOfASignedSectionIsCentredInThePalette)
 {
     // Two levels shifted into the middle of 11 colours: bars of colours 5..7.
