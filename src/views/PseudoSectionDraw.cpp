@@ -341,19 +341,45 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         // The title's line starts at the window's top row: two rows higher,
         // as the old layout had it, cut the tops of its letters.
         Graph.SetTextJustify(CenterText, TopText);
+        const int cx = (Area.Left + Area.Right) / 2;
         if (SectGlobals.KeyTitle) {
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
-            Graph.OutTextXYext(Area.Left / 2, 0, Zname);
+            Graph.OutTextXY(cx, 0, name);
+            // The depth captions beside the title, each kept clear of it.
+            const int half = name.isEmpty() ? 0 : Graph.TextWidth(name) / 2;
+            DepthCaptionAt(Graph, Zname, Area.Left / 2, cx - half, true);
             if (KeyShowRight)
-                Graph.OutTextXYext(Area.Right + (th + tw) / 2, 0, Zname);
+                DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2, cx - half + Graph.TextWidth(name), false);
         } else if (SectGlobals.KeyFileNames)
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
+            Graph.OutTextXY(cx, 0, name);
     }
 
     if (KeyShowLegend)
         OutColors(nl_rok, LevRo, Area, Graph, LegendCaption(), !KeyLogR, WindowColor);
     if (SectGlobals.Pickets)
         OutPickets(Area.Bottom + 1, Graph, Lev_X, nl_X);
+}
+
+void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int titleEdge, bool left)
+{
+    // A gap of half a text height between the caption and the title.
+    const int gap = std::max(2, th);
+    const int maxX = Graph.GetMaxX();
+    QString text = Zname;
+    for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
+        const int w = Graph.TextWidthExt(text);
+        // Centred on x, moved onto the picture when it would leave it.
+        int x0 = std::clamp(x - w / 2, 0, std::max(0, maxX + 1 - w));
+        const bool clear = left ? x0 + w + gap <= titleEdge : x0 >= titleEdge + gap;
+        if (clear) {
+            Graph.SetTextJustify(LeftText, TopText);
+            Graph.OutTextXYext(x0, 0, text);
+            Graph.SetTextJustify(CenterText, TopText);
+            return;
+        }
+        // Too close: the caption without its unit ("R" of "R, m"), then none.
+        const int comma = text.indexOf(QLatin1Char(','));
+        text = comma > 0 ? text.left(comma) : QString();
+    }
 }
 
 void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL)

@@ -1007,6 +1007,78 @@ TEST_F(PseudoDraw, PaintDrawsMapFrameAxesAndLegend)
             ASSERT_NE(img.pixelColor(x, y), QColor(Qt::gray)) << x << "," << y;
 }
 
+TEST_F(PseudoDraw, ATitleWithUnderscoresShowsWholeAboveThePaintedMap)
+{
+    // A section named as its file, "line_2_dd-ABMN", painted with file
+    // names on: every pixel of the title, its underscores too, stands above
+    // the frame and the map, in each of the fonts the windows use.
+    SectGlobals.KeyTitle = false;
+    SectGlobals.KeyFileNames = true;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        for (int px : {11, 12, 14, 17}) {
+            Section s;
+            paintedSection(s);
+            s.Font = QFont(QString::fromLatin1(family));
+            s.Font.setPixelSize(px);
+            QImage img = grey(700, 200);
+            s.Paint(img, "line_2_dd-ABMN", "");
+            const QString title = s.TitleText("line_2_dd-ABMN", "");
+            ASSERT_EQ(title, " (line_2_dd-ABMN)");
+            Canvas c(700, 100, s.Font);
+            c.g.SetTextJustify(CenterText, TopText);
+            c.g.OutTextXY(350, 30, title);
+            const QImage cimg = c.done();
+            const int whole = inkPixels(cimg, 0, 0, 699, 99);
+            ASSERT_GT(whole, 0);
+            ASSERT_LT(c.g.TextWidth(title), s.Area.Right - s.Area.Left - 2);
+            EXPECT_EQ(inkPixels(img, s.Area.Left + 1, 0, s.Area.Right - 1, s.Area.Top - 2), whole)
+                << family << " " << px << " px";
+        }
+}
+
+TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTitleInNarrowSections)
+{
+    // Titles on, the window narrowed step by step: the caption "R, m" over
+    // the depth labels never comes within half a text height of the title;
+    // it is whole while there is room, then "R", then left out.
+    SectGlobals.KeyTitle = true;
+    auto ink = [](const QImage &img, int x1, int x2, int rows) { return inkPixels(img, x1, 0, x2, rows - 1); };
+    std::set<std::string> seen;
+    for (int w = 600; w >= 140; w -= 8) {
+        Section s;
+        paintedSection(s);
+        QImage img = grey(w, 200);
+        s.Paint(img, "a.dat", "");
+        if (s.Area.Right - s.Area.Left < 20)
+            break;
+        const QString title = s.TitleText("a.dat", "");
+        const int rows = s.Area.Top - s.th - 1; // above the top depth label
+        const int right = s.Area.Right;         // short of the legend's caption
+        // The title alone, where the window draws it.
+        Canvas t(w, 200, s.Font);
+        t.g.SetTextJustify(CenterText, TopText);
+        t.g.OutTextXY((s.Area.Left + s.Area.Right) / 2, 0, title);
+        const QImage alone = t.done();
+        int first = 0;
+        while (first < right && ink(alone, first, first, rows) == 0)
+            ++first;
+        // Nothing within half a text height left of the title's first ink.
+        EXPECT_EQ(ink(img, std::max(0, first - s.th), first - 1, rows), 0) << "width " << w;
+        // What stands left of the title is one of the caption's forms.
+        const int caption = ink(img, 0, right, rows) - ink(alone, 0, right, rows);
+        auto inkOf = [&](const char *text) {
+            Canvas c(w, 200, s.Font);
+            c.g.SetTextJustify(LeftText, TopText);
+            c.g.OutTextXYext(2, 0, QString::fromLatin1(text));
+            return ink(c.done(), 0, w - 1, rows);
+        };
+        std::string form = caption == 0 ? "none" : caption == inkOf("R, m") ? "R, m" : caption == inkOf("R") ? "R" : "?";
+        EXPECT_NE(form, "?") << "width " << w;
+        seen.insert(form);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"R, m", "R", "none"}));
+}
+
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)
 {
     Section s;

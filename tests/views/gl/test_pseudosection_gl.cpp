@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdlib>
@@ -196,4 +197,43 @@ TEST_F(PseudoGL, PaintedWindowWithoutOpenGLUsesTheSpacingAxis)
         for (int x = a.Left; x < a.Right; ++x)
             ASSERT_NE(px(img, x, y), clWhite) << x << "," << y;
     EXPECT_EQ(p.shown.size(), 1u);
+}
+
+TEST_F(PseudoGL, TheVerticalAxisUnderTopographyIsCaptionedAsAnElevation)
+{
+    // With titles on, the caption over the depth labels names the axis:
+    // an elevation under topography, the options' spacing caption without
+    // it (also when OpenGL fails and the section falls back to spacings).
+    struct Case
+    {
+        bool failGL;
+        const char *caption;
+    };
+    for (const Case c : {Case{false, "Alt, m"}, Case{true, "R, m"}}) {
+        ScriptedPrompter p;
+        PrompterScope scope(&p);
+        map_gl05::ResetGL();
+        if (c.failGL)
+            map_gl05::InjectGLFailure("the rendering context could not be created");
+        SectGlobals.KeyTitle = true;
+        TopoSection s(true);
+        const QImage img = paintWindow(s, c.failGL ? "pseudo_caption_spacing" : "pseudo_caption_altitude");
+        EXPECT_EQ(s.KeyUseTopo, !c.failGL);
+        EXPECT_EQ(s.DepthCaption(), QString::fromLatin1(c.caption));
+        // The caption alone, where the window draws it.
+        QImage ref(img.size(), QImage::Format_RGB32);
+        ref.fill(Qt::white);
+        QPainter rp(&ref);
+        rp.setFont(s.Font);
+        tGraphImulation g;
+        g.InitGraph(&rp, &ref, clWhite);
+        g.SetColor(clBlack);
+        g.SetTextJustify(CenterText, TopText);
+        g.OutTextXYext(s.Area.Left / 2, 0, QString::fromLatin1(c.caption));
+        rp.end();
+        // Rows above the top depth label, which stands centred on the frame.
+        for (int y = 0; y < s.Area.Top - s.th - 1; ++y)
+            for (int x = 0; x < s.Area.Left - 1; ++x)
+                ASSERT_EQ(img.pixel(x, y), ref.pixel(x, y)) << c.caption << " " << x << "," << y;
+    }
 }
