@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "datamodel/DerivedSections.h"
 #include "datamodel/Notify.h"
@@ -34,6 +35,7 @@
 #include "table/ui/IPchartForm.h"
 #include "views/Placement.h"
 #include "views/SectionOptions.h"
+#include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/SectionSet.h"
@@ -391,8 +393,11 @@ void TSectXform::ActionOptionExecute()
         return;
     SectControls.Font = Panel->font();
     SectionOptionDlg->setFont(font());
+    const bool fromFile = SectControls.FileBox;
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
+    if (fromFile && !SectControls.FileBox)
+        AutomaticRangeBack();
     for (int i = 1; i <= nWindows; ++i) {
         TPseudoForm *s = Pseudos[i];
         if (!s)
@@ -413,6 +418,21 @@ void TSectXform::ActionOptionExecute()
     for (int i = 1; i <= nWindows; ++i)
         if (Pseudos[i])
             Pseudos[i]->Repaint();
+}
+
+void TSectXform::AutomaticRangeBack()
+{
+    std::vector<tPseudoSection *> sections;
+    for (int i = 1; i <= nWindows; ++i)
+        if (Pseudos[i])
+            sections.push_back(Pseudos[i]);
+    const auto [lo, hi] = AutomaticResistivityRange(sections);
+    for (tPseudoSection *s : sections)
+        if (s->fSecType == Rok) {
+            s->MinR = s->KeyLogR ? lo : s->MinRD;
+            s->MaxR = s->KeyLogR ? hi : s->MaxRD;
+            s->KeyInit = true;
+        }
 }
 
 void TSectXform::Action1Execute(int Tag)
