@@ -628,10 +628,15 @@ QString TickLabelText(float v, double step)
 
 double LevelStep(const tLevels &Lev, int first, int last)
 {
-    if (last <= first)
-        return 0;
-    const double d = (static_cast<double>(Lev[last]) - Lev[first]) / (last - first);
-    return std::isfinite(d) ? d : 0;
+    // The least gap between neighbours (signed levels leave a double one
+    // around zero).
+    double step = 0;
+    for (int k = std::max(first, 0) + 1; k <= std::min<int>(last, static_cast<int>(tLevels::high())); ++k) {
+        const double d = static_cast<double>(Lev[k]) - Lev[k - 1];
+        if (d > 0 && std::isfinite(d) && (step == 0 || d < step))
+            step = d;
+    }
+    return step;
 }
 
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear)
@@ -642,6 +647,7 @@ std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double d
     const int s = std::max(1, static_cast<int>(std::ceil(thf / dy - 1e-9)));
     // Level k of the legend is Lev[first + k - 1]; the top one is k = nl.
     int anchor = nl;
+    bool symmetric = false;
     if (linear && s > 1) {
         const double step = std::fabs(LevelStep(Lev, first, first + nl - 1));
         for (int k = 1; k <= nl; ++k)
@@ -649,8 +655,17 @@ std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double d
                 anchor = k;
                 break;
             }
+        // Signed levels, symmetric about zero without a level there: the
+        // labels pair up, -v with v, the outermost ones among them.
+        symmetric = anchor == nl && nl % 2 == 0;
+        for (int k = 1; k <= nl / 2 && symmetric; ++k)
+            symmetric = std::fabs(Lev[first + k - 1] + Lev[first + nl - k]) <= step * 1e-3;
     }
-    for (int k = 1; k <= nl; ++k)
-        on[static_cast<std::size_t>(k)] = (anchor - k) % s == 0;
+    const int half = nl / 2;
+    for (int k = 1; k <= nl; ++k) {
+        const int j = k > half ? k - half : half + 1 - k; // place counted from zero
+        // The pair nearest zero, 2j - 1 bars apart, only when as far apart as the others.
+        on[static_cast<std::size_t>(k)] = symmetric ? (half - j) % s == 0 && 2 * j - 1 >= s : (anchor - k) % s == 0;
+    }
     return on;
 }

@@ -44,14 +44,16 @@ QString AxisLabelText(float v);
 // (112.5 with a step of 12.5, not 113). A step of 0 or one that is no
 // number gives AxisLabelText.
 QString TickLabelText(float v, double step);
-// The step of the evenly spaced levels first..last of a list (0 when fewer
-// than two).
+// The step of the levels first..last of a list: the least gap between
+// neighbours (0 when fewer than two).
 double LevelStep(const tLevels &Lev, int first, int last);
 // Which boundaries of a legend of nl levels (level k on the boundary below
 // bar nl - k + 1, dy pixels apart) get a label of thf pixels: every one when
 // there is room, else every s-th, s the least that leaves room, counted from
 // the level at zero when a linear legend has one (so that zero is labelled),
-// else from the top. labelled[k] for k = 1..nl (index 0 unused).
+// in pairs -v and v from the outermost ones when its levels are symmetric
+// about zero without one there, else from the top. labelled[k] for
+// k = 1..nl (index 0 unused).
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear);
 
 inline constexpr const char *CaptionArray = "Configuration of array";

@@ -610,6 +610,36 @@ TEST_F(PseudoDraw, ThinnedLegendLabelsKeepZero)
     EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
 }
 
+TEST_F(PseudoDraw, ThinnedLabelsOfASignedLegendComeInPairs)
+{
+    // A difference section's 18 levels, -30 .. 30 a third of ten apart
+    // without a level at zero, on bars of 8 pixels: every second boundary is
+    // labelled, the outermost first, so each value has its negative beside
+    // it (3.33 and -3.33, on neighbouring boundaries, have no room).
+    tLevels L;
+    int nl = 0;
+    Select_Level_Sign(30, -30, nl, 18, L);
+    ASSERT_EQ(nl, 18);
+    Legend l(10, 161); // 19 bars of 8 pixels
+    l.s.fSecType = Dif;
+    l.s.LevRo = L;
+    l.s.nl_rok = nl;
+    nFillMax_ = 19;
+    for (int i = 1; i <= 19; ++i)
+        SecColors[i] = RGBcolor(12 * i, 255 - 12 * i, 60);
+    const QImage img = l.draw(QStringLiteral("%"));
+    save(img, "pseudo_legend_signed_pairs");
+    ASSERT_LT(8, l.thf);
+    ASSERT_GE(16, l.thf);
+    const char *texts[] = {"30", "23.3", "16.7", "10", "-10", "-16.7", "-23.3", "-30"};
+    const int levelOf[] = {18, 16, 14, 12, 7, 5, 3, 1};
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 0; i < 8; ++i)
+        labels.push_back({10 + 8 * (19 - levelOf[i]), QString::fromLatin1(texts[i])});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
 TEST_F(PseudoDraw, PickedLabelsOfASignedLegendIncludeZero)
 {
     // 100 levels of a difference section, -10 .. 10 without a level at zero,
