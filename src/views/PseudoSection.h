@@ -134,11 +134,10 @@ public:
     void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
                    bool KeyLin, std::int32_t Color);
     void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);
-    // The depth caption in the title row, centred on x and kept on the
-    // picture, clear of the title's left (left) or right edge by half a
-    // text height at least: the whole caption, else its part before the
-    // comma, else nothing.
-    void DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int titleEdge, bool left);
+    // The depth caption in the title row within the columns lo..hi - 1 (and
+    // the picture), centred on x where that room allows: the whole caption,
+    // else its part before the comma, else nothing.
+    void DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int lo, int hi);
     // Posted values: crosses and texts of the measured cells.
     void PostValues(tGraphImulation &Graph);
     // Natural logarithm of a value; -1e10 at or below 1e-6.

@@ -344,11 +344,27 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         const int cx = (Area.Left + Area.Right) / 2;
         if (SectGlobals.KeyTitle) {
             Graph.OutTextXY(cx, 0, name);
-            // The depth captions beside the title, each kept clear of it.
-            const int half = name.isEmpty() ? 0 : Graph.TextWidth(name) / 2;
-            DepthCaptionAt(Graph, Zname, Area.Left / 2, cx - half, true);
-            if (KeyShowRight)
-                DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2, cx - half + Graph.TextWidth(name), false);
+            // The depth captions beside the title, each kept apart from it
+            // (by half a text height), from the depth labels that reach up
+            // into the title's line and from the legend's caption.
+            const int tw0 = name.isEmpty() ? 0 : Graph.TextWidth(name);
+            const int t0 = cx - tw0 / 2, t1 = t0 + tw0, gap = std::max(2, th);
+            const int rows = Graph.TextHeight(QStringLiteral("0"));
+            int leftLabels = Area.Left, rightLabels = Area.Right;
+            for (int i = 1; i <= nl_Y; ++i) {
+                if (Getycoord(Lev_Y[i]) - rows / 2 >= rows)
+                    continue; // below the title's line
+                const int lw = Graph.TextWidth(TickLabelText(Lev_Y[i], stepY));
+                if (SectGlobals.LeftAxis)
+                    leftLabels = std::min(leftLabels, Area.Left - (th / 2 + 1) - lw);
+                rightLabels = std::max(rightLabels, Area.Right + th / 2 + 1 + lw);
+            }
+            DepthCaptionAt(Graph, Zname, Area.Left / 2, 0, std::min(t0 - gap, leftLabels - 2));
+            if (KeyShowRight) {
+                const int legendCaption = KeyShowLegend ? Area.Right + dLastx + 2 : Graph.GetMaxX() + 1;
+                DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2,
+                               std::max(t1 + gap, rightLabels + 2), legendCaption - 2);
+            }
         } else if (SectGlobals.KeyFileNames)
             Graph.OutTextXY(cx, 0, name);
     }
@@ -359,24 +375,22 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         OutPickets(Area.Bottom + 1, Graph, Lev_X, nl_X);
 }
 
-void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int titleEdge, bool left)
+void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int lo, int hi)
 {
-    // A gap of half a text height between the caption and the title.
-    const int gap = std::max(2, th);
-    const int maxX = Graph.GetMaxX();
+    lo = std::max(lo, 0);
+    hi = std::min(hi, Graph.GetMaxX() + 1);
     QString text = Zname;
     for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
         const int w = Graph.TextWidthExt(text);
-        // Centred on x, moved onto the picture when it would leave it.
-        int x0 = std::clamp(x - w / 2, 0, std::max(0, maxX + 1 - w));
-        const bool clear = left ? x0 + w + gap <= titleEdge : x0 >= titleEdge + gap;
-        if (clear) {
+        if (w <= hi - lo) {
+            // Centred on x, moved into the room it has.
+            const int x0 = std::clamp(x - w / 2, lo, hi - w);
             Graph.SetTextJustify(LeftText, TopText);
             Graph.OutTextXYext(x0, 0, text);
             Graph.SetTextJustify(CenterText, TopText);
             return;
         }
-        // Too close: the caption without its unit ("R" of "R, m"), then none.
+        // No room: the caption without its unit ("R" of "R, m"), then none.
         const int comma = text.indexOf(QLatin1Char(','));
         text = comma > 0 ? text.left(comma) : QString();
     }

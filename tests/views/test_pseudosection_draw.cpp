@@ -1109,6 +1109,43 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTitleInNarrowSections)
     EXPECT_EQ(seen, (std::set<std::string>{"R, m", "R", "none"}));
 }
 
+TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
+{
+    // The top depth label stands centred on the frame and reaches up into
+    // the title's line: the caption "R, m" ends two columns or more before
+    // it, in each of the windows' fonts.
+    SectGlobals.KeyTitle = true;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int size : {11, 12, 14, 17}) {
+            SCOPED_TRACE(testing::Message() << family << " " << size);
+            auto paint = [&](const char *caption) {
+                SectControls.AB_2 = caption;
+                Section s;
+                paintedSection(s);
+                s.Font = QFont(QString::fromLatin1(family));
+                s.Font.setPixelSize(size);
+                QImage img = grey(500, 240);
+                s.Paint(img, "a.dat", "");
+                return std::make_pair(img, s.Area);
+            };
+            const auto [with, a] = paint("R, m");
+            const QImage without = paint("").first;
+            // Above the frame, left of the plot: the caption where the two
+            // pictures differ, the top label's ink in the one without it.
+            int captionRight = -1, labelLeft = a.Left;
+            for (int x = 0; x < a.Left - 1; ++x)
+                for (int y = 0; y < a.Top - 1; ++y) {
+                    if (with.pixel(x, y) != without.pixel(x, y))
+                        captionRight = std::max(captionRight, x);
+                    if (px(without, x, y) != clWhite)
+                        labelLeft = std::min(labelLeft, x);
+                }
+            ASSERT_GE(captionRight, 0) << "the caption is drawn";
+            EXPECT_LE(captionRight + 2, labelLeft);
+        }
+    SectControls.AB_2 = "R, m";
+}
+
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)
 {
     Section s;
