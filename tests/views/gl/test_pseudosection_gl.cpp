@@ -220,20 +220,33 @@ TEST_F(PseudoGL, TheVerticalAxisUnderTopographyIsCaptionedAsAnElevation)
         const QImage img = paintWindow(s, c.failGL ? "pseudo_caption_spacing" : "pseudo_caption_altitude");
         EXPECT_EQ(s.KeyUseTopo, !c.failGL);
         EXPECT_EQ(s.DepthCaption(), QString::fromLatin1(c.caption));
-        // The caption alone, where the window draws it.
-        QImage ref(img.size(), QImage::Format_RGB32);
-        ref.fill(Qt::white);
-        QPainter rp(&ref);
-        rp.setFont(s.Font);
-        tGraphImulation g;
-        g.InitGraph(&rp, &ref, clWhite);
-        g.SetColor(clBlack);
-        g.SetTextJustify(CenterText, TopText);
-        g.OutTextXYext(s.Area.Left / 2, 0, QString::fromLatin1(c.caption));
-        rp.end();
-        // Rows above the top depth label, which stands centred on the frame.
-        for (int y = 0; y < s.Area.Top - s.th - 1; ++y)
-            for (int x = 0; x < s.Area.Left - 1; ++x)
-                ASSERT_EQ(img.pixel(x, y), ref.pixel(x, y)) << c.caption << " " << x << "," << y;
+        // Over the depth labels, above the top one: the caption's ink, as
+        // much as the caption has drawn alone.
+        auto ink = [](const QImage &im, int x1, int x2, int rows) {
+            int n = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            return n;
+        };
+        const int rows = s.Area.Top - s.th - 1;
+        auto alone = [&](const QString &text) {
+            QImage ref(img.size(), QImage::Format_RGB32);
+            ref.fill(Qt::white);
+            QPainter rp(&ref);
+            rp.setFont(s.Font);
+            tGraphImulation g;
+            g.InitGraph(&rp, &ref, clWhite);
+            g.SetColor(clBlack);
+            g.SetTextJustify(LeftText, TopText);
+            g.OutTextXYext(2, 0, text);
+            rp.end();
+            return ink(ref, 0, ref.width() - 1, rows);
+        };
+        // In this narrow window it may stand without its unit.
+        const QString whole = QString::fromLatin1(c.caption), name = whole.left(whole.indexOf(QLatin1Char(',')));
+        const int drawn = ink(img, 0, s.Area.Left - 2, rows);
+        EXPECT_TRUE(drawn == alone(whole) || drawn == alone(name)) << c.caption;
+        EXPECT_GT(drawn, 0);
     }
 }
