@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "datamodel/Vari.h"
 #include "views/ArrayView.h"   // tArea
@@ -134,10 +135,12 @@ public:
     void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
                    bool KeyLin, std::int32_t Color);
     void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);
-    // The depth caption in the title row within the columns lo..hi - 1 (and
-    // the picture), centred on x where that room allows: the whole caption,
-    // else its part before the comma, else nothing.
-    void DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int lo, int hi);
+    // The depth caption in the title row within the columns room.first ..
+    // room.second - 1 (and the picture), centred on x where that room
+    // allows, else at the start of the other room: the whole caption, else
+    // its part before the comma, else nothing.
+    void DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, std::pair<int, int> room,
+                        std::pair<int, int> other);
     // Posted values: crosses and texts of the measured cells.
     void PostValues(tGraphImulation &Graph);
     // Natural logarithm of a value; -1e10 at or below 1e-6.

@@ -359,11 +359,14 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
                     leftLabels = std::min(leftLabels, Area.Left - (th / 2 + 1) - lw);
                 rightLabels = std::max(rightLabels, Area.Right + th / 2 + 1 + lw);
             }
-            DepthCaptionAt(Graph, Zname, Area.Left / 2, 0, std::min(t0 - gap, leftLabels - 2));
+            // Over the labels, or else beside the top one, over the plot.
+            const std::pair<int, int> over{0, std::min(t0 - gap, leftLabels - 2)};
+            const std::pair<int, int> beside{leftLabels < Area.Left ? Area.Left - th / 2 : Area.Left, t0 - gap};
+            DepthCaptionAt(Graph, Zname, Area.Left / 2, over, beside);
             if (KeyShowRight) {
                 const int legendCaption = KeyShowLegend ? Area.Right + dLastx + 2 : Graph.GetMaxX() + 1;
                 DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2,
-                               std::max(t1 + gap, rightLabels + 2), legendCaption - 2);
+                               {std::max(t1 + gap, rightLabels + 2), legendCaption - 2}, {0, 0});
             }
         } else if (SectGlobals.KeyFileNames)
             Graph.OutTextXY(cx, 0, name);
@@ -375,16 +378,21 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         OutPickets(Area.Bottom + 1, Graph, Lev_X, nl_X);
 }
 
-void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, int lo, int hi)
+void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, std::pair<int, int> room,
+                                    std::pair<int, int> other)
 {
-    lo = std::max(lo, 0);
-    hi = std::min(hi, Graph.GetMaxX() + 1);
+    const int maxX = Graph.GetMaxX() + 1;
+    room = {std::max(room.first, 0), std::min(room.second, maxX)};
+    other = {std::max(other.first, 0), std::min(other.second, maxX)};
     QString text = Zname;
     for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
         const int w = Graph.TextWidthExt(text);
-        if (w <= hi - lo) {
-            // Centred on x, moved into the room it has.
-            const int x0 = std::clamp(x - w / 2, lo, hi - w);
+        int x0 = -1;
+        if (w <= room.second - room.first)
+            x0 = std::clamp(x - w / 2, room.first, room.second - w); // centred on x where it can be
+        else if (w <= other.second - other.first)
+            x0 = other.first;
+        if (x0 >= 0) {
             Graph.SetTextJustify(LeftText, TopText);
             Graph.OutTextXYext(x0, 0, text);
             Graph.SetTextJustify(CenterText, TopText);

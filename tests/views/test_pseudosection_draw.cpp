@@ -1130,18 +1130,37 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
             };
             const auto [with, a] = paint("R, m");
             const QImage without = paint("").first;
-            // Above the frame, left of the plot: the caption where the two
-            // pictures differ, the top label's ink in the one without it.
-            int captionRight = -1, labelLeft = a.Left;
-            for (int x = 0; x < a.Left - 1; ++x)
+            // Above the frame: the caption where the two pictures differ,
+            // the top label's ink left of the plot in the one without it.
+            int c0 = with.width(), c1 = -1, l0 = a.Left, l1 = -1;
+            for (int x = 0; x < with.width(); ++x)
                 for (int y = 0; y < a.Top - 1; ++y) {
-                    if (with.pixel(x, y) != without.pixel(x, y))
-                        captionRight = std::max(captionRight, x);
-                    if (px(without, x, y) != clWhite)
-                        labelLeft = std::min(labelLeft, x);
+                    if (with.pixel(x, y) != without.pixel(x, y)) {
+                        c0 = std::min(c0, x);
+                        c1 = std::max(c1, x);
+                    }
+                    if (x < a.Left - 1 && px(without, x, y) != clWhite) {
+                        l0 = std::min(l0, x);
+                        l1 = std::max(l1, x);
+                    }
                 }
-            ASSERT_GE(captionRight, 0) << "the caption is drawn";
-            EXPECT_LE(captionRight + 2, labelLeft);
+            ASSERT_GE(c1, 0) << "the caption is drawn";
+            ASSERT_GE(l1, 0) << "the top label reaches up";
+            EXPECT_TRUE(c1 + 2 <= l0 || c0 >= l1 + 2) << c0 << ".." << c1 << " and " << l0 << ".." << l1;
+            // The whole caption where the wide window has room for it.
+            QFont f(QString::fromLatin1(family));
+            f.setPixelSize(size);
+            Canvas alone(500, 240, f);
+            alone.g.OutTextXYext(2, 0, QStringLiteral("R, m"));
+            const QImage im = alone.done();
+            int a0 = im.width(), a1 = -1;
+            for (int x = 0; x < im.width(); ++x)
+                for (int y = 0; y < im.height(); ++y)
+                    if (px(im, x, y) != clWhite) {
+                        a0 = std::min(a0, x);
+                        a1 = std::max(a1, x);
+                    }
+            EXPECT_EQ(c1 - c0, a1 - a0);
         }
     SectControls.AB_2 = "R, m";
 }
