@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "datamodel/NumberFormat.h"
+#include "datamodel/SectionFiles.h"
 #include "support/levels.h"
 #include "support/pictures.h"
 #include "views/PseudoSection.h"
@@ -1163,6 +1165,55 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
             EXPECT_EQ(c1 - c0, a1 - a0);
         }
     SectControls.AB_2 = "R, m";
+}
+
+TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
+{
+    // From 4 to 101 colours (the most the options' count and a colour file
+    // give), with ranges as "Edit levels" and a level file give them, over
+    // resistivity, chargeability and signed sections: the map is painted
+    // with its black contour lines and nothing stops it.
+    SectControls.ShowContours = true;
+    const std::string file = LevelFileText(0.5f, 2e5f);
+    const std::optional<tLevelFileRange> fromFile = ParseLevelFile(file);
+    ASSERT_TRUE(fromFile);
+    struct Range
+    {
+        double lo, hi;
+        bool log;
+    };
+    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {-80, 80, false}, {0, 1e-6, false}};
+    for (int colours : {4, 11, 51, 101})
+        for (tSectType kind : {Rok, Ip, Dif})
+            for (const Range &r : ranges) {
+                SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", " << r.lo << ".." << r.hi);
+                SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
+                nFillMax_ = colours;
+                Section s;
+                s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [kind](int i, int j) {
+                    const float v = std::pow(10.f, 0.4f * (i + j));
+                    return kind == Dif ? (i % 2 ? v : -v) : v;
+                });
+                s.fSecType = kind;
+                s.KeyLogR = kind == Rok;
+                s.KeyIP = kind == Ip;
+                s.MinX = 0;
+                s.MaxX = 60;
+                s.MaxY = 1;
+                s.MinY = 16;
+                if (!s.ApplyLevels(r.lo, r.hi, r.log))
+                    continue;
+                QImage img = grey(500, 300);
+                ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
+                EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
+                int black = 0;
+                for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
+                    for (int x = s.Area.Left; x < s.Area.Right; ++x)
+                        black += px(img, x, y) == clBlack;
+                if (s.nl_rok >= 2 && r.hi - r.lo > 1e-3) {
+                    EXPECT_GT(black, 0);
+                }
+            }
 }
 
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)
