@@ -389,11 +389,11 @@ void TSectXform::FormShow()
 
 void TSectXform::ActionOptionExecute()
 {
+    const bool fromFile = SectControls.FileBox; // the range the sections show now
     if (!SectionOptionDlg)
         return;
     SectControls.Font = Panel->font();
     SectionOptionDlg->setFont(font());
-    const bool fromFile = SectControls.FileBox;
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
     if (fromFile && !SectControls.FileBox)
