@@ -125,7 +125,10 @@ tClrResult readSurfer(const std::vector<std::string> &lines, int n)
             break;
         tStop s{};
         if (surferStop(lines[i], s))
-            stops.push_back(s); // a line that does not read is dropped
+            stops.push_back(s);
+        else if (stops.size() < 3)
+            return refused(BadSurferColors); // among the first stops a bad line spoils the map
+        // A line that does not read after three stops is dropped.
     }
     if (stops.size() < 2)
         return refused(BadSurferColors);

@@ -27,7 +27,10 @@ std::optional<tLevelFileRange> ParseLevelFile(const std::string &text);
 enum class tClrKind { Surfer = 1, Hex = 2, Dec = 3 };
 inline constexpr const char *ClrFilter =
     "Colors file of Surfer|*.clr|Colors RGB file (HEX)|*.clr|Colors RGB file (DEC)|*.clr";
-inline constexpr const char *BadClrFile = "Bad CLR file";
+// Says what the file must hold: the count of colours on the first line.
+inline constexpr const char *BadClrFile =
+    "Bad CLR file\nA HEX or DEC colour file gives the number of its colours, 4 to 100, on its first line and "
+    "one colour on each line after it.";
 inline constexpr const char *BadColorInClr = "Bad color in CLR file";
 inline constexpr const char *BadSurferFirstLine = "Bad first line in Surfer CLR file";
 inline constexpr const char *BadSurferColors = "Bad colors line in Surfer CLR file";
@@ -43,7 +46,8 @@ struct tClrResult
     std::string Message;              // empty when read; else the message to show
 };
 // n: the current number of colours (the Surfer map is resampled to it; 3..101).
-// A Surfer map needs two stops; positions outside the stops take the end
-// colours, channels are clamped to 0..255. A HEX or DEC file holds 4..100
+// A Surfer map needs two stops, and a line that does not read is refused
+// while fewer than three stops are held (later it is dropped); positions
+// outside the stops take the end colours, channels are clamped to 0..255. A HEX or DEC file holds 4..100
 // colours of 0..0xFFFFFF; a first line that is no integer is "Bad CLR file".
 tClrResult ParseClrFile(const std::string &text, tClrKind kind, int n);

@@ -155,8 +155,10 @@ void tArrayView::SelectScale(int w, int h, bool showNames)
         // the depth labels, right-aligned two pixels left of the plot, start
         // beyond it whatever the font's figures are like.
         int widest = 0;
+        const double stepY = LevelStep(Lev_Y, 1, nl_Y);
         for (int i = 1; i <= nl_Y; ++i)
-            widest = std::max(widest, fm.horizontalAdvance(AxisLabelText(std::fabs(Lev_Y[i]) < 0.01f ? 0.0f : Lev_Y[i])));
+            widest = std::max(widest,
+                              fm.horizontalAdvance(TickLabelText(std::fabs(Lev_Y[i]) < 0.01f ? 0.0f : Lev_Y[i], stepY)));
         Area.Left = std::max(Area.Left, 1 + fm.height() + 2 + widest + 2);
     }
     Area.Right = w - 2;
@@ -237,9 +239,7 @@ void tArrayView::Paint(QImage &picture, int legendWidth, const tArrayViewEnv &en
             QPainter lp(&BackGroundColor);
             lp.setFont(Font);
             GraphColor.InitGraph(&lp, &BackGroundColor, clWhite);
-            const auto m = Vari.smMode;
-            const bool signedLevels = !Vari.IPMode && (m == smMisfitRo || m == smMisfitIP);
-            OutColors(nl_rok, LevRo, GraphColor, env.ModeCaption, LinearMode(), signedLevels);
+            OutColors(nl_rok, LevRo, GraphColor, env.ModeCaption, LinearMode());
             lp.end();
             GraphColor.Canvas = nullptr;
         }
@@ -333,8 +333,7 @@ void tArrayView::Out_Map_X()
         Graph.Canvas->drawImage(Area.Left, Area.Top, BackGround);
 }
 
-void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const QString &title, bool linear,
-                           bool signedLevels)
+void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const QString &title, bool linear)
 {
     QPainter *c = G.Canvas;
     if (!c)
@@ -358,15 +357,21 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
 
     G.SetColor(clBlack);
     G.SetTextJustify(LeftText, CenterText);
+    // Labels of linear legends with the figures their step needs, zero as 0.
+    auto labelText = [linear](float v, double step) { return linear ? TickLabelText(v, step) : AxisLabelText(v); };
     if (dy >= 5) {
-        // One label per boundary, on the boundary below bar i.
+        // One label per boundary, on the boundary below bar i, where there
+        // is room for it; when there is not, every so many, zero among them.
         G.SetTextOpaque(true, G.Color);
+        const double step = LevelStep(Lev, 1, nl);
+        const std::vector<bool> labelled = LegendLabelled(Lev, 1, nl, dy, th, linear);
         int last = 0;
         bool first = true;
         for (int i = 1; i <= nl; ++i) {
+            const int k = nl - i + 1;
             const int y = Area.Top + static_cast<int>(RoundHalfEven(i * dy));
-            if (first || y - last >= th) {
-                G.OutTextXY(xc + 5, y, AxisLabelText(Lev[nl - i + 1]));
+            if (labelled[static_cast<std::size_t>(k)] && (first || y - last >= th)) {
+                G.OutTextXY(xc + 5, y, labelText(Lev[k], step));
                 last = y;
                 first = false;
             }
@@ -380,19 +385,20 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
         const int m = static_cast<int>(RoundHalfEven((nl - 1) * dy)) / th;
         tLevels T;
         int nt = 0;
+        // Linear legends, signed ones too, are labelled at multiples of a
+        // rounded step, zero among them when the range holds it.
         if (!linear)
             SelectLevel(100, hi, lo, nt, m, T);
-        else if (signedLevels)
-            Select_Level_Sign(hi, lo, nt, m, T);
         else
-            Select_Level_lin(hi, lo, nt, m, T);
+            Select_Level_Ticks(hi, lo, nt, m, T);
+        const double step = LevelStep(T, 1, nt);
         for (int i = 1; i <= nt; ++i) {
             const float t = T[i];
             const double yt = LegendTickY(t, nl, Lev, Area.Top, dy, linear);
             if (std::isnan(yt))
                 continue;
             const int y = static_cast<int>(RoundHalfEven(yt));
-            G.OutTextXY(xc + 5, y, AxisLabelText(t));
+            G.OutTextXY(xc + 5, y, labelText(t, step));
         }
     }
 
@@ -451,6 +457,8 @@ void tArrayView::Frame(tGraphImulation &G, int width)
         G.CloseVertFont();
     }
 
+    // Tick labels with the figures their step needs.
+    const double stepY = LevelStep(Lev_Y, 1, nl_Y), stepX = LevelStep(Lev_X, 1, nl_X);
     for (int i = 1; i <= nl_Y; ++i) {
         float v = Lev_Y[i];
         if (std::fabs(v) < 0.01f)
@@ -458,7 +466,7 @@ void tArrayView::Frame(tGraphImulation &G, int width)
         const int y = Getycoord(v);
         c->setPen(toQColor(clBlack));
         G.SetTextJustify(RightText, CenterText);
-        G.OutTextXY(Area.Left - 2, y, AxisLabelText(v));
+        G.OutTextXY(Area.Left - 2, y, TickLabelText(v, stepY));
         G.SetColor(clGray);
         if (KeyIso) {
             G.MyMoveTo(Area.Left, y);
@@ -487,7 +495,7 @@ void tArrayView::Frame(tGraphImulation &G, int width)
             G.MyMoveTo(x, Area.Top);
             G.MyLineTo(x, Area.Bottom);
         }
-        const QString t = AxisLabelText(v);
+        const QString t = TickLabelText(v, stepX);
         const int tw = fm.horizontalAdvance(t);
         const int left = x - tw / 2, right = left + tw;
         if (left > lastRight && right <= width) {
@@ -585,4 +593,79 @@ QString AxisLabelText(float v)
 {
     const std::string s = RealToStrFig(v, 0);
     return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
+
+QString TickLabelText(float v, double step)
+{
+    step = std::fabs(step);
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(v))
+        return AxisLabelText(v);
+    if (std::fabs(v) < step * 1e-3)
+        return QStringLiteral("0");
+    // The display text with the fewest extra figures that reads as the
+    // tick's value: within a fiftieth of the step (a third of ten reads
+    // 3.33, 112.5 does not read 113).
+    const double tol = step * 0.02;
+    for (int extra = 0; extra <= 3; ++extra) {
+        const std::string t = RealToStrFig(v, extra);
+        float back = 0;
+        if (StrToReal(t, back) && std::fabs(static_cast<double>(back) - v) <= tol)
+            return QString::fromLatin1(t.data(), static_cast<int>(t.size()));
+    }
+    // Plain decimals, as many as the step has.
+    int decimals = 0;
+    for (double scaled = step; decimals < 9 && std::fabs(scaled - std::round(scaled)) > scaled * 1e-4; scaled *= 10)
+        ++decimals;
+    std::string t = FixedDecimals(v, decimals);
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0')
+            t.pop_back();
+        if (t.back() == '.')
+            t.pop_back();
+    }
+    return QString::fromLatin1(t.data(), static_cast<int>(t.size()));
+}
+
+double LevelStep(const tLevels &Lev, int first, int last)
+{
+    // The least gap between neighbours (signed levels leave a double one
+    // around zero).
+    double step = 0;
+    for (int k = std::max(first, 0) + 1; k <= std::min<int>(last, static_cast<int>(tLevels::high())); ++k) {
+        const double d = static_cast<double>(Lev[k]) - Lev[k - 1];
+        if (d > 0 && std::isfinite(d) && (step == 0 || d < step))
+            step = d;
+    }
+    return step;
+}
+
+std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear)
+{
+    std::vector<bool> on(static_cast<std::size_t>(std::max(nl, 0)) + 1, false);
+    if (nl < 1 || !(dy > 0))
+        return on;
+    const int s = std::max(1, static_cast<int>(std::ceil(thf / dy - 1e-9)));
+    // Level k of the legend is Lev[first + k - 1]; the top one is k = nl.
+    int anchor = nl;
+    bool symmetric = false;
+    if (linear && s > 1) {
+        const double step = std::fabs(LevelStep(Lev, first, first + nl - 1));
+        for (int k = 1; k <= nl; ++k)
+            if (std::fabs(Lev[first + k - 1]) <= step * 1e-3) {
+                anchor = k;
+                break;
+            }
+        // Signed levels, symmetric about zero without a level there: the
+        // labels pair up, -v with v, the outermost ones among them.
+        symmetric = anchor == nl && nl % 2 == 0;
+        for (int k = 1; k <= nl / 2 && symmetric; ++k)
+            symmetric = std::fabs(Lev[first + k - 1] + Lev[first + nl - k]) <= step * 1e-3;
+    }
+    const int half = nl / 2;
+    for (int k = 1; k <= nl; ++k) {
+        const int j = k > half ? k - half : half + 1 - k; // place counted from zero
+        // The pair nearest zero, 2j - 1 bars apart, only when as far apart as the others.
+        on[static_cast<std::size_t>(k)] = symmetric ? (half - j) % s == 0 && 2 * j - 1 >= s : (anchor - k) % s == 0;
+    }
+    return on;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "datamodel/Vari.h"
 #include "views/Levels.h"
@@ -37,6 +38,23 @@ struct tArrayViewEnv
 // Axis and legend labels of the section views: the number text without
 // extra figures.
 QString AxisLabelText(float v);
+// The label of tick v on an axis or legend whose ticks are `step` apart: a
+// value within a thousandth of the step from zero reads 0, and the text has
+// as many figures as the step needs for each tick to read as its own value
+// (112.5 with a step of 12.5, not 113). A step of 0 or one that is no
+// number gives AxisLabelText.
+QString TickLabelText(float v, double step);
+// The step of the levels first..last of a list: the least gap between
+// neighbours (0 when fewer than two).
+double LevelStep(const tLevels &Lev, int first, int last);
+// Which boundaries of a legend of nl levels (level k on the boundary below
+// bar nl - k + 1, dy pixels apart) get a label of thf pixels: every one when
+// there is room, else every s-th, s the least that leaves room, counted from
+// the level at zero when a linear legend has one (so that zero is labelled),
+// in pairs -v and v from the outermost ones when its levels are symmetric
+// about zero without one there, else from the top. labelled[k] for
+// k = 1..nl (index 0 unused).
+std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear);
 
 inline constexpr const char *CaptionArray = "Configuration of array";
 inline constexpr const char *CaptionData = "Data and quadripoles configuration";
@@ -106,8 +124,9 @@ public:
 protected:
     // Colour map of the grid into BackGround, then onto the plot (Graph).
     void Out_Map_X();
-    void OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const QString &title, bool linear,
-                   bool signedLevels);
+    // The legend: bars, labels (linear ones, signed ones too, at rounded
+    // multiples, zero among them) and its title.
+    void OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const QString &title, bool linear);
     void Frame(tGraphImulation &G, int width);
     void DrawMarks(tGraphImulation &G, const tArrayViewEnv &env, int k);
 };

@@ -1,6 +1,7 @@
 #include "views/IsoLines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -152,10 +153,12 @@ void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int 
     VectYs Ys, Xs;
     NewGrid(Y[1], Y[2], nYs, Ys);
 
-    // The sentinel that ends the list: the first element at +1e30.
+    // The sentinel that ends the list: the first element at +1e30, or the
+    // end of the table when its levels fill it to the last element.
     const float *lev = Lev.data() - Lev.low();
+    constexpr int tableEnd = static_cast<int>(tLevels::high()) + 1;
     int nSent = 1;
-    while (!(Lev[nSent] >= LevelAbove))
+    while (nSent < tableEnd && !(Lev[nSent] >= LevelAbove))
         ++nSent;
 
     auto rows = std::make_unique<tV_Matr>();
@@ -164,10 +167,17 @@ void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int 
     tLevels Lev1;
 
     for (int j = 2; j <= nX; ++j) {
+        // A cell with a corner that is no number has no surface to cut.
+        if (!std::isfinite(Z[j - 1][1]) || !std::isfinite(Z[j][1]) || !std::isfinite(Z[j - 1][2]) ||
+            !std::isfinite(Z[j][2]))
+            continue;
         float MaxZ = 0, MinZ = 0;
         MaxMin(Z[j - 1][1], Z[j][1], Z[j - 1][2], Z[j][2], MaxZ, MinZ);
-        MaxZ *= 1.00002f;
-        MinZ *= 0.99999f;
+        // The cell's range widened a little by the size of its ends, alike
+        // for negative and positive values, so that a level on a corner's
+        // value is traced.
+        MaxZ += std::fabs(MaxZ) * 0.00002f;
+        MinZ -= std::fabs(MinZ) * 0.00001f;
 
         // nb: the first level at or above MinZ; ne: the last one below MaxZ
         // (the first index from 1 with Lev[ne + 1] >= MaxZ). The levels

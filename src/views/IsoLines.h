@@ -54,6 +54,9 @@ void Isoline(const tV_Matr &v, int n, int nL, const tLevels &Lev, tGraphImulatio
 // The contours of one strip of nX columns (at most nIsoColMax): Z[i] holds
 // the two rows' values of column i, X[i] its pixel x, Y the rows' pixel y.
 // Columns at the same x and rows at the same y are moved 0.01 pixel apart
-// (in X and Y). Only levels within a cell's value range are traced; the
-// level list's sentinel ends every search, so nL is not needed.
+// (in X and Y). Only levels within a cell's value range (widened by a few
+// millionths of its ends' size, alike for either sign) are traced; a cell
+// with a corner that is no finite number draws nothing. The level list's
+// sentinel, or the end of the table when the levels fill it, ends every
+// search, so nL is not needed.
 void IzoLin(const pMatr &Z, int nX, VectX &X, VectY &Y, const tLevels &Lev, int nL, tGraphImulation &Graph);

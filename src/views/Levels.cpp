@@ -191,14 +191,15 @@ void SelectLevel(int IsoInDecMax, float Max, float Min, int &nL, int nMax, tLeve
     closeList(Lev, nL);
 }
 
-void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev)
+namespace {
+
+// The bounds and the step of the rounded linear levels: false when the
+// bounds are no numbers.
+bool linearRange(float Max, float Min, int &nMax, double &lo, double &hi, double &p, double &step)
 {
     nMax = std::min(nMax, nLevelMax);
-    if (!finite2(Min, Max)) {
-        noLevels(Lev, nL);
-        return;
-    }
-    double lo, hi;
+    if (!finite2(Min, Max))
+        return false;
     if (Min == Max) {
         lo = static_cast<double>(Min) - 1;
         hi = static_cast<double>(Max) + 1;
@@ -216,10 +217,21 @@ void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev)
         nMax = 2;
 
     const double d = (hi - lo) / (nMax - 1);
-    const double p = powerBelow(d);
+    p = powerBelow(d);
     const double ratio = d / p;
-    const double step = LinSteps[stepIndex(ratio)] * p;
+    step = LinSteps[stepIndex(ratio)] * p;
+    return true;
+}
 
+} // namespace
+
+void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev)
+{
+    double lo = 0, hi = 0, p = 1, step = 1;
+    if (!linearRange(Max, Min, nMax, lo, hi, p, step)) {
+        noLevels(Lev, nL);
+        return;
+    }
     double x0 = std::trunc(lo / p / 10);
     if (lo <= 0)
         x0 -= 1;
@@ -227,13 +239,34 @@ void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev)
     const double tol = std::min(1e-8, step * 1e-3);
     for (int guard = 0; x0 < lo - tol && guard < 1000; ++guard)
         x0 += step;
-    const double snap = std::min(1e-6, step * 1e-3);
+    // A level within rounding of zero (a step of 3.333333 is not a third
+    // of ten) is zero.
+    const double snap = step * 1e-3;
 
     nL = 0;
     for (double lev = x0; lev <= hi && nL < nMax; lev = x0 + nL * step) {
         ++nL;
         Lev[nL] = std::fabs(lev) < snap ? 0.0f : static_cast<float>(lev);
     }
+    closeList(Lev, nL);
+}
+
+void Select_Level_Ticks(float Max, float Min, int &nL, int nMax, tLevels &Lev)
+{
+    double lo = 0, hi = 0, p = 1, step = 1;
+    if (!linearRange(Max, Min, nMax, lo, hi, p, step)) {
+        noLevels(Lev, nL);
+        return;
+    }
+    const double tol = std::min(1e-8, step * 1e-3);
+    const double k0 = std::ceil((lo - tol) / step), k1 = std::floor((hi + tol) / step);
+    nL = 0;
+    if (!std::isfinite(k0) || !std::isfinite(k1)) {
+        closeList(Lev, nL);
+        return;
+    }
+    for (double k = k0; k <= k1 && nL < nMax; k += 1)
+        Lev[++nL] = static_cast<float>(k * step);
     closeList(Lev, nL);
 }
 

@@ -24,6 +24,9 @@ void SelectLevelMinMax(float Max, float Min, int &nL, int nMax, tLevels &Lev);
 void SelectLevel(int IsoInDecMax, float Max, float Min, int &nL, int nMax, tLevels &Lev);
 // Rounded linear levels (steps 1, 1.25, 2, 2.5, 3.33, 5, 7.5 times a power of ten).
 void Select_Level_lin(float Max, float Min, int &nL, int nMax, tLevels &Lev);
+// The levels of Select_Level_lin's step that are whole multiples of it, so
+// that zero is one of them whenever the range holds it: tick values for labels.
+void Select_Level_Ticks(float Max, float Min, int &nL, int nMax, tLevels &Lev);
 // Linear levels symmetric about zero, an even count, no level at zero.
 void Select_Level_Sign(float Max, float Min, int &nL, int nMax, tLevels &Lev);
 

@@ -278,6 +278,13 @@ double scaleOver(double pixels, double span, double unitSign)
 
 } // namespace
 
+int TitleRows(const QFontMetrics &fm)
+{
+    // The deepest ink of a line: underscores, descenders, brackets.
+    const QRect ink = fm.boundingRect(QStringLiteral("_gjpqy()[]|"));
+    return std::max(fm.height(), fm.ascent() + ink.bottom() + 1);
+}
+
 void tPseudoSection::SelectScale(int w, int h)
 {
     const tSectionGlobals &g = SectGlobals;
@@ -313,7 +320,9 @@ void tPseudoSection::SelectScale(int w, int h)
     if (ipTime)
         Area.Top = 1;
     else
-        Area.Top = g.KeyTitle || g.KeyFileNames ? 2 * th + 1 : th;
+        // The title's whole line, its underscores and descenders too (whose
+        // ink may reach below the font's height), stands above the frame.
+        Area.Top = g.KeyTitle || g.KeyFileNames ? std::max(2 * th + 1, TitleRows(fm) + 1) : th;
     if (ipTime)
         Area.Bottom = h - 1;
     else {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "datamodel/Vari.h"
 #include "views/ArrayView.h"   // tArea
@@ -26,6 +27,12 @@ enum class tValue { Auto = 0, t2 = 1, t1 = 2, No = 3 }; // "Values ...": "Auto",
 
 inline constexpr int MinHeight = 25;       // smallest height and width that is painted
 inline constexpr int NoSubset = -1000;     // numbFile of a section without a subset of its own
+inline constexpr const char *ElevationCaption = "Alt, m"; // the vertical axis under topography (altitude)
+
+class QFontMetrics;
+// Rows from the top of a line of text in the font down to its deepest ink
+// (at least the font's height): the room a title needs above the frame.
+int TitleRows(const QFontMetrics &fm);
 
 class tPseudoSection
 {
@@ -129,6 +136,12 @@ public:
     void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
                    bool KeyLin, std::int32_t Color);
     void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);
+    // The depth caption in the title row within the columns room.first ..
+    // room.second - 1 (and the picture), centred on x where that room
+    // allows, else at the start of the other room: the whole caption, else
+    // its part before the comma, else nothing.
+    void DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, std::pair<int, int> room,
+                        std::pair<int, int> other);
     // Posted values: crosses and texts of the measured cells.
     void PostValues(tGraphImulation &Graph);
     // Natural logarithm of a value; -1e10 at or below 1e-6.
@@ -144,6 +157,9 @@ public:
     std::string SaveDataRefusal() const;
     // Legend caption by the section's kind.
     QString LegendCaption() const;
+    // Caption of the vertical axis: the options' depth caption ("R, m"), or
+    // ElevationCaption under topography.
+    QString DepthCaption() const;
 
 protected:
     // Strip arrays of one run of strip j.

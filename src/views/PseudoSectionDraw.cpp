@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "datamodel/NumberFormat.h"
 #include "views/IsoLines.h"
@@ -95,6 +96,14 @@ QString tPseudoSection::LegendCaption() const
     case Dif: break;
     }
     return QStringLiteral("%");
+}
+
+QString tPseudoSection::DepthCaption() const
+{
+    // Under topography the vertical axis is an elevation, not a spacing.
+    if (KeyUseTopo)
+        return QString::fromLatin1(ElevationCaption);
+    return QString::fromStdString(SectControls.AB_2);
 }
 
 QString tPseudoSection::TitleText(const QString &caption, const QString &hint) const
@@ -309,6 +318,9 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
     Graph.MyLineTo(Area.Left - 1, Area.Bottom);
     Graph.MyLineTo(Area.Left - 1, Area.Top - 1);
 
+    // Linear depth and elevation ticks are labelled with the figures their
+    // step needs; logarithmic ones as they are.
+    const double stepY = KeyLog ? 0.0 : LevelStep(Lev_Y, 1, nl_Y);
     for (int i = 1; i <= nl_Y; ++i) {
         const float v = Lev_Y[i];
         const int y = Getycoord(v);
@@ -316,13 +328,14 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         Graph.MyLineTo(Area.Left - th / 2, y);
         Graph.MyMoveTo(Area.Right, y);
         Graph.MyLineTo(Area.Right + th / 2, y);
+        const QString t = TickLabelText(v, stepY);
         if (SectGlobals.LeftAxis) {
             Graph.SetTextJustify(RightText, CenterText);
-            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, AxisLabelText(v));
+            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, t);
         }
         if (KeyShowRight) {
             Graph.SetTextJustify(LeftText, CenterText);
-            Graph.OutTextXY(Area.Right + th / 2 + 1, y, AxisLabelText(v));
+            Graph.OutTextXY(Area.Right + th / 2 + 1, y, t);
         }
     }
 
@@ -330,13 +343,35 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         // The title's line starts at the window's top row: two rows higher,
         // as the old layout had it, cut the tops of its letters.
         Graph.SetTextJustify(CenterText, TopText);
+        const int cx = (Area.Left + Area.Right) / 2;
         if (SectGlobals.KeyTitle) {
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
-            Graph.OutTextXYext(Area.Left / 2, 0, Zname);
-            if (KeyShowRight)
-                Graph.OutTextXYext(Area.Right + (th + tw) / 2, 0, Zname);
+            Graph.OutTextXY(cx, 0, name);
+            // The depth captions beside the title, each kept apart from it
+            // (by half a text height), from the depth labels that reach up
+            // into the title's line and from the legend's caption.
+            const int tw0 = name.isEmpty() ? 0 : Graph.TextWidth(name);
+            const int t0 = cx - tw0 / 2, t1 = t0 + tw0, gap = std::max(2, th);
+            const int rows = Graph.TextHeight(QStringLiteral("0"));
+            int leftLabels = Area.Left, rightLabels = Area.Right;
+            for (int i = 1; i <= nl_Y; ++i) {
+                if (Getycoord(Lev_Y[i]) - rows / 2 >= rows)
+                    continue; // below the title's line
+                const int lw = Graph.TextWidth(TickLabelText(Lev_Y[i], stepY));
+                if (SectGlobals.LeftAxis)
+                    leftLabels = std::min(leftLabels, Area.Left - (th / 2 + 1) - lw);
+                rightLabels = std::max(rightLabels, Area.Right + th / 2 + 1 + lw);
+            }
+            // Over the labels, or else beside the top one, over the plot.
+            const std::pair<int, int> over{0, std::min(t0 - gap, leftLabels - 2)};
+            const std::pair<int, int> beside{leftLabels < Area.Left ? Area.Left - th / 2 : Area.Left, t0 - gap};
+            DepthCaptionAt(Graph, Zname, Area.Left / 2, over, beside);
+            if (KeyShowRight) {
+                const int legendCaption = KeyShowLegend ? Area.Right + dLastx + 2 : Graph.GetMaxX() + 1;
+                DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2,
+                               {std::max(t1 + gap, rightLabels + 2), legendCaption - 2}, {0, 0});
+            }
         } else if (SectGlobals.KeyFileNames)
-            Graph.OutTextXY((Area.Left + Area.Right) / 2, 0, name);
+            Graph.OutTextXY(cx, 0, name);
     }
 
     if (KeyShowLegend)
@@ -345,12 +380,39 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         OutPickets(Area.Bottom + 1, Graph, Lev_X, nl_X);
 }
 
+void tPseudoSection::DepthCaptionAt(tGraphImulation &Graph, const QString &Zname, int x, std::pair<int, int> room,
+                                    std::pair<int, int> other)
+{
+    const int maxX = Graph.GetMaxX() + 1;
+    room = {std::max(room.first, 0), std::min(room.second, maxX)};
+    other = {std::max(other.first, 0), std::min(other.second, maxX)};
+    QString text = Zname;
+    for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
+        const int w = Graph.TextWidthExt(text);
+        int x0 = -1;
+        if (w <= room.second - room.first)
+            x0 = std::clamp(x - w / 2, room.first, room.second - w); // centred on x where it can be
+        else if (w <= other.second - other.first)
+            x0 = other.first;
+        if (x0 >= 0) {
+            Graph.SetTextJustify(LeftText, TopText);
+            Graph.OutTextXYext(x0, 0, text);
+            Graph.SetTextJustify(CenterText, TopText);
+            return;
+        }
+        // No room: the caption without its unit ("R" of "R, m"), then none.
+        const int comma = text.indexOf(QLatin1Char(','));
+        text = comma > 0 ? text.left(comma) : QString();
+    }
+}
+
 void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL)
 {
     Graph.SetColor(clBlack);
     Graph.SetTextJustify(CenterText, TopText);
     // The labels of a turned profile follow each other leftwards.
     const bool turned = ScaleX < 0;
+    const double step = LevelStep(LevP, 1, nL);
     int last = 0;
     for (int i = 1; i <= nL; ++i) {
         float v = LevP[i];
@@ -359,7 +421,7 @@ void tPseudoSection::OutPickets(int y, tGraphImulation &Graph, const tLevels &Le
         const int x = GetXcoord(v);
         Graph.MyMoveTo(x, y);
         Graph.MyLineTo(x, y + th / 2);
-        const QString t = AxisLabelText(v);
+        const QString t = TickLabelText(v, step);
         const int half = Graph.TextWidth(t) / 2;
         if (half >= std::abs(x - last))
             continue;
@@ -392,15 +454,21 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
 
     Graph.SetColor(clBlack);
     Graph.SetTextJustify(LeftText, CenterText);
+    // Labels of linear legends with the figures their step needs, zero as 0.
+    auto labelText = [KeyLin](float v, double step) { return KeyLin ? TickLabelText(v, step) : AxisLabelText(v); };
     if (dy >= 5) {
-        // One label per boundary, where there is room for it.
+        // One label per boundary where there is room for it; when there is
+        // not, every so many, zero among them.
         Graph.SetTextOpaque(true, Color);
+        const double step = LevelStep(Lev, nLevelsShift + 1, nLevelsShift + nl);
+        const std::vector<bool> labelled = LegendLabelled(Lev, nLevelsShift + 1, nl, dy, thf, KeyLin);
         int last = 0;
         for (int i = 1; i <= nl; ++i) {
+            const int k = nl - i + 1;
             const int y = Rect.Top + roundInt(i * dy);
-            if (y - last < thf)
+            if (!labelled[static_cast<std::size_t>(k)] || y - last < thf)
                 continue;
-            Graph.OutTextXY(xc + 5, y, AxisLabelText(Lev[nLevelsShift + nl - i + 1]));
+            Graph.OutTextXY(xc + 5, y, labelText(Lev[nLevelsShift + k], step));
             last = y;
         }
         Graph.SetTextOpaque(false, Color);
@@ -420,18 +488,19 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
             tLevels T;
             T.fill(0);
             int nt = 0;
+            // Linear legends, signed ones too, are labelled at multiples of
+            // a rounded step, zero among them when the range holds it.
             if (logarithmic)
                 SelectLevel(100, last, first, nt, m, T);
-            else if (fSecType == Dif || fSecType == Dif_IP)
-                Select_Level_Sign(last, first, nt, m, T);
             else
-                Select_Level_lin(last, first, nt, m, T);
+                Select_Level_Ticks(last, first, nt, m, T);
+            const double step = LevelStep(T, 1, nt);
             for (int i = 1; i <= nt; ++i) {
                 const float v = T[i];
                 const double y = tArrayView::LegendTickY(v, first, last, nl, Rect.Top, dy, KeyLin);
                 if (!std::isfinite(y))
                     continue;
-                Graph.OutTextXY(xc + 5, roundInt(y), AxisLabelText(v));
+                Graph.OutTextXY(xc + 5, roundInt(y), labelText(v, step));
             }
         }
     }
@@ -510,7 +579,7 @@ void tPseudoSection::Paint(QImage &picture, const QString &caption, const QStrin
     }
     // The frame, axes and legend are drawn at every paint; the map is the
     // stored picture.
-    Signat_Z(Graph, title, QString::fromStdString(SectControls.AB_2));
+    Signat_Z(Graph, title, DepthCaption());
     if (KeyPost != tPost::Post && !BackGround.isNull())
         p.drawImage(Area.Left, Area.Top, BackGround);
     if (KeyPost != tPost::Map)

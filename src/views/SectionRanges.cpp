@@ -8,14 +8,11 @@ bool isIP(const tPseudoSection &s) { return s.fSecType == Ip || s.fSecType == IP
 
 } // namespace
 
-tRangeResult CommonSectionRanges(const std::vector<tPseudoSection *> &sections, const tRangeChoice &c)
+std::pair<float, float> AutomaticResistivityRange(const std::vector<tPseudoSection *> &sections)
 {
-    tRangeResult r;
     const std::size_t n = sections.size();
     if (n == 0)
-        return r;
-
-    // Resistivity.
+        return {1, 1000};
     std::size_t first = 0;
     if (sections[0]->KeyEmpty)
         for (std::size_t i = 0; i < n; ++i)
@@ -31,6 +28,18 @@ tRangeResult CommonSectionRanges(const std::vector<tPseudoSection *> &sections, 
             hi = std::max(hi, s.MaxRD);
         }
     }
+    return {lo, hi};
+}
+
+tRangeResult CommonSectionRanges(const std::vector<tPseudoSection *> &sections, const tRangeChoice &c)
+{
+    tRangeResult r;
+    const std::size_t n = sections.size();
+    if (n == 0)
+        return r;
+
+    // Resistivity.
+    auto [lo, hi] = AutomaticResistivityRange(sections);
     if (c.KeyModal && c.FixedRange) {
         lo = c.Min;
         hi = c.max;

@@ -4,6 +4,7 @@
 // the sections share their x range, one chargeability range over the IP
 // sections. Works on the sections without their windows.
 
+#include <utility>
 #include <vector>
 
 #include "views/PseudoSection.h"
@@ -34,3 +35,8 @@ struct tRangeResult
 // sections from 3 on; every IP section gets it. Sections whose range
 // changed are rebuilt at their next paint.
 tRangeResult CommonSectionRanges(const std::vector<tPseudoSection *> &sections, const tRangeChoice &c);
+// The resistivity range of the data as above (from the first section, or the
+// first non-empty logarithmic one when that is empty, widened by every
+// further non-empty logarithmic section): what a fill gives without the
+// options' fixed range.
+std::pair<float, float> AutomaticResistivityRange(const std::vector<tPseudoSection *> &sections);

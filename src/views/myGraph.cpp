@@ -146,15 +146,13 @@ void tGraphImulation::OutTextXYext(int x, int y, const std::string &Txt)
     OutTextXYext(x, y, QString::fromLatin1(Txt));
 }
 
-void tGraphImulation::OutTextXYext(int x, int y, const QString &Txt)
+namespace {
+
+// The pieces of a text with symbol tokens and subscripts in the font
+// `saved` (savedPx pixels high) on device dev, and their total advance tw.
+std::vector<Piece> textPieces(const QString &Txt, const QFont &saved, int savedPx, QPaintDevice *dev, int &tw)
 {
-    if (!Canvas || Txt.isEmpty())
-        return;
-    const QFont saved = Canvas->font();
-    QPaintDevice *dev = Canvas->device();
-    const int savedPx = pixelSizeOf(Canvas, saved);
-    const int Th = QFontMetrics(saved, dev).height();
-    int tw = 0;
+    tw = 0;
     std::vector<Piece> pieces;
     constexpr std::size_t maxPieces = 20;
 
@@ -204,6 +202,30 @@ void tGraphImulation::OutTextXYext(int x, int y, const QString &Txt)
         pieces.push_back({st, saved, width(saved, st)});
         tw += pieces.back().advance;
     }
+    return pieces;
+}
+
+} // namespace
+
+int tGraphImulation::TextWidthExt(const QString &Txt) const
+{
+    if (!Canvas || Txt.isEmpty())
+        return 0;
+    int tw = 0;
+    textPieces(Txt, Canvas->font(), pixelSizeOf(Canvas, Canvas->font()), Canvas->device(), tw);
+    return tw;
+}
+
+void tGraphImulation::OutTextXYext(int x, int y, const QString &Txt)
+{
+    if (!Canvas || Txt.isEmpty())
+        return;
+    const QFont saved = Canvas->font();
+    QPaintDevice *dev = Canvas->device();
+    const int savedPx = pixelSizeOf(Canvas, saved);
+    const int Th = QFontMetrics(saved, dev).height();
+    int tw = 0;
+    const std::vector<Piece> pieces = textPieces(Txt, saved, savedPx, dev, tw);
 
     x += ViewPort.x1;
     y += ViewPort.y1;

@@ -111,6 +111,8 @@ public:
 
     // Text metrics in the painter's current font.
     int TextWidth(const QString &s) const;
+    // The width OutTextXYext gives a text (its symbols and subscripts).
+    int TextWidthExt(const QString &s) const;
     int TextHeight(const QString &s) const;
 
     // The Unicode glyph of a symbol token ("Rho", "OHm", "Etta", "Phi",

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <set>
 
 #include "datamodel/Derive.h"
+#include "support/pictures.h"
 #include "support/synthetic.h"
 #include "views/ArrayView.h"
 
@@ -309,6 +312,51 @@ TEST_F(ArrayViewTest, DepthLabelsStayClearOfTheSpacingLabel)
         EXPECT_GT(right, x) << c.step;
         EXPECT_LE(right, w.Area.Left - 2) << c.step;
     }
+}
+
+TEST_F(ArrayViewTest, PicketLabelsReadTheValuesOfTicksEvery7_5m)
+{
+    // 24 electrodes 5 m apart (0 .. 115 m) on a view wide enough for ticks
+    // every 7.5 m: the labels read 0, 7.5, 15, ..., 112.5 as the ticks' own
+    // values, not 8, 23, 38 or 113.
+    loadWenner();
+    int width = 0;
+    QImage pic;
+    for (int w = 500; w <= 1600 && width == 0; w += 10) {
+        pic = QImage(w, 300, QImage::Format_RGB32);
+        v.keyInit = true;
+        v.Paint(pic, 120, env);
+        if (v.nl_X >= 2 && v.Lev_X[2] - v.Lev_X[1] == 7.5f)
+            width = w;
+    }
+    ASSERT_GT(width, 0);
+    pic.save(pictureDir() + "/arrayview_ticks_7_5.png");
+    // The expected labels, each clear of the one before it, drawn alone.
+    QImage ref(pic.size(), QImage::Format_RGB32);
+    ref.fill(Qt::white);
+    QPainter p(&ref);
+    p.setFont(v.Font);
+    tGraphImulation g;
+    g.InitGraph(&p, &ref, clWhite);
+    g.SetColor(clBlack);
+    g.SetTextJustify(CenterText, TopText);
+    const QFontMetrics fm(v.Font, &ref);
+    int lastRight = 0, drawn = 0;
+    for (int i = 1; i <= v.nl_X; ++i) {
+        const QString t = QString::number(7.5 * (i - 1) + v.Lev_X[1], 'g', 6);
+        const int x = v.GetXcoord(v.Lev_X[i] - Vari.ShiftX), tw = fm.horizontalAdvance(t);
+        const int left = x - tw / 2;
+        if (left > lastRight && left + tw <= width) {
+            g.OutTextXY(x, v.Area.Bottom + 1, t);
+            lastRight = left + tw;
+            ++drawn;
+        }
+    }
+    p.end();
+    EXPECT_GE(drawn, 5);
+    for (int y = v.Area.Bottom + 1; y < pic.height(); ++y)
+        for (int x = v.Area.Left; x < v.Area.Right; ++x)
+            ASSERT_EQ(pic.pixel(x, y), ref.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(ArrayViewTest, DeepestLevelIsDrawnInsideTheFrame)

@@ -255,39 +255,100 @@ TEST(IsoLines, StripOfMoreThan255Columns)
     EXPECT_THROW(IzoLin(*tooLong.Z, 1001, tooLong.X, tooLong.Y, levels({1}), 1, c.g), RangeError);
 }
 
-TEST(IsoLines, NegativeValuesNarrowTheCellsRange)
+TEST(IsoLines, NegativeAndPositiveValuesDrawAlike)
 {
-    // The factors 1.00002 (largest corner) and 0.99999 (smallest) widen a
-    // positive range and narrow a negative one: a level on the upper edge of
-    // a cell (the largest value) with a level below it, or on the lower edge
-    // (the smallest value), is traced along that edge for positive values and
-    // left out for the mirrored negative ones.
+    // A level on the largest or the smallest value of a cell is traced
+    // along that edge, for negative values as for positive ones: each row
+    // of the table and its mirror image (values and levels negated, so the
+    // edges change places) draw the same line.
     struct Row
     {
         float top, bottom;
         std::vector<float> lev;
-        int edgeY; // the row drawn along, or -1 for nothing
+        int edgeY; // the row drawn along
     };
     const std::vector<Row> cases = {
-        {2, 1, {0.5f, 2}, 1},   // a level on the largest value
-        {-1, -2, {-3, -1}, -1}, // the same, negative
-        {-1, -2, {-1}, 1},      // as the first level it is always taken into the cell
-        {2, 1, {1, 3}, 6},      // a level on the smallest value
-        {-1, -2, {-2, 0}, -1},  // the same, negative
+        {5, 8, {5}, 1},         // the level on the smallest value, the upper row
+        {-8, -5, {-8}, 1},      // the same, negative: the level on the smallest value
+        {2, 1, {0.5f, 2}, 1},   // a level on the largest value, a level below it
+        {-1, -2, {-1, 3}, 1},   // the same, negative, a level above it
+        {2, 1, {1, 3}, 6},      // on the smallest value, the lower row
+        {-1, -2, {-3, -2}, 6},  // the same, negative
+        {-2, -1, {-2, 0}, 1},   // on the smallest value, zero above it
+        {-1, 0, {-3, -1}, 1},   // on the smallest value of a cell up to zero
     };
     for (const Row &k : cases) {
-        Canvas c(12, 8);
-        Strip s(1, 6);
-        s.add(1, k.top, k.bottom);
-        s.add(10, k.top, k.bottom);
-        const tLevels L = levels(k.lev);
-        s.trace(L, c.g);
-        Pixels edge;
-        if (k.edgeY >= 0)
+        for (const bool mirrored : {false, true}) {
+            Canvas c(12, 8);
+            Strip s(1, 6);
+            const float sign = mirrored ? -1.f : 1.f;
+            s.add(1, sign * k.top, sign * k.bottom);
+            s.add(10, sign * k.top, sign * k.bottom);
+            std::vector<float> lev;
+            for (auto it = k.lev.rbegin(); it != k.lev.rend(); ++it)
+                lev.push_back(-*it);
+            s.trace(levels(mirrored ? lev : k.lev), c.g);
+            Pixels edge;
             for (int x = 1; x <= 10; ++x)
                 edge.insert({x, k.edgeY});
-        EXPECT_EQ(c.pixels(), edge) << k.top << " " << k.bottom;
+            EXPECT_EQ(c.pixels(), edge) << k.top << " " << k.bottom << (mirrored ? " mirrored" : "");
+        }
     }
+}
+
+TEST(IsoLines, ACellWithACornerThatIsNoNumberDrawsNothing)
+{
+    // Three cells of 10 pixels, the value 0, 10, 0, 10 along x, level 5: a
+    // contour at x 6, 16 and 26. A corner that is no number (or infinite),
+    // on either row of either column of the first cell, takes the contour
+    // of every cell it belongs to, and only theirs.
+    const float xs[4] = {1, 11, 21, 31};
+    auto draw = [&xs](int column, int row, float bad) {
+        Canvas c(34, 8);
+        Strip s(1, 6);
+        for (int i = 0; i < 4; ++i) {
+            float z[2] = {i % 2 ? 10.f : 0.f, i % 2 ? 10.f : 0.f};
+            if (i == column)
+                z[row] = bad;
+            s.add(xs[i], z[0], z[1]);
+        }
+        s.trace(levels({5}), c.g);
+        return c.pixels();
+    };
+    auto contours = [](std::vector<int> at) {
+        Pixels p;
+        for (int x : at)
+            for (int y = 1; y <= 6; ++y)
+                p.insert({x, y});
+        return p;
+    };
+    EXPECT_EQ(draw(-1, 0, 0), contours({6, 16, 26}));
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY})
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(draw(0, row, bad), contours({16, 26})) << "left column, row " << row << ": " << bad;
+            EXPECT_EQ(draw(1, row, bad), contours({26})) << "right column, row " << row << ": " << bad;
+        }
+}
+
+TEST(IsoLines, ALevelTableFilledToItsLastElementIsTraced)
+{
+    // 101 levels, 1..101, fill the table to its end with no room for the
+    // sentinel: the end of the table ends the search, and every level is
+    // traced; the cell's value runs from 0 to 102 along x, one pixel a unit.
+    Canvas c(110, 6);
+    Strip s(0, 5);
+    s.add(2, 0, 0);
+    s.add(104, 102, 102);
+    tLevels L;
+    L[0] = LevelBelow;
+    for (int k = 1; k <= 101; ++k)
+        L[k] = static_cast<float>(k);
+    ASSERT_NO_THROW(s.trace(L, c.g));
+    Pixels want;
+    for (int k = 1; k <= 101; ++k)
+        for (int y = 0; y <= 5; ++y)
+            want.insert({2 + k, y});
+    EXPECT_EQ(c.pixels(), want);
 }
 
 TEST(IsoLines, DrawsInTheCallersPenAndLeavesItAsFound)

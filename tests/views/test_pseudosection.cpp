@@ -429,12 +429,14 @@ TEST_F(PseudoSectionTest, PlotAreaLeavesRoomForAxesLegendTitlesAndPickets)
     };
     const int W = 600, H = 300;
     const int pick = th + th / 2 + 1;
+    // Under titles: the whole text line above the frame row.
+    const int titled = std::max(2 * th + 1, TitleRows(fm) + 1);
     const std::vector<Case> cases = {
         // the defaults: left axis, legend, file names, pickets
-        {true, true, false, false, true, true, W, H, Rok, th - 1 + tw, W - th - 2 * tw, 2 * th + 1, H - th - pick,
+        {true, true, false, false, true, true, W, H, Rok, th - 1 + tw, W - th - 2 * tw, titled, H - th - pick,
          true, false},
         {false, false, false, false, false, false, W, H, Rok, th - 1, W - th, th, H - th, false, false},
-        {true, true, true, true, false, true, W, H, Rok, th - 1 + tw, W - th - 3 * tw, 2 * th + 1, H - th - pick,
+        {true, true, true, true, false, true, W, H, Rok, th - 1 + tw, W - th - 3 * tw, titled, H - th - pick,
          true, true},
         {false, false, true, false, false, false, W, H, Rok, th - 1, W - th - tw, th, H - th, false, true},
         // IP-window sections: no title or picket rows

@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "datamodel/NumberFormat.h"
+#include "datamodel/SectionFiles.h"
 #include "support/levels.h"
 #include "support/pictures.h"
 #include "views/PseudoSection.h"
@@ -558,6 +560,169 @@ TEST_F(PseudoDraw, AShortLegendOrOneOfEqualLevelsDrawsNoPickedLabels)
     }
 }
 
+TEST_F(PseudoDraw, ZeroInAChargeabilityLegendReadsZero)
+{
+    // A chargeability range of -14 .. 14 over 11 colours: levels a third
+    // of ten apart, the middle one at zero (not -1.9E-6), each label the
+    // value of its boundary with the figures the step needs.
+    Legend l(10, 230); // 10 bars of 22 pixels
+    l.s.MinR = -14;
+    l.s.MaxR = 14;
+    l.s.KeyIP = true;
+    SetDefaultPalette(false);
+    l.s.SelectScale(400, 300);
+    l.s.place(20, 10, 121, 230);
+    ASSERT_EQ(l.s.nl_rok, 9);
+    EXPECT_EQ(l.s.LevRo[5], 0.0f);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_ip_zero");
+    const char *texts[] = {"13.3", "10", "6.67", "3.33", "0", "-3.33", "-6.67", "-10", "-13.3"};
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 1; i <= 9; ++i)
+        labels.push_back({10 + static_cast<int>(RoundHalfEven(i * 221.0 / 10)), QString::fromLatin1(texts[i - 1])});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, ThinnedLegendLabelsKeepZero)
+{
+    // Bars of 6 pixels, too close for a label each: every third boundary
+    // is labelled, counted from zero, so the labels read 3, 2, 1, 0, -1, -2,
+    // -3 (the levels a third apart from -3.33 to 3.33).
+    tLevels L;
+    int nl = 0;
+    Select_Level_lin(3.41f, -3.41f, nl, 22, L);
+    ASSERT_EQ(nl, 21);
+    Legend l(10, 141); // 22 bars of 6 pixels
+    l.s.LevRo = L;
+    l.s.nl_rok = nl;
+    nFillMax_ = 22;
+    for (int i = 1; i <= 22; ++i)
+        SecColors[i] = RGBcolor(10 * i, 255 - 10 * i, 100);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_thinned_zero");
+    ASSERT_LT(6, l.thf);
+    ASSERT_GE(18, l.thf);
+    std::vector<std::pair<int, QString>> labels;
+    for (int v = 3; v >= -3; --v) {
+        const int k = 11 + 3 * v; // level k holds v
+        labels.push_back({10 + 6 * (22 - k), QString::number(v)});
+    }
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, ThinnedLabelsOfASignedLegendComeInPairs)
+{
+    // A difference section's 18 levels, -30 .. 30 a third of ten apart
+    // without a level at zero, on bars of 8 pixels: every second boundary is
+    // labelled, the outermost first, so each value has its negative beside
+    // it (3.33 and -3.33, on neighbouring boundaries, have no room).
+    tLevels L;
+    int nl = 0;
+    Select_Level_Sign(30, -30, nl, 18, L);
+    ASSERT_EQ(nl, 18);
+    Legend l(10, 161); // 19 bars of 8 pixels
+    l.s.fSecType = Dif;
+    l.s.LevRo = L;
+    l.s.nl_rok = nl;
+    nFillMax_ = 19;
+    for (int i = 1; i <= 19; ++i)
+        SecColors[i] = RGBcolor(12 * i, 255 - 12 * i, 60);
+    const QImage img = l.draw(QStringLiteral("%"));
+    save(img, "pseudo_legend_signed_pairs");
+    ASSERT_LT(8, l.thf);
+    ASSERT_GE(16, l.thf);
+    const char *texts[] = {"30", "23.3", "16.7", "10", "-10", "-16.7", "-23.3", "-30"};
+    const int levelOf[] = {18, 16, 14, 12, 7, 5, 3, 1};
+    std::vector<std::pair<int, QString>> labels;
+    for (int i = 0; i < 8; ++i)
+        labels.push_back({10 + 8 * (19 - levelOf[i]), QString::fromLatin1(texts[i])});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, PickedLabelsOfASignedLegendIncludeZero)
+{
+    // 100 levels of a difference section, -10 .. 10 without a level at zero,
+    // on bars of 3 pixels: the picked labels are the whole numbers -10 .. 10,
+    // 0 among them, each where its value lies between the levels.
+    nFillMax_ = 101;
+    for (int i = 1; i <= 101; ++i)
+        SecColors[i] = RGBcolor(2 * i, 255 - 2 * i, (i * 37) % 256);
+    Legend l(10, 312); // 101 bars of 3 pixels
+    l.s.fSecType = Dif;
+    int nl = 0;
+    Select_Level_Sign(10, -10, nl, 100, l.s.LevRo);
+    ASSERT_EQ(nl, 100);
+    l.s.nl_rok = nl;
+    const QImage img = l.draw(QStringLiteral("%"));
+    save(img, "pseudo_legend_signed_thin", 2);
+    // -10 on the boundary of level 1, 10 on that of level 100; 0 half-way.
+    const double yFirst = 10 + 100 * 3.0, yLast = 10 + 3.0;
+    std::vector<std::pair<int, QString>> labels;
+    for (int v = -10; v <= 10; ++v)
+        labels.push_back({static_cast<int>(RoundHalfEven(yFirst - (v + 10) / 20.0 * (yFirst - yLast))),
+                          QString::number(v)});
+    const QImage ref = l.reference(img, labels);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
+TEST_F(PseudoDraw, AxisLabelsReadTheValuesOfTheirTicks)
+{
+    // Ticks every 12.5 m along the profile and down the spacings: each
+    // label has the figures its tick needs (112.5, not 113).
+    Section s;
+    s.build({100, 150}, {100, 137.5f}, [](int, int) { return 1.f; });
+    s.fSecType = Ip;
+    s.KeyLogR = false;
+    const QFontMetrics fm(s.Font);
+    const int th = (fm.height() - 1) / 2, tw = fm.horizontalAdvance(QStringLiteral("000000"));
+    s.place(th - 1 + tw, 2 * th + 1, th - 1 + tw + 401, 2 * th + 1 + 201);
+    s.Lev_X = levels({100, 112.5f, 125, 137.5f, 150});
+    s.nl_X = 5;
+    s.Lev_Y = levels({100, 112.5f, 125, 137.5f});
+    s.nl_Y = 4;
+    const int W = s.Area.Right + 4 * tw, H = s.Area.Bottom + 3 * th + 2;
+    Canvas c(W, H, s.Font);
+    s.Signat_Z(c.g, QString(), QString());
+    const QImage img = c.done();
+    save(img, "pseudo_axis_labels_12_5");
+
+    const char *texts[] = {"100", "112.5", "125", "137.5", "150"};
+    Canvas e(W, H, s.Font);
+    e.g.SetTextJustify(CenterText, TopText);
+    for (int i = 1; i <= 5; ++i)
+        e.g.OutTextXY(s.GetXcoord(s.Lev_X[i]), s.Area.Bottom + 1 + s.th / 2, QString::fromLatin1(texts[i - 1]));
+    e.g.SetTextJustify(RightText, CenterText);
+    for (int i = 1; i <= 4; ++i)
+        e.g.OutTextXY(s.Area.Left - (s.th / 2 + 1), s.Getycoord(s.Lev_Y[i]), QString::fromLatin1(texts[i - 1]));
+    const QImage ref = e.done();
+    EXPECT_TRUE(sameRegion(img, ref, 0, s.Area.Bottom + 2 + s.th / 2, W - 1, H - 1)) << "picket labels";
+    EXPECT_TRUE(sameRegion(img, ref, 0, s.Area.Top, s.Area.Left - s.th / 2 - 1, s.Area.Bottom - 1))
+        << "depth labels";
+}
+
+TEST(TickLabels, AsManyFiguresAsTheStepNeeds)
+{
+    struct Case
+    {
+        float v;
+        double step;
+        const char *text;
+    };
+    const Case cases[] = {
+        {100, 12.5, "100"},        {112.5f, 12.5, "112.5"},   {137.5f, 12.5, "137.5"},   {105, 7.5, "105"},
+        {112.5f, 7.5, "112.5"},    {127.5f, 7.5, "127.5"},    {507.5f, 7.5, "507.5"},    {492.5f, 7.5, "492.5"},
+        {-1.9e-6f, 3.333333, "0"}, {-2.9e-6f, 3.333333, "0"}, {3.333333f, 3.333333, "3.33"},
+        {13.33333f, 3.333333, "13.3"}, {16.66667f, 3.333333, "16.7"}, {12.25f, 0.25, "12.25"},
+        {10012.5f, 12.5, "10012.5"}, {125000, 25000, "1.25E+5"}, {-0.025f, 0.075, "-0.025"},
+        {1234.6f, 0, "1235"},      {0.5f, 0.5, "0.5"},        {-3, 1, "-3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TickLabelText(c.v, c.step), QString::fromLatin1(c.text)) << c.v << " step " << c.step;
+}
+
 TEST_F(PseudoDraw, LegendOfASignedSectionIsCentredInThePalette)
 {
     // Two levels shifted into the middle of 11 colours: bars of colours 5..7.
@@ -872,6 +1037,183 @@ TEST_F(PseudoDraw, PaintDrawsMapFrameAxesAndLegend)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_NE(img.pixelColor(x, y), QColor(Qt::gray)) << x << "," << y;
+}
+
+TEST_F(PseudoDraw, ATitleWithUnderscoresShowsWholeAboveThePaintedMap)
+{
+    // A section named as its file, "line_2_dd-ABMN", painted with file
+    // names on: every pixel of the title, its underscores too, stands above
+    // the frame and the map, in each of the fonts the windows use.
+    SectGlobals.KeyTitle = false;
+    SectGlobals.KeyFileNames = true;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        for (int px : {11, 12, 14, 17}) {
+            Section s;
+            paintedSection(s);
+            s.Font = QFont(QString::fromLatin1(family));
+            s.Font.setPixelSize(px);
+            QImage img = grey(700, 200);
+            s.Paint(img, "line_2_dd-ABMN", "");
+            const QString title = s.TitleText("line_2_dd-ABMN", "");
+            ASSERT_EQ(title, " (line_2_dd-ABMN)");
+            Canvas c(700, 100, s.Font);
+            c.g.SetTextJustify(CenterText, TopText);
+            c.g.OutTextXY(350, 30, title);
+            const QImage cimg = c.done();
+            const int whole = inkPixels(cimg, 0, 0, 699, 99);
+            ASSERT_GT(whole, 0);
+            ASSERT_LT(c.g.TextWidth(title), s.Area.Right - s.Area.Left - 2);
+            EXPECT_EQ(inkPixels(img, s.Area.Left + 1, 0, s.Area.Right - 1, s.Area.Top - 2), whole)
+                << family << " " << px << " px";
+        }
+}
+
+TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTitleInNarrowSections)
+{
+    // Titles on, the window narrowed step by step: the caption "R, m" over
+    // the depth labels never comes within half a text height of the title;
+    // it is whole while there is room, then "R", then left out.
+    SectGlobals.KeyTitle = true;
+    auto ink = [](const QImage &img, int x1, int x2, int rows) { return inkPixels(img, x1, 0, x2, rows - 1); };
+    std::set<std::string> seen;
+    for (int w = 600; w >= 140; w -= 8) {
+        Section s;
+        paintedSection(s);
+        QImage img = grey(w, 200);
+        s.Paint(img, "a.dat", "");
+        if (s.Area.Right - s.Area.Left < 20)
+            break;
+        const QString title = s.TitleText("a.dat", "");
+        const int rows = s.Area.Top - s.th - 1; // above the top depth label
+        const int right = s.Area.Right;         // short of the legend's caption
+        // The title alone, where the window draws it.
+        Canvas t(w, 200, s.Font);
+        t.g.SetTextJustify(CenterText, TopText);
+        t.g.OutTextXY((s.Area.Left + s.Area.Right) / 2, 0, title);
+        const QImage alone = t.done();
+        int first = 0;
+        while (first < right && ink(alone, first, first, rows) == 0)
+            ++first;
+        // Nothing within half a text height left of the title's first ink.
+        EXPECT_EQ(ink(img, std::max(0, first - s.th), first - 1, rows), 0) << "width " << w;
+        // What stands left of the title is one of the caption's forms.
+        const int caption = ink(img, 0, right, rows) - ink(alone, 0, right, rows);
+        auto inkOf = [&](const char *text) {
+            Canvas c(w, 200, s.Font);
+            c.g.SetTextJustify(LeftText, TopText);
+            c.g.OutTextXYext(2, 0, QString::fromLatin1(text));
+            return ink(c.done(), 0, w - 1, rows);
+        };
+        std::string form = caption == 0 ? "none" : caption == inkOf("R, m") ? "R, m" : caption == inkOf("R") ? "R" : "?";
+        EXPECT_NE(form, "?") << "width " << w;
+        seen.insert(form);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"R, m", "R", "none"}));
+}
+
+TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
+{
+    // The top depth label stands centred on the frame and reaches up into
+    // the title's line: the caption "R, m" ends two columns or more before
+    // it, in each of the windows' fonts.
+    SectGlobals.KeyTitle = true;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int size : {11, 12, 14, 17}) {
+            SCOPED_TRACE(testing::Message() << family << " " << size);
+            auto paint = [&](const char *caption) {
+                SectControls.AB_2 = caption;
+                Section s;
+                paintedSection(s);
+                s.Font = QFont(QString::fromLatin1(family));
+                s.Font.setPixelSize(size);
+                QImage img = grey(500, 240);
+                s.Paint(img, "a.dat", "");
+                return std::make_pair(img, s.Area);
+            };
+            const auto [with, a] = paint("R, m");
+            const QImage without = paint("").first;
+            // Above the frame: the caption where the two pictures differ,
+            // the top label's ink left of the plot in the one without it.
+            int c0 = with.width(), c1 = -1, l0 = a.Left, l1 = -1;
+            for (int x = 0; x < with.width(); ++x)
+                for (int y = 0; y < a.Top - 1; ++y) {
+                    if (with.pixel(x, y) != without.pixel(x, y)) {
+                        c0 = std::min(c0, x);
+                        c1 = std::max(c1, x);
+                    }
+                    if (x < a.Left - 1 && px(without, x, y) != clWhite) {
+                        l0 = std::min(l0, x);
+                        l1 = std::max(l1, x);
+                    }
+                }
+            ASSERT_GE(c1, 0) << "the caption is drawn";
+            ASSERT_GE(l1, 0) << "the top label reaches up";
+            EXPECT_TRUE(c1 + 2 <= l0 || c0 >= l1 + 2) << c0 << ".." << c1 << " and " << l0 << ".." << l1;
+            // The whole caption where the wide window has room for it.
+            QFont f(QString::fromLatin1(family));
+            f.setPixelSize(size);
+            Canvas alone(500, 240, f);
+            alone.g.OutTextXYext(2, 0, QStringLiteral("R, m"));
+            const QImage im = alone.done();
+            int a0 = im.width(), a1 = -1;
+            for (int x = 0; x < im.width(); ++x)
+                for (int y = 0; y < im.height(); ++y)
+                    if (px(im, x, y) != clWhite) {
+                        a0 = std::min(a0, x);
+                        a1 = std::max(a1, x);
+                    }
+            EXPECT_EQ(c1 - c0, a1 - a0);
+        }
+    SectControls.AB_2 = "R, m";
+}
+
+TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
+{
+    // From 4 to 101 colours (the most the options' count and a colour file
+    // give), with ranges as "Edit levels" and a level file give them, over
+    // resistivity, chargeability and signed sections: the map is painted
+    // with its black contour lines and nothing stops it.
+    SectControls.ShowContours = true;
+    const std::string file = LevelFileText(0.5f, 2e5f);
+    const std::optional<tLevelFileRange> fromFile = ParseLevelFile(file);
+    ASSERT_TRUE(fromFile);
+    struct Range
+    {
+        double lo, hi;
+        bool log;
+    };
+    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {-80, 80, false}, {0, 1e-6, false}};
+    for (int colours : {4, 11, 51, 101})
+        for (tSectType kind : {Rok, Ip, Dif})
+            for (const Range &r : ranges) {
+                SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", " << r.lo << ".." << r.hi);
+                SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
+                nFillMax_ = colours;
+                Section s;
+                s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [kind](int i, int j) {
+                    const float v = std::pow(10.f, 0.4f * (i + j));
+                    return kind == Dif ? (i % 2 ? v : -v) : v;
+                });
+                s.fSecType = kind;
+                s.KeyLogR = kind == Rok;
+                s.KeyIP = kind == Ip;
+                s.MinX = 0;
+                s.MaxX = 60;
+                s.MaxY = 1;
+                s.MinY = 16;
+                if (!s.ApplyLevels(r.lo, r.hi, r.log))
+                    continue;
+                QImage img = grey(500, 300);
+                ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
+                EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
+                int black = 0;
+                for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
+                    for (int x = s.Area.Left; x < s.Area.Right; ++x)
+                        black += px(img, x, y) == clBlack;
+                if (s.nl_rok >= 2 && r.hi - r.lo > 1e-3) {
+                    EXPECT_GT(black, 0);
+                }
+            }
 }
 
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)

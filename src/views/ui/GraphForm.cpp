@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPen>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +65,16 @@ TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setRubberBand(QChartView::NoRubberBand); // no panning or zooming
     setWidget(ChartView);
+    // The labels the plot's size holds, after every change of size or range.
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { fitTicks(); });
+    for (QValueAxis *a : {AxisX, AxisY})
+        connect(a, &QValueAxis::rangeChanged, this, [this] {
+            QPointer<TGraphForm> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->fitTicks();
+            });
+        });
 
     // The line pen of every series: solid, width 2, a colour of its own.
     for (long k = 1; k <= nLineMax; ++k) {
@@ -175,17 +187,71 @@ void TGraphForm::Rescale()
     };
     widen(x0, x1);
     AxisX->setRange(x0, x1);
-    // Round labels at a step of 1, 2 or 5 times a power of ten, range kept.
-    const double raw = (x1 - x0) / 6, mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double step = raw / mag < 1.5 ? mag : raw / mag < 3.5 ? 2 * mag : raw / mag < 7.5 ? 5 * mag : 10 * mag;
-    AxisX->setTickType(QValueAxis::TicksDynamic);
-    AxisX->setTickAnchor(0);
-    AxisX->setTickInterval(step);
     if (leftAuto_) {
         widen(y0, y1);
         AxisY->setRange(y0, y1);
         AxisY->applyNiceNumbers();
     }
+    fitTicks();
+}
+
+namespace {
+
+// The step of 1, 2 or 5 times a power of ten at or above d (d > 0).
+double niceStepAbove(double d)
+{
+    const double mag = std::pow(10.0, std::floor(std::log10(d)));
+    const double m = d / mag;
+    return (m <= 1 + 1e-9 ? 1 : m <= 2 + 1e-9 ? 2 : m <= 5 + 1e-9 ? 5 : 10) * mag;
+}
+
+} // namespace
+
+void TGraphForm::fitTicks()
+{
+    if (fitting_)
+        return;
+    const QRectF plot = Chart->plotArea();
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return;
+    fitting_ = true;   // new labels lay the chart out again
+    // About six steps across; up the left axis the steps of its own ticks
+    // (those of the effect chart in the smoothed one), or about four.
+    fitAxis(AxisX, plot.width(), true, (AxisX->max() - AxisX->min()) / 6);
+    const int ticks = AxisY->tickType() == QValueAxis::TicksFixed ? AxisY->tickCount() : 5;
+    fitAxis(AxisY, plot.height(), false, (AxisY->max() - AxisY->min()) / std::max(1, ticks - 1));
+    fitting_ = false;
+}
+
+void TGraphForm::fitAxis(QValueAxis *axis, double pixels, bool horizontal, double start)
+{
+    const double a = axis->min(), b = axis->max();
+    if (!(b > a) || !(start > 0) || !std::isfinite(start))
+        return;
+    // The room a label takes: its width and a padding across, its height
+    // and a little down.
+    const QFontMetricsF fm(axis->labelsFont());
+    auto text = [](double v, double step) { return QString::asprintf("%g", std::fabs(v) < step * 1e-9 ? 0.0 : v); };
+    double step = niceStepAbove(start);
+    bool fits = false;
+    for (int tries = 0; tries < 40 && !fits; ++tries) {
+        const double first = std::ceil(a / step - 1e-9) * step;
+        int n = 0;
+        double widest = 0;
+        for (double v = first; v <= b + step * 1e-9 && n < 1000; v = first + ++n * step)
+            widest = std::max(widest, fm.horizontalAdvance(text(v, step)));
+        const double need = horizontal ? widest + 24 : fm.height() + 4;
+        // The chart gives a label the spacing of the ticks.
+        fits = n >= 1 && (n == 1 ? pixels >= need : pixels / std::max(1.0, (b - a) / step) >= need);
+        if (!fits)
+            step = niceStepAbove(step * 1.5);
+    }
+    axis->setLabelsVisible(fits);
+    if (axis->tickType() != QValueAxis::TicksDynamic)
+        axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    if (axis->tickInterval() != step)
+        axis->setTickInterval(step);
 }
 
 void TGraphForm::SetFloatPanels(QWidget *panel, QWidget *panel1)

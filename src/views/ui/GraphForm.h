@@ -64,8 +64,14 @@ protected:
 
 private:
     void scheduleRescale();
+    // Tick steps (1, 2 or 5 times a power of ten) at which every label of
+    // both axes fits the plot's width or height, so none is cut short;
+    // an axis with room for no label shows none.
+    void fitTicks();
+    void fitAxis(QValueAxis *axis, double pixels, bool horizontal, double start);
     bool leftAuto_ = true;
     bool rescalePending_ = false;
+    bool fitting_ = false;
     QWidget *panel_ = nullptr, *panel1_ = nullptr;
 };
 

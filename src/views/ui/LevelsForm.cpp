@@ -10,7 +10,9 @@
 
 #include <string>
 
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
+#include "platform/Prompter.h"
 
 TLevelsForm *LevelsForm = nullptr;
 
@@ -72,4 +74,22 @@ void TLevelsForm::MinEditChange(QLineEdit *Sender)
         Maximum = v;
     else if (Sender == MinEdit)
         Minimum = v;
+}
+
+std::string LevelsNotTakenText(double Minimum, double Maximum)
+{
+    return "The minimum (" + RealToStrFig(static_cast<float>(Minimum), 3) + ") is not below the maximum (" +
+           RealToStrFig(static_cast<float>(Maximum), 3) +
+           "): the colour levels need a minimum below the maximum. Enter one, or Cancel to keep the levels.";
+}
+
+void TLevelsForm::accept()
+{
+    if (!(static_cast<float>(Minimum) < static_cast<float>(Maximum))) {
+        prompter().message(LevelsNotTakenText(Minimum, Maximum), Prompter::Warning);
+        MinEdit->setFocus();
+        MinEdit->selectAll();
+        return;
+    }
+    QDialog::accept();
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +32,14 @@ public:
     // Both edits' change: a number in the edit becomes Maximum (MaxEdit) or
     // Minimum (MinEdit); any other text changes nothing.
     void MinEditChange(QLineEdit *Sender);
+
+    // OK: taken only when the minimum is below the maximum (as the section
+    // keeps them); otherwise the dialog says why and stays open.
+    void accept() override;
 };
+
+// What the dialog says of a minimum not below the maximum.
+std::string LevelsNotTakenText(double Minimum, double Maximum);
 
 // The dialog, created once at start-up.
 extern TLevelsForm *LevelsForm;

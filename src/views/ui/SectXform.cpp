@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "datamodel/DerivedSections.h"
 #include "datamodel/Notify.h"
@@ -34,6 +35,7 @@
 #include "table/ui/IPchartForm.h"
 #include "views/Placement.h"
 #include "views/SectionOptions.h"
+#include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/SectionSet.h"
@@ -444,6 +446,7 @@ void TSectXform::FormShow()
 
 void TSectXform::ActionOptionExecute()
 {
+    const bool fromFile = SectControls.FileBox; // the range the sections show now
     if (!SectionOptionDlg)
         return;
     SectControls.Font = Panel->font();
@@ -451,6 +454,8 @@ void TSectXform::ActionOptionExecute()
     const DialogOverScope over(SectionOptionDlg, this);
     if (SectionOptionDlg->ShowModal() != QDialog::Accepted)
         return;
+    if (fromFile && !SectControls.FileBox)
+        AutomaticRangeBack();
     for (int i = 1; i <= nWindows; ++i) {
         TPseudoForm *s = Pseudos[i];
         if (!s)
@@ -471,6 +476,21 @@ void TSectXform::ActionOptionExecute()
     for (int i = 1; i <= nWindows; ++i)
         if (Pseudos[i])
             Pseudos[i]->Repaint();
+}
+
+void TSectXform::AutomaticRangeBack()
+{
+    std::vector<tPseudoSection *> sections;
+    for (int i = 1; i <= nWindows; ++i)
+        if (Pseudos[i])
+            sections.push_back(Pseudos[i]);
+    const auto [lo, hi] = AutomaticResistivityRange(sections);
+    for (tPseudoSection *s : sections)
+        if (s->fSecType == Rok) {
+            s->MinR = s->KeyLogR ? lo : s->MinRD;
+            s->MaxR = s->KeyLogR ? hi : s->MaxRD;
+            s->KeyInit = true;
+        }
 }
 
 void TSectXform::Action1Execute(int Tag)

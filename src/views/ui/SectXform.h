@@ -93,6 +93,9 @@ public:
     void FormResize();
     virtual void FormShow();
     void ActionOptionExecute();
+    // "Levels from file" unchecked: the resistivity sections take the data's
+    // range again, as a fill gives it.
+    void AutomaticRangeBack();
     void Action1Execute(int Tag);
     void sbCloseAllClick();
     // The picture below the tool bar (without a collapsed splitter).

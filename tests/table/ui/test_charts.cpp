@@ -122,6 +122,70 @@ TEST_F(ChartWindows, GraphFormKeepsItsSeriesWhenClosed)
     EXPECT_EQ(g.Serie[2]->count(), 1);
 }
 
+TEST_F(ChartWindows, GraphFormLabelsAreWholeAtEverySize)
+{
+    // The smoothed chart of the resistivity filter: the left axis takes the
+    // effect chart's range and ticks; its window as short as it stands
+    // docked at 1366 x 768, as wide as a floating one, and in between.
+    // Every label shown is whole (no "..."), none covers another, and an
+    // axis with room for two labels has two at least.
+    struct Size
+    {
+        int w, h;
+    };
+    for (const Size sz : {Size{500, 110}, Size{500, 80}, Size{260, 300}, Size{900, 420}, Size{320, 140}}) {
+        SCOPED_TRACE(testing::Message() << sz.w << " x " << sz.h);
+        TGraphForm g;
+        g.setFloating(true);
+        for (int k = 1; k <= 4; ++k) {
+            g.Serie[k]->setName(QStringLiteral("dipole %1").arg(5 * k));
+            g.AddSerie(k);
+            QList<QPointF> pts;
+            for (int i = 0; i <= 80; ++i)
+                pts.append(QPointF(-30 + 5 * i, 60 * std::sin(i / (5.0 + k)) - 20));
+            g.Serie[k]->replace(pts);
+        }
+        g.SetLeftAutomatic(false);
+        g.AxisY->setRange(-100, 150);
+        g.AxisY->setTickCount(6);
+        g.resize(sz.w, sz.h);
+        g.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        g.Rescale();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        std::vector<std::pair<QString, QRectF>> labels;
+        const QRectF plot = g.Chart->mapRectToScene(g.Chart->plotArea());
+        for (QGraphicsItem *it : g.Chart->scene()->items()) {
+            auto *ti = dynamic_cast<QGraphicsTextItem *>(it);
+            if (!ti || !ti->isVisible())
+                continue;
+            const QString t = ti->toPlainText();
+            EXPECT_FALSE(t.contains(QStringLiteral("...")) || t.contains(QChar(0x2026)))
+                << t.toStdString() << " at " << ti->sceneBoundingRect().x() << "," << ti->sceneBoundingRect().y()
+                << " plot " << g.Chart->plotArea().width() << "x" << g.Chart->plotArea().height();
+            bool number = false;
+            t.toDouble(&number);
+            if (number)
+                labels.emplace_back(t, ti->sceneBoundingRect());
+        }
+        int below = 0, left = 0;
+        for (const auto &[t, r] : labels)
+            (r.top() >= plot.bottom() - 1 ? below : left) += 1;
+        if (plot.width() > 200) {
+            EXPECT_GE(below, 2);
+        }
+        if (plot.height() > 60) {
+            EXPECT_GE(left, 2);
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].second.intersects(labels[j].second))
+                    << labels[i].first.toStdString() << " " << labels[j].first.toStdString();
+    }
+}
+
 TEST_F(ChartWindows, IPchartShowsDragsAndUndoes)
 {
     ipData(2, 8);

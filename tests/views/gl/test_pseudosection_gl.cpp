@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdlib>
@@ -196,4 +197,56 @@ TEST_F(PseudoGL, PaintedWindowWithoutOpenGLUsesTheSpacingAxis)
         for (int x = a.Left; x < a.Right; ++x)
             ASSERT_NE(px(img, x, y), clWhite) << x << "," << y;
     EXPECT_EQ(p.shown.size(), 1u);
+}
+
+TEST_F(PseudoGL, TheVerticalAxisUnderTopographyIsCaptionedAsAnElevation)
+{
+    // With titles on, the caption over the depth labels names the axis:
+    // an elevation under topography, the options' spacing caption without
+    // it (also when OpenGL fails and the section falls back to spacings).
+    struct Case
+    {
+        bool failGL;
+        const char *caption;
+    };
+    for (const Case c : {Case{false, "Alt, m"}, Case{true, "R, m"}}) {
+        ScriptedPrompter p;
+        PrompterScope scope(&p);
+        map_gl05::ResetGL();
+        if (c.failGL)
+            map_gl05::InjectGLFailure("the rendering context could not be created");
+        SectGlobals.KeyTitle = true;
+        TopoSection s(true);
+        const QImage img = paintWindow(s, c.failGL ? "pseudo_caption_spacing" : "pseudo_caption_altitude");
+        EXPECT_EQ(s.KeyUseTopo, !c.failGL);
+        EXPECT_EQ(s.DepthCaption(), QString::fromLatin1(c.caption));
+        // Over the depth labels, above the top one: the caption's ink, as
+        // much as the caption has drawn alone.
+        auto ink = [](const QImage &im, int x1, int x2, int rows) {
+            int n = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    n += (im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            return n;
+        };
+        const int rows = s.Area.Top - s.th - 1;
+        auto alone = [&](const QString &text) {
+            QImage ref(img.size(), QImage::Format_RGB32);
+            ref.fill(Qt::white);
+            QPainter rp(&ref);
+            rp.setFont(s.Font);
+            tGraphImulation g;
+            g.InitGraph(&rp, &ref, clWhite);
+            g.SetColor(clBlack);
+            g.SetTextJustify(LeftText, TopText);
+            g.OutTextXYext(2, 0, text);
+            rp.end();
+            return ink(ref, 0, ref.width() - 1, rows);
+        };
+        // In this narrow window it may stand without its unit.
+        const QString whole = QString::fromLatin1(c.caption), name = whole.left(whole.indexOf(QLatin1Char(',')));
+        const int drawn = ink(img, 0, s.Area.Left - 2, rows);
+        EXPECT_TRUE(drawn == alone(whole) || drawn == alone(name)) << c.caption;
+        EXPECT_GT(drawn, 0);
+    }
 }

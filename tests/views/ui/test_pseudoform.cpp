@@ -175,6 +175,10 @@ protected:
             d->MaxEdit->setText(max);
             d->LogCheckBox->setChecked(log);
             (ok ? d->OKBtn : d->CancelBtn)->click();
+            // A refused OK leaves the dialog open: the user cancels it then.
+            refusedOpen_ = ok && d->isVisible();
+            if (refusedOpen_)
+                d->CancelBtn->click();
         });
     }
 
@@ -184,6 +188,7 @@ protected:
     std::unique_ptr<QWidget> host_;
     QString shownMin_, shownMax_;
     bool shownLog_ = false;
+    bool refusedOpen_ = false;
 };
 
 } // namespace
@@ -296,20 +301,31 @@ TEST_F(PseudoFormTest, EditLevelsTakesAValidRangeOnly)
     const QImage before = picture(f);
     const float minR = f->MinR, maxR = f->MaxR;
 
-    // A minimum not below the maximum changes nothing.
+    // A minimum not below the maximum changes nothing: OK says why and the
+    // dialog stays open until it is cancelled.
     answerLevels(QStringLiteral("50"), QStringLiteral("10"), true, true);
     f->Editlevels1Click();
     EXPECT_EQ(shownMin_, qs(RealToStrFig(minR, 0)));
     EXPECT_EQ(shownMax_, qs(RealToStrFig(maxR, 0)));
     EXPECT_TRUE(shownLog_);
+    EXPECT_TRUE(refusedOpen_);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"The minimum (50) is not below the maximum (10): the colour levels "
+                                                    "need a minimum below the maximum. Enter one, or Cancel to keep "
+                                                    "the levels."});
     EXPECT_EQ(f->MinR, minR);
     EXPECT_EQ(f->MaxR, maxR);
     EXPECT_TRUE(f->KeyLogR);
     EXPECT_EQ(picture(f), before);
+    sp.clear();
     answerLevels(QStringLiteral("20"), QStringLiteral("20"), true, true);
     f->Editlevels1Click();
+    EXPECT_TRUE(refusedOpen_);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"The minimum (20) is not below the maximum (20): the colour levels "
+                                                    "need a minimum below the maximum. Enter one, or Cancel to keep "
+                                                    "the levels."});
     EXPECT_EQ(f->MinR, minR);
     EXPECT_EQ(picture(f), before);
+    sp.clear();
 
     // Cancel keeps the range.
     answerLevels(QStringLiteral("30"), QStringLiteral("300"), true, false);

@@ -492,7 +492,9 @@ TEST_F(SectionOptionDlgTest, ColourFilesThroughRead)
     sp.files = {path("bad.clr")};
     sp.filterEntries = {3};
     dlg->ReadB->click();
-    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Bad CLR file"});
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Bad CLR file\nA HEX or DEC colour file gives the number of "
+                                                    "its colours, 4 to 100, on its first line and one colour on "
+                                                    "each line after it."});
     EXPECT_EQ(nFillMax_, 7);
     EXPECT_EQ(SecColors[7], rgb(100, 200, 40));
     sp.clear();
@@ -501,6 +503,15 @@ TEST_F(SectionOptionDlgTest, ColourFilesThroughRead)
     dlg->ReadB->click();
     EXPECT_EQ(sp.texts(), std::vector<std::string>{"Bad first line in Surfer CLR file"});
     EXPECT_EQ(nFillMax_, 7);
+    // A line that does not read among the first stops refuses the map.
+    textfile::writeAll(path("surfer-bad.clr"), "ColorMap\n0 0 0 0\nxx\n100 255 255 255\n");
+    sp.clear();
+    sp.files = {path("surfer-bad.clr")};
+    sp.filterEntries = {1};
+    dlg->ReadB->click();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"Bad colors line in Surfer CLR file"});
+    EXPECT_EQ(nFillMax_, 7);
+    EXPECT_EQ(SecColors[4], rgb(50, 100, 20));
     dlg->reject();
 }
 

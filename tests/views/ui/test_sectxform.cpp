@@ -329,6 +329,65 @@ TEST_F(SectXformTest, ClosingUnchecksTheCommandsThatShowTheWindows)
     TableForm = nullptr;
 }
 
+TEST_F(SectXformTest, UncheckingLevelsFromFileBringsTheAutomaticRangeBack)
+{
+    loadTwoSubsetsWithIP(0);
+    fillBoth(SectXform);
+    SectXform->show();
+    Vari.Options.ScaleIndex = 0; // the depth axis stays linear
+    // The data's range over both resistivity sections, as a fill shares it.
+    TPseudoForm *r1 = SectXform->Pseudos[1], *r2 = SectXform->Pseudos[3];
+    ASSERT_EQ(r1->fSecType, Rok);
+    ASSERT_EQ(r2->fSecType, Rok);
+    const float lo = std::min(r1->MinRD, r2->MinRD), hi = std::max(r1->MaxRD, r2->MaxRD);
+    for (TPseudoForm *s : {r1, r2}) {
+        s->MinR = lo;
+        s->MaxR = hi;
+        s->KeyInit = true;
+    }
+    auto answer = [](bool uncheck) {
+        QTimer::singleShot(0, [uncheck] {
+            auto *d = qobject_cast<TSectionOptionDlg *>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "the options dialog is not shown";
+                return;
+            }
+            if (uncheck) {
+                ASSERT_TRUE(d->FileBox->isChecked());
+                d->FileBox->click();
+            }
+            d->OKBtn->click();
+        });
+    };
+    // OK without a file's range: the data's range stays, as the picture shows it.
+    answer(false);
+    SectXform->ActionOptionExecute();
+    EXPECT_FLOAT_EQ(r1->MinR, lo);
+    const QImage automatic = r1->PaintBox->grab().toImage();
+
+    // OK with a file's range: the sections take it.
+    SectGlobals.Min = 20;
+    SectGlobals.max = 400;
+    SectControls.FileBox = true;
+    answer(false);
+    SectXform->ActionOptionExecute();
+    for (TPseudoForm *s : {r1, r2}) {
+        EXPECT_FLOAT_EQ(s->MinR, 20);
+        EXPECT_FLOAT_EQ(s->MaxR, 400);
+    }
+    EXPECT_NE(r1->PaintBox->grab().toImage(), automatic);
+
+    // Unchecked, OK: the data's range and its picture again.
+    answer(true);
+    SectXform->ActionOptionExecute();
+    EXPECT_FALSE(SectControls.FileBox);
+    for (TPseudoForm *s : {r1, r2}) {
+        EXPECT_FLOAT_EQ(s->MinR, lo);
+        EXPECT_FLOAT_EQ(s->MaxR, hi);
+    }
+    EXPECT_EQ(r1->PaintBox->grab().toImage(), automatic);
+}
+
 TEST_F(SectXformTest, ShowRulesOfDTransfAndTheCombination)
 {
     struct tCase
