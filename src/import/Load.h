@@ -36,13 +36,17 @@ enum class tLoadMode {
     Refresh,      // nothing is read: the data as they stand are derived again
     Unchanged     // nothing is read or derived (a cancelled dialog): the active subset and the bad count only
 };
+// Every mode but Refresh begins, as every load does, by clearing the
+// time-lapse count nTimeFiles.
 
 struct tLoadRequest
 {
     tLoadMode mode = tLoadMode::Open;
     // The open dialog's entry (openEntry(index)); it picks the reader and
-    // the way its files are gathered. In the in-memory modes only its
-    // index counts (no inversion result is read), and it may be nullptr.
+    // the way its files are gathered. In the modes that read no file it
+    // only tells, with the first file, whether the data came from a
+    // Res2dInv inversion result (whose model is then read again); it may
+    // be nullptr there.
     const tOpenEntry *entry = nullptr;
     // The files chosen, in the dialog's order; the first is the dialog's
     // file name (a re-open: the file written). Refresh: the file loaded last.
@@ -131,5 +135,6 @@ struct tLoadResult
 // At most this many files are read by one load of the reader path.
 inline constexpr int kLoadFilesMax = 255;
 
-// The load itself. view: the window's part (nullptr without a window).
+// The load itself. view: the window's part (nullptr without a window). An
+// open, append or re-open without files is taken as Unchanged.
 tLoadResult loadDataSet(const tLoadRequest &request, tLoadView *view = nullptr);
