@@ -228,7 +228,7 @@ void BM_TxtReaderAndDerivedTables(benchmark::State &st)
 {
     const Files &f = files();
     for (auto _ : st) {
-        if (!readOne(iDataABEM, f.txt) || !MakeAll())
+        if (!benchload::open(iDataABEM, f.txt))
             st.SkipWithError("TXT not loaded");
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(f.txtBytes));
@@ -238,7 +238,7 @@ void BM_AmpReaderAndDerivedTables(benchmark::State &st)
 {
     const Files &f = files();
     for (auto _ : st) {
-        if (!readOne(iDataEra, f.amp) || !MakeAll())
+        if (!benchload::open(iDataEra, f.amp))
             st.SkipWithError("AMP not loaded");
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * static_cast<std::int64_t>(f.ampBytes));
@@ -251,7 +251,7 @@ void BM_TxtExportOpen(benchmark::State &st)
     const benchload::LoadMemory memory;
     Vari.PathToExe = f.dir.string();
     for (auto _ : st) {
-        if (!readOne(iDataABEM, f.full) || !benchload::deriveAndGrid())
+        if (!benchload::openAndGrid(iDataABEM, f.full))
             st.SkipWithError("export not loaded");
     }
     memory.report(st, f.fullBytes);

@@ -11,6 +11,7 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "import/Load.h"
 
 namespace {
 
@@ -108,14 +109,15 @@ void BM_DeriveAndGrid(benchmark::State &state)
     tABf ab, mn;
     tPK pk;
     long nAB = 0, nVES = 0;
+    tLoadRequest refresh;
+    refresh.mode = tLoadMode::Refresh;
     for (auto _ : state) {
         state.PauseTiming();
         reload(src, codes);
         state.ResumeTiming();
         MakeGeneralArrays(0);
         Vari.nLastFiles = Vari.nFiles;
-        MakeAll();
-        CalcBadPoints();
+        loadDataSet(refresh);   // the steps after a load on the readings as they stand
         CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, -1, -1, ab, mn, pk, nAB, nVES, true, false, 0, smResist);
         benchmark::DoNotOptimize(nAB);
     }

@@ -15,7 +15,6 @@
 #include <cstdio>
 
 #include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
@@ -147,24 +146,19 @@ const std::string &generalIpTopoFile()
     return path;
 }
 
-// One open of the file as the dispatcher does it, derivation included.
-// readOnly: the read alone (the dispatcher's gathering around it).
+// One open of the file by the program's load, derivation and grid included.
+// readOnly: the read alone.
 void openFile(benchmark::State &state, const std::string &file, bool readOnly = false)
 {
     ScriptedPrompter sp;
     PrompterScope scope(&sp);
     const benchload::LoadMemory memory;
+    tReadRequest req;
+    req.fileName = file;
+    req.files = {file};
     for (auto _ : state) {
-        tLoadMerge merge(Vari.FileList);
-        merge.begin(false);
-        tReadRequest req;
-        req.fileName = Vari.FileName = file;
-        req.files = {file};
-        merge.beforeFile();
-        runReader(openEntry(iRes2dInv), req);
-        merge.takeReaderFile(file);
-        merge.endReader();
-        if (Vari.Ndata != nReadings || (!readOnly && !benchload::deriveAndGrid())) {
+        const bool read = readOnly ? runReader(openEntry(iRes2dInv), req) : benchload::openAndGrid(iRes2dInv, file);
+        if (!read || Vari.Ndata != nReadings) {
             state.SkipWithError(("the file was not read: " + sp.last()).c_str());
             break;
         }

@@ -103,18 +103,18 @@ void readExport(benchmark::State &state, const std::string &path, Level level)
     Vari.reset();
     const double before = benchload::statusMB("VmRSS:");
     benchload::resetPeak();
+    // Derive: the open by the program's load.
+    tLoadRequest open;
+    open.entry = &openEntry(iDataProsys);
+    open.files = {path};
+    open.prompter = &sp;
     for (auto _ : state) {
         state.PauseTiming();
         Vari.reset();
         Vari.PathToExe = folder().string();
         state.ResumeTiming();
-        if (!runReader(openEntry(iDataProsys), req))
+        if (!(level == ReadOnly ? runReader(openEntry(iDataProsys), req) : loadDataSet(open).loaded()))
             state.SkipWithError(sp.last().c_str());
-        if (level >= Derive) {
-            Vari.nLastFiles = Vari.nFiles;
-            MakeAll();
-            CalcBadPoints();
-        }
         if (level >= DeriveGrid)
             CreateOrvi_prof(*Vari.ProfTMP, *Vari.ProfTmp_2, -1, -1, ab, mn, pk, nAB, nVES, true, false, 0, smResist);
         benchmark::DoNotOptimize(Vari.Ndata);

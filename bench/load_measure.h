@@ -1,8 +1,8 @@
 #pragma once
 // What the reader benchmarks measure beside the time: the file's size (for
 // MB/s), the readings held and the most memory a load took above what was
-// resident before it; and the work after a read that a user's open does
-// (the derived tables and the grid of all readings).
+// resident before it; and the open as a user's open runs it (the program's
+// load), with the grid of all readings.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
 #include "datamodel/Vari.h"
+#include "import/Load.h"
 
 namespace benchload {
 
@@ -44,13 +47,21 @@ inline void resetPeak()
     }
 }
 
-// The derived tables and the grid of all readings, as an open builds them.
-inline bool deriveAndGrid()
+// One open of the file through the open dialog's entry, by the program's
+// load (import/Load). True when the data set holds readings.
+inline bool open(int index, const std::string &file)
 {
-    Vari.nLastFiles = Vari.nFiles;
-    if (!MakeAll())
+    tLoadRequest request;
+    request.entry = &openEntry(index);
+    request.files = {file};
+    return loadDataSet(request).loaded();
+}
+
+// The open, then the grid of all readings.
+inline bool openAndGrid(int index, const std::string &file)
+{
+    if (!open(index, file))
         return false;
-    CalcBadPoints();
     tABf ab, mn;
     tPK pk;
     long nAB = 0, nVES = 0;

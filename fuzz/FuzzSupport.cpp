@@ -10,12 +10,11 @@
 
 #include <QCoreApplication>
 
-#include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
 #include "datamodel/FiniteCheck.h"
 #include "datamodel/IPwindows.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
+#include "import/Load.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "platform/MappedFile.h"
@@ -284,51 +283,23 @@ void checkRefused(const BytePrompter &p)
 
 bool openAndCheck(int index, const std::string &file, BytePrompter &p)
 {
-    PrompterScope scope(&p);
-    const tOpenEntry &e = openEntry(index);
-    tLoadMerge m(Vari.FileList);
-    m.begin(false);
-    tReadRequest req;
-    req.fileName = Vari.FileName = file;
-    req.files = {file};
-    req.nFilesOld = 0;
-    req.absValues = p.next() & 1;
-    req.prompter = &p;
+    tLoadRequest request;
+    request.mode = tLoadMode::Open;
+    request.entry = &openEntry(index);
+    request.files = {file};
+    request.absValues = p.next() & 1;
+    request.prompter = &p;
     bool ok = false;
-    std::string after; // what the reader left, for the report of a violation
+    std::string after; // what the load did, for the report of a violation
     const long faultsBefore = readFaults().count;
     try {
-        if (e.path == tReadPath::Reader) {
-            m.beforeFile();
-            const bool read = runReader(e, req);
-            after = std::string("reader ") + (read ? "true" : "false") + ", Ndata " + std::to_string(Vari.Ndata) +
-                    ", Status " + std::to_string(Vari.Status) + ", subsets " + std::to_string(Vari.nFiles);
-            m.takeReaderFile(file);
-            m.endReader();
-        } else {
-            const std::vector<std::string> toRead = m.syscalItems(req.files);
-            for (std::size_t i = 0; i < toRead.size(); ++i) {
-                m.beforeFile();
-                Vari.Status = 0;
-                if (!runReader(e, req) || Vari.Status == 0) {
-                    m.failSyscal(toRead[i]);
-                    break;
-                }
-                m.takeSyscalFile(i + 1 == toRead.size());
-            }
-            m.endSyscal();
-        }
-        if (Vari.Status != 0) {
-            ok = MakeAll();
-            if (ok) {
-                Vari.nDouble = 0;
-                if (Vari.Status == 2 && Vari.nFiles > 1)
-                    MarkEquailPoints();
-                Vari.IndexList = -1;
-                ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
-                CalcBadPoints();
-            }
-        }
+        const tLoadResult r = loadDataSet(request);
+        ok = r.loaded();
+        static const char *const takes[] = {"taken", "nothing taken", "too many readings"};
+        for (const tLoadedFile &f : r.files)
+            after += f.name + ": " + takes[f.take] + "; ";
+        after += std::string(r.failed ? "failed" : "loaded") + ", Ndata " + std::to_string(Vari.Ndata) + ", Status " +
+                 std::to_string(Vari.Status) + ", subsets " + std::to_string(Vari.nFiles);
     } catch (const std::exception &x) {
         fail(std::string("an error escaped the load: ") + x.what(), &p);
     }

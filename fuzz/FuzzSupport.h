@@ -93,10 +93,10 @@ inline void expect(bool ok, const std::string &what, const BytePrompter *p = nul
         fail(what, p);
 }
 
-// Opens the files through the open dialog's entry `index` as the dispatcher
-// does (the merge around the reader, then the derivation, the repeated
-// quadripoles of sequences, the last subset made active, the bad count),
-// and checks the outcome: a consistent data set, or the refusal's message
+// Opens the file through the open dialog's entry `index` by the program's
+// load (import/Load: the gathering around the reader, the derivation, the
+// repeated quadripoles of sequences, the last subset made active, the bad
+// count), and checks the outcome: a consistent data set, or the refusal's message
 // and an empty data set. An error the read turned into a message that was
 // not a refusal (readFaults) is a violation either way. True when the data
 // set holds readings.

@@ -35,6 +35,7 @@ class QToolButton;
 class QWidget;
 class DataSetViews;
 class GuiPrompter;
+struct tLoadRequest;
 class TSectXform;
 
 class TMain : public QMainWindow
@@ -304,6 +305,9 @@ public:
     // (KeySyntetic); the comment memo, the section modes 5 to 8 and the
     // table's "INV results" page follow.
     void OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic);
+    // The comment memo with the line the response added, and the section
+    // modes of the response (after a response was read).
+    void ShowInvResponse();
     // "INV result": a result file chosen with the filter "Inversion result|*.inv".
     void InvResultClick();
     // Section modes 5 to 8 ("Resist. misfit " .. "Charg. misfit") available
@@ -415,6 +419,9 @@ public:
     // The refreshes and enabling after a load (fromSelection: only the
     // selection of the last subset and what follows, as after a Cancel).
     void AfterAnyLoad(QObject *Sender, bool fromSelection);
+    // Runs one load (import/Load) and shows it while it runs and when it
+    // ends; Sender: the header refresh's sender after the derivation.
+    void RunLoad(const tLoadRequest &request, QObject *Sender);
     // A load that ended without data: the header hidden, the commands
     // disabled, every window shown the empty data set.
     void AfterFailedLoad();

@@ -21,15 +21,19 @@ void TMain::OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic)
     const tInvResult r = ::OpenRes2dInv_Inv(name, KeyNewInvFile, KeySyntetic);
     if (KeyNewInvFile && r.fileName != name && !r.fileName.empty())
         OpenFileName = QFile::decodeName(QByteArray::fromStdString(r.fileName));
-    if (r.responseRead) {
-        // The memo shows the comment with the line the result adds.
-        fillingHeader_ = true;
-        QString t = qs(Vari.CommentText);
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Memo1->setPlainText(t);
-        fillingHeader_ = false;
-        EnableResponseModes();
-    }
+    if (r.responseRead)
+        ShowInvResponse();
+}
+
+void TMain::ShowInvResponse()
+{
+    // The memo shows the comment with the line the result adds.
+    fillingHeader_ = true;
+    QString t = qs(Vari.CommentText);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(t);
+    fillingHeader_ = false;
+    EnableResponseModes();
 }
 
 void TMain::InvResultClick() { OpenRes2dInv_Inv(true, false); }

@@ -25,9 +25,9 @@
 
 
 #include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
+#include "import/Load.h"
 #include "import/Readers.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
@@ -40,7 +40,6 @@ using mainwindow::qs;
 
 namespace {
 
-constexpr int kReaderFilesMax = 255;   // files of one reader-path load
 constexpr int kHistoryMax = 8;
 
 // The folder of a file name without a trailing separator (empty for an
@@ -166,6 +165,27 @@ bool runOpenDialog(TMain *m)
 
 // ----------------------------------------------------------- dispatcher
 
+namespace {
+
+// The main window's part of a load (import/Load), as functions of the window.
+struct WindowLoadView final : tLoadView
+{
+    std::function<void()> start;
+    std::function<void(const tLoadStep &)> show;
+    std::function<void(const tLoadResult &)> take;
+    std::function<void()> derive;
+    void starting() override { start(); }
+    void showing(const tLoadStep &s) override { show(s); }
+    void taken(const tLoadResult &r) override { take(r); }
+    void derived() override { derive(); }
+};
+
+QString shownText(const tShownText &t) { return t.path ? pathText(t.text) : qs(t.text); }
+
+bool readsFiles(tLoadMode m) { return m == tLoadMode::Open || m == tLoadMode::Append || m == tLoadMode::Reopen; }
+
+} // namespace
+
 void TMain::OpenBtnClick(QObject *Sender)
 {
     WaitCursor wait;
@@ -179,27 +199,16 @@ void TMain::OpenBtnClick(QObject *Sender)
         return;
     }
     LastOpenLoaded = false;
-    Vari.nTimeFiles = 0;
-    tLoadMerge merge(Vari.FileList);
 
+    tLoadRequest request;
+    request.entry = &openEntry(OpenFilterIndex);
+    request.prompter = &prompter();
     if (tag == 101 || tag == 102) {
         // Data built in memory (sequence designer) or changed in the table window.
-        const QString captionBefore = windowTitle();
-        merge.beginInMemory(tag == 101);
-        if (tag == 101)
-            ResetLineCounters();
-        setWindowTitle(QStringLiteral("Input file reading ..."));
-        ProfP->setText(qs(Vari.Config.titre.str()));
-        merge.takeSyscalFile(true);
-        merge.endSyscal();
-        SyncListBox();
-        if (Vari.Status == 0) {
-            AfterFailedLoad();
-            return;
-        }
-        // The designer's new sequence, or the data that were loaded, changed.
-        setWindowTitle(tag == 101 ? QStringLiteral("New SEQ file") : captionBefore);
-        AfterAnyLoad(tag == 102 ? Sender : this, false);
+        request.mode = tag == 101 ? tLoadMode::NewSequence : tLoadMode::Changed;
+        if (!OpenFileName.isEmpty())
+            request.files = {pathBytes(OpenFileName)};
+        RunLoad(request, tag == 102 ? Sender : this);
         return;
     }
 
@@ -218,142 +227,62 @@ void TMain::OpenBtnClick(QObject *Sender)
             return;
         OpenFiles = QStringList{OpenFileName};
     }
-    const tOpenEntry &entry = openEntry(OpenFilterIndex);
-    const bool readerPath = entry.path == tReadPath::Reader;
-    if (!entry.reader) {
-        // Nothing is changed: the loaded data stay.
-        prompter().message(readerNotAvailableText(entry), Prompter::Warning);
-        return;
-    }
+    request.mode = append ? tLoadMode::Append : reopen ? tLoadMode::Reopen : tLoadMode::Open;
+    request.entry = &openEntry(OpenFilterIndex);
+    // The dialog's file name first, then the other files in the dialog's order.
+    for (const QString &f : OpenFiles)
+        request.files.push_back(pathBytes(f));
+    request.readOnly = OpenReadOnly;
+    request.absValues = AbsValues->isChecked();
+    RunLoad(request, this);
+}
 
+void TMain::RunLoad(const tLoadRequest &request, QObject *Sender)
+{
+    const tLoadMode mode = request.mode;
     // What the header and the caption showed of the data loaded before: an
     // append that takes nothing shows them again.
     const QString captionBefore = windowTitle();
     const QString fileBefore = ProfP->text();
-    setWindowTitle(QStringLiteral("Input file reading ..."));
-    repaintNow(this);
-    MakeReopenMenu(OpenFileName);
-    views().OpenFileName = pathBytes(OpenFileName);
 
-    // View state of the previous data (the model part is in merge.begin).
-    acIP->setChecked(false);
-    smItems[0]->setChecked(true);
-    for (int i = 5; i <= 8; ++i)
-        smItems[i]->setEnabled(false);
-    // The array view's rebuild flag: to come with the array-configuration view.
-
-    OpenInitialDir = folderOf(OpenFileName);
-    merge.begin(append);
-    if (!append)
-        ResetLineCounters();
-    Vari.ReadOnly = OpenReadOnly;
-    ShiftE->setText(QStringLiteral("0"));
-
-    tReadRequest request;
-    for (const QString &f : OpenFiles)
-        request.files.push_back(pathBytes(f));
-    request.absValues = AbsValues->isChecked();
-    request.prompter = &prompter();
-
-    if (readerPath) {
-        if (entry.index == iRes2dInv) {
-            std::string ext = ls(QStringLiteral(".") + QFileInfo(OpenFileName).suffix().toLower());
-            if (ext != ".inv" && ext.size() > 1 && ext != Vari.Res2dInvExt) {
-                std::string q = "Would like You to change\n\rdefault Res2dInv data file extention\n\r" +
-                                ls(qs(Vari.Res2dInvExt).toUpper()) + " to " + ls(qs(ext).toUpper());
-                if (prompter().question(q, Prompter::Yes | Prompter::No) == Prompter::Yes)
-                    ChangeFilter(ext);
-            }
-        }
-        int n = 0;
-        QString firstTaken;   // the first file of this load whose readings were taken
-        for (const QString &f : OpenFiles) {
-            if (++n > kReaderFilesMax)
-                break;
-            request.fileName = Vari.FileName = pathBytes(f);
-            request.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
-            setWindowTitle(QStringLiteral("Reading from ") + QFileInfo(f).fileName());
-            merge.beforeFile();
-            runReader(entry, request);   // a refused file is skipped, the next one read
-            if (merge.takeReaderFile(pathBytes(f)) == tLoadMerge::Taken && firstTaken.isEmpty())
-                firstTaken = f;
-        }
-        merge.endReader();
-        SyncListBox();
-        if (Vari.Status == 0) {
-            AfterFailedLoad();
+    WindowLoadView view;
+    view.start = [&] {
+        if (!readsFiles(mode)) {
+            if (mode == tLoadMode::NewSequence)
+                ResetLineCounters();
             return;
         }
-        if (merge.restored()) {
-            // A refused append: the data loaded before, as they were shown.
-            setWindowTitle(captionBefore);
-            ProfP->setText(fileBefore);
-        } else {
-            setWindowTitle(entry.caption ? QString::fromLatin1(entry.caption) : captionBefore);
-            ProfP->setText(firstTaken.isEmpty() ? OpenFileName : firstTaken);
-        }
-        LastOpenLoaded = !merge.restored();
-        AfterAnyLoad(this, false);
-        return;
-    }
-
-    // Syscal binary files: one subset per file.
-    setWindowTitle(QStringLiteral("Convert from Electre format"));
-    const std::vector<std::string> toRead = merge.syscalItems(request.files);
-    SyncListBox();
-    QString lastTaken;   // the last file of this load whose readings were taken
-    for (std::size_t i = 0; i < toRead.size(); ++i) {
-        request.fileName = Vari.FileName = toRead[i];
-        request.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
-        ProfP->setText(pathText(toRead[i]));
-        merge.beforeFile();
-        Vari.Status = 0;
-        if (!runReader(entry, request) || Vari.Status == 0) {
-            if (merge.failSyscal(toRead[i]) == tLoadMerge::Skipped)
-                continue;   // an append goes on without the refused file
+        repaintNow(this);
+        MakeReopenMenu(OpenFileName);
+        views().OpenFileName = pathBytes(OpenFileName);
+        // View state of the previous data (the model part is in the load).
+        acIP->setChecked(false);
+        smItems[0]->setChecked(true);
+        for (int i = 5; i <= 8; ++i)
+            smItems[i]->setEnabled(false);
+        // The array view's rebuild flag: to come with the array-configuration view.
+        OpenInitialDir = folderOf(OpenFileName);
+        if (mode != tLoadMode::Append)
+            ResetLineCounters();
+        ShiftE->setText(QStringLiteral("0"));
+    };
+    view.show = [&](const tLoadStep &s) {
+        if (s.caption)
+            setWindowTitle(shownText(*s.caption));
+        if (s.fileText)
+            ProfP->setText(shownText(*s.fileText));
+        if (s.listChanged)
             SyncListBox();
-            ListBox->setVisible(false);
-            AfterFailedLoad();
-            return;
-        }
-        if (merge.takeSyscalFile(i + 1 == toRead.size()) == tLoadMerge::Taken)
-            lastTaken = pathText(toRead[i]);
-        if (merge.stopped())
-            break;   // the data set is full: the load ends with what fits
-    }
-    merge.endSyscal();
-    SyncListBox();
-    if (Vari.Status == 0) {
-        AfterFailedLoad();
-        return;
-    }
-    if (merge.restored()) {
-        setWindowTitle(captionBefore);
-        ProfP->setText(fileBefore);
-    } else if (!lastTaken.isEmpty()) {
-        ProfP->setText(lastTaken);
-    }
-    LastOpenLoaded = !merge.restored();
-    AfterAnyLoad(this, false);
-}
-
-// ------------------------------------------------------- after any load
-
-void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
-{
-    tVariState &v = Vari;
-    if (!fromSelection) {
-        if (!MakeAll()) {
-            // The derivation failed (message shown): the data set is empty.
-            SyncListBox();
-            AfterFailedLoad();
-            return;
-        }
-        v.nDouble = 0;
-        if (v.Status == 2 && v.nFiles > 1) {
-            MarkEquailPoints();
-            v.ReadOnly = false;
-        }
+    };
+    view.take = [&](const tLoadResult &r) {
+        // A refused append: the data loaded before, as they were shown.
+        setWindowTitle(r.caption ? shownText(*r.caption) : captionBefore);
+        ProfP->setText(r.fileText ? shownText(*r.fileText) : fileBefore);
+        if (readsFiles(mode))
+            LastOpenLoaded = !r.restored;
+    };
+    view.derive = [&] {
+        tVariState &v = Vari;
         // A new data set: no pick, the colour range factors back to 1. Data
         // refreshed as they stand (another sender than the main window: a
         // command's refresh, the table window's change) stay modified.
@@ -388,26 +317,45 @@ void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
             if (hideSite)
                 w->setVisible(false);
         SetKeyTopo();
-        // An inversion result of Res2dInv: its data were read, now its model and response.
-        if (v.Status == 5 && OpenFilterIndex == iRes2dInv &&
-            QFileInfo(OpenFileName).suffix().startsWith(QLatin1Char('i'), Qt::CaseInsensitive))
-            OpenRes2dInv_Inv(false, false);
-    }
+    };
 
-    // The last subset becomes the active one.
-    SyncListBox();
-    if (v.nFiles > 0) {
-        v.IndexList = -1;
-        ::ListBoxChange(v.nFiles - 1);
-        if (ListBox->count() >= v.nFiles)
-            ListBox->setCurrentRow(v.nFiles - 1);
+    const tLoadResult r = loadDataSet(request, &view);
+
+    if (r.res2dInvExtChanged)
+        ChangeFilter(Vari.Res2dInvExt);
+    if (r.notAvailable)
+        return;
+    if (r.failed) {
+        if (!r.endedBy.empty())
+            ListBox->setVisible(false);
+        AfterFailedLoad();
+        return;
     }
-    CalcBadPoints();
+    if (r.inversion.responseRead)
+        ShowInvResponse();
+    const tVariState &v = Vari;
+    if (v.nFiles > 0 && ListBox->count() >= v.nFiles)
+        ListBox->setCurrentRow(v.nFiles - 1);
     enableIf(aManySmall, v.nFiles > 1 || v.KeyIP != 0);
     // The small sections window refilled, the IP time sections window emptied.
     SectionsAfterLoad();
     if (v.nTimeFiles > 0)
         aAdd->setEnabled(false);
+}
+
+// ------------------------------------------------------- after any load
+
+void TMain::AfterAnyLoad(QObject *Sender, bool fromSelection)
+{
+    // The data as they stand: derived again (or, from the selection, only
+    // the last subset made active and the bad readings counted).
+    tLoadRequest request;
+    request.mode = fromSelection ? tLoadMode::Unchanged : tLoadMode::Refresh;
+    request.entry = &openEntry(OpenFilterIndex);
+    if (!OpenFileName.isEmpty())
+        request.files = {pathBytes(OpenFileName)};
+    request.prompter = &prompter();
+    RunLoad(request, Sender);
 }
 
 void TMain::EnableCommands()

@@ -328,7 +328,8 @@ TEST_F(DeriveTest, WennerWithSchlumbergerBecomesOneSchlumbergerSubset)
     EXPECT_EQ(Vari.Data[1].KeyArr1, 2);
     EXPECT_FLOAT_EQ(Vari.Data[1].ri, 15); // AB/2, not AB/3
     EXPECT_EQ(Vari.DataList[1].KeyArray1, 2);
-    EXPECT_EQ(Vari.FileList, std::vector<std::string>{"Schlumberger (AMNB)"});
+    // One item, the file's name.
+    EXPECT_EQ(Vari.FileList, std::vector<std::string>{"synthetic.dat - "});
     EXPECT_EQ(Vari.ConfigList[1].titre.str(), "AMNB");
 }
 
@@ -367,7 +368,8 @@ TEST_F(DeriveTest, AlternatingCodesFormTwoSubsets)
     EXPECT_EQ(Vari.ConfigList[2].nQuadripole, 2);
     EXPECT_EQ(Vari.Config.nQuadripole, 2); // the last subset is the active one
     EXPECT_EQ(Vari.IndexList, 1);
-    EXPECT_EQ(Vari.FileList, (std::vector<std::string>{"forward pole-dipole (AMN)", "pole-pole (AM)"}));
+    // Both subsets are items of the one file read.
+    EXPECT_EQ(Vari.FileList, (std::vector<std::string>{"synthetic.dat - ", "synthetic.dat - "}));
 }
 
 TEST_F(DeriveTest, GroupingExchangesMoveLaterReadings)

@@ -393,8 +393,8 @@ TEST_F(MainWindowTest, HeaderShowsLoadedSchlumberger)
     EXPECT_TRUE(ui<QLabel>(*w, "Img", 2)->isVisibleTo(w.get()));
     EXPECT_FALSE(ui<QLabel>(*w, "Img", 3)->isVisibleTo(w.get()));
     EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->count(), 1);
-    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->item(0)->text(), "Schlumberger (AMNB)");
-    EXPECT_EQ(w->GetName(1), "Schlumberger");
+    EXPECT_EQ(ui<QListWidget>(*w, "ListBox")->item(0)->text(), "synthetic.dat - ");   // the file read
+    EXPECT_EQ(w->GetName(1), "synthetic");
     EXPECT_EQ(Vari.Add_figure, 0);
     EXPECT_TRUE(ui<QLineEdit>(*w, "AuthorT")->isEnabled());
 

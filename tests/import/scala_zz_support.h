@@ -1,7 +1,6 @@
 #pragma once
 // A temporary folder with the template header, and loads through the
-// reader path as the open dispatcher runs it (model part), for the tests
-// of the Scala-48 and ZZ readers.
+// program's load, for the tests of the Scala-48 and ZZ readers.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +11,13 @@
 #include <unistd.h>
 
 #include "datamodel/BadReadings.h"
-#include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/loads.h"
 
 namespace readtest {
 
@@ -70,32 +68,11 @@ protected:
         return runReader(openEntry(index), req);
     }
 
-    // Opens (append false) or appends the files as the dispatcher does:
-    // the merge around each reader, then the derivation after the load.
-    // False when the load ends with nothing to show.
+    // Opens (append false) or appends the files through the program's
+    // load. False when the load ends with nothing to show.
     bool load(int index, const std::vector<std::string> &files, bool append = false)
     {
-        tLoadMerge m;
-        m.begin(append);
-        for (const std::string &f : files) {
-            Vari.FileName = f;
-            m.beforeFile();
-            tReadRequest req;
-            req.fileName = f;
-            req.files = files;
-            req.nFilesOld = static_cast<std::uint8_t>(m.nFilesOld);
-            runReader(openEntry(index), req);
-            m.takeReaderFile(f);
-        }
-        m.endReader();
-        if (Vari.Status == 0)
-            return false;
-        if (!MakeAll())
-            return false;
-        Vari.IndexList = -1;
-        ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
-        CalcBadPoints();
-        return true;
+        return testload::files(index, files, append).loaded();
     }
 
     // The data set is empty as after a failed read.

@@ -17,6 +17,7 @@
 #include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/loads.h"
 
 class SensGeosoftFiles : public ::testing::Test
 {
@@ -54,21 +55,10 @@ protected:
         Vari.FileName = name;
         return runReader(openEntry(index), req);
     }
-    // The file appended to the loaded data set as the dispatcher does it.
+    // The file appended to the loaded data set through the program's load.
     tLoadMerge::Take append(int index, const std::string &name)
     {
-        tLoadMerge m;
-        m.begin(true);
-        m.beforeFile();
-        tReadRequest req;
-        req.fileName = name;
-        req.files = {name};
-        req.nFilesOld = static_cast<std::uint8_t>(m.nFilesOld);
-        Vari.FileName = name;
-        runReader(openEntry(index), req);
-        const tLoadMerge::Take t = m.takeReaderFile(name);
-        m.endReader();
-        return t;
+        return testload::takeOf(testload::files(index, {name}, true), name);
     }
 
     ScriptedPrompter sp;

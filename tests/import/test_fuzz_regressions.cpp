@@ -1,5 +1,5 @@
-// Inputs the fuzz harnesses found faults with, minimised, read as the open
-// dispatcher reads them: each ends in the reader's message and an empty data
+// Inputs the fuzz harnesses found faults with, minimised, opened through the
+// program's load: each ends in the reader's message and an empty data
 // set. The inputs are under tests/data/fuzz/<harness>/; files read together
 // are split at the harnesses' separator line.
 
@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "platform/Prompter.h"
+#include "support/loads.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,7 +50,7 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    // Opens the case's first file through its entry, as the dispatcher does.
+    // Opens the case's first file through its entry, by the program's load.
     void open(const Case &c)
     {
         std::ifstream in(fs::path(TOLVANE_TEST_DATA) / "fuzz" / c.input, std::ios::binary);
@@ -66,16 +65,7 @@ protected:
             if (i < parts.size())
                 f << parts[i];
         }
-        tLoadMerge m;
-        m.begin(false);
-        m.beforeFile();
-        tReadRequest req;
-        req.fileName = Vari.FileName = paths[0];
-        req.files = {paths[0]};
-        req.prompter = &sp;
-        runReader(openEntry(c.entry), req);
-        m.takeReaderFile(paths[0]);
-        m.endReader();
+        testload::files(c.entry, {paths[0]}, false, &sp);
         first_ = paths[0];
     }
 

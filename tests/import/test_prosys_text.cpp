@@ -18,6 +18,7 @@
 #include "import/prosys_text.h"
 #include "export/res2dinv.h"
 #include "import/text_fixture.h"
+#include "support/loads.h"
 #include "support/synthetic.h"
 #include "table/ipchart.h"
 
@@ -560,14 +561,9 @@ TEST_F(ProsysTextTest, RefusedFileAppendedLeavesTheDataSetAsItWas)
     Vari.FileList = {"a.001 - /d/"};
     const tLoadedSet before = Vari.loaded();
     const std::string bad = write("bad.txt", {"Spa.1 Spa.2 Spa.3 Spa.4 Rho", "0 15 5 10 100", "0 15 5 x 100"});
-    {
-        tLoadMerge m;
-        m.begin(true);
-        m.beforeFile();
-        EXPECT_FALSE(read(iDataProsys, bad, false, static_cast<std::uint8_t>(m.nFilesOld)));
-        m.takeReaderFile(bad);
-        m.endReader();
-    }
+    const tLoadResult r = testload::files(iDataProsys, {bad}, true, &sp);
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(r.refused(), std::vector<std::string>{bad});
     EXPECT_EQ(sp.texts(), std::vector<std::string>{"Error by reading data." + nl + "Line 3, Spa.4" + nl + "x"});
     EXPECT_TRUE(Vari.loaded() == before);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Loading sequences as the open dispatcher does (model part), temporary
+// Loading sequences through the program's load, temporary
 // folders and small readers of the written files, for the writer tests.
 
 #include <gtest/gtest.h>
@@ -12,15 +12,16 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Vari.h"
+#include "import/Load.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "sequences/SaveDialog.h"
 #include "support/crlf.h"
+#include "support/loads.h"
 #include "support/synthetic.h"
 
 namespace seqtest {
@@ -29,59 +30,23 @@ namespace fs = std::filesystem;
 
 inline tDispositif Q(int a, int b, int m, int n, float K = 1) { return {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(m), static_cast<std::int16_t>(n), 1, K}; }
 
-// What the dispatcher does after every load (the model part).
-inline void afterLoad()
-{
-    ASSERT_TRUE(MakeAll());
-    Vari.nDouble = 0;
-    if (Vari.Status == 2 && Vari.nFiles > 1) {
-        MarkEquailPoints();
-        Vari.ReadOnly = false;
-    }
-    Vari.IndexList = -1;
-    ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
-    CalcBadPoints();
-}
-
-// A sequence made in memory (as the sequence designer hands it over).
+// A sequence made in memory, handed over as the sequence designer hands
+// it to the load (its Show).
 inline void loadInMemory(int nEl, float step, const std::vector<tDispositif> &quads, const std::string &name = "/tmp/s.seq")
 {
     synth::fillSequence(nEl, step, quads);
     Vari.Sign.Signature.set("_DOC_");
     Vari.FileName = name;
     ASSERT_TRUE(Analyze(false));
-    tLoadMerge m;
-    m.beginInMemory(true);
-    m.takeSyscalFile(true);
-    m.endSyscal();
-    afterLoad();
+    tLoadRequest request;
+    request.mode = tLoadMode::NewSequence;
+    ASSERT_TRUE(loadDataSet(request).loaded());
 }
 
-// Opens (or appends) Syscal binary files through the reader.
+// Opens (or appends) Syscal binary files through the program's load.
 inline bool openSyscal(const std::vector<std::string> &files, bool append = false)
 {
-    tLoadMerge m;
-    m.begin(append);
-    const std::vector<std::string> toRead = m.syscalItems(files);
-    for (std::size_t i = 0; i < toRead.size(); ++i) {
-        Vari.FileName = toRead[i];
-        m.beforeFile();
-        Vari.Status = 0;
-        tReadRequest req;
-        req.fileName = toRead[i];
-        req.files = files;
-        if (!runReader(openEntry(iSyscalSeq), req) || Vari.Status == 0) {
-            if (m.failSyscal(toRead[i]) == tLoadMerge::Skipped)
-                continue;
-            return false;
-        }
-        m.takeSyscalFile(i + 1 == toRead.size());
-    }
-    m.endSyscal();
-    if (Vari.Status == 0)
-        return false;
-    afterLoad();
-    return true;
+    return testload::files(iSyscalSeq, files, append).loaded();
 }
 
 // A fresh folder per test.

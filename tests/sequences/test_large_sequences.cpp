@@ -52,19 +52,9 @@ protected:
                     std::to_string(l[2]) + "\t" + std::to_string(l[3]) + "\r\n";
         const std::string path = dir.file("big.txt");
         textfile::writeAll(path, text);
-        tLoadMerge m;
-        m.begin(false);
-        m.beforeFile();
-        Vari.FileName = path;
-        tReadRequest req;
-        req.fileName = path;
-        req.files = {path};
-        req.nFilesOld = m.nFilesOld;
-        req.prompter = &sp;
-        ASSERT_TRUE(runReader(openEntry(iSeqElectreII), req)) << sp.last();
-        ASSERT_EQ(m.takeReaderFile(path), tLoadMerge::Taken) << sp.last();
-        m.endReader();
-        afterLoad();
+        const tLoadResult r = testload::files(iSeqElectreII, {path}, false, &sp);
+        ASSERT_EQ(testload::takeOf(r, path), tLoadMerge::Taken) << sp.last();
+        ASSERT_TRUE(r.loaded()) << sp.last();
     }
     static int syscalCount(const std::string &path)
     {

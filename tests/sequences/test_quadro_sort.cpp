@@ -343,13 +343,15 @@ protected:
     // reader hands it over: the readings run by subset, not by quadripole.
     void loadGrouped(int nEl, const std::vector<Quad> &list, const std::string &name)
     {
-        synth::fillSequence(nEl, 1, quads(list));
-        Vari.Sign.Signature.set("_DOC_");
-        Vari.FileName = dir.file(name);
-        ASSERT_TRUE(Analyze(false));
-        ASSERT_TRUE(MakeGeneralArrays(0));
-        Vari.nLastFiles = Vari.nFiles;
-        afterLoad();
+        const testload::MadeReader reader = [&](const tReadRequest &request) {
+            synth::fillSequence(nEl, 1, quads(list));
+            Vari.Sign.Signature.set("_DOC_");
+            if (!Analyze(false) || !MakeGeneralArrays(request.nFilesOld))
+                return false;
+            Vari.nLastFiles = Vari.nFiles;
+            return true;
+        };
+        ASSERT_TRUE(testload::made(reader, dir.file(name)).loaded()) << sp.last();
     }
 
     tCompareRule lastRule = nullptr;

@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include "datamodel/ArrayType.h"
-#include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "import/Readers.h"
 #include "import/syscal_records.h"
 #include "platform/TextFile.h"
+#include "support/loads.h"
 
 namespace fs = std::filesystem;
 
@@ -49,29 +48,10 @@ bool AbemReaderTest::read(int index, const std::string &path, std::uint8_t nFile
 
 bool AbemReaderTest::load(int index, const std::string &path, bool append)
 {
-    tLoadMerge m;
-    m.begin(append);
-    m.beforeFile();
-    tReadRequest req;
-    req.fileName = Vari.FileName = path;
-    req.files = {path};
-    req.nFilesOld = static_cast<std::uint8_t>(m.nFilesOld);
-    runReader(openEntry(index), req);
-    const tLoadMerge::Take t = m.takeReaderFile(path);
-    m.endReader();
-    if (Vari.Status != 0) {
-        // What the dispatcher does after a load (the model part).
-        EXPECT_TRUE(MakeAll());
-        Vari.nDouble = 0;
-        if (Vari.Status == 2 && Vari.nFiles > 1) {
-            MarkEquailPoints();
-            Vari.ReadOnly = false;
-        }
-        Vari.IndexList = -1;
-        ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
-        CalcBadPoints();
-    }
-    return t == tLoadMerge::Taken;
+    const tLoadResult r = testload::files(index, {path}, append);
+    const bool taken = testload::takeOf(r, path) == tLoadMerge::Taken;
+    EXPECT_FALSE(taken && r.failed) << "the derived tables of the data taken: " << sp.last();
+    return taken;
 }
 
 void AbemReaderTest::expectEmpty() const

@@ -25,8 +25,8 @@ protected:
     std::string write(const std::string &name, const std::string &text);
     // Runs the reader of filter entry `index` on one file alone.
     bool read(int index, const std::string &path, std::uint8_t nFilesOld = 0);
-    // Opens (append false) or appends one file as the dispatcher does:
-    // gathering, the reader, the derived tables. True when it took readings.
+    // Opens (append false) or appends one file through the program's load.
+    // True when it took the file's readings.
     bool load(int index, const std::string &path, bool append = false);
 
     // A failed read: no readings, nothing of this read left.

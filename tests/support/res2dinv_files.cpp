@@ -3,11 +3,10 @@
 
 #include <atomic>
 
-#include "datamodel/Derive.h"
-#include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "platform/TextFile.h"
+#include "support/loads.h"
 
 namespace r2d {
 
@@ -36,24 +35,7 @@ std::string ScratchDir::write(const std::string &name, const std::vector<std::st
 
 bool load(const std::string &file, bool append)
 {
-    tLoadMerge merge(Vari.FileList);
-    merge.begin(append);
-    tReadRequest req;
-    req.fileName = Vari.FileName = file;
-    req.files = {file};
-    req.nFilesOld = static_cast<std::uint8_t>(merge.nFilesOld);
-    merge.beforeFile();
-    runReader(openEntry(iRes2dInv), req);
-    merge.takeReaderFile(file);
-    merge.endReader();
-    if (Vari.Status == 0 || Vari.Ndata == 0)
-        return false;
-    if (!MakeAll())
-        return false;
-    Vari.IndexList = -1;
-    ListBoxChange(Vari.nFiles - 1);
-    CalcBadPoints();
-    return true;
+    return testload::files(iRes2dInv, {file}, append).loaded() && Vari.Ndata > 0;
 }
 
 } // namespace r2d

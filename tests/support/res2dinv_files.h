@@ -1,7 +1,6 @@
 #pragma once
 // Res2dInv files for tests: written from lines into a scratch folder and
-// loaded the way the open dispatcher loads them (gathering, reader,
-// derivation, last subset active).
+// loaded through the program's load.
 
 #include <filesystem>
 #include <string>
@@ -26,9 +25,8 @@ private:
     std::filesystem::path dir_;
 };
 
-// Opens (append false) or appends one file through the reader of the
-// "Res2dInv format" entry; then the derivation and the last subset made
-// active, as after a load. True when the data set holds readings.
+// Opens (append false) or appends one file through the "Res2dInv format"
+// entry of the program's load. True when the data set holds readings.
 bool load(const std::string &file, bool append = false);
 
 } // namespace r2d

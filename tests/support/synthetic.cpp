@@ -5,10 +5,14 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "support/loads.h"
 
 namespace synth {
 
 namespace {
+
+// The file the readings are loaded as (its list item "synthetic.dat - ").
+const std::string MadeFileName = "synthetic.dat";
 
 void fillInto(tData &data, const std::vector<Reading> &r)
 {
@@ -36,16 +40,6 @@ void fillInto(tData &data, const std::vector<Reading> &r)
     }
 }
 
-bool afterLoad()
-{
-    if (!MakeAll())
-        return false;
-    Vari.IndexList = -1;
-    ListBoxChange(static_cast<long>(Vari.nFiles) - 1);
-    CalcBadPoints();
-    return true;
-}
-
 bool classifyAndGroup(std::uint8_t nFilesOld)
 {
     ArraysSet.reset();
@@ -57,6 +51,29 @@ bool classifyAndGroup(std::uint8_t nFilesOld)
     return MakeGeneralArrays(nFilesOld);
 }
 
+// The readings as a reader of one file hands them over (classified and
+// grouped into the subsets after nFilesOld), loaded by the program's load.
+// The file carries the IP and SP flags the test set before the load, as a
+// reader sets those its file has.
+bool loadThrough(const std::vector<Reading> &r, float status, bool append)
+{
+    const std::uint8_t keyIP = Vari.KeyIP;
+    const long nIPtimes = Vari.nIPtimes;
+    const bool keySP = Vari.KeySP;
+    const testload::MadeReader reader = [&](const tReadRequest &request) {
+        fillMeasured(r, status);
+        Vari.KeyIP = keyIP;
+        Vari.nIPtimes = nIPtimes;
+        Vari.KeySP = keySP;
+        if (!classifyAndGroup(request.nFilesOld))
+            return false;
+        Vari.nLastFiles = Vari.nFiles;
+        return true;
+    };
+    const tLoadResult result = testload::made(reader, MadeFileName, append);
+    return result.loaded() && testload::takeOf(result, MadeFileName) == tLoadMerge::Taken;
+}
+
 } // namespace
 
 void fillMeasured(const std::vector<Reading> &r, float status)
@@ -66,40 +83,9 @@ void fillMeasured(const std::vector<Reading> &r, float status)
     Vari.Status = status;
 }
 
-bool loadMeasured(const std::vector<Reading> &r, float status)
-{
-    fillMeasured(r, status);
-    if (!classifyAndGroup(0))
-        return false;
-    Vari.nLastFiles = Vari.nFiles;
-    return afterLoad();
-}
+bool loadMeasured(const std::vector<Reading> &r, float status) { return loadThrough(r, status, false); }
 
-bool appendMeasured(const std::vector<Reading> &r)
-{
-    const std::uint8_t nFilesOld = Vari.nFiles;
-    const long nOld = Vari.Ndata;
-    tData old = std::move(Vari.Data);
-    const float status = Vari.Status;
-    fillMeasured(r, status);
-    if (!classifyAndGroup(nFilesOld))
-        return false;
-    const long nNew = Vari.Ndata;
-    tData merged(nOld + nNew);
-    for (long i = 1; i <= nOld; ++i)
-        merged[i] = old[i];
-    for (long i = 1; i <= nNew; ++i)
-        merged[nOld + i] = Vari.Data[i];
-    for (long s = nFilesOld + 1; s <= nFilesOld + Vari.nFiles; ++s) {
-        Vari.DataList[s].nData1 += static_cast<std::int32_t>(nOld);
-        Vari.DataList[s].NdataLst += static_cast<std::int32_t>(nOld);
-    }
-    Vari.nLastFiles = Vari.nFiles;
-    Vari.nFiles = static_cast<std::uint8_t>(nFilesOld + Vari.nFiles);
-    Vari.Data = std::move(merged);
-    Vari.Ndata = nOld + nNew;
-    return afterLoad();
-}
+bool appendMeasured(const std::vector<Reading> &r) { return loadThrough(r, Vari.Status, true); }
 
 std::vector<Reading> wenner(int nEl, float step, int maxA, float rho)
 {

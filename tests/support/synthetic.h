@@ -32,15 +32,15 @@ inline Reading q4(float a, float b, float m, float n, float rho = 100) { return 
 // voltage and current). No classification.
 void fillMeasured(const std::vector<Reading> &r, float status = 3.5f);
 
-// fillMeasured, classify every reading (FindTypeofArray), MakeGeneralArrays,
-// then what the open dispatcher does after a load: MakeAll, the last
-// subset made active, CalcBadPoints. False when a step failed.
+// Opens the readings through the program's load (import/Load) as the
+// readings of one file "synthetic.dat": handed over as a reader hands them
+// (fillMeasured, every reading classified by FindTypeofArray, the subsets
+// by MakeGeneralArrays), then gathered, derived, the last subset made
+// active and the bad readings counted. False when the load took nothing.
 bool loadMeasured(const std::vector<Reading> &r, float status = 3.5f);
 
-// Appends a second file to the loaded data set as the dispatcher does: its
-// readings are classified and grouped on their own (MakeGeneralArrays with
-// the subsets loaded before), then added after the loaded ones, and the
-// whole set is derived again.
+// Appends the readings to the loaded data set the same way, as a second
+// file (its status that of the data loaded).
 bool appendMeasured(const std::vector<Reading> &r);
 
 // Layouts on nEl electrodes step apart, starting at x = 0.

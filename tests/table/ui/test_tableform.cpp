@@ -494,8 +494,8 @@ TEST_F(TableFormTest, IPBarDecayBoxAndTimeFilterFollowTheIPWindows)
     Vari.IPMode = false;
     f.aIPtimesMedianExecute();
     EXPECT_EQ(filterItem, 0);
-    EXPECT_EQ(Vari.FileList[0], "Wenner (AMNB)");
-    EXPECT_EQ(filterName, "Wenner");   // the subset's short name
+    EXPECT_EQ(Vari.FileList[0], "synthetic.dat - ");
+    EXPECT_EQ(filterName, "synthetic");   // the subset's short name: its file's
     EXPECT_FALSE(Vari.IPMode);   // restored
 
     Vari.nIPtimes = 0;   // data without IP windows: the box is unchecked and the bar hidden
