@@ -265,8 +265,8 @@ void checkConsistent(const BytePrompter &p)
         const tData1 &r = v.Data[i];
         expect(r.KeyArr1 >= 1 && r.KeyArr1 <= nArraysMax,
                "reading " + std::to_string(i) + " array code " + std::to_string(r.KeyArr1), &p);
-        expect(r.nElectrodes >= 2 && r.nElectrodes <= 4,
-               "reading " + std::to_string(i) + " with " + std::to_string(r.nElectrodes) + " electrodes", &p);
+        if (r.nElectrodes < 2 || r.nElectrodes > 4)
+            fail("reading " + std::to_string(i) + " with " + std::to_string(r.nElectrodes) + " electrodes", &p);
         expect(r.nPKi >= 1 && r.nPKi <= v.nVES,
                "reading " + std::to_string(i) + " datum index " + std::to_string(r.nPKi), &p);
         expect(r.nABi >= 1 && r.nABi <= v.nAB,

@@ -22,29 +22,30 @@ namespace {
 
 std::string quoted(std::string_view t) { return "\"" + std::string(t) + "\""; }
 
+// Every number reading of a word is checked; the message is made only for
+// a word that fails.
 void checkNumber(std::string_view t)
 {
     float a = -7, b = -7;
     const bool okA = prosysNumber(t, false, a);
     const bool okB = StrToReal(t, b);
-    fuzz::expect(okA == okB, "the export's number reading " + std::string(okA ? "takes " : "refuses ") + quoted(t) +
-                                 ", the general conversion " + (okB ? "takes it" : "refuses it"));
-    if (okA)
-        fuzz::expect(a == b && std::signbit(a) == std::signbit(b),
-                     "the export's number reading gives " + std::to_string(a) + " for " + quoted(t) +
-                         ", the general conversion " + std::to_string(b));
+    if (okA != okB)
+        fuzz::fail("the export's number reading " + std::string(okA ? "takes " : "refuses ") + quoted(t) +
+                   ", the general conversion " + (okB ? "takes it" : "refuses it"));
+    if (okA && (a != b || std::signbit(a) != std::signbit(b)))
+        fuzz::fail("the export's number reading gives " + std::to_string(a) + " for " + quoted(t) +
+                   ", the general conversion " + std::to_string(b));
     // With the decimal comma, "," reads as "." does.
     std::string c(t);
     std::replace(c.begin(), c.end(), '.', ',');
     float d = -7;
     const bool okC = prosysNumber(c, true, d);
-    fuzz::expect(okC == okB, "with the decimal comma the export's number reading " +
-                                 std::string(okC ? "takes " : "refuses ") + quoted(c) + ", the general conversion " +
-                                 (okB ? "takes " : "refuses ") + quoted(t));
-    if (okC)
-        fuzz::expect(d == b, "with the decimal comma the export's number reading gives " + std::to_string(d) +
-                                 " for " + quoted(c) + ", the general conversion " + std::to_string(b) + " for " +
-                                 quoted(t));
+    if (okC != okB)
+        fuzz::fail("with the decimal comma the export's number reading " + std::string(okC ? "takes " : "refuses ") +
+                   quoted(c) + ", the general conversion " + (okB ? "takes " : "refuses ") + quoted(t));
+    if (okC && d != b)
+        fuzz::fail("with the decimal comma the export's number reading gives " + std::to_string(d) + " for " +
+                   quoted(c) + ", the general conversion " + std::to_string(b) + " for " + quoted(t));
 }
 
 // The words of a file between blanks, tabs, line ends and the separators.
@@ -108,11 +109,11 @@ TOLVANE_FUZZ_HARNESS(prosys_text)
             const PlainScan scan;
             plain = open(entry, exportFile, sequence, data, size);
         }
-        fuzz::expect(indexed.ok == plain.ok && indexed.shown == plain.shown && indexed.set == plain.set,
-                     std::string("matched by the plain scan the readings load otherwise: ") +
-                         (indexed.ok != plain.ok     ? "loaded once only"
-                          : indexed.shown != plain.shown ? "other messages"
-                                                         : "other readings"));
+        if (indexed.ok != plain.ok || indexed.shown != plain.shown || !(indexed.set == plain.set))
+            fuzz::fail(std::string("matched by the plain scan the readings load otherwise: ") +
+                       (indexed.ok != plain.ok         ? "loaded once only"
+                        : indexed.shown != plain.shown ? "other messages"
+                                                       : "other readings"));
     }
     return 0;
 }
