@@ -231,6 +231,11 @@ void checkConsistent(const BytePrompter &p)
     const tVariState &v = Vari;
     const long n = v.Ndata;
     expect(n >= 1 && n <= nMax, "reading count " + std::to_string(n) + " outside 1..nMax", &p);
+    if (!(v.Status == 2 || v.Status == 3 || v.Status == 3.5f || v.Status == 5)) {
+        char status[32];
+        std::snprintf(status, sizeof status, "%g", static_cast<double>(v.Status));
+        fail(std::string("status ") + status + " after a load", &p);
+    }
     expect(static_cast<long>(v.Data.size()) >= n, "fewer readings in Data than Ndata", &p);
     expect(v.nFiles >= 1 && v.nFiles <= nFilesMax, "subset count " + std::to_string(v.nFiles), &p);
     expect(static_cast<long>(v.FileList.size()) == v.nFiles,
@@ -259,6 +264,8 @@ void checkConsistent(const BytePrompter &p)
         const tData1 &r = v.Data[i];
         expect(r.KeyArr1 >= 1 && r.KeyArr1 <= nArraysMax,
                "reading " + std::to_string(i) + " array code " + std::to_string(r.KeyArr1), &p);
+        if (r.nElectrodes < 2 || r.nElectrodes > 4)
+            fail("reading " + std::to_string(i) + " with " + std::to_string(r.nElectrodes) + " electrodes", &p);
         expect(r.nPKi >= 1 && r.nPKi <= v.nVES,
                "reading " + std::to_string(i) + " datum index " + std::to_string(r.nPKi), &p);
         expect(r.nABi >= 1 && r.nABi <= v.nAB,
@@ -273,6 +280,7 @@ void checkRefused(const BytePrompter &p)
     const tVariState &v = Vari;
     expect(v.Ndata == 0 && v.Status == 0 && v.Data.empty(), "a failed read left readings", &p);
     expect(v.nFiles == 0 && v.FileList.empty(), "a failed read left subsets", &p);
+    expect(v.Quadro.empty(), "a failed read left quadripoles", &p);
     // The refusal's message; a load the user stopped may end without one.
     // (A reader may have warned before it refused: a short file, a count
     // cut to the capacity, a hint on IP columns, a sequence that failed
@@ -307,10 +315,13 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     // An error that the read turned into a message without being a refusal
     // is a fault of the program, whatever the load did next.
     expect(readFaults().count == faultsBefore, "an internal error of the read: " + readFaults().last, &p);
-    if (ok)
+    if (ok) {
         checkConsistent(p);
-    else
+        // Status 3, measured data of a Syscal file, comes from those only.
+        expect(Vari.Status != 3 || e.path == tReadPath::Syscal, std::string("status 3 from ") + e.text, &p);
+    } else {
         checkRefused(p);
+    }
     context.clear();
     return ok;
 }

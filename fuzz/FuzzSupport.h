@@ -96,15 +96,18 @@ inline void expect(bool ok, const std::string &what, const BytePrompter *p = nul
 // Opens the file through the open dialog's entry `index` by the program's
 // load (import/Load: the gathering around the reader, the derivation, the
 // repeated quadripoles of sequences, the last subset made active, the bad
-// count), and checks the outcome: a consistent data set, or the refusal's message
-// and an empty data set. An error the read turned into a message that was
+// count), and checks the outcome: a consistent data set (status 3 only from
+// the Syscal files), or the refusal's message and an empty data set. An
+// error the read turned into a message that was
 // not a refusal (readFaults) is a violation either way. True when the data
 // set holds readings.
 bool openAndCheck(int index, const std::string &file, BytePrompter &p);
 
-// The checks themselves. A consistent data set: counts within the
-// capacities, subsets covering the readings, indexes into the derived
-// tables in range, and every number finite (firstNotFinite).
+// The checks themselves. A consistent data set: the status of a load (2,
+// 3, 3.5 or 5), counts within the capacities, subsets covering the
+// readings, readings of 2 to 4 electrodes, indexes into the derived tables
+// in range, and every number finite (firstNotFinite). A refusal: no
+// readings, subsets or quadripoles left, and its message.
 void checkConsistent(const BytePrompter &p);
 void checkRefused(const BytePrompter &p);
 

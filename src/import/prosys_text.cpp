@@ -549,6 +549,12 @@ bool prosysNumber(std::string_view text, bool decimalComma, float &value)
 
 // ------------------------------------------------------------ FindQuadro
 
+namespace {
+bool plainScan = false;
+}
+
+void tQuadroFinder::setPlainScan(bool on) { plainScan = on; }
+
 tQuadroFinder::tQuadroFinder(const tQuadro &quadro, const tElectrod &electrode, long nElectrode)
     : quadro_(quadro), n_(static_cast<long>(quadro.size()))
 {
@@ -645,7 +651,7 @@ long tQuadroFinder::find(const tData1 &r)
 {
     // A matching quadripole has an electrode at xA and one at xM, one of
     // them a current and the other a potential electrode.
-    if (isAbsent(r.xA) || isAbsent(r.xM) || !std::isfinite(r.xA) || !std::isfinite(r.xM))
+    if (plainScan || isAbsent(r.xA) || isAbsent(r.xM) || !std::isfinite(r.xA) || !std::isfinite(r.xM))
         return findInOrder(r);
     electrodesAt(r.xA, ea_);
     electrodesAt(r.xM, em_);

@@ -66,6 +66,9 @@ public:
     long findInOrder(const tData1 &r);
     bool matched(long q) const { return used_[static_cast<std::size_t>(q)] != 0; }
     long size() const { return n_; }
+    // While on, find() is the plain scan (off at the start): the fuzz
+    // harness of these exports loads each input both ways and compares.
+    static void setPlainScan(bool on);
 
 private:
     bool passes(long q, const tData1 &r) const;

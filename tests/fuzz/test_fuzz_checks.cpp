@@ -119,6 +119,44 @@ TEST_F(FuzzChecks, ALoadWithANumberThatIsNotFiniteFailsNamingIt)
     EXPECT_EQ(firstNotFinite(), "");
 }
 
+TEST_F(FuzzChecks, ALoadOfAnotherStatusOrOfReadingsWithoutTwoToFourElectrodesFailsNamingIt)
+{
+    fuzz::BytePrompter p(nullptr, 0);
+    ASSERT_TRUE(fuzz::openAndCheck(iRes2dInv, fuzz::writeFile("w.dat", Wenner), p));
+    ASSERT_EQ(Vari.Ndata, 4);
+    const struct
+    {
+        std::function<void()> spoil;
+        std::string named;
+    } cases[] = {
+        {[] { Vari.Status = 1; }, "status 1 after a load"},
+        {[] { Vari.Status = 4; }, "status 4 after a load"},
+        {[] { Vari.Data[2].nElectrodes = 1; }, "reading 2 with 1 electrodes"},
+        {[] { Vari.Data[4].nElectrodes = 5; }, "reading 4 with 5 electrodes"},
+    };
+    for (const auto &c : cases) {
+        const tLoadedSet before = Vari.loaded();
+        c.spoil();
+        const std::string v = violation([&] { fuzz::checkConsistent(p); });
+        EXPECT_EQ(v.substr(0, v.find('\n')), c.named);
+        Vari.loaded() = before;
+    }
+    for (const float status : {2.0f, 3.0f, 3.5f, 5.0f}) {
+        Vari.Status = status;
+        EXPECT_EQ(violation([&] { fuzz::checkConsistent(p); }), "") << status;
+    }
+}
+
+TEST_F(FuzzChecks, ARefusalThatLeavesQuadripolesFailsNamingThem)
+{
+    fuzz::BytePrompter p(nullptr, 0);
+    EXPECT_FALSE(fuzz::openAndCheck(iRes2dInv, fuzz::writeFile("bad.dat", "Wenner line\r\nx\r\n"), p));
+    EXPECT_EQ(violation([&] { fuzz::checkRefused(p); }), "");
+    Vari.Quadro.resize(2);
+    const std::string v = violation([&] { fuzz::checkRefused(p); });
+    EXPECT_EQ(v.substr(0, v.find('\n')), "a failed read left quadripoles");
+}
+
 TEST_F(FuzzChecks, AnInternalErrorOfTheReadIsAFindingNotARefusal)
 {
     const std::string exportFile = fuzz::writeFile("in.txt", ProsysExport);

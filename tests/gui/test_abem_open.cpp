@@ -1,6 +1,7 @@
 // Opening the four ABEM files through the open dispatcher: the header, the
-// array view and the table show the sequence or the readings. Pictures of
-// the windows go to /tmp (tolvane_abem_*.png) for a look by eye.
+// array view and the table show the sequence or the readings. With
+// TOLVANE_SHOTS set, pictures of the windows (tolvane_abem_*.png) go there
+// for a look by eye.
 
 #include <gtest/gtest.h>
 

@@ -402,7 +402,7 @@ TEST_F(CorrectionCommandsTest, ChartShowsTheEffectAtTheLargestSpacing)
         settle();
         EXPECT_LE(d.frameGeometry().width(), 1366);
         EXPECT_LE(d.frameGeometry().height(), 740);
-        EXPECT_TRUE(d.grab().toImage().save(pictureDir() + "/remote_electrode_dialog.png"));
+        EXPECT_TRUE(savePicture(d.grab().toImage(), "remote_electrode_dialog.png"));
     });
 }
 

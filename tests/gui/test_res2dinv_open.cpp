@@ -78,11 +78,11 @@ protected:
     }
     void screenshot(QWidget *w, const char *name)
     {
-        if (!std::getenv("TOLVANE_SCREENSHOTS"))
+        if (!picturesWanted())
             return;
         w->show();
         QApplication::processEvents();
-        w->grab().save(QStringLiteral("/tmp/") + QString::fromLatin1(name));
+        savePicture(w->grab(), QString::fromLatin1(name));
     }
 
     r2d::ScratchDir dir;

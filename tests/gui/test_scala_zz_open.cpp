@@ -1,7 +1,7 @@
 // Opening a Scala-48 protocol, a Scala-48 data file and a ZZ file through
 // the open dispatcher: the header, the array view and the table show the
-// sequence or the readings. Pictures of the windows go to /tmp
-// (tolvane_scalazz_*.png) for a look by eye.
+// sequence or the readings. With TOLVANE_SHOTS set, pictures of the
+// windows (tolvane_scalazz_*.png) go there for a look by eye.
 
 #include <gtest/gtest.h>
 

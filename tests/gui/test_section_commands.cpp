@@ -44,6 +44,7 @@
 #include "platform/TextFile.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/pictures.h"
 #include "support/screen_child.h"
 #include "support/syscal_files.h"
 #include "views/SectionOptions.h"
@@ -57,10 +58,7 @@ namespace {
 
 void savePng(const QImage &img, const std::string &name)
 {
-    const QByteArray env = qgetenv("TOLVANE_SHOTS");
-    const QString dir = env.isEmpty() ? QDir::current().filePath(QStringLiteral("pictures")) : QString::fromLocal8Bit(env);
-    QDir().mkpath(dir);
-    img.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+    savePicture(img, QString::fromStdString(name) + QStringLiteral(".png"));
 }
 
 void shot(QWidget *w, const std::string &name)

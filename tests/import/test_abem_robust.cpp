@@ -1,10 +1,9 @@
-// The ABEM readers on files that are refused while data are loaded, and on
-// cut and garbled copies of good files: a message, never a crash, and a
-// refused file leaves the loaded data set as it was.
+// The ABEM readers on files that are refused while data are loaded: a
+// message, and the loaded data set as it was. (Cut and garbled copies of
+// these files are the fuzz harnesses' inputs, tests/data/fuzz/abem_*/.)
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,42 +88,6 @@ TEST_F(AbemRobust, RefusedFileAppendedToLoadedDataLeavesThemAsTheyWere)
                 << loaded.name << " + " << bad.name;
             EXPECT_FALSE(sp.shown.empty()) << loaded.name << " + " << bad.name;
             EXPECT_TRUE(Vari.loaded() == before) << loaded.name << " + " << bad.name;
-        }
-    }
-}
-
-TEST_F(AbemRobust, CutAndGarbledCopiesGiveAMessageOrReadings)
-{
-    const char garbage[] = {'\0', 'x', '\t', '-', '<', '9', '\n', '\xff'};
-    for (const Fixture &f : fixtures()) {
-        std::vector<std::string> copies;
-        for (std::size_t n = 0; n < f.good.size(); ++n)
-            copies.push_back(f.good.substr(0, n));
-        for (std::size_t i = 0; i < f.good.size(); ++i) {
-            std::string g = f.good;
-            g[i] = garbage[i % sizeof garbage];
-            copies.push_back(g);
-        }
-        for (std::size_t c = 0; c < copies.size(); ++c) {
-            sp.clear();
-            const bool ok = read(f.index, write(f.file, copies[c]));
-            const std::string where = std::string(f.name) + " copy " + std::to_string(c);
-            if (ok) {
-                EXPECT_GT(Vari.Ndata, 0) << where;
-                EXPECT_TRUE(Vari.Status == 2.0f || Vari.Status == 3.5f || Vari.Status == 5.0f) << where;
-                for (long i = 1; i <= Vari.Ndata; ++i) {
-                    const tData1 &r = Vari.Data[i];
-                    EXPECT_TRUE(r.nElectrodes >= 2 && r.nElectrodes <= 4) << where;
-                    EXPECT_TRUE(std::isfinite(r.Rho_A) && std::isfinite(r.xi) && std::isfinite(r.ri)) << where;
-                }
-            } else {
-                EXPECT_EQ(Vari.Ndata, 0) << where;
-                EXPECT_EQ(Vari.Status, 0.0f) << where;
-                // Only an XML protocol without a Sequence element is refused silently.
-                if (sp.shown.empty()) {
-                    EXPECT_EQ(f.index, iProtocolABEM) << where;
-                }
-            }
         }
     }
 }

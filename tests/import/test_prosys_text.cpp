@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -472,7 +471,6 @@ TEST_F(ProsysTextTest, RefusalsNameWhatIsWrongAndLeaveNothing)
 
 TEST_F(ProsysTextTest, NumbersReadAsStrToRealReadsThem)
 {
-    std::mt19937 rng(7);
     std::vector<std::string> texts = {"0", "-0", "+5", "5.", ".5", "-.5", "0.1", "99999", "9999999", "1e3", "1E-3",
                                       "123456789012345678", "0.30000000000000004", "3.4028235e38", "-", "+", ".",
                                       "", " 12.5 ", "1..2", "1.2.3", "--1", "+-1", "inf", "nan", "0x10", "1,5",
@@ -480,17 +478,6 @@ TEST_F(ProsysTextTest, NumbersReadAsStrToRealReadsThem)
                                       "9.9:", "5.0e", "1 2", "-+5", "7.-5", "+.5", "00000000.00000001", "12345678",
                                       "123456789", "1234567.8", "12345678.9", ".12345678", ".123456789",
                                       "1.123456789", "99999999.9999999", "-0.00", "1.2\x80", "\xb9.5", "4.5/"};
-    std::uniform_int_distribution<int> digits(1, 17), pointAt(0, 17), d10(0, 9);
-    for (int i = 0; i < 20000; ++i) {
-        std::string s = (i % 3 == 0) ? "-" : "";
-        const int n = digits(rng), p = pointAt(rng);
-        for (int k = 0; k < n; ++k) {
-            if (k == p)
-                s += '.';
-            s += static_cast<char>('0' + d10(rng));
-        }
-        texts.push_back(s);
-    }
     for (const std::string &t : texts) {
         float a = -7, b = -7;
         const bool okA = prosysNumber(t, false, a);
@@ -734,157 +721,6 @@ TEST_F(SyscalProTest, PolePoleSequenceMatchesRemoteElectrodesOnly)
     EXPECT_FLOAT_EQ(quad(3)->Rho_A, 3);
     for (long q = 1; q <= 3; ++q)
         EXPECT_EQ(quad(q)->KeyArr1, 1) << q;
-}
-
-TEST_F(SyscalProTest, IndexedMatchGivesTheMatchesOfTheInOrderScan)
-{
-    std::mt19937 rng(11);
-    for (int round = 0; round < 6; ++round) {
-        const int nEl = 30;
-        tElectrod el(nElMax);
-        for (int e = 1; e <= nEl; ++e)
-            el[e].x = 2.f * static_cast<float>(e - 1);
-        el[8].x = el[7].x;               // two electrodes at one place
-        el[12].x = el[11].x + 0.0005f;   // and two within the tolerance
-        std::uniform_int_distribution<int> pick(1, nEl), kind(0, 5), coin(0, 1);
-        auto distinct = [&](int k) {
-            std::vector<int> v;
-            while (static_cast<int>(v.size()) < k) {
-                int e = pick(rng);
-                if (std::find(v.begin(), v.end(), e) == v.end())
-                    v.push_back(e);
-            }
-            return v;
-        };
-        tQuadro q;
-        const long nQ = 1500;
-        q.resize(nQ);
-        for (long i = 1; i <= nQ; ++i) {
-            const std::vector<int> e = distinct(4);
-            tDispositif &d = q[i];
-            d.eA = static_cast<std::int16_t>(e[0]);
-            d.eB = static_cast<std::int16_t>(e[1]);
-            d.eM = static_cast<std::int16_t>(e[2]);
-            d.eN = static_cast<std::int16_t>(e[3]);
-            switch (kind(rng)) {
-            case 1: d.eB = 0; break;
-            case 2: d.eA = 0; break;
-            case 3: d.eN = 0; break;
-            case 4: d.eB = 0; d.eN = 0; break;
-            default: break;
-            }
-            d.KeyK = 1;
-            if (i > 10 && coin(rng) && coin(rng))
-                d = q[std::uniform_int_distribution<long>(1, i - 1)(rng)]; // repeated quadripoles
-        }
-        // Readings from quadripoles (in any electrode order, sometimes
-        // reciprocal or a little off), and some of no quadripole.
-        std::vector<tData1> readings;
-        for (int i = 0; i < 2500; ++i) {
-            tDispositif d = q[std::uniform_int_distribution<long>(1, nQ)(rng)];
-            if (kind(rng) == 0) {
-                const std::vector<int> e = distinct(4);
-                d = {static_cast<std::int16_t>(e[0]), static_cast<std::int16_t>(e[1]),
-                     static_cast<std::int16_t>(e[2]), static_cast<std::int16_t>(e[3]), 1, 0};
-            }
-            if (d.eA && d.eB && d.eM && d.eN && coin(rng))
-                Reciprocity(d);
-            auto x = [&](int e) { return e ? el[e].x + (kind(rng) == 0 ? 0.0004f : 0.f) : AbsentCoord; };
-            tData1 r;
-            float a = x(d.eA), b = x(d.eB), m = x(d.eM), n = x(d.eN);
-            if (isAbsent(a))
-                std::swap(a, b);
-            if (isAbsent(m))
-                std::swap(m, n);
-            if (!isAbsent(b) && coin(rng))
-                std::swap(a, b);
-            if (!isAbsent(n) && coin(rng))
-                std::swap(m, n);
-            r.xA = a;
-            r.xB = b;
-            r.xM = m;
-            r.xN = n;
-            r.nElectrodes = static_cast<std::uint8_t>(2 + !isAbsent(b) + !isAbsent(n));
-            readings.push_back(r);
-        }
-        tQuadroFinder indexed(q, el, nEl), scan(q, el, nEl);
-        long hits = 0;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            const long a = indexed.find(readings[i]);
-            const long b = scan.findInOrder(readings[i]);
-            ASSERT_EQ(a, b) << "round " << round << ", reading " << i;
-            hits += a > 0;
-        }
-        EXPECT_GT(hits, 500); // the case is not trivial
-        EXPECT_LT(hits, static_cast<long>(readings.size()));
-    }
-}
-
-// ------------------------------------------------------- cut and garbled
-
-TEST_F(SyscalProTest, CutAndGarbledFilesGiveAMessageNeverACrash)
-{
-    const std::vector<Variant> vs = variants();
-    struct Src { int entry; std::string text; };
-    std::string seqText;
-    {
-        std::string s = "# X Y Z\r\n";
-        for (int i = 1; i <= 8; ++i)
-            s += std::to_string(i) + "\t" + std::to_string(5 * (i - 1)) + ".00 0 0\r\n";
-        s += "# A B M N\r\n";
-        for (std::size_t i = 0; i < quads.size(); ++i)
-            s += std::to_string(i + 1) + "\t" + quads[i] + "\r\n";
-        seqText = s;
-    }
-    std::string exportText;
-    for (const std::string &l : exportLines)
-        exportText += l + "\r\n";
-    const std::vector<Src> sources = {{iDataProsys, vs[0].text}, {iDataProsys, vs[3].text},
-                                      {iDataProsys, vs[5].text}, {iSeqElectreII, seqText},
-                                      {iDataSyscalPro, exportText}};
-    std::mt19937 rng(5);
-    const char junk[] = {'\0', '\t', ',', ';', ' ', '-', '.', 'e', '9', '#', '\r', '\n', 'x', '\xff'};
-    int failures = 0, successes = 0;
-    for (const Src &s : sources) {
-        std::vector<std::string> texts;
-        for (std::size_t cut = 0; cut < s.text.size(); cut += 7)
-            texts.push_back(s.text.substr(0, cut));
-        for (int g = 0; g < 60; ++g) {
-            std::string t = s.text;
-            for (int k = 0; k < 3; ++k)
-                t[std::uniform_int_distribution<std::size_t>(0, t.size() - 1)(rng)] =
-                    junk[std::uniform_int_distribution<std::size_t>(0, sizeof junk - 1)(rng)];
-            texts.push_back(t);
-        }
-        const std::string seq = writeText("seq.txt", seqText);
-        for (const std::string &t : texts) {
-            Vari.reset();
-            sp.clear();
-            if (s.entry == iDataSyscalPro) {
-                sp.files.push_back(seq);
-                sp.answers.push_back(Prompter::Ignore);
-            }
-            const bool ok = read(s.entry, writeText("cut.txt", t));
-            if (ok) {
-                ++successes;
-                ASSERT_GT(Vari.Ndata, 0);
-                ASSERT_GT(Vari.Status, 0.0f);
-                for (long i = 1; i <= Vari.Ndata; ++i) {
-                    ASSERT_TRUE(std::isfinite(Vari.Data[i].Rho_A));
-                    ASSERT_GE(Vari.Data[i].KeyArr1, 1);
-                    ASSERT_LE(Vari.Data[i].KeyArr1, 10);
-                }
-            } else {
-                ++failures;
-                ASSERT_FALSE(sp.shown.empty()) << t;
-                ASSERT_EQ(Vari.Ndata, 0);
-                ASSERT_TRUE(Vari.Data.empty());
-                ASSERT_TRUE(Vari.Quadro.empty());
-            }
-        }
-    }
-    EXPECT_GT(failures, 50);
-    EXPECT_GT(successes, 50);
 }
 
 } // namespace

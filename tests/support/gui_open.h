@@ -24,6 +24,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
+#include "support/pictures.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
@@ -44,9 +45,9 @@ protected:
     void chooseInDialog(const std::string &file, int index) { chooseInDialog(std::vector{file}, index); }
     // Opens one file through the dispatcher as if chosen in the open dialog.
     void open(const std::string &file, int index);
-    // Shows the three windows at a fixed size, writes their pictures to
-    // /tmp/<prefix><kind>_{main,view,table}.png and checks that the array
-    // view draws more than its background.
+    // Shows the three windows at a fixed size, checks that the array view
+    // draws more than its background and, with TOLVANE_SHOTS set, saves
+    // their pictures as <prefix><kind>_{main,view,table}.png.
     void pictures(const std::string &kind);
 
     std::filesystem::path dir_;
@@ -116,11 +117,11 @@ inline void GuiOpenTest::pictures(const std::string &kind)
     SectForm->show();
     TableForm->show();
     SectForm->PaintBoxPaint();
-    const std::string base = "/tmp/" + prefix_ + kind;
-    EXPECT_TRUE(main_->grab().toImage().save(QString::fromStdString(base + "_main.png")));
+    const QString base = QString::fromStdString(prefix_ + kind);
+    EXPECT_TRUE(savePicture(main_->grab().toImage(), base + "_main.png"));
     const QImage view = SectForm->grab().toImage();
-    EXPECT_TRUE(view.save(QString::fromStdString(base + "_view.png")));
-    EXPECT_TRUE(TableForm->grab().toImage().save(QString::fromStdString(base + "_table.png")));
+    EXPECT_TRUE(savePicture(view, base + "_view.png"));
+    EXPECT_TRUE(savePicture(TableForm->grab().toImage(), base + "_table.png"));
     int colours = 0;
     const QRgb bg = view.pixel(view.width() / 2, 2);
     for (int y = 0; y < view.height(); y += 4)

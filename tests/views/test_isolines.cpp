@@ -73,7 +73,8 @@ struct Strip
 
 void save(const QImage &img, const char *name, int scale = 4)
 {
-    img.scaled(img.width() * scale, img.height() * scale).save(pictureDir() + "/" + name + ".png");
+    if (picturesWanted())
+        savePicture(img.scaled(img.width() * scale, img.height() * scale), QString::fromLatin1(name) + ".png");
 }
 
 } // namespace

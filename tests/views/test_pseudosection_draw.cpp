@@ -1,6 +1,6 @@
 // The drawing of a pseudo-section: colour map, contours, frame, axes,
-// titles, legend and posted values of small built sections. Every picture
-// is saved as PNG (into $TOLVANE_SHOTS, or pictures/ in the working folder).
+// titles, legend and posted values of small built sections. With
+// TOLVANE_SHOTS set every picture is saved there as PNG.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ namespace {
 
 void save(const QImage &img, const char *name, int scale = 3)
 {
-    img.scaled(img.width() * scale, img.height() * scale).save(pictureDir() + "/" + name + ".png");
+    if (picturesWanted())
+        savePicture(img.scaled(img.width() * scale, img.height() * scale), QString::fromLatin1(name) + ".png");
 }
 
 std::int32_t px(const QImage &img, int x, int y) { return fromQColor(img.pixelColor(x, y)); }

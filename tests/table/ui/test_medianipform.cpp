@@ -561,7 +561,7 @@ TEST_F(MedianIPTest, BothWindowsFitOnASmallScreenAndArePictured)
             w->Pseudos[i]->Repaint();
         settle();
         const QImage shot = w->grab().toImage();
-        EXPECT_TRUE(shot.save(pictureDir() + QLatin1Char('/') + w->objectName() + QStringLiteral("_smoothed.png")));
+        EXPECT_TRUE(savePicture(shot, w->objectName() + QStringLiteral("_smoothed.png")));
         // The three sections are drawn one below the other.
         const int top = w->Panel->mapTo(w, QPoint(0, 0)).y();
         EXPECT_LT(w->Pseudos[1]->mapTo(w, QPoint(0, 0)).y(), w->Pseudos[2]->mapTo(w, QPoint(0, 0)).y());

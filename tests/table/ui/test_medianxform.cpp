@@ -382,7 +382,7 @@ TEST_F(MedianXformTest, SmoothAddsTheRebuiltSectionsAndTheSmoothedChartOnce)
     EXPECT_GT(fed, 5);
 
     const QImage shot = w->grab().toImage();
-    EXPECT_TRUE(shot.save(pictureDir() + "/median_filter_smoothed.png"));
+    EXPECT_TRUE(savePicture(shot, "median_filter_smoothed.png"));
 
     // Again with other widths: the same sections and chart, other values.
     TGraphForm *chart = GraphSform;
@@ -923,7 +923,7 @@ TEST(MedianXformScreen, FitsOnTheScreen)
                 w->PageControl2->setCurrentIndex(u);
                 settle();
                 if (t == 1)
-                    w->PageControl->grab().save(pictureDir() + QStringLiteral("/median_filter_tab_%1.png").arg(u));
+                    savePicture(w->PageControl->grab(), QStringLiteral("median_filter_tab_%1.png").arg(u));
                 for (QWidget *c : w->PageControl->currentWidget()->findChildren<QWidget *>()) {
                     if (!c->isVisible() || qobject_cast<QTabWidget *>(c) || c->objectName().isEmpty())
                         continue;
@@ -945,7 +945,7 @@ TEST(MedianXformScreen, FitsOnTheScreen)
         EXPECT_GT(GraphForm->height(), 100);
         EXPECT_GT(GraphSform->height(), 100);
         EXPECT_GE(w->Panel->height(), 400);
-        w->grab().save(pictureDir() + "/median_filter_1366x768.png");
+        savePicture(w->grab(), "median_filter_1366x768.png");
         w.reset();
         delete GraphForm;
         GraphForm = nullptr;

@@ -246,7 +246,7 @@ TEST_F(TableGeometryTest, PastesDrawTheReliefChart)
     f.resize(700, 500);
     f.show();
     QApplication::processEvents();
-    EXPECT_TRUE(f.grab().toImage().save(pictureDir() + "/tableform_electrodes_relief.png"));
+    EXPECT_TRUE(savePicture(f.grab().toImage(), "tableform_electrodes_relief.png"));
 }
 
 TEST_F(TableGeometryTest, PasteNewXThenCorrectX)

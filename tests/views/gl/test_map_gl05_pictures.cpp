@@ -1,6 +1,6 @@
 // Pictures of sections with topography drawn by OpenGL (Mesa's software
-// renderer under xvfb-run in the tests). Each test saves its picture as PNG
-// (into $TOLVANE_SHOTS, or gl-pictures/ in the working folder).
+// renderer under xvfb-run in the tests). With TOLVANE_SHOTS set each test
+// saves its picture there as PNG.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,17 +12,14 @@
 
 #include "platform/Prompter.h"
 #include "support/levels.h"
+#include "support/pictures.h"
 #include "views/map_gl05.h"
 
 namespace {
 
 void save(const QImage &img, const char *name)
 {
-    QString dir = QString::fromLocal8Bit(std::getenv("TOLVANE_SHOTS") ? std::getenv("TOLVANE_SHOTS") : "");
-    if (dir.isEmpty())
-        dir = QDir::current().filePath("gl-pictures");
-    QDir().mkpath(dir);
-    img.save(dir + "/" + name + ".png");
+    savePicture(img, QString::fromLatin1(name) + ".png");
 }
 
 std::int32_t px(const QImage &img, int x, int y) { return fromQColor(img.pixelColor(x, y)); }

@@ -1,6 +1,6 @@
 // A pseudo-section under topography, drawn by OpenGL (Mesa's software
-// renderer under xvfb-run in the tests). Pictures are saved as PNG (into
-// $TOLVANE_SHOTS, or gl-pictures/ in the working folder).
+// renderer under xvfb-run in the tests). With TOLVANE_SHOTS set the
+// pictures are saved there as PNG.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +12,7 @@
 
 #include "platform/Prompter.h"
 #include "support/levels.h"
+#include "support/pictures.h"
 #include "views/PseudoSection.h"
 #include "views/SectionOptions.h"
 #include "views/map_gl05_draw.h"
@@ -20,11 +21,8 @@ namespace {
 
 void save(const QImage &img, const char *name, int scale = 3)
 {
-    QString dir = QString::fromLocal8Bit(std::getenv("TOLVANE_SHOTS") ? std::getenv("TOLVANE_SHOTS") : "");
-    if (dir.isEmpty())
-        dir = QDir::current().filePath("gl-pictures");
-    QDir().mkpath(dir);
-    img.scaled(img.width() * scale, img.height() * scale).save(dir + "/" + name + ".png");
+    if (picturesWanted())
+        savePicture(img.scaled(img.width() * scale, img.height() * scale), QString::fromLatin1(name) + ".png");
 }
 
 std::int32_t px(const QImage &img, int x, int y) { return fromQColor(img.pixelColor(x, y)); }

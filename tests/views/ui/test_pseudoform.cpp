@@ -568,8 +568,7 @@ TEST_F(PseudoFormTest, TheFilterVariantPicksPicketsAndDrawsBoundaries)
                 break;
             }
     EXPECT_EQ(changedColumns, 2);
-    QImage out = shown;
-    out.save(pictureDir() + "/pseudoform_filter_boundaries.png");
+    savePicture(shown, "pseudoform_filter_boundaries.png");
 }
 
 TEST_F(PseudoFormTest, TheFilterVariantInChargeabilityMode)
@@ -672,22 +671,21 @@ TEST_F(PseudoFormTest, PicturesOfTheWindowAndTheLevelsDialog)
 {
     auto *f = makeForm();
     give(f, 0);
-    const QString dir = pictureDir();
     const QImage plain = f->grab().toImage();
-    EXPECT_TRUE(plain.save(dir + "/pseudoform_default.png"));
+    EXPECT_TRUE(savePicture(plain, "pseudoform_default.png"));
     EXPECT_GT(painted(plain, plain.rect()), plain.width() * plain.height() / 3);
 
     SectControls.ShowContours = true;
     f->Repaint();
     const QImage contours = f->grab().toImage();
-    EXPECT_TRUE(contours.save(dir + "/pseudoform_contours.png"));
+    EXPECT_TRUE(savePicture(contours, "pseudoform_contours.png"));
     EXPECT_GT(blackPixels(contours), blackPixels(plain) + 200);
     SectControls.ShowContours = false;
 
     f->MapPost1->trigger();
     f->Auto1->trigger();
     const QImage post = f->grab().toImage();
-    EXPECT_TRUE(post.save(dir + "/pseudoform_mappost.png"));
+    EXPECT_TRUE(savePicture(post, "pseudoform_mappost.png"));
     EXPECT_GT(blackPixels(post), blackPixels(plain) + 200);
 
     LevelsForm->LogCheckBox->setChecked(f->KeyLogR);
@@ -695,14 +693,14 @@ TEST_F(PseudoFormTest, PicturesOfTheWindowAndTheLevelsDialog)
     LevelsForm->MaxEdit->setText(qs(RealToStrFig(f->MaxR, 0)));
     LevelsForm->show();
     QApplication::processEvents();
-    EXPECT_TRUE(LevelsForm->grab().toImage().save(dir + "/levels_dialog.png"));
+    EXPECT_TRUE(savePicture(LevelsForm->grab().toImage(), "levels_dialog.png"));
     LevelsForm->hide();
 
     TSectionOptionDlg options(main_.get());
     options.show();
     QApplication::processEvents();
     const QImage opt = options.grab().toImage();
-    EXPECT_TRUE(opt.save(dir + "/section_options_dialog.png"));
+    EXPECT_TRUE(savePicture(opt, "section_options_dialog.png"));
     options.hide();
 }
 
@@ -732,7 +730,7 @@ TEST_F(PseudoFormTest, PictureUnderTopography)
     give(f, 0, Rok, true);
     ASSERT_TRUE(f->KeyUseTopo);
     const QImage img = f->grab().toImage();
-    EXPECT_TRUE(img.save(pictureDir() + "/pseudoform_topography.png"));
+    EXPECT_TRUE(savePicture(img, "pseudoform_topography.png"));
     EXPECT_TRUE(sp.shown.empty()) << sp.last(); // OpenGL did not fail
     // The surface line over the bands, and the top of the bands following
     // it: highest at the hill, lowest in the valley.

@@ -190,7 +190,7 @@ TEST_F(SectionOptionDlgTest, FitsOnASmallScreenWithItsFrame)
     EXPECT_LE(s.width(), 1366) << s.width();
     EXPECT_LE(s.height(), 768) << s.height();
     const QImage shot = dlg->grab().toImage();
-    EXPECT_TRUE(shot.save(pictureDir() + "/section_options_dialog.png"));
+    EXPECT_TRUE(savePicture(shot, "section_options_dialog.png"));
     // The preview shows the scale: the last colour at the top, colour 1 at the bottom.
     const QImage preview = dlg->ColorScaleBox->grab().toImage();
     EXPECT_EQ(fromQColor(preview.pixelColor(preview.width() / 2, 1)), SecColors[11]);

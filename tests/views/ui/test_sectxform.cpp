@@ -61,7 +61,7 @@ namespace {
 void savePicture(QWidget *w, const QString &name)
 {
     QApplication::processEvents();
-    w->grab().save(pictureDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    ::savePicture(w->grab(), name + QStringLiteral(".png"));
 }
 
 // Two subsets on 24 electrodes 5 m apart (Wenner and dipole-dipole) with a
