@@ -318,7 +318,7 @@ bool openAndCheck(int index, const std::string &file, BytePrompter &p)
     if (ok) {
         checkConsistent(p);
         // Status 3, measured data of a Syscal file, comes from those only.
-        expect(Vari.Status != 3 || e.path == tReadPath::Syscal, std::string("status 3 from ") + e.text, &p);
+        expect(Vari.Status != 3 || request.entry->path == tReadPath::Syscal, std::string("status 3 from ") + request.entry->text, &p);
     } else {
         checkRefused(p);
     }
