@@ -17,7 +17,7 @@
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/MappedFile.h"
 
 namespace fuzz {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "datamodel/ui/IPform.h"
+#include "table/ui/IPform.h"
 #include "mainwindow/InfinityDlg.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/OKBottomDlg.h"

@@ -14,9 +14,9 @@
 #include "FuzzSupport.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/TextFile.h"
 
 namespace fs = std::filesystem;

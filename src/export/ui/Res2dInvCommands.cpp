@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "datamodel/Edits.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "datamodel/Notify.h"

@@ -42,7 +42,7 @@
 #include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
 #include "table/tablecore.h"
-#include "datamodel/ui/IPform.h"
+#include "table/ui/IPform.h"
 
 TIPchartForm *IPchartForm = nullptr;
 

@@ -18,10 +18,10 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/SyscalRecords.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
