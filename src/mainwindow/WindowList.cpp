@@ -8,7 +8,7 @@
 #include "table/ui/IPform.h"
 #include "mainwindow/InfinityDlg.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/OKBottomDlg.h"
+#include "ui/OKBottomDlg.h"
 #include "mainwindow/XboreholeDlg.h"
 #include "sequences/ui/New_PS.h"
 #include "sequences/ui/ShortLongDlg.h"

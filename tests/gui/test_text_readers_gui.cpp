@@ -31,7 +31,7 @@
 #include "import/Readers.h"
 #include "datamodel/SyscalRecords.h"
 #include "mainwindow/CommandList.h"
-#include "mainwindow/GuiPrompter.h"
+#include "ui/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
