@@ -46,7 +46,6 @@
 
 TIPchartForm *IPchartForm = nullptr;
 
-// The global names no window once this one is gone (its owner freed it).
 namespace {
 
 // The chart whose late start the sections of the fit take: the one made
@@ -55,6 +54,7 @@ const TIPchartForm *lateStartShown = nullptr;
 
 } // namespace
 
+// The global names no window once this one is gone (its owner freed it).
 TIPchartForm::~TIPchartForm()
 {
     if (IPchartForm == this)
