@@ -10,10 +10,10 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
 #include "mainwindow/WindowList.h"
 #include "platform/Spreadsheet.h"
 #include "table/ui/ExcellForm.h"
+#include "ui/GuiCommon.h"
 
 int main(int argc, char *argv[])
 {
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
 
     // The open dialog starts in the program folder; the settings may move it.
     Main->OpenInitialDir = QCoreApplication::applicationDirPath();
-    mainwindow::runGuarded(Main, [] { Main->ReadIniFile(); });
+    gui::runGuarded(Main, [] { Main->ReadIniFile(); });
 
     // The main window, the view under it and the table beside it; the
     // keyboard in the main window.

@@ -25,7 +25,7 @@
 #include "import/Readers.h"
 #include "import/abem_amp.h"
 #include "import/abem_txt.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/TextFile.h"
 #include "load_measure.h"
 

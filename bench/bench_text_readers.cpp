@@ -31,7 +31,7 @@
 #include "import/Readers.h"
 #include "import/electre_text.h"
 #include "import/prosys_text.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "load_measure.h"

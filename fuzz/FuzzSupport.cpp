@@ -16,7 +16,7 @@
 #include "datamodel/Vari.h"
 #include "import/Load.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/MappedFile.h"
 
 namespace fuzz {

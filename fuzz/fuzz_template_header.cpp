@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_binary.h"
 #include "platform/Prompter.h"
 
 TOLVANE_FUZZ_HARNESS(template_header)

@@ -3,7 +3,7 @@
 #include <exception>
 #include <iostream>
 
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 
 int main(int argc, char **argv)
 {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "datamodel/ArrayType.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
-#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 bool KeyMultinodes = false;

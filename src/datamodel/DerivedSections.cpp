@@ -5,8 +5,8 @@
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Grid.h"
+#include "datamodel/IPfit.h"
 #include "datamodel/IPwindows.h"
-#include "table/ipfit.h"
 
 namespace {
 

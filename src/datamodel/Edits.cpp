@@ -10,7 +10,6 @@
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
-#include "export/res2dinv.h"
 
 namespace {
 
@@ -496,6 +495,37 @@ tLineCounter FirstLinesChanging(long oldValue, long newValue, long lastLines)
         append(c.Changed, DeleteLine(p, false));
     CalcBadPoints();
     return c;
+}
+
+// ------------------------------------------------------------ x shift
+
+bool Res2dApplyShift()
+{
+    const float s = Vari.ShiftX;
+    if (s == 0)
+        return false;
+    auto add = [s](float &x) {
+        if (!isAbsent(x))
+            x += s;
+    };
+    for (long i = 1; i <= Vari.Config.nElectrod && i <= Vari.Electrode.high(); ++i)
+        add(Vari.Electrode[i].x);
+    for (long i = 1; i <= Vari.nVES; ++i)
+        add(Vari.Pk[i]);
+    for (long i = 1; i <= Vari.nEl_all; ++i)
+        add(Vari.El_All[i]);
+    for (long i = 1; i <= Vari.nTopo; ++i)
+        add(Vari.xTopo[i]);
+    for (long n = 1; n <= Vari.Ndata; ++n) {
+        tData1 &r = Vari.Data[n];
+        add(r.xi);
+        add(r.xA);
+        add(r.xB);
+        add(r.xM);
+        add(r.xN);
+    }
+    Vari.ShiftX = 0;
+    return true;
 }
 
 // ------------------------------------------------------------ extract array

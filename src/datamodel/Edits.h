@@ -193,6 +193,15 @@ tLineCounter LastLinesChanging(long oldValue, long newValue);
 // nAB minus the "last lines" value lastLines.
 tLineCounter FirstLinesChanging(long oldValue, long newValue, long lastLines);
 
+// ------------------------------------------------------------ x shift
+
+// The pending x shift of the header's "Shift (m)" for good, as every export
+// applies it first: adds ShiftX to every x of the whole data set (electrode
+// table, pickets, electrode positions, topography, every reading) and sets
+// ShiftX to 0. True when a shift was applied (the caller puts "0" into the
+// shift edit).
+bool Res2dApplyShift();
+
 // ------------------------------------------------------------ extract array
 
 // Narrows the data set to subset k for one export (the pending x shift is

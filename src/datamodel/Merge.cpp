@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "import/ReadMessages.h"
+#include "datamodel/Messages.h"
 #include "platform/Prompter.h"
 
 bool KeyNoData = false;

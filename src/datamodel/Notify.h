@@ -43,6 +43,10 @@ public:
     // The IP window shown by the table window's IP window bar (0: the
     // global chargeability).
     long IPWindow = 0;
+    // The first window of the late exponential that the IP decay chart fits
+    // (its bar "Late exponent calculation time"), which the sections of the
+    // fit take too; 1 while there is no chart.
+    int IPLateStart = 1;
     // The count of the header's "last lines" deletion counter.
     int DeleteLastLines = 0;
     // The array view's colour map is on ("Map On/Off").

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "datamodel/Derive.h"
-#include "import/ReadMessages.h"
+#include "datamodel/Messages.h"
 #include "platform/Prompter.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Derive.h"
+#include "datamodel/Edits.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/NumberFormat.h"
 #include "export/res2dinv.h"

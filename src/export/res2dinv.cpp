@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Edits.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
@@ -642,37 +643,6 @@ std::string GetAlt(float Xel)
 {
     long i = altiRowOf(Xel);
     return i > 0 ? Res2dAltiRow(i) : "0";
-}
-
-// ----------------------------------------------------------------- x shift
-
-bool Res2dApplyShift()
-{
-    const float s = Vari.ShiftX;
-    if (s == 0)
-        return false;
-    auto add = [s](float &x) {
-        if (!isAbsent(x))
-            x += s;
-    };
-    for (long i = 1; i <= Vari.Config.nElectrod && i <= Vari.Electrode.high(); ++i)
-        add(Vari.Electrode[i].x);
-    for (long i = 1; i <= Vari.nVES; ++i)
-        add(Vari.Pk[i]);
-    for (long i = 1; i <= Vari.nEl_all; ++i)
-        add(Vari.El_All[i]);
-    for (long i = 1; i <= Vari.nTopo; ++i)
-        add(Vari.xTopo[i]);
-    for (long n = 1; n <= Vari.Ndata; ++n) {
-        tData1 &r = Vari.Data[n];
-        add(r.xi);
-        add(r.xA);
-        add(r.xB);
-        add(r.xM);
-        add(r.xN);
-    }
-    Vari.ShiftX = 0;
-    return true;
 }
 
 // ------------------------------------------------------------ form, names

@@ -78,12 +78,6 @@ std::string GetAlt(float Xel);
 // The altitude text of electrode row i, cleaned the same way.
 std::string Res2dAltiRow(long i);
 
-// Step 7 of every Res2dInv export: adds the pending ShiftX to every x of
-// the whole data set (electrode table, pickets, electrode positions,
-// topography, every reading) and sets ShiftX to 0. True when a shift was
-// applied (the caller puts "0" into the shift edit).
-bool Res2dApplyShift();
-
 // The form the writer will use for the loaded data in this mode.
 bool Res2dGeneralForm(tRes2dMode mode, long extractSubset = 0);
 // Title of the save dialog.

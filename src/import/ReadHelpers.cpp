@@ -6,10 +6,11 @@
 #include <limits>
 
 #include "datamodel/Clip.h"
+#include "datamodel/Messages.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
-#include "import/syscal_binary.h"
 #include "platform/MappedFile.h"
 #include "platform/BinaryIO.h"
 #include "platform/RangeError.h"

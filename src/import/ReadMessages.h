@@ -1,19 +1,12 @@
 #pragma once
 // The fixed texts that several readers (and the gathering of their files)
-// show, built in one place so that every reader words them alike.
+// show, built in one place so that every reader words them alike. The texts
+// of the data set's limits and of a missing file are datamodel/Messages.h.
 
 #include <string>
 
-// "Too many data points" CR LF "Maximal data point number is " nMax.
-std::string tooManyDataText();
-// "Too many electrodes " n CR LF "Maximal number is " nElMax.
-std::string tooManyElectrodesText(long n);
-// "Too many electrodes in data." CR LF "Maximal number - " maxNumber.
-std::string tooManyElectrodesInDataText(long maxNumber);
 // "No quadripoles in the protocol file".
 std::string noQuadripolesText();
-// "File \"name\" not found".
-std::string fileNotFoundText(const std::string &name);
 // name " is read-only file!" CR LF "Clear this attribute for work with this file!"
 std::string readOnlyFileText(const std::string &name);
 // what " is out of range in line " line: a position, spacing or factor

@@ -11,6 +11,7 @@
 #include "datamodel/Clip.h"
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"

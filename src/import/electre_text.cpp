@@ -8,9 +8,9 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Clip.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
-#include "import/ReadMessages.h"
 #include "import/Readers.h"
 
 namespace {

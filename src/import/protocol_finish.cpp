@@ -4,6 +4,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Notify.h"
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Vari.h"

@@ -5,10 +5,10 @@
 
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
-#include "import/ReadMessages.h"
 #include "import/Readers.h"
 #include "import/syscal_binary.h"
 #include "platform/BinaryIO.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datamodel/ArrayType.h"
+#include "datamodel/S2dRecords.h"
 #include "datamodel/Vari.h"
 #include "import/ReadMessages.h"
 #include "import/ReadHelpers.h"
@@ -14,7 +15,6 @@
 #include "import/syscal_binary.h"
 #include "platform/BinaryIO.h"
 #include "platform/TextEncoding.h"
-#include "sequences/scala_s2d.h"
 
 namespace {
 

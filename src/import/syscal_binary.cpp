@@ -7,13 +7,14 @@
 #include <system_error>
 
 #include "datamodel/ArrayType.h"
+#include "datamodel/Messages.h"
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Notify.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/ReadHelpers.h"
 #include "import/ReadMessages.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "platform/BinaryIO.h"
 #include "platform/InputTap.h"
 #include "platform/Prompter.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const char *const CrLf = "\r\n";
-const char *const BadFile = "Bad input SysCal file";
+using syscal::BadFile;
 
 void errorBox(const std::string &text) { prompter().message(text, Prompter::Error); }
 
@@ -76,7 +77,7 @@ struct ReadState
 };
 
 // "ends inside electrode record 3 of 5" and the like.
-std::string endsInside(const std::string &what) { return std::string(BadFile) + CrLf + "The file ends inside " + what; }
+using syscal::endsInside;
 
 std::string badFile(const std::string &why) { return std::string(BadFile) + CrLf + why; }
 
@@ -246,14 +247,6 @@ void readSyscalFile(const std::string &name)
 
 } // namespace
 
-std::string templateFileName()
-{
-    std::string dir = Vari.PathToExe;
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\')
-        dir += '/';
-    return dir + "tolvane.bin";
-}
-
 void ReadFile()
 {
     const std::string name = Vari.FileName;
@@ -266,34 +259,4 @@ bool ReadFile(const tReadRequest &req)
     Vari.FileName = req.fileName;
     ReadFile();
     return Vari.Status != 0;
-}
-
-bool ReadTolvane_bin()
-{
-    const std::string name = templateFileName();
-    BinaryReader r;
-    tSign s;
-    tConfig c;
-    try {
-        r = BinaryReader::fromFile(name);
-        syscal::readSign(r, s);
-    } catch (const IoError &) {
-        errorBox(fileNotFoundText(name));
-        return false;
-    }
-    if (!syscal::hasDocSignature(s)) {
-        errorBox(BadFile);
-        return false;
-    }
-    try {
-        syscal::readConfig(r, c);
-    } catch (const ShortRead &) {
-        errorBox(endsInside("its configuration record") + CrLf + name);
-        return false;
-    }
-    Vari.Sign = s;
-    Vari.Config = c;
-    Vari.Config.nElectrod = 40;
-    Vari.Status = 2;
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Reader of the Syscal binary data files (".0*", ".mod") and sequences
-// (".seq"), and the loader of the template header tolvane.bin that most
-// other readers start from.
+// (".seq"). The template header tolvane.bin that most other readers start
+// from is read by ReadTolvane_bin (datamodel/SyscalRecords.h).
 
 #include <string>
 
@@ -21,11 +21,3 @@ void ReadFile();
 // req.fileName; true when it was read (Status not 0).
 struct tReadRequest;
 bool ReadFile(const tReadRequest &req);
-
-// Loads the template header PathToExe/tolvane.bin into Sign and Config
-// (Config.nElectrod := 40, Status := 2). On failure Sign, Config and Status
-// are left as they were and the result is false.
-bool ReadTolvane_bin();
-
-// The full name of the template header file.
-std::string templateFileName();

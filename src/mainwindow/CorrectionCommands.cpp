@@ -17,9 +17,10 @@
 #include "mainwindow/MainInternal.h"
 #include "mainwindow/XboreholeDlg.h"
 #include "platform/Prompter.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::pathBytes;
-using mainwindow::qs;
+using gui::pathBytes;
+using gui::qs;
 
 namespace {
 

@@ -18,12 +18,13 @@
 #include "platform/Prompter.h"
 #include "sequences/electre_text_writer.h"
 #include "sequences/syscal_writer.h"
-#include "sequences/ui/SequenceCommands.h"
 #include "table/geometry_edits.h"
 #include "table/ui/TableForm.h"
+#include "ui/GuiCommon.h"
+#include "ui/WriterCommand.h"
 #include "views/ui/SectXform.h"
 
-using mainwindow::pathText;
+using gui::pathText;
 
 namespace {
 
@@ -302,7 +303,7 @@ void connectExchangeCommands(TMain &m)
         if (!a)
             return;
         QObject::connect(a, &QAction::triggered, pm,
-                         [pm, f = std::move(f)] { mainwindow::runGuarded(pm, f); });
+                         [pm, f = std::move(f)] { gui::runGuarded(pm, f); });
         TMain::markAvailable(a);
     };
     hook(m.AandB, [pm] { pm->AandBClick(); });

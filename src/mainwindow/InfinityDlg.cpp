@@ -29,9 +29,10 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::ls;
-using mainwindow::qs;
+using gui::ls;
+using gui::qs;
 
 TInfinityDlg *InfinityDlg = nullptr;
 
@@ -222,7 +223,7 @@ TInfinityDlg::TInfinityDlg(QWidget *parent) : QDialog(parent), KeyForCorrection(
     bottom->addWidget(CancelBtn);
     lay->addLayout(bottom);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
-        mainwindow::runGuarded(this, [this] { OKBtnClick(); });
+        gui::runGuarded(this, [this] { OKBtnClick(); });
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

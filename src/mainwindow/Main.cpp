@@ -36,17 +36,15 @@
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
+#include "ui/GuiPrompter.h"
+#include "ui/WindowPlace.h"
 #include "views/Placement.h"
-#include "views/ui/WindowPlace.h"
 
 TMain *Main = nullptr;
 
 namespace {
-
-const char *const kTag = "tag";
-const char *const kNotAvailable = "notAvailable";
 
 // At the work area's top left, the designed client size where the table
 // window and the array view keep room beside and below; once more, with the
@@ -63,43 +61,9 @@ void placeMainWindow(QWidget *w)
 
 } // namespace
 
-// ------------------------------------------------------------------ tags
-
-void TMain::setTag(QObject *o, int tag) { o->setProperty(kTag, tag); }
-
-int TMain::tagOf(const QObject *o)
-{
-    if (!o)
-        return 0;
-    QVariant v = o->property(kTag);
-    return v.isValid() ? v.toInt() : 0;
-}
-
-void TMain::markNotAvailable(QAction *a)
-{
-    a->setProperty(kNotAvailable, true);
-    a->setEnabled(false);
-    if (a->statusTip().isEmpty())
-        a->setStatusTip(QStringLiteral("Not available in this version"));
-}
-
-void TMain::markAvailable(QAction *a)
-{
-    a->setProperty(kNotAvailable, false);
-    if (a->statusTip() == QStringLiteral("Not available in this version"))
-        a->setStatusTip(QString());
-    a->setEnabled(true);
-}
-
-bool TMain::isAvailable(const QAction *a) { return !a->property(kNotAvailable).toBool(); }
-
-void TMain::enableIf(QAction *a, bool cond) { a->setEnabled(cond && isAvailable(a)); }
-
-void TMain::guarded(const std::function<void()> &f) { mainwindow::runGuarded(this, f); }
+void TMain::guarded(const std::function<void()> &f) { gui::runGuarded(this, f); }
 
 // ------------------------------------------------------------- creation
-
-QString TMain::ProgramCaption() { return QStringLiteral("tolvane, 5.20d,   30/04/2019"); }
 
 TMain::TMain(QWidget *parent) : QMainWindow(parent), IndexList(Vari.IndexList)
 {

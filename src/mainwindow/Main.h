@@ -1,8 +1,8 @@
 #pragma once
 // The main window: header panel of the active subset, list of loaded
 // subsets, section-mode group, tool bar, main menu with its actions and the
-// status bar. Commands that live in other files connect to the public
-// actions declared here.
+// status bar. Commands that live in other files connect to its actions
+// (ui/MainActions.h) and ask what they need of it through ui/MainLink.h.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -15,6 +15,7 @@
 
 #include "datamodel/Vari.h"
 #include "platform/FixedArr.h"
+#include "ui/MainLink.h"
 
 class QAction;
 class QActionGroup;
@@ -38,7 +39,7 @@ class GuiPrompter;
 struct tLoadRequest;
 class TSectXform;
 
-class TMain : public QMainWindow
+class TMain : public QMainWindow, public MainLink
 {
     Q_OBJECT
 
@@ -46,171 +47,12 @@ public:
     explicit TMain(QWidget *parent = nullptr);
     ~TMain() override;
 
-    // ------------------------------------------------------------ tags
-    // Controls carry an integer tag (as a property) that the visibility
-    // helpers select by.
-    static void setTag(QObject *o, int tag);
-    static int tagOf(const QObject *o);
-
-    // ----------------------------------------------- menus (menu bar)
-    QMenu *mLoad = nullptr;       // "Load"
-    QMenu *mSave = nullptr;       // "Save"
-    QMenu *mExchange = nullptr;   // "&Exchange"
-    QMenu *mOptions = nullptr;    // "Options"
-    QMenu *mContours = nullptr;   // "Contours"
-    QAction *aAbout = nullptr;    // "&About"
-
-    // "Load"
-    QAction *aNew_HS = nullptr;            // "&New protocol" Ctrl+N
-    QAction *aOpen = nullptr;              // "Open" Ctrl+O
-    QMenu *MRUD = nullptr;                 // "MRUD" recent folders
-    QMenu *MRUDPopup = nullptr;            // recent folders, drop-down of the tool button "Open"
-    QAction *aAdd = nullptr;               // "Append" Ctrl+A, tag 10
-    QAction *InvData = nullptr;            // "Synthetic curves"
-    QAction *Extractdoublepoints = nullptr;// "Extract duplication"
-    QAction *aExit = nullptr;              // "E&xit" Alt+X
-
-    // "Save" > "SEQ"
-    QMenu *mSEQ = nullptr;
-    QAction *aSave = nullptr;              // "Elecre" Ctrl+S
-    QAction *aElecreII = nullptr;          // "Elecre II"
-    QAction *aABEM_org = nullptr;          // "Lund protocol (ABEM)"
-    QAction *as2d = nullptr;               // "s2d"
-    QAction *MakeLongProtocol1 = nullptr;  // "Make Long protocol"
-    QAction *Worksheet1 = nullptr;         // "Worksheet"
-    QAction *Kesmir1 = nullptr;            // "Kesmir" Ctrl+D (hidden)
-    QAction *ClearElectrodes = nullptr;    // "Clear electrodes"
-    QAction *Switcher1 = nullptr;          // "Switcher" tag 200
-    // "Save" > "DATA"
-    QMenu *mDATA = nullptr;
-    QAction *aRes2dInv = nullptr;          // "Res2dInv" Ctrl+R
-    QAction *aRes2dInv_new = nullptr;      // "Res2dInv (general)" Ctrl+G
-    QAction *aSens = nullptr;              // "SensInv2d"
-    QAction *aGeoSoft = nullptr;           // "GEOSOFT"
-    QAction *aOrvi = nullptr;              // "Orvitrak" Ctrl+I
-    // "Save" > "Borehole"
-    QMenu *mBorehole = nullptr;
-    QAction *Borehole1 = nullptr;          // "Borehole"
-    QAction *BoreholeSave1 = nullptr;      // "Save"
-    QAction *Boreholeminus1 = nullptr;     // "Borehole-minus"
-    QAction *Boreholeplus1 = nullptr;      // "Borehole-plus"
-    QAction *aInfinity = nullptr;          // "Remote electrode"
-    // "Save" > "Save options" (check items)
-    QMenu *Saveoptions1 = nullptr;
-    QAction *SaveResistance1 = nullptr;    // "Save resistance"
-    QAction *RemoveIPdata1 = nullptr;      // "Remove IP data"
-    QAction *RemoveIPdecay1 = nullptr;     // "Remove IP decay"
-    QAction *MakePoleDipole1 = nullptr;    // "Make pole-dipole"
-    QAction *Res2dmod1 = nullptr;          // "Res2dmod(txt)"
-    // "Save" > "Sorting"
-    QMenu *mSorting = nullptr;
-    QAction *aSyscalPro = nullptr;         // "Syscal-Pro"
-    QAction *ABlength1 = nullptr;          // " AB lengths"
-    QAction *aSwitcher = nullptr;          // "Switcher"
-    QAction *Extract1 = nullptr;           // "Extract array"
-    // "Save" > "Merge SEQ", "Reciprocal SEQ", "IE2DP"
-    QMenu *mMergeSEQ = nullptr;
-    QAction *MergeSEQ1 = nullptr;          // "Merge SEQ"
-    QAction *MergeTXT1 = nullptr;          // "Merge TXT"
-    QMenu *ReciprocalSEQ1 = nullptr;
-    QAction *Electre1 = nullptr;           // "Electre (seq)"
-    QAction *ElecreII1 = nullptr;          // "ElecreII (txt)"
-    QMenu *mIE2DP = nullptr;
-    QAction *ie2dp1 = nullptr;             // "ie2dp"
-    QAction *ie2dpIP1 = nullptr;           // "ie2dp-IP"
-    QAction *ie2dpNoIP1 = nullptr;         // "ie2dp-NoIP"
-
-    // "&Exchange"
-    QAction *AandB = nullptr;              // "A and B"
-    QAction *MandN = nullptr;              // "M and N"
-    QAction *Amn2mnB = nullptr;            // "Amn2mnB" tag 200
-    QAction *AMN2MNB_new = nullptr;        // "AMN->MNB"
-    QMenu *mRemove = nullptr;              // "Remove"
-    QAction *RemoveOddA = nullptr;         // "Remove odd A"
-    QAction *RemoveEvenA = nullptr;        // "Remove even A"
-    QAction *RemoveOddMN = nullptr;        // "Remove odd MN"
-    QAction *RemoveEvenMN = nullptr;       // "Remove even MN"
-    QAction *Foldedcables11 = nullptr;     // "Folded cables"
-    QAction *Removedoubledpoints = nullptr;// "Remove doubled points"
-    QAction *aMirror = nullptr;            // "Mirror profile" (the table window's command)
-    QAction *Mirrorandshift1 = nullptr;    // "Mirror and shift"
-    QAction *Savedoubled1 = nullptr;       // "Save doubled"
-
-    // "Options"
-    QMenu *mInterpolation = nullptr;       // "Interpolation"
-    QActionGroup *gInterpolation = nullptr;
-    QAction *aKsp1 = nullptr, *aKsp2 = nullptr, *aKsp3 = nullptr, *aKsp100 = nullptr; // tags 1, 2, 3, 100
-    QMenu *mRoundOff = nullptr;            // "Round off"
-    QActionGroup *gRoundOff = nullptr;
-    QAction *RoundNone = nullptr;          // "None"
-    QAction *RoundMeter = nullptr;         // "Meter"
-    QAction *RoundHalfMeter = nullptr;     // "Half-meter"
-    QAction *RoundPlusHalfMeter = nullptr; // "+half-meter"
-    QAction *RoundDecimeter = nullptr;     // "Decemeter"
-    QAction *RoundCentimeter = nullptr;    // "Centimeter"
-    QAction *Modelrefinement1 = nullptr;   // "Model refinement" (check)
-    QMenu *mTopoKey = nullptr;             // "Topography key"
-    QActionGroup *gTopoKey = nullptr;
-    QAction *TopoKey1 = nullptr, *TopoKey2 = nullptr; // "1", "2"
-    QMenu *mIPcaption = nullptr;           // "IP caption"
-    QActionGroup *gIPcaption = nullptr;
-    QAction *msec1 = nullptr;              // "msec"
-    QAction *mVV1 = nullptr;               // "mV/V" (its caption may be the user's own unit)
-    QAction *Percent1 = nullptr;           // "%"
-    QMenu *mPoleDipole = nullptr;          // "Pole-dipole"
-    QActionGroup *gPoleDipole = nullptr;
-    QAction *PD_MN = nullptr;              // "MN"
-    QAction *PD_Center = nullptr;          // "Center"
-    QAction *PD_A = nullptr;               // "A"
-    QMenu *mAsymmetrical = nullptr;        // "Asymmetrical as ..."
-    QActionGroup *gAsymmetrical = nullptr;
-    QAction *Poledipolefromassym1 = nullptr;  // "Gradient"
-    QAction *Gradientarray1 = nullptr;        // "Gradient2"
-    QAction *ForcePD1 = nullptr;              // "Force PD"
-    QAction *ForceDipoledipole1 = nullptr;    // "Force Dipole-dipole"
-    QActionGroup *gSchl = nullptr;
-    QAction *SchlA_MNB = nullptr;             // "Schl->A_MNB"
-    QAction *SchlAMN_B = nullptr;             // "Schl->AMN_B"
-    QAction *ArrayAnimation1 = nullptr;    // "Array animation"
-    QAction *SaveAnimation1 = nullptr;     // "Save animation" (check)
-    QAction *GEOSOFTLINE1 = nullptr;       // "GEOSOFT LINE"
-    QMenu *mStyles = nullptr;              // "Styles"
-    QActionGroup *gStyles = nullptr;
-    QList<QAction *> StyleItems;           // the 19 style items, in menu order
-
-    // "Contours"
-    QAction *Colors11 = nullptr;           // "11 colors" tag 1
-    QAction *Increase1 = nullptr;          // "Increase" tag 2
-    QAction *Decrease1 = nullptr;          // "Decrease" tag 3
-    QAction *Pale1 = nullptr;              // "Pale" tag 4
-    QAction *Max1 = nullptr;               // "Max" tag 21
-    QAction *Min1 = nullptr;               // "Min" tag 22
-    QAction *Default1 = nullptr;           // "Default" tag 23
-
-    // Tool bar actions of their own
-    QToolBar *ToolBar1 = nullptr;
-    QAction *aTimeLapse = nullptr;         // "Time-Lapse"
-    QAction *aRedraw = nullptr;            // "Redraw"
-    QMenu *RedrawPopup = nullptr;
-    QAction *aIso = nullptr;               // "Map On/Off" (check)
-    QAction *aPano = nullptr;              // "Section On/Off" (check)
-    QAction *aTable = nullptr;             // "Table On/Off" (check)
-    QAction *DatapointsOnOff1 = nullptr;   // "Data points On/Off" (check, checked)
-    QAction *aManySmall = nullptr;         // "Section"
-    QAction *aMany = nullptr;              // "Section"
-    QAction *aTopo = nullptr;              // "Section"
-    QAction *aMedian = nullptr;            // "Filtering"
-    QAction *acIP = nullptr;               // "Res/IP" F9 (check)
-    QAction *aSP = nullptr;                // "sp"
-    QToolButton *OpenToolButton = nullptr;
-
-
     // What other files read or set of the header (its widgets are private;
     // tests find them by their object names, which are the member names,
     // "Img1".."Img11" and "smItems0".."smItems8" for the two rows).
-    QString CommentText() const;            // the comment memo's text
-    void SetCommentText(const QString &t);
-    void ResetShiftText();                  // "Shift (m)" back to "0"
+    QString CommentText() const override;   // the comment memo's text
+    void SetCommentText(const QString &t) override;
+    void ResetShiftText() override;         // "Shift (m)" back to "0"
 
     // ------------------------------------------------------ fields
     long &IndexList;                       // list index of the active subset (Vari.IndexList), -1 none
@@ -218,7 +60,7 @@ public:
     // ------------------------------------------------ header and state
     // Header refresh of the active subset. It shows the "Modified" mark as
     // it stands: only a write or a load clears it.
-    void FormShow(QObject *Sender = nullptr);
+    void FormShow(QObject *Sender = nullptr) override;
     void RealChange(int tag);              // "Area" (1), "Line" (2), "Shift (m)" (3) edited
     void AuthorTChange();
     void Memo1Change();
@@ -232,16 +74,16 @@ public:
     // Rows of the table window's electrode grid: heading row, then one row
     // per electrode position (number, x + shift, altitude).
     std::vector<std::array<std::string, 3>> ElectrodeGridRows() const;
-    void MakeCells();                      // hands the rows to TableElectrodeGrid
+    void MakeCells() override;             // hands the rows to TableElectrodeGrid
     void SetSelected(int n);
-    void FormMouseDown();
-    void RedrawBtClick();
+    void FormMouseDown() override;
+    void RedrawBtClick() override;
     void acIPExecute();
     void smGroupClick(int item);
-    void ShowData(int n);
+    void ShowData(int n) override;
     std::string GetName(int n) const;
-    void SyncListBox();                    // list items from Vari.FileList, selection from IndexList
-    int SelectedItem() const;              // the selected list item, -1 none
+    void SyncListBox() override;           // list items from Vari.FileList, selection from IndexList
+    int SelectedItem() const override;     // the selected list item, -1 none
     void ActiveSubsetChanged();            // after ListBoxChange: select, refresh, views
     void ListBoxExit();
     void ListBoxClick();                   // mouse or key release in the list
@@ -286,18 +128,20 @@ public:
     static void ApplyStyle(const QString &name);
     QString CurrentStyle() const;
 
-    // --------------------------- commands that other files provide
-    // An action whose command is not built yet stays in the menu, disabled.
-    static void markNotAvailable(QAction *a);
-    static void markAvailable(QAction *a);
-    static bool isAvailable(const QAction *a);
-    // Enables an action when cond holds and its command exists.
-    static void enableIf(QAction *a, bool cond);
-
+    // --------------------------- what the other windows ask (MainLink)
     // "Section On/Off", "Table On/Off" and the like: the action shows and
     // hides the window, and its check mark follows the window's visibility
     // however it is shown or closed. A window binds itself when created.
-    void bindWindowToggle(QAction *a, QWidget *w);
+    void bindWindowToggle(QAction *a, QWidget *w) override;
+    // The rest of MainLink, on the members below (MainAdapters.cpp).
+    QWidget &widget() override { return *this; }
+    void refreshCommands() override;
+    QString openFolder() const override;
+    QString openFileName() const override;
+    QStringList openDialogSelection() const override;
+    int &segmentLengthIndex() override;
+    void openFromWindow(QObject *sender) override;
+    void reopenWritten(const std::string &file, int filterIndex, QObject *sender) override;
 
     // Inversion result of Res2dInv for the loaded data (MainInv.cpp): the
     // model and response of the open dialog's file, or of a file chosen
@@ -390,10 +234,6 @@ public:
 
     // ------------------------------------------------ closing
     void FormClose();
-
-    // The caption with nothing loaded (at start and after a load that
-    // ended without data).
-    static QString ProgramCaption();
 
     // ---- start-up, settings and open dispatcher (MainSettings.cpp, MainOpen.cpp)
     // (extended by the start-up / open-dispatcher files)

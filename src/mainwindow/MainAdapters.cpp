@@ -1,38 +1,19 @@
 // Bridges of the main window to the data set's operations and to the
-// start-up and settings code, the command guard and the array pictures.
+// start-up and settings code, and the array pictures.
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
-
-#include <exception>
 
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
-#include "platform/Prompter.h"
-#include "platform/RangeError.h"
 
 namespace mainwindow {
-
-std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
-QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
-
-void runGuarded(QWidget *, const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RangeError &e) {
-        prompter().message(e.what(), Prompter::Error);
-    } catch (const IoError &e) {
-        prompter().message(e.what(), Prompter::Error);
-    } catch (const std::exception &e) {
-        prompter().message(e.what(), Prompter::Error);
-    }
-}
 
 void setInitialLimits()
 {
@@ -134,3 +115,27 @@ QPixmap arrayPicture(int k)
 }
 
 } // namespace mainwindow
+
+// ---------------------------------------- what the other windows ask of it
+
+void TMain::refreshCommands() { EnableCommands(); }
+
+QString TMain::openFolder() const { return OpenInitialDir; }
+
+QString TMain::openFileName() const { return OpenFileName; }
+
+QStringList TMain::openDialogSelection() const { return OpenDialog ? OpenDialog->selectedFiles() : QStringList(); }
+
+int &TMain::segmentLengthIndex() { return SegmLengthIndex; }
+
+void TMain::openFromWindow(QObject *sender) { OpenBtnClick(sender); }
+
+void TMain::reopenWritten(const std::string &file, int filterIndex, QObject *sender)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+    OpenFileName = name;
+    OpenFiles = QStringList{name};
+    OpenFilterIndex = filterIndex;
+    Vari.FileName = file;
+    OpenBtnClick(sender);
+}

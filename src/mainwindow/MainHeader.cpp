@@ -25,9 +25,10 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::qs;
-using mainwindow::ls;
+using gui::qs;
+using gui::ls;
 
 namespace {
 

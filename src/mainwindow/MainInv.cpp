@@ -12,8 +12,9 @@
 #include "import/res2dinv_inv.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::qs;
+using gui::qs;
 
 void TMain::OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic)
 {

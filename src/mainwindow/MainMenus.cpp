@@ -25,10 +25,11 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
 #include "views/Map2.h"
 
-using mainwindow::qs;
-using mainwindow::ls;
+using gui::qs;
+using gui::ls;
 
 namespace {
 

@@ -32,11 +32,12 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::ls;
-using mainwindow::pathBytes;
-using mainwindow::pathText;
-using mainwindow::qs;
+using gui::ls;
+using gui::pathBytes;
+using gui::pathText;
+using gui::qs;
 
 namespace {
 

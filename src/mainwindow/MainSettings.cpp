@@ -28,11 +28,12 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "table/multinodes.h"
+#include "ui/GuiCommon.h"
 
-using mainwindow::ls;
-using mainwindow::pathBytes;
-using mainwindow::pathText;
-using mainwindow::qs;
+using gui::ls;
+using gui::pathBytes;
+using gui::pathText;
+using gui::qs;
 
 namespace {
 

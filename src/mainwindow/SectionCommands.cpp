@@ -27,17 +27,17 @@
 #include "platform/Prompter.h"
 #include "platform/SafeWrite.h"
 #include "platform/TextEncoding.h"
+#include "table/ui/MedianFilterLaunch.h"
 #include "table/ui/TableForm.h"
 #include "table/ui/medianXform.h"
+#include "ui/GuiCommon.h"
+#include "ui/WindowPlace.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectXform.h"
-#include "views/ui/WindowPlace.h"
 
 namespace {
-
-tMedianLauncher medianLauncher;
 
 void hint(QAction *a, const char *text)
 {
@@ -86,20 +86,6 @@ QImage viewFrame()
 }
 
 } // namespace
-
-void setMedianFilterLauncher(tMedianLauncher launcher)
-{
-    medianLauncher = std::move(launcher);
-    if (!Main || !Main->aMedian)
-        return;
-    if (medianLauncher) {
-        TMain::markAvailable(Main->aMedian);
-        hint(Main->aMedian, "Filtering field data");
-    } else {
-        TMain::markNotAvailable(Main->aMedian);
-    }
-    Main->EnableCommands();
-}
 
 // ------------------------------------------------------------ ShowSections
 
@@ -240,7 +226,7 @@ void TMain::IsoBtClick()
 
 void TMain::MedianAExecute()
 {
-    if (Vari.Status < 3 || !medianLauncher)
+    if (Vari.Status < 3 || !medianFilterLauncher())
         return;
     const long k = MedianSubset(SelectedItem(), Vari.nFiles, ListBox->count());
     if (k < 0)
@@ -262,7 +248,7 @@ void TMain::MedianAExecute()
         req.Choices = MedianLaunchChoices(v.KeyArray, v.MNtmp, v.nABTMP, v.ABtmp, current);
         req.OneD = OneDPartSection(*v.ProfTmp_2, v.ABtmp, v.MNtmp, v.PkTMP, v.nABTMP, v.nVESTMP);
     }
-    medianLauncher(req);
+    medianFilterLauncher()(req);
     // The filter may have changed the readings.
     emit views().arrayViewReset();
     RefillSmallSections();
@@ -383,7 +369,7 @@ void connectSectionCommands(TMain &m)
 {
     TMain *pm = &m;
     auto on = [pm](QAction *a, auto f) {
-        QObject::connect(a, &QAction::triggered, pm, [pm, f] { mainwindow::runGuarded(pm, f); });
+        QObject::connect(a, &QAction::triggered, pm, [pm, f] { gui::runGuarded(pm, f); });
     };
     for (QAction *a : {m.aMany, m.aTopo, m.aManySmall, m.aIso, m.ArrayAnimation1})
         TMain::markAvailable(a);
@@ -396,16 +382,16 @@ void connectSectionCommands(TMain &m)
     on(m.aMany, [pm] { pm->ManySectClick(pm->aMany); });
     on(m.aTopo, [pm] { pm->ManySectClick(pm->aTopo); });
     on(m.aManySmall, [pm] { pm->aManySmallExecute(); });
-    QObject::connect(m.aIso, &QAction::toggled, pm, [pm] { mainwindow::runGuarded(pm, [pm] { pm->IsoBtClick(); }); });
+    QObject::connect(m.aIso, &QAction::toggled, pm, [pm] { gui::runGuarded(pm, [pm] { pm->IsoBtClick(); }); });
     on(m.aMedian, [pm] { pm->MedianAExecute(); });
     on(m.ArrayAnimation1, [pm] { pm->Arrayanimation1Click(); });
     // The sections windows ask to be filled.
     QObject::connect(&views(), &DataSetViews::sectionsFillRequested, pm,
                      [pm](QObject *window, bool modal, bool topo, bool ipTimes) {
-                         mainwindow::runGuarded(pm, [=] {
+                         gui::runGuarded(pm, [=] {
                              pm->ShowSections(qobject_cast<TSectXform *>(window), modal, topo, ipTimes);
                          });
                      });
-    if (medianLauncher)
-        setMedianFilterLauncher(medianLauncher);
+    if (medianFilterLauncher())
+        setMedianFilterLauncher(medianFilterLauncher());
 }

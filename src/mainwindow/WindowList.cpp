@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "datamodel/ui/IPform.h"
+#include "table/ui/IPform.h"
 #include "mainwindow/InfinityDlg.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/OKBottomDlg.h"
+#include "ui/OKBottomDlg.h"
 #include "mainwindow/XboreholeDlg.h"
 #include "sequences/ui/New_PS.h"
 #include "sequences/ui/ShortLongDlg.h"

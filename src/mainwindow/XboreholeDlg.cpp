@@ -11,6 +11,7 @@
 #include "datamodel/Corrections.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
 
 TXboreholeDlg *XboreholeDlg = nullptr;
 
@@ -58,7 +59,7 @@ void TXboreholeDlg::FormCreate()
 
 void TXboreholeDlg::LabeledEdit1Change()
 {
-    BoreholeXEdited(mainwindow::ls(LabeledEdit1->text()));
+    BoreholeXEdited(gui::ls(LabeledEdit1->text()));
 }
 
 void TXboreholeDlg::showEvent(QShowEvent *e)

@@ -1,7 +1,7 @@
 #include "sequences/SeqCommon.h"
 
 #include "datamodel/Derive.h"
-#include "export/res2dinv.h"
+#include "datamodel/Edits.h"
 #include "platform/Prompter.h"
 
 Arr1<std::int32_t> DataNumbers;

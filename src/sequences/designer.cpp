@@ -8,9 +8,9 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Merge.h"
+#include "datamodel/Messages.h"
 #include "datamodel/QuadroReadings.h"
-#include "import/ReadMessages.h"
-#include "import/syscal_binary.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/Prompter.h"
 
 namespace {

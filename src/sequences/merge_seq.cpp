@@ -5,7 +5,7 @@
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/Prompter.h"
 #include "sequences/electre_text_writer.h"
 #include "sequences/syscal_writer.h"

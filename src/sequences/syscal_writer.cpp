@@ -10,7 +10,7 @@
 #include "datamodel/Derive.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Merge.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/RangeError.h"

@@ -6,7 +6,7 @@
 #include "datamodel/Clip.h"
 #include "datamodel/NumberFormat.h"
 #include "datamodel/IPwindows.h"
-#include "table/ipfit.h"
+#include "datamodel/IPfit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "datamodel/DerivedSections.h"
 #include "support/grid_readings.h"
 #include "datamodel/IPwindows.h"
-#include "table/ipfit.h"
+#include "datamodel/IPfit.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Vari.h"
-#include "import/ReadMessages.h"
 #include "platform/Prompter.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
-#include "import/syscal_records.h"
 #include "platform/MappedFile.h"
 #include "support/fuzz_scratch.h"
 

@@ -463,7 +463,7 @@ TEST_F(CorrectionCommandsTest, SaveAsksTheBoreholePositionThenWritesRes2dInv)
     Vari.AltiText.assign(static_cast<std::size_t>(Vari.nEl_all + 1), "0");
     Vari.AltiText[3] = Vari.AltiText[4] = "-5";
     std::vector<std::string> asked;
-    setRes2dInvSaveAsker([&](TMain &, const std::string &title, const std::string &, const std::string &,
+    setRes2dInvSaveAsker([&](MainLink &, const std::string &title, const std::string &, const std::string &,
                              const std::string &) -> std::optional<std::string> {
         asked.push_back(title);
         return path("bore.dat");

@@ -23,7 +23,6 @@
 
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "mainwindow/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"
 #include "platform/BinaryIO.h"
@@ -32,6 +31,7 @@
 #include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "support/syscal_files.h"
+#include "ui/GuiPrompter.h"
 #include "views/ui/SectForm.h"
 
 namespace {

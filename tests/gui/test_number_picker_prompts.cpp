@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "import/res2dinv_inv.h"
-#include "mainwindow/GuiPrompter.h"
-#include "mainwindow/OKBottomDlg.h"
+#include "ui/GuiPrompter.h"
+#include "ui/OKBottomDlg.h"
 
 #include <string>
 #include <vector>

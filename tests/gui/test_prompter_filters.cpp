@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "mainwindow/GuiPrompter.h"
 #include "platform/TextFile.h"
 #include "support/temp_dir.h"
+#include "ui/GuiPrompter.h"
 
 namespace {
 

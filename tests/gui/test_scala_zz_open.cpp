@@ -18,9 +18,9 @@
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"

@@ -49,7 +49,7 @@
 #include "support/syscal_files.h"
 #include "views/SectionOptions.h"
 #include "views/ui/SectXform.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include <QLabel>
 #include <QRadioButton>
 #include <QListWidget>

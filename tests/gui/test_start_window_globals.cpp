@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/OKBottomDlg.h"
 #include "sequences/ui/ShortLongDlg.h"
 #include "support/gui_open.h"
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
+#include "ui/OKBottomDlg.h"
 #include "views/ui/GraphForm.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectXform.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "support/screen_child.h"
 
 namespace {

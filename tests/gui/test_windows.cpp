@@ -52,7 +52,7 @@
 #include "table/ui/TableFormModels.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "support/main_ui.h"
 #include "support/gui_open.h"
 

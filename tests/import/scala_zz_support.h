@@ -13,7 +13,7 @@
 #include "datamodel/BadReadings.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"

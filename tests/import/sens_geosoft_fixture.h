@@ -14,7 +14,7 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/Merge.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "support/loads.h"

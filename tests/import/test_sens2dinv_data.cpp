@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "datamodel/Messages.h"
 #include "import/sens2dinv_data.h"
 #include "import/ReadMessages.h"
 #include "import/sens_geosoft_fixture.h"

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "datamodel/Derive.h"
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/syscal_binary.h"
-#include "import/syscal_records.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 

@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
+#include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 

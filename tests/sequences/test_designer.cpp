@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "datamodel/Derive.h"
+#include "datamodel/Messages.h"
 #include "datamodel/Vari.h"
-#include "import/ReadMessages.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/Prompter.h"
 #include "sequences/designer.h"
 #include "designer_choice.h"

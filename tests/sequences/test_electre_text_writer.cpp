@@ -8,7 +8,7 @@
 
 #include "datamodel/NumberFormat.h"
 
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "sequences/electre_text_writer.h"
 #include "sequences/merge_seq.h"
 #include "seq_support.h"

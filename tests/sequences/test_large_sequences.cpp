@@ -5,7 +5,7 @@
 // fit.
 
 #include "datamodel/BadReadings.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 #include "sequences/quadro_sort.h"
 #include "sequences/syscal_writer.h"

@@ -2,7 +2,7 @@
 // deleted readings, data files with their marks and backups, reciprocals,
 // merged sequences, and the refusals and failures that change nothing.
 
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 #include "sequences/merge_seq.h"
 #include "sequences/syscal_writer.h"

@@ -4,7 +4,7 @@
 
 #include "datamodel/ArrayType.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/TextFile.h"
 #include "support/loads.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "FuzzSupport.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/MappedFile.h"
 #include "support/temp_dir.h"
 

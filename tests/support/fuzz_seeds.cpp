@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/InputTap.h"
 #include "platform/Prompter.h"
 

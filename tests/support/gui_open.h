@@ -19,7 +19,7 @@
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"

@@ -1,6 +1,6 @@
 #include "support/syscal_files.h"
 
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 
 namespace synth {

@@ -1,15 +1,16 @@
 #include "export/ui/OrviCommands.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include "export/orvitrak.h"
 #include "export/ui/Res2dInvCommands.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
-void orviSaveAction(TMain &m)
+void orviSaveAction(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (Vari.Status <= 2 || Vari.Ndata < 1)
             return;
         const tRes2dInput r = res2dinvInput(m);
@@ -20,7 +21,7 @@ void orviSaveAction(TMain &m)
     });
 }
 
-void connectOrviCommands(TMain &m)
+void connectOrviCommands(MainLink &m)
 {
     if (!m.aOrvi)
         return;
@@ -29,7 +30,7 @@ void connectOrviCommands(TMain &m)
     const QString hint = QStringLiteral("Output in DTG/DAT format for 1D inversion with Orvitrak");
     m.aOrvi->setToolTip(hint);
     m.aOrvi->setStatusTip(hint);
-    TMain *pm = &m;
-    QObject::connect(m.aOrvi, &QAction::triggered, pm, [pm] { orviSaveAction(*pm); });
-    TMain::markAvailable(m.aOrvi);
+    MainLink *pm = &m;
+    QObject::connect(m.aOrvi, &QAction::triggered, &pm->widget(), [pm] { orviSaveAction(*pm); });
+    MainLink::markAvailable(m.aOrvi);
 }

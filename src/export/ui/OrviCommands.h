@@ -5,12 +5,12 @@
 // as the files' title (export/orvitrak.h). Failures are shown in a message
 // box.
 
-class TMain;
+class MainLink;
 
 // "Orvitrak": the sounding, error, profile (and model) files of every array.
-void orviSaveAction(TMain &m);
+void orviSaveAction(MainLink &m);
 
 // Connects aOrvi to the command above, gives it its hint and marks it
 // available; the open dispatcher enables it for measured data
 // (SetOrviConverter).
-void connectOrviCommands(TMain &m);
+void connectOrviCommands(MainLink &m);

@@ -3,26 +3,28 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QWidget>
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
+#include "datamodel/Edits.h"
 #include "datamodel/Notify.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
-using mainwindow::ls;
-using mainwindow::pathBytes;
-using mainwindow::pathText;
-using mainwindow::qs;
+using gui::ls;
+using gui::pathBytes;
+using gui::pathText;
+using gui::qs;
 
 namespace {
 
 tRes2dSaveAsker saveAsker;
 
-std::optional<std::string> fileDialog(TMain &m, const std::string &title, const std::string &filter,
+std::optional<std::string> fileDialog(MainLink &m, const std::string &title, const std::string &filter,
                                       const std::string &defaultSuffix, const std::string &suggested)
 {
-    QFileDialog dlg(&m, qs(title));
+    QFileDialog dlg(&m.widget(), qs(title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -35,7 +37,7 @@ std::optional<std::string> fileDialog(TMain &m, const std::string &title, const 
     return pathBytes(dlg.selectedFiles().first());
 }
 
-std::optional<std::string> askFile(TMain &m, const std::string &title, const std::string &suggested)
+std::optional<std::string> askFile(MainLink &m, const std::string &title, const std::string &suggested)
 {
     // The Res2dInv save dialog's filter follows the extension of Res2dInv
     // data files.
@@ -48,21 +50,21 @@ std::optional<std::string> askFile(TMain &m, const std::string &title, const std
 }
 
 // The open dialog's file name (the file last opened).
-std::string openName(TMain &m)
+std::string openName(MainLink &m)
 {
-    if (m.OpenDialog && !m.OpenDialog->selectedFiles().isEmpty())
-        return pathBytes(m.OpenDialog->selectedFiles().first());
+    if (const QStringList chosen = m.openDialogSelection(); !chosen.isEmpty())
+        return pathBytes(chosen.first());
     return Vari.FileName;
 }
 
 // Step 7 of the writers: the pending x shift for good, the edit back to "0".
-void applyShift(TMain &m)
+void applyShift(MainLink &m)
 {
     if (Res2dApplyShift())
         m.ResetShiftText();
 }
 
-void finish(TMain &m, const tRes2dInput &in, const tRes2dResult &r)
+void finish(MainLink &m, const tRes2dInput &in, const tRes2dResult &r)
 {
     if (r.Comment1 != in.Comment1)
         res2dinvSetComment1(m, r.Comment1);
@@ -72,7 +74,7 @@ void finish(TMain &m, const tRes2dInput &in, const tRes2dResult &r)
 
 void setRes2dInvSaveAsker(tRes2dSaveAsker asker) { saveAsker = std::move(asker); }
 
-tRes2dInput res2dinvInput(TMain &m)
+tRes2dInput res2dinvInput(MainLink &m)
 {
     tRes2dInput in;
     {
@@ -93,7 +95,7 @@ tRes2dInput res2dinvInput(TMain &m)
     return in;
 }
 
-void res2dinvSetComment1(TMain &m, const std::string &line1)
+void res2dinvSetComment1(MainLink &m, const std::string &line1)
 {
     QStringList lines = m.CommentText().split(QLatin1Char('\n'));
     if (lines.isEmpty())
@@ -102,10 +104,10 @@ void res2dinvSetComment1(TMain &m, const std::string &line1)
     m.SetCommentText(lines.join(QLatin1Char('\n')));
 }
 
-std::string res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
+std::string res2dinvSaveAction(MainLink &m, tRes2dMode mode, long extractSubset)
 {
     std::string written;
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (Vari.Ndata < 1 || Vari.nFiles < 1)
             return;
         if (mode == tRes2dMode::TimeLapse) {
@@ -128,9 +130,9 @@ std::string res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset)
     return written;
 }
 
-void res2dinvTimeLapse(TMain &m)
+void res2dinvTimeLapse(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         tTimeLapse tl;
         if (!aTimeLapseCheck(tl))
             return;
@@ -146,9 +148,9 @@ void res2dinvTimeLapse(TMain &m)
     });
 }
 
-void res2dinvIe2dp(TMain &m, tIe2dp kind)
+void res2dinvIe2dp(MainLink &m, tIe2dp kind)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (Vari.Status < 2 || Vari.Ndata < 1)
             return;
         tRes2dInput in = res2dinvInput(m);
@@ -161,9 +163,9 @@ void res2dinvIe2dp(TMain &m, tIe2dp kind)
     });
 }
 
-void res2dinvSaveDoubled(TMain &m)
+void res2dinvSaveDoubled(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (Vari.Status < 3)
             return;
         const tRes2dInput in = res2dinvInput(m);
@@ -174,10 +176,10 @@ void res2dinvSaveDoubled(TMain &m)
     });
 }
 
-void res2dinvSaveOldGrid(TMain &m, const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tPK &PKsec,
+void res2dinvSaveOldGrid(MainLink &m, const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tPK &PKsec,
                          long nABsec, long nVESsec, std::uint8_t KeyArray, const std::string &baseName)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         const tRes2dInput in = res2dinvInput(m);
         const auto fn = askFile(m, "Old Res2dInv format", SaveRes2dSuggestedName(openName(m), baseName));
         if (!fn)
@@ -186,14 +188,14 @@ void res2dinvSaveOldGrid(TMain &m, const tProf &Prof, const tABf &ABsec, const t
     });
 }
 
-void connectRes2dInvCommands(TMain &m)
+void connectRes2dInvCommands(MainLink &m)
 {
-    TMain *pm = &m;
+    MainLink *pm = &m;
     auto hook = [pm](QAction *a, std::function<void()> f) {
         if (!a)
             return;
-        QObject::connect(a, &QAction::triggered, pm, [f = std::move(f)] { f(); });
-        TMain::markAvailable(a);
+        QObject::connect(a, &QAction::triggered, &pm->widget(), [f = std::move(f)] { f(); });
+        MainLink::markAvailable(a);
     };
     hook(m.aRes2dInv, [pm] { res2dinvSaveAction(*pm, tRes2dMode::Usual); });
     hook(m.aRes2dInv_new, [pm] { res2dinvSaveAction(*pm, tRes2dMode::General); });

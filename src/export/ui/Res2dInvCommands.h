@@ -15,35 +15,35 @@
 #include "datamodel/Vari.h"
 #include "export/res2dinv.h"
 
-class TMain;
+class MainLink;
 
 // The inputs taken from the windows: the comment box's first two lines and
 // the IP window range chosen in the IP decay chart (views().IPWindowRange).
-tRes2dInput res2dinvInput(TMain &m);
+tRes2dInput res2dinvInput(MainLink &m);
 // Puts a first line filled by a writer back into the comment box.
-void res2dinvSetComment1(TMain &m, const std::string &line1);
+void res2dinvSetComment1(MainLink &m, const std::string &line1);
 
 // The save dialog. Tests replace it; answers the chosen file or nullopt.
 using tRes2dSaveAsker = std::function<std::optional<std::string>(
-    TMain &m, const std::string &title, const std::string &filter, const std::string &defaultSuffix,
+    MainLink &m, const std::string &title, const std::string &filter, const std::string &defaultSuffix,
     const std::string &suggested)>;
 void setRes2dInvSaveAsker(tRes2dSaveAsker asker); // empty: the file dialog again
 
 // "Res2dInv" (Usual) and "Res2dInv (general)" (General); also the modes of
 // other callers: Extract (the subset, 1-based) and Borehole (the borehole x
 // from Vari.X_borehole). Returns the file written (empty when none was).
-std::string res2dinvSaveAction(TMain &m, tRes2dMode mode, long extractSubset = 0);
+std::string res2dinvSaveAction(MainLink &m, tRes2dMode mode, long extractSubset = 0);
 // "Time-Lapse".
-void res2dinvTimeLapse(TMain &m);
+void res2dinvTimeLapse(MainLink &m);
 // "ie2dp", "ie2dp-IP", "ie2dp-NoIP".
-void res2dinvIe2dp(TMain &m, tIe2dp kind);
+void res2dinvIe2dp(MainLink &m, tIe2dp kind);
 // "Save doubled".
-void res2dinvSaveDoubled(TMain &m);
+void res2dinvSaveDoubled(MainLink &m);
 // The sections window's old grid form of one unfilled section grid.
-void res2dinvSaveOldGrid(TMain &m, const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tPK &PKsec,
+void res2dinvSaveOldGrid(MainLink &m, const tProf &Prof, const tABf &ABsec, const tABf &MNsec, const tPK &PKsec,
                          long nABsec, long nVESsec, std::uint8_t KeyArray, const std::string &baseName);
 
 // Connects the actions aRes2dInv, aRes2dInv_new, aTimeLapse, ie2dp1,
 // ie2dpIP1, ie2dpNoIP1 and Savedoubled1 of the main window to the commands
 // above and marks them available. Call once after the window is created.
-void connectRes2dInvCommands(TMain &m);
+void connectRes2dInvCommands(MainLink &m);

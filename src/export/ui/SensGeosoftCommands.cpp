@@ -1,15 +1,16 @@
 #include "export/ui/SensGeosoftCommands.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include "export/geosoft.h"
 #include "export/sensinv2d.h"
 #include "export/ui/Res2dInvCommands.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
-using mainwindow::pathBytes;
+using gui::pathBytes;
 
 namespace {
 
@@ -28,18 +29,18 @@ std::optional<std::string> askSave(const std::string &title, const std::string &
 }
 
 // The open dialog's file name (the file last opened).
-std::string openName(TMain &m)
+std::string openName(MainLink &m)
 {
-    if (!m.OpenFileName.isEmpty())
-        return pathBytes(m.OpenFileName);
+    if (!m.openFileName().isEmpty())
+        return pathBytes(m.openFileName());
     return Vari.FileName;
 }
 
 } // namespace
 
-void sensInv2dSaveAction(TMain &m)
+void sensInv2dSaveAction(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (Vari.Ndata < 1)
             return;
         const auto fn = askSave("Output for SensInv2D", "SensInv2d (*.gem)", "gem",
@@ -50,9 +51,9 @@ void sensInv2dSaveAction(TMain &m)
     });
 }
 
-void res2dModSaveAction(TMain &m)
+void res2dModSaveAction(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         const tRes2dInput in = res2dinvInput(m);
         const auto fn = askSave("TXT format for Res2dMod", "TXT (*.txt)", "txt", "");
         if (!fn)
@@ -61,9 +62,9 @@ void res2dModSaveAction(TMain &m)
     });
 }
 
-void geosoftSaveAction(TMain &m)
+void geosoftSaveAction(MainLink &m)
 {
-    mainwindow::runGuarded(&m, [&] {
+    gui::runGuarded(&m.widget(), [&] {
         if (!GeosoftPossible())
             return;
         tGeosoftInput in;
@@ -80,18 +81,18 @@ void geosoftSaveAction(TMain &m)
     });
 }
 
-void connectSensGeosoftCommands(TMain &m)
+void connectSensGeosoftCommands(MainLink &m)
 {
-    TMain *pm = &m;
-    auto hook = [pm](QAction *a, const char *hint, void (*f)(TMain &)) {
+    MainLink *pm = &m;
+    auto hook = [pm](QAction *a, const char *hint, void (*f)(MainLink &)) {
         if (!a)
             return;
         if (hint) {
             a->setToolTip(QString::fromLatin1(hint));
             a->setStatusTip(QString::fromLatin1(hint));
         }
-        QObject::connect(a, &QAction::triggered, pm, [pm, f] { f(*pm); });
-        TMain::markAvailable(a);
+        QObject::connect(a, &QAction::triggered, &pm->widget(), [pm, f] { f(*pm); });
+        MainLink::markAvailable(a);
     };
     hook(m.aSens, "Output for SensInv2D", sensInv2dSaveAction);
     hook(m.aGeoSoft, "Save data in GEOSOFT format", geosoftSaveAction);

@@ -7,15 +7,15 @@
 // writer changed back into the windows (a filled comment line, the shift
 // edit back to "0").
 
-class TMain;
+class MainLink;
 
 // "SensInv2d": the three files of the SensInv2D set.
-void sensInv2dSaveAction(TMain &m);
+void sensInv2dSaveAction(MainLink &m);
 // "Res2dmod(txt)": the Res2dMod template.
-void res2dModSaveAction(TMain &m);
+void res2dModSaveAction(MainLink &m);
 // "GEOSOFT": the Geosoft IPDATA file.
-void geosoftSaveAction(TMain &m);
+void geosoftSaveAction(MainLink &m);
 
 // Connects aSens, aGeoSoft and Res2dmod1 to the commands above, gives
 // them their hints and marks them available.
-void connectSensGeosoftCommands(TMain &m);
+void connectSensGeosoftCommands(MainLink &m);

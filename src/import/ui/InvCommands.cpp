@@ -1,5 +1,5 @@
 #include "import/ui/InvCommands.h"
 
-#include "mainwindow/Main.h"
+#include "ui/MainLink.h"
 
-void connectInvCommands(TMain &m) { TMain::markAvailable(m.InvData); }
+void connectInvCommands(MainLink &m) { MainLink::markAvailable(m.InvData); }

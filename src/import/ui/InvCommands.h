@@ -2,6 +2,6 @@
 // The commands of Res2dInv inversion results: "Synthetic curves" of the
 // Load menu (its handler is the main window's InvDataExecute).
 
-class TMain;
+class MainLink;
 
-void connectInvCommands(TMain &m);
+void connectInvCommands(MainLink &m);

@@ -1,24 +1,25 @@
 #include "sequences/ui/KesmirCommands.h"
 
 #include <QAction>
+#include <QWidget>
 #include <QMenu>
 
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
 #include "sequences/SeqCommon.h"
 #include "sequences/kesmir.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
-void Kesmir1Click(TMain &m, QObject *Sender)
+void Kesmir1Click(MainLink &m, QObject *Sender)
 {
-    mainwindow::runGuarded(&m, [Sender] {
+    gui::runGuarded(&m.widget(), [Sender] {
         if (Sender && Vari.nFiles > Vari.nLastFiles)
             selectLastSubset();
         SaveXML_Kesmir();
     });
 }
 
-void connectKesmirCommands(TMain &m)
+void connectKesmirCommands(MainLink &m)
 {
     QAction *a = m.Kesmir1;
     if (!a)
@@ -29,8 +30,8 @@ void connectKesmirCommands(TMain &m)
         m.mSEQ->removeAction(a);
     a->setVisible(true);
     a->setShortcutContext(Qt::WindowShortcut);
-    m.addAction(a);
-    TMain *pm = &m;
-    QObject::connect(a, &QAction::triggered, pm, [pm, a] { Kesmir1Click(*pm, a); });
-    TMain::markAvailable(a);
+    m.widget().addAction(a);
+    MainLink *pm = &m;
+    QObject::connect(a, &QAction::triggered, &pm->widget(), [pm, a] { Kesmir1Click(*pm, a); });
+    MainLink::markAvailable(a);
 }

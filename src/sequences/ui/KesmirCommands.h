@@ -3,13 +3,13 @@
 // that no menu shows; its shortcut runs it while the main window is active.
 
 class QObject;
-class TMain;
+class MainLink;
 
 // The command: with a sender and more subsets than the last load made, the
 // last subset becomes the active one; then the export (its refusals and
 // file errors in a message box).
-void Kesmir1Click(TMain &m, QObject *Sender);
+void Kesmir1Click(MainLink &m, QObject *Sender);
 
 // Takes "Kesmir" out of the visible menu, keeps its action live on the main
 // window (a hidden action does not answer its shortcut) and connects it.
-void connectKesmirCommands(TMain &m);
+void connectKesmirCommands(MainLink &m);

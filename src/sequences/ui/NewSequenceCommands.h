@@ -1,9 +1,9 @@
 #pragma once
 // "&New protocol": shows the new-sequence designer over the main window.
 
-class TMain;
+class MainLink;
 
-void connectNewSequenceCommands(TMain &m);
+void connectNewSequenceCommands(MainLink &m);
 // Puts the designer on the main window's left, top, width and height and
 // shows it, not modally.
-void New_HalfSExecute(TMain &m);
+void New_HalfSExecute(MainLink &m);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -23,14 +24,14 @@
 #include <vector>
 
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
 #include "platform/Prompter.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
 TNew_PS *New_PS = nullptr;
 
-using mainwindow::ls;
-using mainwindow::qs;
+using gui::ls;
+using gui::qs;
 
 namespace {
 
@@ -73,7 +74,7 @@ TNew_PS::TNew_PS(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("New SEQ file"));
     setWindowFlag(Qt::Window, true);
     setModal(false);
-    TMain::setTag(this, 101);   // the open dispatcher takes the data built in memory
+    MainLink::setTag(this, 101);   // the open dispatcher takes the data built in memory
 
     // ---- FormCreate
     a = 1;
@@ -131,7 +132,7 @@ TNew_PS::TNew_PS(QWidget *parent) : QDialog(parent)
         ArrayItems[0]->setChecked(true);
         connect(bg, &QButtonGroup::idToggled, this, [this](int, bool on) {
             if (on)
-                mainwindow::runGuarded(this, [this] { ArrayGroupClick(); });
+                gui::runGuarded(this, [this] { ArrayGroupClick(); });
         });
     }
     left->addWidget(ArrayGroup);
@@ -226,7 +227,7 @@ TNew_PS::TNew_PS(QWidget *parent) : QDialog(parent)
             g->addWidget(LabelList2[tag], tag - 2, 1);
             g->setRowStretch(tag - 2, 1);
             connect(s, &QSlider::valueChanged, this, [this, tag](int) {
-                mainwindow::runGuarded(this, [this, tag] { TrackBar1Change(tag); });
+                gui::runGuarded(this, [this, tag] { TrackBar1Change(tag); });
             });
         }
     }
@@ -253,24 +254,24 @@ TNew_PS::TNew_PS(QWidget *parent) : QDialog(parent)
 
     // Events.
     connect(UpDown, &QSpinBox::valueChanged, this,
-            [this](int) { mainwindow::runGuarded(this, [this] { Edit1Change(); }); });
+            [this](int) { gui::runGuarded(this, [this] { Edit1Change(); }); });
     connect(ComboBox, &QComboBox::editTextChanged, this,
-            [this](const QString &) { mainwindow::runGuarded(this, [this] { ComboBoxChange(ComboBox); }); });
+            [this](const QString &) { gui::runGuarded(this, [this] { ComboBoxChange(ComboBox); }); });
     connect(ComboBox_Short, &QComboBox::currentIndexChanged, this,
-            [this](int) { mainwindow::runGuarded(this, [this] { ComboBoxChange(ComboBox_Short); }); });
+            [this](int) { gui::runGuarded(this, [this] { ComboBoxChange(ComboBox_Short); }); });
     for (QRadioButton *r : {StepItems[0], StepItems[1], SideItems[0], SideItems[1]})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
-                mainwindow::runGuarded(this, [this] { CheckListClickCheck(); });
+                gui::runGuarded(this, [this] { CheckListClickCheck(); });
         });
     for (int k = 0; k <= nMN_Max; ++k)
         connect(listOf(k), &QListWidget::itemChanged, this, [this](QListWidgetItem *) {
             if (!rebuilding_)
-                mainwindow::runGuarded(this, [this] { CheckListClickCheck(); });
+                gui::runGuarded(this, [this] { CheckListClickCheck(); });
         });
     connect(PageControl, &QTabWidget::currentChanged, this,
-            [this](int) { mainwindow::runGuarded(this, [this] { PageControlChange(); }); });
-    connect(ShowBtn, &QPushButton::clicked, this, [this] { mainwindow::runGuarded(this, [this] { ShowBtnClick(); }); });
+            [this](int) { gui::runGuarded(this, [this] { PageControlChange(); }); });
+    connect(ShowBtn, &QPushButton::clicked, this, [this] { gui::runGuarded(this, [this] { ShowBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
@@ -443,12 +444,12 @@ void TNew_PS::ShowBtnClick()
     const tNewSeqChoice c = choice();
     FormPaint();
     std::string folder;
-    if (Main)
-        folder = QFile::encodeName(Main->OpenInitialDir).toStdString();
+    if (MainLink *m = mainLink())
+        folder = QFile::encodeName(m->openFolder()).toStdString();
     if (!buildNewSequence(c, folder))
         return;
-    if (Main)
-        Main->OpenBtnClick(this);
+    if (MainLink *m = mainLink())
+        m->openFromWindow(this);
     ShowBtn->setEnabled(false);
     CancelBtn->setText(QStringLiteral("OK"));
     Vari.nFiles = 1;
@@ -479,6 +480,6 @@ void TNew_PS::hideEvent(QHideEvent *e)
     // The main window's caption named this window's sequence while it was
     // open; unless a later load or window set another, it returns to the
     // program's own.
-    if (Main && Main->windowTitle() == windowTitle())
-        Main->setWindowTitle(TMain::ProgramCaption());
+    if (MainLink *m = mainLink(); m && m->widget().windowTitle() == windowTitle())
+        m->widget().setWindowTitle(MainLink::ProgramCaption());
 }

@@ -2,17 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
+#include <QWidget>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "import/Readers.h"
-#include "mainwindow/Main.h"
+#include "ui/MainLink.h"
 
 TOptimizeForm *OptimizeForm = nullptr;
 
-TOptimizeForm::TOptimizeForm(TMain &main) : QWidget(&main, Qt::Window), main_(main)
+TOptimizeForm::TOptimizeForm(MainLink &main) : QWidget(&main.widget(), Qt::Window), main_(main)
 {
     setObjectName(QStringLiteral("OptimizeForm"));
     setWindowTitle(QStringLiteral("Optimize sequence for SysCal-Pro"));
@@ -38,16 +38,6 @@ TOptimizeForm::~TOptimizeForm()
     freeCopy();
 }
 
-void reopenWritten(TMain &m, const std::string &file, QObject *sender)
-{
-    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
-    m.OpenFileName = name;
-    m.OpenFiles = QStringList{name};
-    m.OpenFilterIndex = iSeqElectreII;
-    Vari.FileName = file;
-    m.OpenBtnClick(sender);
-}
-
 tSortResult TOptimizeForm::Sort()
 {
     Label->setText(QStringLiteral("The number of quadripoles - ") + QString::number(nDataIni));
@@ -55,6 +45,6 @@ tSortResult TOptimizeForm::Sort()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const tSortResult r = tQuadroSort::Sort();
     if (r.Write.Written)
-        reopenWritten(main_, r.Write.FileName, main_.Amn2mnB);
+        main_.reopenWritten(r.Write.FileName, iSeqElectreII, main_.Amn2mnB);
     return r;
 }

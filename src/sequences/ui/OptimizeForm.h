@@ -4,7 +4,7 @@
 // it), a label with the number of quadripoles and an idle progress bar. The
 // sorting commands keep it hidden; the switch-box export shows it while the
 // sort runs. After a sort that wrote the Electre II file, the file is
-// re-opened through the open dispatcher in its re-open mode.
+// re-opened in place of the data (MainLink::reopenWritten).
 
 #include <QWidget>
 
@@ -13,15 +13,14 @@
 #include "sequences/quadro_sort.h"
 
 class QLabel;
-class QObject;
 class QProgressBar;
-class TMain;
+class MainLink;
 
 class TOptimizeForm : public QWidget, public tQuadroSort
 {
 public:
     // FormCreate: the copy of the quadripoles of the last load.
-    explicit TOptimizeForm(TMain &main);
+    explicit TOptimizeForm(MainLink &main);
     // FormDestroy: the copy is freed.
     ~TOptimizeForm() override;
 
@@ -35,14 +34,9 @@ public:
     tSortResult Sort();
 
 private:
-    TMain &main_;
+    MainLink &main_;
 };
 
 // The sort window while one exists (null otherwise): set by its
 // construction, cleared by its destruction.
 extern TOptimizeForm *OptimizeForm;
-
-// Re-opens an Electre II file just written through the open dispatcher in
-// its re-open mode: the open dialog's file name and only selected file,
-// FileName, filter index 8, sender the command's item (tag 200).
-void reopenWritten(TMain &m, const std::string &file, QObject *sender);

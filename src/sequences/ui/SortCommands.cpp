@@ -1,14 +1,15 @@
 #include "sequences/ui/SortCommands.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
 #include "sequences/ui/OptimizeForm.h"
-#include "sequences/ui/SequenceCommands.h"
+#include "ui/MainLink.h"
+#include "ui/WriterCommand.h"
 
-void aSyscalProExecute(TMain &m, QObject *Sender)
+void aSyscalProExecute(MainLink &m, QObject *Sender)
 {
     if (Vari.Status != 2)
         return;
@@ -27,31 +28,31 @@ void aSyscalProExecute(TMain &m, QObject *Sender)
     emit views().tableShow();
 }
 
-void ABlength1Click(TMain &m, QObject *Sender) { aSyscalProExecute(m, Sender); }
+void ABlength1Click(MainLink &m, QObject *Sender) { aSyscalProExecute(m, Sender); }
 
-void aSwitcherExecute(TMain &m) { aSyscalProExecute(m, nullptr); }
+void aSwitcherExecute(MainLink &m) { aSyscalProExecute(m, nullptr); }
 
-void connectSortCommands(TMain &m)
+void connectSortCommands(MainLink &m)
 {
-    TMain *pm = &m;
+    MainLink *pm = &m;
     struct Entry
     {
         QAction *action;
         const char *hint;
-        void (*run)(TMain &);
+        void (*run)(MainLink &);
     };
     const Entry entries[] = {
         {m.aSyscalPro, "Optimize SEQ for SyscalPro (MNB in reverse oder))",
-         [](TMain &t) { aSyscalProExecute(t, t.aSyscalPro); }},
-        {m.ABlength1, "Sort AB length first", [](TMain &t) { ABlength1Click(t, t.ABlength1); }},
-        {m.aSwitcher, "Optimize SEQ current electrodes", [](TMain &t) { aSwitcherExecute(t); }},
+         [](MainLink &t) { aSyscalProExecute(t, t.aSyscalPro); }},
+        {m.ABlength1, "Sort AB length first", [](MainLink &t) { ABlength1Click(t, t.ABlength1); }},
+        {m.aSwitcher, "Optimize SEQ current electrodes", [](MainLink &t) { aSwitcherExecute(t); }},
     };
     for (const Entry &e : entries) {
         if (!e.action)
             continue;
         auto run = e.run;
-        QObject::connect(e.action, &QAction::triggered, pm, [pm, run] { run(*pm); });
-        TMain::markAvailable(e.action);
+        QObject::connect(e.action, &QAction::triggered, &pm->widget(), [pm, run] { run(*pm); });
+        MainLink::markAvailable(e.action);
         setActionHint(e.action, e.hint);
     }
 }

@@ -4,15 +4,15 @@
 // re-open that file in place of the loaded one.
 
 class QObject;
-class TMain;
+class MainLink;
 
 // The sort with its modes by sender: a sender sorts reverse pole-dipole
 // subsets by the reverse rule; " AB lengths" puts longer current dipoles
 // first; no sender sorts the whole sequence for the switch box.
-void aSyscalProExecute(TMain &m, QObject *Sender);
-void ABlength1Click(TMain &m, QObject *Sender);
-void aSwitcherExecute(TMain &m);
+void aSyscalProExecute(MainLink &m, QObject *Sender);
+void ABlength1Click(MainLink &m, QObject *Sender);
+void aSwitcherExecute(MainLink &m);
 
 // Connects the three actions, marks them available and gives them their
 // hints.
-void connectSortCommands(TMain &m);
+void connectSortCommands(MainLink &m);

@@ -1,25 +1,27 @@
 #include "sequences/ui/SwitchBoxCommands.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include <vector>
 
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
+#include "import/Readers.h"
 #include "platform/Prompter.h"
 #include "sequences/SaveDialog.h"
 #include "sequences/electre_text_writer.h"
 #include "sequences/quadro_sort.h"
 #include "sequences/switch_box.h"
 #include "sequences/ui/OptimizeForm.h"
-#include "sequences/ui/SequenceCommands.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
+#include "ui/WriterCommand.h"
 
 namespace {
 
 // The switch-box sort in memory, with the sort window shown while it runs
 // and freed however the sort ends.
-void sortShown(TMain &m)
+void sortShown(MainLink &m)
 {
     TOptimizeForm form(m);
     form.show();
@@ -48,7 +50,7 @@ struct SortedState
     }
 };
 
-tSeqWriteResult switcherRun(TMain &m)
+tSeqWriteResult switcherRun(MainLink &m)
 {
     // The electrodes are checked first: a sequence that makes no switch-box
     // line is refused before anything is sorted or written.
@@ -71,7 +73,7 @@ tSeqWriteResult switcherRun(TMain &m)
             Vari.FileName = fileBefore;
             return r;
         }
-        reopenWritten(m, r.FileName, m.Switcher1);
+        m.reopenWritten(r.FileName, iSeqElectreII, m.Switcher1);
         if (Vari.Status != 2)
             return r; // the re-open told what failed
         sortShown(m);
@@ -103,7 +105,7 @@ tSeqWriteResult switcherRun(TMain &m)
     }
     if (!writeSwitchBoxFiles(r.FileName))
         return r;
-    reopenWritten(m, r.FileName, m.Switcher1);
+    m.reopenWritten(r.FileName, iSeqElectreII, m.Switcher1);
     prompter().message("Files written:\r\n" + r.FileName + "\r\n" + SwiFileName(r.FileName) + "\r\n" +
                            SwDatFileName(r.FileName),
                        Prompter::Information);
@@ -112,31 +114,31 @@ tSeqWriteResult switcherRun(TMain &m)
 
 } // namespace
 
-void Switcher1Click(TMain &m)
+void Switcher1Click(MainLink &m)
 {
     if (Vari.Status != 2)
         return;
     runSequenceWriter(m, [&m] { return switcherRun(m); });
 }
 
-void ClearElectrodesClick(TMain &m)
+void ClearElectrodesClick(MainLink &m)
 {
     if (Vari.Status != 2)
         return;
-    mainwindow::runGuarded(&m, [] { ClearElectrodes(); });
+    gui::runGuarded(&m.widget(), [] { ClearElectrodes(); });
 }
 
-void connectSwitchBoxCommands(TMain &m)
+void connectSwitchBoxCommands(MainLink &m)
 {
-    TMain *pm = &m;
+    MainLink *pm = &m;
     if (m.Switcher1) {
-        QObject::connect(m.Switcher1, &QAction::triggered, pm, [pm] { Switcher1Click(*pm); });
-        TMain::markAvailable(m.Switcher1);
+        QObject::connect(m.Switcher1, &QAction::triggered, &pm->widget(), [pm] { Switcher1Click(*pm); });
+        MainLink::markAvailable(m.Switcher1);
         setActionHint(m.Switcher1, "Switcher COMx64 formats");
     }
     if (m.ClearElectrodes) {
-        QObject::connect(m.ClearElectrodes, &QAction::triggered, pm, [pm] { ClearElectrodesClick(*pm); });
-        TMain::markAvailable(m.ClearElectrodes);
+        QObject::connect(m.ClearElectrodes, &QAction::triggered, &pm->widget(), [pm] { ClearElectrodesClick(*pm); });
+        MainLink::markAvailable(m.ClearElectrodes);
         setActionHint(m.ClearElectrodes, "Remove unused electrodes");
     }
 }

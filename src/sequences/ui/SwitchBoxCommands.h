@@ -2,7 +2,7 @@
 // "Save" > "SEQ" > "Switcher" and "Clear electrodes": a loaded sequence
 // prepared for a switch box with three sets of electrodes.
 
-class TMain;
+class MainLink;
 
 // "Switcher": the sequence sorted for the switch box (the sort window
 // shown while it sorts), written as an Electre II text through the save
@@ -12,11 +12,11 @@ class TMain;
 // sorted first and saved in the sorted order. Deleted readings are left
 // out of every file. Cancel in the save dialog ends the command with the
 // data set as it was.
-void Switcher1Click(TMain &m);
+void Switcher1Click(MainLink &m);
 
 // "Clear electrodes": unused electrodes removed from a loaded sequence
 // (ClearElectrodes); nothing is redrawn.
-void ClearElectrodesClick(TMain &m);
+void ClearElectrodesClick(MainLink &m);
 
 // Connects both items, marks them available and gives them their hints.
-void connectSwitchBoxCommands(TMain &m);
+void connectSwitchBoxCommands(MainLink &m);

@@ -1,8 +1,8 @@
 #include "views/ui/ClipboardPicture.h"
 #include "table/ui/IPchartForm.h"
 
+#include "ui/WindowPlace.h"
 #include "views/Placement.h"
-#include "views/ui/WindowPlace.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -42,15 +42,27 @@
 #include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
 #include "table/tablecore.h"
-#include "datamodel/ui/IPform.h"
+#include "table/ui/IPform.h"
 
 TIPchartForm *IPchartForm = nullptr;
+
+namespace {
+
+// The chart whose late start the sections of the fit take: the one made
+// last, while it lives.
+const TIPchartForm *lateStartShown = nullptr;
+
+} // namespace
 
 // The global names no window once this one is gone (its owner freed it).
 TIPchartForm::~TIPchartForm()
 {
     if (IPchartForm == this)
         IPchartForm = nullptr;
+    if (lateStartShown == this) {
+        lateStartShown = nullptr;
+        views().IPLateStart = 1;
+    }
 }
 
 namespace {
@@ -262,7 +274,13 @@ TIPchartForm::TIPchartForm(QWidget *parent) : QWidget(parent, Qt::Tool)
         exposeFit();
         guarded([this] { drawPoint(0); });
     });
-    connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) { trackBarChanged(v); });
+    lateStartShown = this;
+    views().IPLateStart = TrackBar1->value();
+    connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) {
+        if (lateStartShown == this)
+            views().IPLateStart = v;
+        trackBarChanged(v);
+    });
 }
 
 // ------------------------------------------------------------------ state

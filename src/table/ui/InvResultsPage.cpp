@@ -16,7 +16,6 @@
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "table/tableexports.h"
 #include "table/ui/ExcellForm.h"

@@ -2,9 +2,35 @@
 
 #include <QString>
 
+#include <utility>
+
 #include "datamodel/Vari.h"
 #include "table/ui/medianIPform.h"
 #include "table/ui/medianXform.h"
+#include "ui/MainLink.h"
+
+namespace {
+
+tMedianLauncher launcher_;
+
+} // namespace
+
+void setMedianFilterLauncher(tMedianLauncher launcher)
+{
+    launcher_ = std::move(launcher);
+    MainLink *m = mainLink();
+    if (!m || !m->aMedian)
+        return;
+    if (launcher_) {
+        MainLink::markAvailable(m->aMedian);
+        setActionHint(m->aMedian, "Filtering field data");
+    } else {
+        MainLink::markNotAvailable(m->aMedian);
+    }
+    m->refreshCommands();
+}
+
+const tMedianLauncher &medianFilterLauncher() { return launcher_; }
 
 void LaunchMedianFilter(tMedianRequest &req, bool modal)
 {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "ui/WindowPlace.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectionOptionDlg.h"
-#include "views/ui/WindowPlace.h"
 
 void ChangeSectionOptions(QWidget *panel, tMedianSections &Pseudos, int nWindows)
 {

@@ -2,6 +2,6 @@
 // The main window's "&Exchange" items "Mirror profile" and "Mirror and
 // shift": the table window's mirroring of the profile.
 
-class TMain;
+class MainLink;
 
-void connectMirrorCommands(TMain &m);
+void connectMirrorCommands(MainLink &m);

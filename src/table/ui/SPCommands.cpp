@@ -1,23 +1,24 @@
 #include "table/ui/SPCommands.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainInternal.h"
 #include "table/ui/SPform.h"
+#include "ui/GuiCommon.h"
+#include "ui/MainLink.h"
 
-void connectSPCommands(TMain &m)
+void connectSPCommands(MainLink &m)
 {
     if (!m.aSP)
         return;
-    TMain *pm = &m;
-    QObject::connect(m.aSP, &QAction::triggered, pm, [pm] {
-        mainwindow::runGuarded(pm, [] {
+    MainLink *pm = &m;
+    QObject::connect(m.aSP, &QAction::triggered, &pm->widget(), [pm] {
+        gui::runGuarded(&pm->widget(), [] {
             if (Vari.KeySP && SPform)
                 SPform->exec();
         });
     });
     // Only data with self-potential values have something to show.
-    TMain::enableIf(m.aSP, Vari.KeySP != 0);
+    MainLink::enableIf(m.aSP, Vari.KeySP != 0);
 }

@@ -2,6 +2,6 @@
 // The main window's "sp" tool button: the SP chart, modal, when the data
 // carry self-potential values.
 
-class TMain;
+class MainLink;
 
-void connectSPCommands(TMain &m);
+void connectSPCommands(MainLink &m);

@@ -42,7 +42,7 @@
 #include "datamodel/Grid.h"
 #include "datamodel/Notify.h"
 #include "datamodel/Subsets.h"
-#include "mainwindow/Main.h"
+#include "ui/MainLink.h"
 #include "platform/Prompter.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "table/geometry_edits.h"
@@ -52,7 +52,7 @@
 #include "views/Map2.h"
 #include "views/myGraph.h"
 #include "views/Placement.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "views/ui/WrapBar.h"
 
 TTableForm *TableForm = nullptr;
@@ -207,7 +207,7 @@ TTableForm::TTableForm(QWidget *parent) : QWidget(parent, Qt::Window), nSelected
         TableForm = this;
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("Table"));
-    TMain::setTag(this, Tag);
+    MainLink::setTag(this, Tag);
     for (long k = 1; k <= 500; ++k)
         KeySpacing[k] = true;
 
@@ -778,8 +778,8 @@ void TTableForm::ConnectNotifier()
             SetIPBarSelection(from, to);
         });
     });
-    if (::Main)
-        ::Main->bindWindowToggle(::Main->aTable, this);
+    if (MainLink *m = mainLink())
+        m->bindWindowToggle(m->aTable, this);
 }
 
 bool TTableForm::DecayChartExists()
@@ -834,7 +834,7 @@ void TTableForm::closeEvent(QCloseEvent *e)
 
 void TTableForm::Place()
 {
-    TMain *m = ::Main;
+    QWidget *m = mainWidget();
     if (!m)
         return;
     // By the frames: right of the main window's frame, its top and height.
@@ -1796,8 +1796,8 @@ void TTableForm::XxKbtClick()
 {
     if (!ScaleDistances(ls(ComboBox->currentText())))
         return;
-    if (::Main)
-        ::Main->OpenBtnClick(XxKbt);   // refresh only: the tables, header and views rebuilt
+    if (mainLink())
+        mainLink()->openFromWindow(XxKbt);   // refresh only: the tables, header and views rebuilt
     // After the refresh, which shows the header of data as loaded.
     views().setModified(true);
     XxKbt->setEnabled(false);
@@ -1805,8 +1805,8 @@ void TTableForm::XxKbtClick()
 
 void TTableForm::AfterGeometryChange()
 {
-    if (::Main)
-        ::Main->MakeCells();
+    if (mainLink())
+        mainLink()->MakeCells();
     for (long i = n1; i <= n2; ++i)
         FillRow(i);
     if (SmallSectXform && SmallSectXform->isVisible()) {
@@ -1820,13 +1820,13 @@ void TTableForm::AfterGeometryChange()
 
 void TTableForm::AInverseExecute(QObject *Sender)
 {
-    const bool shift = Sender && ::Main && Sender == ::Main->Mirrorandshift1;
+    const bool shift = Sender && mainLink() && Sender == mainLink()->Mirrorandshift1;
     switch (MirrorProfile(shift)) {
     case tMirrorResult::None:
         return;
     case tMirrorResult::Sequence:
-        if (::Main)
-            ::Main->OpenBtnClick(this);   // tag 102: the readings rebuilt from the sequence
+        if (mainLink())
+            mainLink()->openFromWindow(this);   // tag 102: the readings rebuilt from the sequence
         views().setModified(true);        // after the refresh, which starts a data set unmodified
         return;
     case tMirrorResult::Readings:
@@ -1865,12 +1865,12 @@ void TTableForm::BrokenElectrodeExecute()
         n = Table2Grid->currentIndex().row() + 1;
     if (!RemoveBrokenElectrode(n))
         return;
-    if (::Main)
-        ::Main->MakeCells();
+    if (mainLink())
+        mainLink()->MakeCells();
     MakeTabs();
     emit views().arrayViewRepaint();
-    if (::Main)
-        ::Main->FormShow(this);
+    if (mainLink())
+        mainLink()->FormShow(this);
     views().setModified(true);
 }
 
@@ -1943,8 +1943,8 @@ void TTableForm::Button3Click()
         Button3->setEnabled(false);
         return;
     }
-    if (::Main)
-        ::Main->RedrawBtClick();
+    if (mainLink())
+        mainLink()->RedrawBtClick();
     emit views().arrayViewRepaint();
     ElectrodeModel->refresh();
     SaveNewX->setEnabled(true);
@@ -1954,6 +1954,6 @@ void TTableForm::Button3Click()
 
 void TTableForm::SaveNewXClick()
 {
-    if (::Main)
-        res2dinvSaveAction(*::Main, tRes2dMode::General);
+    if (mainLink())
+        res2dinvSaveAction(*mainLink(), tRes2dMode::General);
 }

@@ -18,9 +18,9 @@
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "mainwindow/Main.h"
 #include "table/multinodes.h"
 #include "table/ui/TableForm.h"
+#include "ui/MainLink.h"
 
 namespace {
 
@@ -129,12 +129,12 @@ void TTableForm::FillRadioGroup(int count)
 void TTableForm::TabSheet3Show(QObject *Sender)
 {
     int item = RadioGroup2Buttons->checkedId();
-    if (::Main) {
+    if (MainLink *m = mainLink()) {
         if (Sender == RadioGroup2)
-            ::Main->SegmLengthIndex = item;   // kept in the settings
-        else if (QAbstractButton *b = RadioGroup2Buttons->button(::Main->SegmLengthIndex)) {
+            m->segmentLengthIndex() = item;   // kept in the settings
+        else if (QAbstractButton *b = RadioGroup2Buttons->button(m->segmentLengthIndex())) {
             b->setChecked(true);
-            item = ::Main->SegmLengthIndex;
+            item = m->segmentLengthIndex();
         }
     }
     const tMultiPage page = ::TabSheet3Show(Multinodes, item < 0 ? 0 : item);
@@ -145,8 +145,8 @@ void TTableForm::TabSheet3Show(QObject *Sender)
         PageControl->setTabVisible(tab, false);
         if (current)
             PageControl->setCurrentIndex(0);
-        if (::Main)
-            ::Main->MakeCells();
+        if (mainLink())
+            mainLink()->MakeCells();
         return;
     }
     PageControl->setTabVisible(tab, true);
@@ -170,8 +170,8 @@ void TTableForm::TabSheet3Show(QObject *Sender)
     ShowMultinodeChoice(0);
     Label4->setText(QString());
     Label4->setEnabled(page.Label4Enabled);
-    if (::Main)
-        ::Main->MakeCells();
+    if (mainLink())
+        mainLink()->MakeCells();
 }
 
 void TTableForm::MakeTabs()
@@ -217,8 +217,8 @@ void TTableForm::Label4_Click()
         return;
     Label3->setText(QStringLiteral("\"") + qs(MakeMultiNodesString(Multinodes.Multi, Multinodes.KeyR, Multinodes.nMulti)) +
                     QStringLiteral("\""));
-    if (::Main)
-        ::Main->MakeCells();
+    if (mainLink())
+        mainLink()->MakeCells();
     for (long i = n1; i <= n2; ++i)   // the rows show the electrode numbers
         FillRow(i);
     MakeTabs();

@@ -25,16 +25,16 @@
 #include <string>
 
 #include "datamodel/NumberFormat.h"
-#include "mainwindow/GuiPrompter.h"
-#include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "ui/GuiPrompter.h"
+#include "ui/MainLink.h"
+#include "ui/WindowPlace.h"
 #include "views/Placement.h"
 #include "views/ui/ClipboardPicture.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionSet.h"
-#include "views/ui/WindowPlace.h"
 
 TPseudoForm *PseudoForm = nullptr;
 TPseudoMForm *PseudoMForm = nullptr;
@@ -242,15 +242,15 @@ void TPseudoForm::FloatPlace()
     if (view && view->isVisible() && view->PaintBox) {
         // The view's plot: a picture without controls.
         free = QRect(view->PaintBox->mapToGlobal(QPoint(0, 0)), view->PaintBox->size());
-    } else if (Main && Main->isVisible()) {
+    } else if (mainWidget() && mainWidget()->isVisible()) {
         // Below the main window and the table beside it.
-        int bottom = FrameRect(Main).bottom();
+        int bottom = FrameRect(mainWidget()).bottom();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("TableForm") && w->isVisible())
-                bottom = std::max(bottom, FrameRect(w, Main).bottom());
+                bottom = std::max(bottom, FrameRect(w, mainWidget()).bottom());
         free = QRect(QPoint(area.left(), bottom + 1), area.bottomRight());
     }
-    const QMargins m = FrameMargins(this, Main);
+    const QMargins m = FrameMargins(this, mainWidget());
     const QSize wanted(FloatWidth + m.left() + m.right(), FloatHeight + m.top() + m.bottom());
     PlaceFrame(this, placement::SectionWindowFrame(area, free, wanted, MinFrameSize(this, m)), m);
     PlaceAgainWhenFramed(this, m, [this] {
@@ -290,8 +290,8 @@ void TPseudoForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 
 void TPseudoForm::FormDblClick()
 {
-    if (numbFile != NoSubset && Main)
-        Main->ShowData(numbFile);
+    if (numbFile != NoSubset && mainLink())
+        mainLink()->ShowData(numbFile);
 }
 
 void TPseudoForm::FormMouseDown(Qt::MouseButton, int, int) {}

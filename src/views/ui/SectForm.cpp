@@ -34,9 +34,9 @@
 #include "datamodel/Notify.h"
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Subsets.h"
-#include "mainwindow/Main.h"
+#include "ui/MainLink.h"
+#include "ui/WindowPlace.h"
 #include "views/Placement.h"
-#include "views/ui/WindowPlace.h"
 
 TSectForm *SectForm = nullptr;
 
@@ -63,11 +63,11 @@ QLabel *statusPanel(QWidget *parent, const char *hint, int width)
 // (the lower half of the work area without a main window).
 void placeBelowMain(QWidget *w)
 {
-    const QRect area = AvailableArea(Main ? static_cast<QWidget *>(Main) : w);
+    const QRect area = AvailableArea(mainWidget() ? mainWidget() : w);
     QRect above(area.left(), area.top(), area.width(), area.height() / 2);
-    if (Main)
-        above = FrameRect(Main);
-    const QMargins m = FrameMargins(w, Main);
+    if (mainWidget())
+        above = FrameRect(mainWidget());
+    const QMargins m = FrameMargins(w, mainWidget());
     PlaceFrame(w, placement::ArrayViewFrame(area, above, MinFrameSize(w, m)), m);
     PlaceAgainWhenFramed(w, m, [w] { placeBelowMain(w); });
 }
@@ -336,11 +336,11 @@ void TSectForm::ConnectNotifier()
         if (n == nD && n >= 1)
             guarded([this] { ShowPickTexts(); });
     });
-    if (Main) {
-        for (QAction *a : {Main->Colors11, Main->Increase1, Main->Decrease1, Main->Pale1, Main->aIso})
+    if (MainLink *m = mainLink()) {
+        for (QAction *a : {m->Colors11, m->Increase1, m->Decrease1, m->Pale1, m->aIso})
             if (a)
-                TMain::markAvailable(a);
-        Main->bindWindowToggle(Main->aPano, this);
+                MainLink::markAvailable(a);
+        m->bindWindowToggle(m->aPano, this);
     }
 }
 

@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
-#include <QSlider>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,15 +30,14 @@
 #include "datamodel/DerivedSections.h"
 #include "datamodel/Notify.h"
 #include "export/ui/Res2dInvCommands.h"
-#include "mainwindow/Main.h"
-#include "table/ui/IPchartForm.h"
+#include "ui/MainLink.h"
+#include "ui/WindowPlace.h"
 #include "views/Placement.h"
 #include "views/SectionOptions.h"
 #include "views/SectionRanges.h"
 #include "views/ui/SectForm.h"
 #include "views/ui/SectionOptionDlg.h"
 #include "views/ui/SectionSet.h"
-#include "views/ui/WindowPlace.h"
 
 TSectXform *SectXform = nullptr;
 TSmallSectXform *SmallSectXform = nullptr;
@@ -397,13 +395,13 @@ void TSectXform::placeOnce()
     auto *view = qobject_cast<TSectForm *>(programWindow("SectForm"));
     if (view && view->isVisible() && view->PaintBox) {
         free = QRect(view->PaintBox->mapToGlobal(QPoint(0, 0)), view->PaintBox->size());
-    } else if (Main && Main->isVisible()) {
-        int bottom = FrameRect(Main).bottom();
+    } else if (mainWidget() && mainWidget()->isVisible()) {
+        int bottom = FrameRect(mainWidget()).bottom();
         if (QWidget *t = programWindow("TableForm"); t && t->isVisible())
-            bottom = std::max(bottom, FrameRect(t, Main).bottom());
+            bottom = std::max(bottom, FrameRect(t, mainWidget()).bottom());
         free = QRect(QPoint(area.left(), bottom + 1), area.bottomRight());
     }
-    const QMargins m = FrameMargins(this, Main);
+    const QMargins m = FrameMargins(this, mainWidget());
     QSize wanted(LargeWidth + m.left() + m.right(), LargeHeight + m.top() + m.bottom());
     // A modal window blocks the others while it is open: it takes most of
     // the work area, in its middle, rather than the little room they leave.
@@ -579,8 +577,8 @@ void TSectXform::ActionAmnBExecute(bool fromMeanBox)
     const tAmnBSave sv = AmnBSaveName(nArrays, KeyArray);
     if (nArrays == 2)
         KeyArray = 2;
-    if (Main && s->ProfS_Raw)
-        res2dinvSaveOldGrid(*Main, *s->ProfS_Raw, s->ABsect, s->MNsect, s->Pksect, s->nABsect, s->nVESsect,
+    if (mainLink() && s->ProfS_Raw)
+        res2dinvSaveOldGrid(*mainLink(), *s->ProfS_Raw, s->ABsect, s->MNsect, s->Pksect, s->nABsect, s->nVESsect,
                             sv.KeyArray, sv.Name);
 }
 
@@ -621,8 +619,8 @@ TSmallSectXform::TSmallSectXform(QWidget *parent) : TSectXform(parent)
 void TSmallSectXform::FormClose(QObject *Sender, tCloseAction &Action)
 {
     TSectXform::FormClose(Sender, Action);
-    if (Sender == this && Main && Main->aManySmall)
-        Main->aManySmall->setChecked(false);
+    if (Sender == this && mainLink() && mainLink()->aManySmall)
+        mainLink()->aManySmall->setChecked(false);
 }
 
 void TSmallSectXform::placeBesideView()
@@ -674,8 +672,8 @@ void TSmallSectXform::FormShow()
     if (showing_ || !placed_)
         placeBesideView();
     TSectXform::FormShow();
-    if (Main && Main->aManySmall)
-        Main->aManySmall->setChecked(true);
+    if (mainLink() && mainLink()->aManySmall)
+        mainLink()->aManySmall->setChecked(true);
 }
 
 // ---------------------------------------------------- TSmallSectX_IPform
@@ -918,7 +916,7 @@ void TSmallSectX_IPform::TypeGroupeClick(int index)
         item = Sources.front().GridItem;
         keyArray = Sources.front().KeyArray;
     }
-    const int n_st = IPchartForm && IPchartForm->TrackBar1 ? IPchartForm->TrackBar1->value() : 1;
+    const int n_st = views().IPLateStart;
     std::vector<tDerivedSection> fit = ExpSections(gridArray, item, n_st);
     if (fit.size() < 5)
         return;

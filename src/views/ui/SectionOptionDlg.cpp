@@ -23,19 +23,19 @@
 #include "datamodel/SectionFiles.h"
 #include "datamodel/SettingsSections.h"
 #include "datamodel/Vari.h"
-#include "mainwindow/MainInternal.h"
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "ui/GuiCommon.h"
 #include "views/Levels.h"
 #include "views/Map2.h"
 #include "views/SectionOptions.h"
 
 TSectionOptionDlg *SectionOptionDlg = nullptr;
 
-using mainwindow::pathText;
-using mainwindow::qs;
-using mainwindow::ls;
+using gui::pathText;
+using gui::qs;
+using gui::ls;
 
 namespace {
 
@@ -399,7 +399,7 @@ void TSectionOptionDlg::build()
     ColorButton[3] = {MidPanel, MidButton};
 
     // ---- events
-    auto guarded = [this](auto f) { return [this, f] { mainwindow::runGuarded(this, f); }; };
+    auto guarded = [this](auto f) { return [this, f] { gui::runGuarded(this, f); }; };
     for (QCheckBox *b : {LeftAxisB, RightAxisB, BottomAxis, ColorScale, ReverseB, TitleBox, FileNamesB,
                          ShowContours, UnitedSection, MFbox, IPplus, FileBox})
         connect(b, &QCheckBox::toggled, this, [this] { storeControls(); });
@@ -447,7 +447,7 @@ bool TSectionOptionDlg::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonPress) {
         for (int i = 1; i <= 3; ++i)
             if (o == ColorButton[i].Panel && ColorButton[i].Panel->isEnabled()) {
-                mainwindow::runGuarded(this, [this, i] { MinButtonClick(i); });
+                gui::runGuarded(this, [this, i] { MinButtonClick(i); });
                 return true;
             }
     }

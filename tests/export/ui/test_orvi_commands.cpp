@@ -131,7 +131,7 @@ TEST_F(OrviCommandsTest, TheWayOutOfTooManyOverlapsWritesTheSoundings)
     // and opened again.
     ui<QSpinBox>(*main_, "UpDown")->setValue(1);
     sp.clear();
-    setRes2dInvSaveAsker([this](TMain &, const std::string &, const std::string &, const std::string &,
+    setRes2dInvSaveAsker([this](MainLink &, const std::string &, const std::string &, const std::string &,
                                 const std::string &) -> std::optional<std::string> { return path("fewer.dat"); });
     struct AskerBack
     {

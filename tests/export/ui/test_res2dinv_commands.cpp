@@ -31,7 +31,7 @@ protected:
         Vari.reset();
         scope_ = std::make_unique<PrompterScope>(&sp);
         w = std::make_unique<TMain>();
-        setRes2dInvSaveAsker([this](TMain &, const std::string &title, const std::string &filter,
+        setRes2dInvSaveAsker([this](MainLink &, const std::string &title, const std::string &filter,
                                     const std::string &suffix, const std::string &suggested)
                                  -> std::optional<std::string> {
             asked.push_back({title, filter, suffix, suggested});

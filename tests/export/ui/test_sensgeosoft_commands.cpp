@@ -18,10 +18,10 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/IPwindows.h"
+#include "datamodel/SyscalRecords.h"
 #include "export/ui/Res2dInvCommands.h"
 #include "export/ui/SensGeosoftCommands.h"
 #include "import/Readers.h"
-#include "import/syscal_records.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -170,7 +170,7 @@ TEST_F(SensGeosoftCommandsTest, GeosoftOfAFileInANonAsciiFolder)
 TEST_F(SensGeosoftCommandsTest, EveryCommandAsksWithItsOwnDialogAfterOKAndCancel)
 {
     std::vector<std::string> res2dTitles;
-    setRes2dInvSaveAsker([&](TMain &, const std::string &title, const std::string &filter, const std::string &suffix,
+    setRes2dInvSaveAsker([&](MainLink &, const std::string &title, const std::string &filter, const std::string &suffix,
                              const std::string &) -> std::optional<std::string> {
         res2dTitles.push_back(title + "|" + filter + "|" + suffix);
         return std::nullopt;

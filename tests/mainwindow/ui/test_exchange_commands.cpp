@@ -110,7 +110,7 @@ protected:
     // The Res2dInv save dialog answers with file, or Cancel.
     void res2dSaveAnswers(std::optional<std::string> file)
     {
-        setRes2dInvSaveAsker([file](TMain &, const std::string &, const std::string &, const std::string &,
+        setRes2dInvSaveAsker([file](MainLink &, const std::string &, const std::string &, const std::string &,
                                     const std::string &) { return file; });
     }
     void openMenu(QMenu *menu) { emit menu->aboutToShow(); }

@@ -27,7 +27,7 @@
 
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "mainwindow/CommandList.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/WindowList.h"

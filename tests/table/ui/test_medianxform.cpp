@@ -38,10 +38,10 @@
 #include "support/settle.h"
 #include "support/synthetic.h"
 #include "table/ui/medianXform.h"
+#include "ui/WindowPlace.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectionOptionDlg.h"
-#include "views/ui/WindowPlace.h"
 
 namespace {
 

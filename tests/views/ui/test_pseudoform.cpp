@@ -39,7 +39,7 @@
 #include "support/screen_child.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/SectForm.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "support/synthetic.h"
 #include "views/Map2.h"
 #include "views/SectionOptions.h"

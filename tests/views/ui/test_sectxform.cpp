@@ -40,7 +40,7 @@
 #include "export/ui/Res2dInvCommands.h"
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
-#include "mainwindow/GuiPrompter.h"
+#include "ui/GuiPrompter.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
 #include "support/pictures.h"
@@ -54,7 +54,7 @@
 #include "views/ui/SectForm.h"
 #include "views/ui/LevelsForm.h"
 #include "views/ui/SectionOptionDlg.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 
 namespace {
 
@@ -959,7 +959,7 @@ TEST_F(SectXformTest, CombinationOfForwardAndReversePoleDipole)
     QTemporaryDir dir;
     const std::string file = dir.filePath(QStringLiteral("amnb.dat")).toStdString();
     std::string suggested;
-    setRes2dInvSaveAsker([&](TMain &, const std::string &, const std::string &, const std::string &,
+    setRes2dInvSaveAsker([&](MainLink &, const std::string &, const std::string &, const std::string &,
                              const std::string &sug) -> std::optional<std::string> {
         suggested = sug;
         return file;

@@ -1,4 +1,4 @@
-#include "datamodel/ui/IPform.h"
+#include "table/ui/IPform.h"
 
 #include <exception>
 

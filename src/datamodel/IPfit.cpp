@@ -1,4 +1,4 @@
-#include "table/ipfit.h"
+#include "datamodel/IPfit.h"
 
 #include <algorithm>
 #include <cmath>

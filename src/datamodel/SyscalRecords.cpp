@@ -1,7 +1,9 @@
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 
 #include <cstring>
 
+#include "datamodel/Messages.h"
+#include "platform/Prompter.h"
 #include "platform/RangeError.h"
 
 namespace syscal {
@@ -227,6 +229,11 @@ std::vector<std::uint8_t> templateBytes() { return templateWriter().data(); }
 
 void writeTemplate(const std::string &path) { templateWriter().save(path); }
 
+std::string endsInside(const std::string &what)
+{
+    return std::string(BadFile) + "\r\n" + "The file ends inside " + what;
+}
+
 bool sameSign(const tSign &a, const tSign &b)
 {
     return a.Signature == b.Signature && a.title == b.title && a.Version == b.Version && a.DateCr == b.DateCr &&
@@ -243,3 +250,41 @@ bool sameConfig(const tConfig &a, const tConfig &b)
 }
 
 } // namespace syscal
+
+std::string templateFileName()
+{
+    std::string dir = Vari.PathToExe;
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\')
+        dir += '/';
+    return dir + "tolvane.bin";
+}
+
+bool ReadTolvane_bin()
+{
+    const std::string name = templateFileName();
+    BinaryReader r;
+    tSign s;
+    tConfig c;
+    try {
+        r = BinaryReader::fromFile(name);
+        syscal::readSign(r, s);
+    } catch (const IoError &) {
+        prompter().message(fileNotFoundText(name), Prompter::Error);
+        return false;
+    }
+    if (!syscal::hasDocSignature(s)) {
+        prompter().message(syscal::BadFile, Prompter::Error);
+        return false;
+    }
+    try {
+        syscal::readConfig(r, c);
+    } catch (const ShortRead &) {
+        prompter().message(syscal::endsInside("its configuration record") + "\r\n" + name, Prompter::Error);
+        return false;
+    }
+    Vari.Sign = s;
+    Vari.Config = c;
+    Vari.Config.nElectrod = 40;
+    Vari.Status = 2;
+    return true;
+}

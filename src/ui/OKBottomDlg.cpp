@@ -1,4 +1,4 @@
-#include "mainwindow/OKBottomDlg.h"
+#include "ui/OKBottomDlg.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

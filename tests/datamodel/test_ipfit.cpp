@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "table/ipfit.h"
+#include "datamodel/IPfit.h"
 
 namespace {
 

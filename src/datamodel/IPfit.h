@@ -4,7 +4,8 @@
 // exponential IP(t) = Amp1 exp(-t/T1) + Amp2 exp(-t/T2). The slow one is a
 // straight line through the logarithms of the late windows; the fast one the
 // same through the logarithms of what the slow one leaves in the early
-// windows.
+// windows. The derived sections (DerivedSections.h) and the IP decay chart
+// (table/ipchart.h) fit with it.
 
 #include "datamodel/Vari.h"
 #include "platform/FixedArr.h"

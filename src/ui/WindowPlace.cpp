@@ -1,4 +1,4 @@
-#include "views/ui/WindowPlace.h"
+#include "ui/WindowPlace.h"
 
 #include <QApplication>
 #include <QEvent>

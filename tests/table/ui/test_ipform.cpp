@@ -7,8 +7,8 @@
 #include <QTableWidget>
 
 #include "datamodel/IPwindows.h"
-#include "datamodel/ui/IPform.h"
 #include "platform/IniFile.h"
+#include "table/ui/IPform.h"
 
 class IPformTest : public ::testing::Test
 {

@@ -1,6 +1,9 @@
 #pragma once
 // Byte layout of the Syscal binary file: the document record (tSign), the
-// configuration record (tConfig), electrode, quadripole and reading records.
+// configuration record (tConfig), electrode, quadripole and reading records;
+// and the template header tolvane.bin (a document and a configuration
+// record) that the readers and the sequence designer start from. The Syscal
+// reader (import/syscal_binary.h) and the sequence writers share them.
 // Every field is decoded and encoded on its own at its fixed offset,
 // little-endian; padding bytes are skipped when read and written as zeros,
 // so decode(encode(r)) gives r back field for field.
@@ -59,4 +62,17 @@ void writeTemplate(const std::string &path);
 bool sameSign(const tSign &a, const tSign &b);
 bool sameConfig(const tConfig &a, const tConfig &b);
 
+// The start of the messages of a file that is no Syscal file, and of one
+// that ends inside a record (what: "its configuration record").
+inline constexpr const char *BadFile = "Bad input SysCal file";
+std::string endsInside(const std::string &what);
+
 } // namespace syscal
+
+// The full name of the template header file (PathToExe/tolvane.bin).
+std::string templateFileName();
+
+// Loads the template header into Sign and Config (Config.nElectrod := 40,
+// Status := 2). On failure Sign, Config and Status are left as they were,
+// the failure is told through prompter() and the result is false.
+bool ReadTolvane_bin();

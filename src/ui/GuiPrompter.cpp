@@ -1,4 +1,4 @@
-#include "mainwindow/GuiPrompter.h"
+#include "ui/GuiPrompter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/Main.h"
-#include "mainwindow/OKBottomDlg.h"
-#include "views/ui/WindowPlace.h"
+#include "ui/MainLink.h"
+#include "ui/OKBottomDlg.h"
+#include "ui/WindowPlace.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::
     } else {
         // The main window's second open dialog, kept between uses (the
         // readers' questions for a further file).
-        QWidget *owner = Main ? static_cast<QWidget *>(Main) : parentWidget();
+        QWidget *owner = mainWidget() ? mainWidget() : parentWidget();
         std::unique_ptr<QFileDialog> own;
         QFileDialog *dlg = owner ? owner->findChild<QFileDialog *>(QStringLiteral("OpenDialog2"),
                                                                    Qt::FindDirectChildrenOnly)

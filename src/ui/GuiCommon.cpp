@@ -1,0 +1,28 @@
+#include "ui/GuiCommon.h"
+
+#include <QFile>
+
+#include <exception>
+
+#include "platform/Prompter.h"
+#include "platform/RangeError.h"
+
+namespace gui {
+
+std::string pathBytes(const QString &s) { return QFile::encodeName(s).toStdString(); }
+QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+void runGuarded(QWidget *, const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const RangeError &e) {
+        prompter().message(e.what(), Prompter::Error);
+    } catch (const IoError &e) {
+        prompter().message(e.what(), Prompter::Error);
+    } catch (const std::exception &e) {
+        prompter().message(e.what(), Prompter::Error);
+    }
+}
+
+} // namespace gui
