@@ -13,7 +13,7 @@
 #include "datamodel/QuadroReadings.h"
 #include "datamodel/Vari.h"
 #include "import/Load.h"
-#include "import/syscal_records.h"
+#include "datamodel/SyscalRecords.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
