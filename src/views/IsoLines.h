@@ -42,8 +42,8 @@ using tV_Matr = FArr<tV_Row, 1, 2>;
 void NewGrid(float x1, float x2, int &ns, VectYs &s);
 // V[i] := (Xs[i], y, Zs[i][r]) for i = 1..n.
 void MakeV2(tV_Row &V, int n, float y, const VectYs &Xs, const tS_matr &Zs, int r);
-float Max2r(float a, float b);
-float Min2r(float a, float b);
+inline float Max2r(float a, float b) { return a > b ? a : b; }
+inline float Min2r(float a, float b) { return a < b ? a : b; }
 // The largest and the smallest of four values.
 void MaxMin(float a, float b, float c, float d, float &Max, float &Min);
 
