@@ -91,6 +91,7 @@ void tArrayView::MinMax()
 
     const bool lin = LinearMode();
     RNan = false;
+    ClearUpperVectorState(); // a logarithm per cell below (VectorState.h)
     double n = 0, S = 0, Q = 0;
     const tProf &P = *ProfSec;
     const long nv = std::min<long>(Vari.nVESsec, P.rows()), na = std::min<long>(Vari.nABsec, P.cols());

@@ -7,8 +7,11 @@
 // union of these short segments.
 //
 // Everything is in pixel coordinates of the drawing layer. Segments are drawn
-// with the layer's MyLine in the pen the caller selected into the canvas (the
-// black pen Pens[0]); the pen is left as it was found.
+// as the layer's MyLine draws them, in the pen the caller selected into the
+// canvas (the black pen Pens[0]); the pen is left as it was found. On a
+// picture the layer paints plainly in an opaque pen (PlainImage; DirectRuns,
+// Map2.h) the segments' pixels are written straight into its scan lines,
+// the same pixels without a painter call per segment.
 
 #include "platform/FixedArr.h"
 #include "views/Levels.h"
