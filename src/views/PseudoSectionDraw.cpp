@@ -156,6 +156,9 @@ int tPseudoSection::GetPointCoords(int j, int p, int q, const tProf &Prof)
 
 int tPseudoSection::GetPointCoordsGL(int j, int p, int q, const tProf &Prof)
 {
+    // Between strips OpenGL has drawn, which leaves the vector registers'
+    // upper halves in use: the logarithms below begin with them cleared.
+    ClearUpperVectorState();
     int n = 0;
     for (int i = p; i <= q && n < nCoordMax; ++i) {
         ++n;
