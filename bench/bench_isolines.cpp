@@ -1,6 +1,9 @@
 // Contour lines over a whole pseudo-section: a 1000-picket x 500-level grid
 // of a smooth field with several highs and lows, on a 1500 x 600 picture,
-// every strip traced with 20 and with 100 levels.
+// every strip traced and drawn with 11 and with 100 levels. Each tracing
+// starts from a window's state (window_state.h) and reports the process's
+// CPU time; bench/peers_paint.py traces the same grid and levels with
+// contourpy.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "views/IsoLines.h"
+#include "window_state.h"
 
 namespace {
 
@@ -41,6 +45,7 @@ void ContoursOfASection(benchmark::State &state)
         }
         strips.push_back(std::move(Z));
     }
+    benchwindow::ensureApplication();
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -49,7 +54,7 @@ void ContoursOfASection(benchmark::State &state)
     p.setPen(QPen(Qt::black, 0));
     g.SetColor(clBlack);
 
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         for (int r = 2; r <= nRows; ++r) {
             VectX X;
             for (int i = 1; i <= nPickets; ++i)
@@ -60,10 +65,10 @@ void ContoursOfASection(benchmark::State &state)
             IzoLin(*strips[static_cast<std::size_t>(r - 2)], nPickets, X, Y, Lev, nL, g);
         }
         benchmark::ClobberMemory();
-    }
+    });
     p.end();
 }
 
 } // namespace
 
-BENCHMARK(ContoursOfASection)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContoursOfASection)->ArgName("levels")->Arg(11)->Arg(100)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 // of the resistivity filter by ten segments and as a mean in a window; the
 // resistivity filter's decomposition (Schlumberger, ten MN lengths: the
 // channels, the anomaly and the three passes) and one smoothing with the
-// default widths.
+// default widths; and the resistivity filter's smoothing of the residual
+// alone (5 x 1 by median). Each starts from a window's state
+// (window_state.h) and reports the process's CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 
 #include "table/median.h"
 #include "table/medianfilter.h"
+#include "window_state.h"
 
 namespace {
 
@@ -33,10 +36,10 @@ void IPSmoothing(benchmark::State &state)
     tProf smoothed(nPickets, nLevels, 0.0f), removed(nPickets, nLevels, 0.0f);
     const long X = state.range(0), Y = state.range(1);
     const bool byMedian = state.range(2) != 0;
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         CalculateSmooth(src, nPickets, nLevels, X, Y, byMedian, false, smoothed, removed);
         benchmark::DoNotOptimize(smoothed.data());
-    }
+    });
 }
 BENCHMARK(IPSmoothing)
     ->ArgNames({"X", "Y", "median"})
@@ -45,6 +48,7 @@ BENCHMARK(IPSmoothing)
     ->Args({15, 9, 1})
     ->Args({5, 3, 0})
     ->Args({15, 9, 0})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 void OneDPart(benchmark::State &state)
@@ -60,13 +64,19 @@ void OneDPart(benchmark::State &state)
     tVectAvr vect = newVectAvr();
     tProf target(nPickets, nLevels, 0.0f), anomaly(nPickets, nLevels, 0.0f);
     const auto key = static_cast<tKey1D>(state.range(0));
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         CalculateAvr(src, pk, nPickets, nLevels, seg, key, 15, vect, target);
         CalculateAnomaly(src, target, nPickets, nLevels, anomaly);
         benchmark::DoNotOptimize(anomaly.data());
-    }
+    });
 }
-BENCHMARK(OneDPart)->ArgName("key")->Arg(median1D)->Arg(mean1d)->Arg(meanwindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneDPart)
+    ->ArgName("key")
+    ->Arg(median1D)
+    ->Arg(mean1d)
+    ->Arg(meanwindow)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Schlumberger levels: 50 spacings 1..50, each with the MN lengths 1..10;
 // pickets 1 apart.
@@ -107,26 +117,40 @@ void MedianPreparation(benchmark::State &state)
 {
     tFullSchlumb f;
     f.prepare(); // the map is allocated at the first call
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         f.prepare();
         benchmark::DoNotOptimize(f.residual.data());
-    }
+    });
 }
-BENCHMARK(MedianPreparation)->Unit(benchmark::kMillisecond);
+BENCHMARK(MedianPreparation)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void MedianSmoothing(benchmark::State &state)
 {
     tFullSchlumb f;
     f.prepare();
     tProf smoothedR(nPickets, nLevels, 0.0f), smoothed(nPickets, nLevels, 0.0f), removed(nPickets, nLevels, 0.0f);
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         smoothed = f.data;
         f.ch.SmoothEffects(true, 7, true, 5);
         SmoothResidual(f.data, f.residual, nPickets, nLevels, 5, 1, true, false, smoothedR);
         f.ch.Rebuild(f.data, f.oneD, smoothedR, nPickets, nLevels, smoothed, removed);
         benchmark::DoNotOptimize(smoothed.data());
-    }
+    });
 }
-BENCHMARK(MedianSmoothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(MedianSmoothing)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The residual's smoothing of the resistivity filter alone: 5 pickets x 1
+// level by median, the form's default.
+void ResidualSmoothing(benchmark::State &state)
+{
+    tFullSchlumb f;
+    f.prepare();
+    tProf smoothedR(nPickets, nLevels, 0.0f);
+    benchwindow::Run(state, [&] {
+        SmoothResidual(f.data, f.residual, nPickets, nLevels, 5, 1, true, false, smoothedR);
+        benchmark::DoNotOptimize(smoothedR.data());
+    });
+}
+BENCHMARK(ResidualSmoothing)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,17 +1,18 @@
 // A whole pseudo-section window's picture: a 1000-picket x 500-level grid
 // of a smooth resistivity field painted (scales, colour map, frame, axes,
 // legend) into 1500 x 800 pixels, with the 11 colours of the default scale
-// and with 101, without and with contours.
+// and with 101, without and with contours. Each paint starts from a
+// window's state (window_state.h) and reports the process's CPU time.
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cmath>
 
 #include "views/PseudoSection.h"
 #include "views/SectionOptions.h"
+#include "window_state.h"
 
 namespace {
 
@@ -22,22 +23,9 @@ float field(int i, int r)
     return 100.f + 40.f * std::sin(i / 60.f) * std::cos(r / 35.f) + 0.05f * r + 10.f * std::sin((i + 3 * r) / 23.f);
 }
 
-// Text metrics need the application's fonts.
-void ensureApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvane_bench";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // kept to the end of the process
-}
-
 void PaintAPseudoSection(benchmark::State &state)
 {
-    ensureApplication();
+    benchwindow::ensureApplication(); // text metrics need the application's fonts
     resetSectionOptions();
     SectControls.ShowContours = state.range(1) != 0;
     SetDefaultPalette(false);
@@ -68,11 +56,11 @@ void PaintAPseudoSection(benchmark::State &state)
     s.Font.setPixelSize(13);
 
     QImage picture(W, H, QImage::Format_RGB32);
-    for (auto _ : state) {
+    benchwindow::Run(state, [&] {
         s.KeyInit = true;
         s.Paint(picture, QStringLiteral("bench.dat"), QString());
         benchmark::ClobberMemory();
-    }
+    });
     state.counters["colour levels"] = s.nl_rok;
     ResetColorScale();
     resetSectionOptions();
@@ -86,4 +74,5 @@ BENCHMARK(PaintAPseudoSection)
     ->Args({101, 0})
     ->Args({11, 1})
     ->Args({101, 1})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

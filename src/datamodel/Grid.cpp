@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datamodel/BadReadings.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ void CreateOrvi_prof(tProf &Prof, tProf &Prof_Raw, int KeyArray, int ItemIndex, 
         map->fill(0);
     const bool geometric = !KeyIPdata && (KeyVoltage == smResist || KeyVoltage == smTeorRo);
     const long nVES = Vari.nVES, nAB = Vari.nAB;
+    // A logarithm per reading and an exponential per cell follow: begun with
+    // the vector registers' upper halves cleared, which the window's painting
+    // leaves in use and which makes each such call slow on some processors.
+    ClearUpperVectorState();
     // Every reading of a cell is collected first and the cell gets their
     // mean at the end, so that repeated readings count alike whatever
     // their order.
@@ -220,6 +225,7 @@ void Fillprof(tProf &Prof, tProf &Prof_Raw, const tABf &ABsec, const tABf &, con
     Prof_Raw = Prof;
     const float ms = Vari.MinSpacing;
     auto missing = [](float v) { return !(v >= 1e-8f); };
+    ClearUpperVectorState(); // logarithms and exponentials per filled cell
 
     // Along the levels of each picket: log value over log spacing.
     if (nABsec > 2) {

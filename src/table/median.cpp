@@ -1,8 +1,13 @@
 #include "table/median.h"
 
+#include "platform/VectorState.h"
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -123,6 +128,7 @@ long clampPickets(const tProf &g, long nVES) { return std::min({nVES, g.rows(), 
 
 void Avr_prof(const tProf &Prof, tABf &AvrRok, long nAB, long n1, long n2, bool byMedian)
 {
+    ClearUpperVectorState(); // a logarithm per cell
     nAB = clampLevels(Prof, nAB);
     n1 = std::max(n1, 1L);
     n2 = std::min(n2, Prof.rows());
@@ -155,6 +161,7 @@ void CalculateAvr(const tProf &source, const tPK &Pk, long nVES, long nAB, const
 {
     nVES = std::min(clampPickets(source, nVES), target.rows());
     nAB = std::min(clampLevels(source, nAB), target.cols());
+    ClearUpperVectorState(); // logarithms and exponentials per cell
     if (key == meanwindow) {
         const long W = std::clamp(windowWidth, 1L, nWorkMax);
         tWork w{};
@@ -219,6 +226,7 @@ void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB,
 {
     nVES = std::min({clampPickets(data, nVES), oneD.rows(), anomaly.rows()});
     nAB = std::min({clampLevels(data, nAB), oneD.cols(), anomaly.cols()});
+    ClearUpperVectorState(); // a logarithm per cell
     for (long p = 1; p <= nVES; ++p)
         for (long s = 1; s <= nAB; ++s) {
             const float d = data(p, s), o = oneD(p, s);
@@ -226,6 +234,280 @@ void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB,
                                            : EmptyAnomaly;
         }
 }
+
+namespace {
+
+// The median of five values by comparisons only (no branch): the lowest of
+// four and the highest of four cannot be the median, the median of the
+// other two and the fifth is.
+inline float median3(float a, float b, float c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+inline float median5(float a, float b, float c, float d, float e)
+{
+    const float f = std::max(std::min(a, b), std::min(c, d));
+    const float g = std::min(std::max(a, b), std::max(c, d));
+    return median3(e, f, g);
+}
+
+} // namespace
+
+void Median5Rows(const float *const rows[5], long n, float *out)
+{
+    const float *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3], *e = rows[4];
+    for (long i = 0; i < n; ++i)
+        out[i] = median5(a[i], b[i], c[i], d[i], e[i]);
+}
+
+namespace {
+
+auto filledCell = [](float v) { return v > EmptyCellLimit; };
+
+// The IP smoothing by median over 5 pickets x 1 level: inside the section
+// a cell whose five cells are all filled takes the median of five by
+// comparisons (a whole picket at a time); every other cell gathers its
+// filled cells as the general smoothing does.
+void smoothMedian5x1(const tProf &source, long nVES, long nAB, tProf &smoothed, tProf &removed)
+{
+    const long cols = source.cols();
+    const float *src = source.data();
+    std::vector<float> fast(static_cast<std::size_t>(nAB));
+    float work[5];
+    for (long j = 1; j <= nVES; ++j) {
+        const float *own = src + (j - 1) * cols;
+        const long j0 = std::max(j - 2, 1L), j1 = std::min(j + 2, nVES);
+        const bool inside = j1 - j0 == 4;
+        const float *rows[5] = {};
+        if (inside) {
+            for (int t = 0; t < 5; ++t)
+                rows[t] = src + (j0 - 1 + t) * cols;
+            Median5Rows(rows, nAB, fast.data());
+        }
+        for (long i = 1; i <= nAB; ++i) {
+            const float v = own[i - 1];
+            if (!filledCell(v))
+                continue;
+            float r;
+            if (inside && filledCell(rows[0][i - 1]) && filledCell(rows[1][i - 1]) && filledCell(rows[3][i - 1]) &&
+                filledCell(rows[4][i - 1])) {
+                r = fast[static_cast<std::size_t>(i - 1)];
+            } else {
+                long nk = 0;
+                for (long p = j0; p <= j1; ++p) {
+                    const float w = src[(p - 1) * cols + (i - 1)];
+                    if (filledCell(w))
+                        work[nk++] = w;
+                }
+                r = MedianSelect(work, nk);
+            }
+            smoothed(j, i) = r;
+            removed(j, i) = v - r;
+        }
+    }
+}
+
+// Four cells at a time (GCC's vector types: SSE2 on x86-64, the same code
+// elsewhere): the tests of filled cells and the stores that keep empty
+// cells as they were.
+namespace lanes {
+
+using f4 = float __attribute__((vector_size(16)));
+using i4 = std::int32_t __attribute__((vector_size(16)));
+
+inline f4 load(const float *p)
+{
+    f4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(float *p, f4 v) { std::memcpy(p, &v, sizeof v); }
+inline f4 pick(i4 mask, f4 a, f4 b) { return reinterpret_cast<f4>((reinterpret_cast<i4>(a) & mask) | (reinterpret_cast<i4>(b) & ~mask)); }
+
+// value[i] := row[i] where filled, else 0; count[i] := 1 or 0; largest
+// and smallest take in the largest size and the smallest size other than
+// 0 of the filled values.
+inline void filledValues(const float *row, long n, float *value, float *count, float &largest, float &smallest)
+{
+    const f4 limit = {EmptyCellLimit, EmptyCellLimit, EmptyCellLimit, EmptyCellLimit};
+    const f4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    const i4 noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    f4 big = {largest, largest, largest, largest}, small = {smallest, smallest, smallest, smallest};
+    long i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const f4 x = load(row + i);
+        const i4 in = x > limit;
+        store(value + i, pick(in, x, zero));
+        store(count + i, pick(in, one, zero));
+        const f4 size = reinterpret_cast<f4>(reinterpret_cast<i4>(x) & noSign);
+        big = pick(in & (size > big), size, big);
+        small = pick(in & (size > zero) & (size < small), size, small);
+    }
+    for (int k = 0; k < 4; ++k) {
+        largest = std::max(largest, big[k]);
+        smallest = std::min(smallest, small[k]);
+    }
+    for (; i < n; ++i) {
+        const bool in = row[i] > EmptyCellLimit;
+        value[i] = in ? row[i] : 0.0f;
+        count[i] = in ? 1.0f : 0.0f;
+        const float size = std::fabs(row[i]);
+        if (in && size > largest)
+            largest = size;
+        if (in && size > 0 && size < smallest)
+            smallest = size;
+    }
+}
+
+// For the filled cells of own: smoothed[i] := mean[i], removed[i] :=
+// own[i] - mean[i]; the others keep theirs.
+inline void keepFilled(const float *own, const float *mean, long n, float *smoothed, float *removed)
+{
+    const f4 limit = {EmptyCellLimit, EmptyCellLimit, EmptyCellLimit, EmptyCellLimit};
+    long i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const f4 o = load(own + i), m = load(mean + i);
+        const i4 in = o > limit;
+        store(smoothed + i, pick(in, m, load(smoothed + i)));
+        store(removed + i, pick(in, o - m, load(removed + i)));
+    }
+    for (; i < n; ++i)
+        if (own[i] > EmptyCellLimit) {
+            smoothed[i] = mean[i];
+            removed[i] = own[i] - mean[i];
+        }
+}
+
+} // namespace lanes
+
+// The IP smoothing by mean from window sums: along the levels of each
+// picket, then over the pickets of the window (with cross, the sum along
+// the cell's level and the sum along its picket, the cell itself once),
+// each sum moved along by the value that enters and the one that leaves.
+// The sums are in double precision: while the section's filled values
+// (zero aside) lie within 2^(29 - the bits of the window's cell count) of
+// each other in size, every sum is exact and the mean is that of the
+// window's cells rounded to a single value. A section of a wider spread,
+// or with a value beyond the single range, is left to the smoothing cell
+// by cell (false). Only the rows of the pickets in the window are kept.
+bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
+                      tProf &removed)
+{
+    constexpr long fresh = 32;
+    const long cols = source.cols();
+    const float *src = source.data();
+    const std::size_t n = static_cast<std::size_t>(nAB);
+    // The filled values of a picket (0 where empty) and 1 for filled, with
+    // Y zeros on both sides, so that no window needs a bound. (Counts are
+    // small whole numbers, exact as singles.)
+    std::vector<float> padValue(n + 2 * static_cast<std::size_t>(Y) + 1), padFilled(padValue.size());
+    // The sizes of the filled values met (one that is not a number does
+    // not count as filled) and the widest spread the sums hold exactly.
+    float largest = 0, smallest = FLT_MAX;
+    int bits = 0;
+    while ((1L << bits) < X * Y + 1)
+        ++bits;
+    const double spread = std::ldexp(1.0, 29 - bits);
+    // The window sums along the levels of picket p (0-based), or with raw
+    // the filled values themselves and 1 for filled.
+    auto alongLevels = [&](long p, bool raw, double *ls, float *lc) {
+        float *v = padValue.data() + Y;
+        float *f = padFilled.data() + Y;
+        lanes::filledValues(src + p * cols, nAB, v, f, largest, smallest);
+        if (raw) {
+            std::copy(v, v + nAB, ls);
+            std::copy(f, f + nAB, lc);
+            return;
+        }
+        // Window of level i: i - Y/2 .. i - Y/2 + Y - 1 (the pads outside 0..nAB-1).
+        for (long first = 0; first < nAB; first += fresh) {
+            double sum = 0;
+            float count = 0;
+            for (long q = first - Y / 2; q < first - Y / 2 + Y; ++q) {
+                sum += static_cast<double>(v[q]);
+                count += f[q];
+            }
+            ls[first] = sum;
+            lc[first] = count;
+            const long last = std::min(first + fresh, nAB);
+            for (long i = first + 1; i < last; ++i) {
+                const long lo = i - Y / 2, hi = lo + Y - 1;
+                sum += static_cast<double>(v[hi]) - static_cast<double>(v[lo - 1]);
+                count += f[hi] - f[lo - 1];
+                ls[i] = sum;
+                lc[i] = count;
+            }
+        }
+    };
+    // The rows of the pickets hi - X .. hi of the window, in a ring.
+    const long ring = X + 1;
+    std::vector<double> ringSum(static_cast<std::size_t>(ring) * n);
+    std::vector<float> ringCount(ringSum.size());
+    long prepared = -1;
+    auto rowOf = [&](long p) {
+        while (prepared < p) {
+            ++prepared;
+            const std::size_t at = static_cast<std::size_t>(prepared % ring) * n;
+            alongLevels(prepared, cross, ringSum.data() + at, ringCount.data() + at);
+        }
+        return static_cast<std::size_t>(p % ring) * n;
+    };
+    std::vector<double> acc(n), ownSum(cross ? n : 0);
+    std::vector<float> accCount(n), ownCount(cross ? n : 0), means(n);
+    double *a = acc.data();
+    float *ac = accCount.data(), *m = means.data();
+    auto add = [&](long p) {
+        const std::size_t at = rowOf(p);
+        const double *rs = ringSum.data() + at;
+        const float *rc = ringCount.data() + at;
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] += rs[i];
+        for (std::size_t i = 0; i < n; ++i)
+            ac[i] += rc[i];
+    };
+    auto subtract = [&](long p) {
+        const std::size_t at = rowOf(p);
+        const double *rs = ringSum.data() + at;
+        const float *rc = ringCount.data() + at;
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] -= rs[i];
+        for (std::size_t i = 0; i < n; ++i)
+            ac[i] -= rc[i];
+    };
+    for (long j = 0; j < nVES; ++j) {
+        const long lo = j - X / 2, hi = lo + X - 1;
+        if (j % fresh == 0) {
+            std::fill(acc.begin(), acc.end(), 0.0);
+            std::fill(accCount.begin(), accCount.end(), 0.0f);
+            for (long p = std::max(lo, 0L); p <= std::min(hi, nVES - 1); ++p)
+                add(p);
+        } else {
+            if (hi < nVES)
+                add(hi);
+            if (lo - 1 >= 0)
+                subtract(lo - 1);
+        }
+        if (cross)
+            alongLevels(j, false, ownSum.data(), ownCount.data());
+        if (!(static_cast<double>(largest) < static_cast<double>(smallest) * spread) && largest > 0)
+            return false;
+        const float *own = src + j * cols;
+        // The means of a whole picket (with cross the picket's cells along the
+        // levels added, the cell itself counted once); those of empty cells,
+        // whose windows may hold no cell, are not kept.
+        if (cross) {
+            const double *os = ownSum.data();
+            const float *oc = ownCount.data();
+            for (std::size_t k = 0; k < n; ++k)
+                m[k] = static_cast<float>((a[k] + os[k] - static_cast<double>(own[k])) /
+                                          static_cast<double>(ac[k] + oc[k] - 1));
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                m[k] = static_cast<float>(a[k] / static_cast<double>(ac[k]));
+        }
+        lanes::keepFilled(own, m, nAB, smoothed.data() + j * smoothed.cols(), removed.data() + j * removed.cols());
+    }
+    return true;
+}
+
+} // namespace
 
 void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, bool byMedian, bool cross,
                      tProf &smoothed, tProf &removed)
@@ -235,6 +517,17 @@ void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, b
     X = std::max(X, 1L);
     Y = std::max(Y, 1L);
     if (nVES < 1 || nAB < 1)
+        return;
+    // With one level (or one picket) in the window the cross is the window.
+    if (Y == 1 || X == 1)
+        cross = false;
+    ClearUpperVectorState();
+    if (byMedian && X == 5 && Y == 1) {
+        smoothMedian5x1(source, nVES, nAB, smoothed, removed);
+        return;
+    }
+    // (Sections whose values the sums cannot hold exactly go cell by cell.)
+    if (!byMedian && X * Y <= nWorkMax && smoothMeanBySums(source, nVES, nAB, X, Y, cross, smoothed, removed))
         return;
     auto filled = [](float v) { return v > EmptyCellLimit; };
     const long cols = source.cols();

@@ -19,6 +19,9 @@ float Median(tWork &ri, long nk);
 // The same value as Median by selection instead of a full sort; the order
 // of v[0..n-1] changes.
 float MedianSelect(float *v, long n);
+// The median of five values for each i < n: out[i] := the median of
+// rows[0][i] .. rows[4][i] (by comparisons, several i at a time).
+void Median5Rows(const float *const rows[5], long n, float *out);
 // Mean of ri[1..nk] summed in single precision; 0 for none.
 float Mean(const tWork &ri, long nk);
 // Insertion sort of ri[1..nk], ascending, equal values keeping their order.
@@ -80,6 +83,9 @@ void CalculateAnomaly(const tProf &data, const tProf &oneD, long nVES, long nAB,
 // i - Y/2 .. i - Y/2 + Y - 1 inside the section (with cross, only those in
 // level i or picket j) give the cell of smoothed their median (byMedian)
 // or mean, and the cell of removed the source value minus that. Empty
-// source cells leave both result cells as they are.
+// source cells leave both result cells as they are. A mean is worked out
+// from window sums (the same value as summing the window's cells, to the
+// last figure of a single value); a median of 5 pickets x 1 level by
+// comparisons.
 void CalculateSmooth(const tProf &source, long nVES, long nAB, long X, long Y, bool byMedian, bool cross,
                      tProf &smoothed, tProf &removed);

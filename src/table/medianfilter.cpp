@@ -6,9 +6,11 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "datamodel/BadReadings.h"
 #include "datamodel/Grid.h"
+#include "platform/VectorState.h"
 
 FArr<float, 0, nABSGmax> ABSG_L{}, ABSG_X{};
 long nABSG = 0;
@@ -390,6 +392,7 @@ void tEffectChannels::Rebuild(const tProf &data, const tProf &oneD, const tProf 
     nAB = std::min({nAB, st.nAB, data.cols(), oneD.cols(), smoothedR.cols(), smoothed.cols(), removed.cols()});
     if (nVES <= 0 || nAB <= 0)
         return;
+    ClearUpperVectorState(); // an exponential and a logarithm per cell
     // The sum of the smoothed effects of every cell, channel by channel.
     float *sum = st.sum.get();
     std::fill(sum, sum + nVES * nABmax, 0.0f);
@@ -427,10 +430,34 @@ void SmoothResidual(const tProf &data, const tProf &residual, long nVES, long nA
     WX = std::max(WX, 1);
     WY = std::max(WY, 1);
     tWork w{};
-    for (long p = 1; p <= nVES; ++p)
+    // By median over 5 pickets x 1 level: a picket whose window lies inside
+    // the section takes the medians of five by comparisons, used for every
+    // cell whose five cells are all valid.
+    const bool five = byMedian && WX == 5 && WY == 1;
+    std::vector<float> fast(five ? static_cast<std::size_t>(nAB) : 0);
+    const long dCols = data.cols(), rCols = residual.cols();
+    for (long p = 1; p <= nVES; ++p) {
+        const bool inside = five && p >= 3 && p + 2 <= nVES;
+        if (inside) {
+            const float *rows[5];
+            for (int t = 0; t < 5; ++t)
+                rows[t] = residual.data() + (p - 3 + t) * rCols;
+            Median5Rows(rows, nAB, fast.data());
+        }
         for (long s = 1; s <= nAB; ++s) {
             if (!(data(p, s) > 0))
                 continue;
+            if (inside) {
+                bool all = true;
+                for (long q = p - 2; q <= p + 2; ++q) {
+                    const float x = residual.data()[(q - 1) * rCols + (s - 1)];
+                    all = all && data.data()[(q - 1) * dCols + (s - 1)] > 0 && !isEmptyCell(x);
+                }
+                if (all) {
+                    target(p, s) = fast[static_cast<std::size_t>(s - 1)];
+                    continue;
+                }
+            }
             long nk = 0;
             for (int u = 0; u < WX; ++u) {
                 const long q = p + u - WX / 2;
@@ -449,6 +476,7 @@ void SmoothResidual(const tProf &data, const tProf &residual, long nVES, long nA
             }
             target(p, s) = byMedian ? MedianSelect(w.data() + 1, nk) : Mean(w, nk);
         }
+    }
 }
 
 // ---------------------------------------------------------------- readings

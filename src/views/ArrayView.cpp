@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
 #include "datamodel/Subsets.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ void tArrayView::MinMax()
 
     const bool lin = LinearMode();
     RNan = false;
+    ClearUpperVectorState(); // a logarithm per cell below (VectorState.h)
     double n = 0, S = 0, Q = 0;
     const tProf &P = *ProfSec;
     const long nv = std::min<long>(Vari.nVESsec, P.rows()), na = std::min<long>(Vari.nABsec, P.cols());
@@ -283,10 +286,23 @@ void tArrayView::Out_Map_X()
     x_ab[levels] = x_ab[levels] + 1;
 
     const tProf &P = *ProfSec;
-    auto value = [&](long i, long j) {
-        const float v = P(i, j);
-        return lin ? v : LnValue(v);
-    };
+    // Each cell's value as the map compares it, taken once (a strip's upper
+    // row is the one before's lower row), the logarithms in one pass with
+    // the vector registers' upper halves cleared: the picture's fill above
+    // leaves them in use, which makes each call into the C library's
+    // logarithm slow.
+    const std::size_t stride = static_cast<std::size_t>(std::max(nVES, 0L)) + 1;
+    std::vector<float> cells;
+    if (levels >= 2) {
+        cells.resize(stride * static_cast<std::size_t>(levels + 1));
+        ClearUpperVectorState();
+        for (long i = 1; i <= nVES; ++i)
+            for (long j = 1; j <= levels; ++j) {
+                const float v = P(i, j);
+                cells[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(i)] = lin ? v : LnValue(v);
+            }
+    }
+    auto value = [&](long i, long j) { return cells[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(i)]; };
     auto filled = [&](long i, long j) { return P(i, j) > EmptyCellLimit; };
 
     for (long j = 2; j <= levels; ++j) {

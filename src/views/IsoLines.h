@@ -7,8 +7,11 @@
 // union of these short segments.
 //
 // Everything is in pixel coordinates of the drawing layer. Segments are drawn
-// with the layer's MyLine in the pen the caller selected into the canvas (the
-// black pen Pens[0]); the pen is left as it was found.
+// as the layer's MyLine draws them, in the pen the caller selected into the
+// canvas (the black pen Pens[0]); the pen is left as it was found. On a
+// picture the layer paints plainly in an opaque pen (PlainImage; DirectRuns,
+// Map2.h) the segments' pixels are written straight into its scan lines,
+// the same pixels without a painter call per segment.
 
 #include "platform/FixedArr.h"
 #include "views/Levels.h"
@@ -42,8 +45,8 @@ using tV_Matr = FArr<tV_Row, 1, 2>;
 void NewGrid(float x1, float x2, int &ns, VectYs &s);
 // V[i] := (Xs[i], y, Zs[i][r]) for i = 1..n.
 void MakeV2(tV_Row &V, int n, float y, const VectYs &Xs, const tS_matr &Zs, int r);
-float Max2r(float a, float b);
-float Min2r(float a, float b);
+inline float Max2r(float a, float b) { return a > b ? a : b; }
+inline float Min2r(float a, float b) { return a < b ? a : b; }
 // The largest and the smallest of four values.
 void MaxMin(float a, float b, float c, float d, float &Max, float &Min);
 

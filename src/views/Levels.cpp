@@ -58,15 +58,6 @@ bool finite2(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 } // namespace
 
-long RoundHalfEven(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    constexpr double lim = 4e18;
-    x = std::clamp(x, -lim, lim);
-    return static_cast<long>(std::nearbyint(x));
-}
-
 int LevelBand(const tLevels &Lev, float v)
 {
     int k = 1;

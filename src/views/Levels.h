@@ -8,6 +8,12 @@
 // levels divide the values into nL+1 bands; band i holds the values above
 // level i-1 and at most level i.
 
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/FixedArr.h"
 
 inline constexpr int nLevelMax = 100;
@@ -35,5 +41,23 @@ void Select_Level_Sign(float Max, float Min, int &nL, int nMax, tLevels &Lev);
 // not a number, or above every level, gets the band after the last level.
 int LevelBand(const tLevels &Lev, float v);
 
-// Rounding to the nearest integer, halves to the even neighbour.
-long RoundHalfEven(double x);
+// Rounding to the nearest integer, halves to the even neighbour; values
+// beyond +-4e18 give those bounds, a value that is no number gives 0. The
+// pixel loops call it for every crossing: on x86-64 it is one conversion
+// instruction in the processor's rounding (to nearest, halves to even),
+// not a call into the C library.
+inline long RoundHalfEven(double x)
+{
+    constexpr double lim = 4e18;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (std::fabs(x) < lim)
+        return static_cast<long>(_mm_cvtsd_si64(_mm_set_sd(x)));
+    if (std::isnan(x))
+        return 0;
+    return static_cast<long>(x < 0 ? -lim : lim);
+#else
+    if (std::isnan(x))
+        return 0;
+    return static_cast<long>(std::nearbyint(x < -lim ? -lim : (x > lim ? lim : x)));
+#endif
+}

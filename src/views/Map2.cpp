@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/RangeError.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -197,12 +198,8 @@ class tRunWriter
 public:
     explicit tRunWriter(tGraphImulation &g) : g_(g), c_(g.Canvas)
     {
-        QImage *img = c_->device() && c_->device()->devType() == QInternal::Image ? static_cast<QImage *>(c_->device())
-                                                                                  : nullptr;
-        direct_ = img && DirectRuns && (img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32) &&
-                  !c_->hasClipping() && c_->worldTransform().isIdentity() &&
-                  c_->compositionMode() == QPainter::CompositionMode_SourceOver && c_->opacity() >= 1 &&
-                  img->devicePixelRatio() == 1;
+        QImage *img = DirectRuns ? g.PlainImage() : nullptr;
+        direct_ = img != nullptr;
         if (direct_) {
             // The painter draws into these very bytes: no copy is made.
             bits_ = const_cast<uchar *>(img->constBits());
@@ -220,13 +217,20 @@ public:
         x_ = x + g_.ViewPort.x1;
         y_ = y + g_.ViewPort.y1;
     }
-    void setPen(const QPen &p)
+    // The pen of band k (bandPen); straight into the picture its colour,
+    // taken once per band.
+    void setPen(int k)
     {
         if (!direct_) {
-            c_->setPen(p);
+            c_->setPen(bandPen(k));
             return;
         }
-        pen_ = p.color().rgba() | 0xFF000000u;
+        const std::size_t b = static_cast<std::size_t>(std::clamp(k, 0, nFillMax + 1));
+        if (!known_[b]) {
+            colours_[b] = bandPen(k).color().rgba() | 0xFF000000u;
+            known_[b] = true;
+        }
+        pen_ = colours_[b];
     }
     // A run from the pen position to x, x excluded, as MyLineTo draws it.
     void lineTo(int x)
@@ -266,6 +270,8 @@ private:
     qsizetype stride_ = 0;
     int w_ = 0, h_ = 0, x_ = 0, y_ = 0;
     std::uint32_t pen_ = 0xFF000000u;
+    std::array<std::uint32_t, nFillMax + 2> colours_{};
+    std::array<bool, nFillMax + 2> known_{};
 };
 
 } // namespace
@@ -284,6 +290,9 @@ void Drive_Map_X(int y1, int y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, int
     const int dy = y2 - y1;
     if (dy <= 0)
         return;
+    // The painter's work before leaves the vector registers' upper halves
+    // in use, which slows the SSE code below on some processors.
+    ClearUpperVectorState();
     // Columns and values from index 0 (column 1 first).
     const float *za = Z_1.data(), *zb = Z_2.data();
     const int *xs = X.data();
@@ -305,19 +314,19 @@ void Drive_Map_X(int y1, int y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2, int
         float z1 = z[0];
         out.moveTo(xs[0], yi);
         int k = LevelBand(Lev, z1);
-        out.setPen(bandPen(k));
+        out.setPen(k);
         for (int j = 1; j < n; ++j) {
             const float z2 = z[static_cast<std::size_t>(j)];
             const int w = dx[static_cast<std::size_t>(j)];
             while (z2 > lev[k] && lev[k] < LevelAbove && k < lastLevel) {
                 out.lineTo(crossing(xs[j - 1], w, lev[k], z1, z2));
                 ++k;
-                out.setPen(bandPen(k));
+                out.setPen(k);
             }
             while (k > 1 && z2 <= lev[k - 1]) {
                 --k;
                 out.lineTo(crossing(xs[j - 1], w, lev[k], z1, z2));
-                out.setPen(bandPen(k));
+                out.setPen(k);
             }
             z1 = z2;
         }

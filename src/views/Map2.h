@@ -65,9 +65,10 @@ void DeleteMyPens();
 // Back to the state at program start: no palette, the default scale.
 void ResetColorScale();
 
-// Drive_Map_X writes its runs straight into the scan lines of a 32-bit
-// picture that its layer paints on plainly (the same pixels as the layer's
-// lines); false: always through the layer (tests compare the two).
+// Drive_Map_X and the contour tracer (IzoLin) write their runs and
+// segments straight into the scan lines of a 32-bit picture that their
+// layer paints on plainly (the same pixels as the layer's lines); false:
+// always through the layer (tests compare the two).
 extern bool DirectRuns;
 
 // Paints rows y1..y2-1 of the strip between the grid rows y1 (values Z_1)

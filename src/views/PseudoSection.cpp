@@ -10,6 +10,7 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/NumberFormat.h"
+#include "platform/VectorState.h"
 #include "views/SectionOptions.h"
 
 tPseudoSection::tPseudoSection() : ProfSect(newProf()), ProfS_Raw(newProf()) {}
@@ -201,7 +202,9 @@ void tPseudoSection::MinMax()
     if (Vari.Status <= 2)
         return;
 
-    // 3. Statistics over the filled grid.
+    // 3. Statistics over the filled grid (a logarithm per cell: begun with
+    // the vector registers' upper halves cleared, see VectorState.h).
+    ClearUpperVectorState();
     double n = 0, S = 0, Q = 0;
     for (int i = 1; i <= nv; ++i)
         for (int j = 1; j <= na; ++j) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "datamodel/NumberFormat.h"
+#include "platform/VectorState.h"
 #include "views/IsoLines.h"
 #include "views/SectionOptions.h"
 #include "views/map_gl05_draw.h"
@@ -155,6 +156,9 @@ int tPseudoSection::GetPointCoords(int j, int p, int q, const tProf &Prof)
 
 int tPseudoSection::GetPointCoordsGL(int j, int p, int q, const tProf &Prof)
 {
+    // Between strips OpenGL has drawn, which leaves the vector registers'
+    // upper halves in use: the logarithms below begin with them cleared.
+    ClearUpperVectorState();
     int n = 0;
     for (int i = p; i <= q && n < nCoordMax; ++i) {
         ++n;
@@ -202,28 +206,32 @@ void tPseudoSection::Out_Map_X(int nn1, int n, int nAB, const tProf &Prof, const
     // The bottom row of the map is painted too.
     x_ab[nAB] = x_ab[nAB] + 1;
 
-    // Each picket's pixel column once, each cell's value (as drawn) once:
-    // the rows of the strip's two levels, indexed by picket.
+    // Each picket's pixel column once, and each cell's value as drawn once
+    // for the bands and the contours: row j of the grid (level j), indexed
+    // by picket. The logarithms are taken in one pass with the vector
+    // registers' upper halves cleared (the picture's fill above has left
+    // them in use, which would make every call into the C library's
+    // logarithm slow), before any other painting.
     std::array<int, nCoordMax + 1> cols{};
-    std::array<float, nCoordMax + 1> rowA{}, rowB{};
-    std::array<bool, nCoordMax + 2> hasA{}, hasB{};
-    float *upper = rowA.data(), *lower = rowB.data();
-    bool *upperHas = hasA.data(), *lowerHas = hasB.data();
     for (int i = nn1; i <= n; ++i)
         cols[static_cast<std::size_t>(i)] = GetXcoord(Pksect[i]);
-    auto loadRow = [&](float *row, bool *has, int j) {
-        for (int i = nn1; i <= n; ++i) {
+    const std::size_t stride = static_cast<std::size_t>(std::max(n, 0)) + 1;
+    std::vector<float> drawn(stride * static_cast<std::size_t>(nAB + 1));
+    std::vector<char> valued(drawn.size());
+    ClearUpperVectorState();
+    for (int i = nn1; i <= n; ++i)
+        for (int j = 1; j <= nAB; ++j) {
             const float v = Prof(i, j);
-            has[i] = v > MinValue;
-            row[i] = drawnValue(v, KeyLogR);
+            const std::size_t at = static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(i);
+            valued[at] = v > MinValue;
+            drawn[at] = drawnValue(v, KeyLogR);
         }
-    };
     auto strips = [&](auto &&drawStrip) {
-        loadRow(lower, lowerHas, 1);
         for (int j = 2; j <= nAB; ++j) {
-            std::swap(upper, lower);
-            std::swap(upperHas, lowerHas);
-            loadRow(lower, lowerHas, j);
+            const float *upper = drawn.data() + static_cast<std::size_t>(j - 1) * stride;
+            const float *lower = upper + stride;
+            const char *upperHas = valued.data() + static_cast<std::size_t>(j - 1) * stride;
+            const char *lowerHas = upperHas + stride;
             // Runs of at least two pickets valued on both levels.
             int i = nn1;
             while (i <= n) {

@@ -1,6 +1,7 @@
 #include "views/myGraph.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
@@ -286,6 +287,18 @@ void tGraphImulation::SetWriteMode(int mode)
     if (Canvas)
         Canvas->setCompositionMode(mode == XORPut ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
+}
+
+QImage *tGraphImulation::PlainImage() const
+{
+    if (!Canvas || !Canvas->isActive() || !Canvas->device() || Canvas->device()->devType() != QInternal::Image)
+        return nullptr;
+    auto *img = static_cast<QImage *>(Canvas->device());
+    const bool plain = (img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32) &&
+                       !Canvas->hasClipping() && Canvas->worldTransform().isIdentity() &&
+                       Canvas->compositionMode() == QPainter::CompositionMode_SourceOver && Canvas->opacity() >= 1 &&
+                       img->devicePixelRatio() == 1;
+    return plain ? img : nullptr;
 }
 
 int tGraphImulation::GetMaxX() const { return Owner ? Owner->width() - 1 : -1; }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -108,6 +109,13 @@ public:
     void MyPolygon(const QPoint *pts, int n);
     // Current pen position in layer coordinates.
     QPoint PenPos() const { return QPoint(pen_.x() - ViewPort.x1, pen_.y() - ViewPort.y1); }
+
+    // The 32-bit picture (RGB32 or ARGB32) the layer paints on plainly: no
+    // clipping, no transformation, plain composition, full opacity, one
+    // device pixel per pixel. The pixel loops of the colour map and the
+    // contours write such a picture's scan lines themselves, the same
+    // pixels an opaque fill would give. Null for any other surface.
+    QImage *PlainImage() const;
 
     // Text metrics in the painter's current font.
     int TextWidth(const QString &s) const;

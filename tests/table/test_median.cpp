@@ -407,3 +407,99 @@ TEST(IPSmoothing, ALargeSectionGivesEveryCellItsOwnWindow)
         }
     EXPECT_EQ(wrong, 0);
 }
+
+namespace {
+
+// A section of nP pickets x nL levels: values with two decimals in
+// -50..50, about one cell in seven empty.
+tProf randomSection(long nP, long nL, unsigned seed)
+{
+    tProf src(nP, nL, 0.0f);
+    for (long p = 1; p <= nP; ++p)
+        for (long s = 1; s <= nL; ++s) {
+            seed = seed * 1103515245u + 12345u;
+            src(p, s) = (seed >> 16) % 7 == 0 ? EmptyCell
+                                               : static_cast<float>(static_cast<int>((seed >> 4) % 10001) - 5000) / 100;
+        }
+    return src;
+}
+
+// The filled cells of the window of cell (j, i), as the smoothing gathers them.
+std::vector<float> windowCells(const tProf &src, long j, long i, long X, long Y, bool cross)
+{
+    std::vector<float> cells;
+    for (long p = std::max(j - X / 2, 1L); p <= std::min(j - X / 2 + X - 1, src.rows()); ++p)
+        for (long q = std::max(i - Y / 2, 1L); q <= std::min(i - Y / 2 + Y - 1, src.cols()); ++q)
+            if ((!cross || p == j || q == i) && !isEmptyCell(src(p, q)))
+                cells.push_back(src(p, q));
+    return cells;
+}
+
+} // namespace
+
+TEST(IPSmoothing, EveryWindowShapeGivesEachCellTheMedianOrMeanOfItsWindow)
+{
+    // Each cell against the median (by sorting) or the mean (summed exactly)
+    // of its own window, in the middle of the section and at its edges.
+    struct Case { long X, Y; bool byMedian, cross; };
+    const Case cases[] = {
+        {5, 1, true, false},  {5, 1, false, false}, {15, 9, false, false}, {15, 9, false, true},
+        {4, 6, false, true},  {5, 3, false, false}, {1, 9, false, false},  {7, 1, true, false},
+        {5, 3, true, true},
+    };
+    const tProf src = randomSection(90, 70, 777);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << " x " << c.Y << (c.byMedian ? " median" : " mean")
+                                        << (c.cross ? " cross" : ""));
+        const Smoothed r = smooth(src, c.X, c.Y, c.byMedian, c.cross);
+        for (long j = 1; j <= src.rows(); ++j)
+            for (long i = 1; i <= src.cols(); ++i) {
+                if (isEmptyCell(src(j, i))) {
+                    ASSERT_EQ(r.smoothed(j, i), untouched) << j << "," << i;
+                    continue;
+                }
+                const std::vector<float> cells = windowCells(src, j, i, c.X, c.Y, c.cross);
+                float want = 0;
+                if (c.byMedian) {
+                    tWork w{};
+                    load(w, cells);
+                    want = Median(w, static_cast<long>(cells.size()));
+                } else {
+                    double sum = 0;
+                    for (float v : cells)
+                        sum += v;
+                    want = static_cast<float>(sum / static_cast<double>(cells.size()));
+                }
+                ASSERT_FLOAT_EQ(r.smoothed(j, i), want) << j << "," << i;
+                ASSERT_FLOAT_EQ(r.removed(j, i), src(j, i) - r.smoothed(j, i)) << j << "," << i;
+            }
+    }
+}
+
+TEST(IPSmoothing, MeansBesideHugeTinyAndInfiniteValuesStayTheirWindows)
+{
+    // A value 1e30 times the others, one of 1e-30 and an infinite one: the
+    // windows that hold none of them keep the mean of their own cells, far
+    // from those cells and near them alike; a window with the infinite
+    // value has an infinite mean.
+    tProf src = randomSection(80, 20, 4242);
+    src(10, 5) = 3e31f;
+    src(30, 12) = 1e-30f;
+    src(60, 8) = INFINITY;
+    const long X = 5, Y = 3;
+    const Smoothed r = smooth(src, X, Y, false, false);
+    for (long j = 1; j <= src.rows(); ++j)
+        for (long i = 1; i <= src.cols(); ++i) {
+            if (isEmptyCell(src(j, i)))
+                continue;
+            double sum = 0;
+            const std::vector<float> cells = windowCells(src, j, i, X, Y, false);
+            for (float v : cells)
+                sum += v;
+            const double want = sum / static_cast<double>(cells.size());
+            if (std::isinf(want))
+                EXPECT_TRUE(std::isinf(r.smoothed(j, i))) << j << "," << i;
+            else
+                EXPECT_NEAR(r.smoothed(j, i), want, 1e-5 * std::max(1.0, std::fabs(want))) << j << "," << i;
+        }
+}

@@ -575,3 +575,34 @@ TEST(MedianFilterReadings, SmoothedDataTakeTheirFileName)
     for (const auto &[in, out] : cases)
         EXPECT_EQ(SmoothedFileName(in), out) << in;
 }
+
+TEST(MedianFilterSmoothing, ResidualByMedianOfFiveMatchesItsWindowEverywhere)
+{
+    // A section of 60 pickets x 30 levels, some cells without data and some
+    // residual cells empty: every cell with data takes the median (by
+    // sorting) of the valid residual cells of its 5 pickets, at the ends of
+    // the profile too; cells without data keep the target's value.
+    const long nP = 60, nL = 30;
+    tProf data(nP, nL, 0.0f), residual(nP, nL, 0.0f), target(nP, nL, -7.0f);
+    unsigned seed = 99;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (long p = 1; p <= nP; ++p)
+        for (long s = 1; s <= nL; ++s) {
+            data(p, s) = next() % 9 == 0 ? 0.0f : 100.0f;
+            residual(p, s) = next() % 11 == 0 ? EmptyAnomaly : static_cast<float>(next() % 2001) / 10 - 100;
+        }
+    SmoothResidual(data, residual, nP, nL, 5, 1, true, false, target);
+    for (long p = 1; p <= nP; ++p)
+        for (long s = 1; s <= nL; ++s) {
+            if (!(data(p, s) > 0)) {
+                ASSERT_EQ(target(p, s), -7.0f) << p << "," << s;
+                continue;
+            }
+            tWork w{};
+            long nk = 0;
+            for (long q = std::max(p - 2, 1L); q <= std::min(p + 2, nP); ++q)
+                if (data(q, s) > 0 && !isEmptyCell(residual(q, s)))
+                    w[++nk] = residual(q, s);
+            ASSERT_EQ(target(p, s), Median(w, nk)) << p << "," << s;
+        }
+}

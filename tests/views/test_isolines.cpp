@@ -448,3 +448,114 @@ TEST(IsoLines, ContoursOverColourBands)
         EXPECT_TRUE(seen) << "level " << L[k];
     }
 }
+
+TEST(IsoLines, ContoursWrittenIntoTheScanLinesAreTheLayersPixels)
+{
+    // Strips of narrow and wide cells (one sub-cell, and sub-grids of 2 and
+    // 11 nodes), columns and rows on one pixel, corners that are no number,
+    // corners on a level, values either side of zero, levels in order and
+    // out of it, segments partly outside the picture, the layer's origin
+    // moved: traced straight into the picture and through the layer's
+    // lines, pixel for pixel the same, and the pen left at the same place.
+    auto draw = [](bool direct, int variant, QPoint origin, QImage::Format format) {
+        DirectRuns = direct;
+        QImage img(140, 80, format);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        tGraphImulation g;
+        g.InitGraph(&p, &img, clWhite);
+        g.SetOrigin(origin.x(), origin.y());
+        p.setPen(QPen(QColor(20, 40, 200), 0));
+        unsigned seed = 777u + static_cast<unsigned>(variant);
+        auto rnd = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) % 10000) / 10000.f;
+        };
+        std::vector<float> lv;
+        for (int k = 1; k <= 12; ++k)
+            lv.push_back(static_cast<float>(k) * 7 - 40);
+        if (variant == 2)
+            std::swap(lv[2], lv[7]); // not in order
+        const tLevels L = levels(lv);
+        for (int strip = 0; strip < 14; ++strip) {
+            Strip s(static_cast<float>(-12 + strip * 7), 0);
+            s.Y[2] = s.Y[1] + (strip % 5 == 0 ? 0.f : strip % 3 == 0 ? 12.5f : 1.f + std::floor(rnd() * 3));
+            float x = -15;
+            const int n = 3 + strip * 5 % 37;
+            for (int k = 1; k <= n; ++k) {
+                float a = rnd() * 100 - 45, b = rnd() * 100 - 45;
+                if (rnd() < 0.2f)
+                    a = lv[static_cast<std::size_t>(k) % lv.size()]; // on a level
+                if (rnd() < 0.04f)
+                    b = std::nanf("");
+                s.add(x, a, b);
+                const float w = rnd();
+                x += w < 0.15f ? 0.f : w < 0.7f ? 1.5f : w < 0.9f ? 6.f : 24.f;
+            }
+            s.trace(L, g);
+        }
+        const QPoint pen = g.PenPos();
+        p.end();
+        DirectRuns = true;
+        return std::make_pair(img, pen);
+    };
+    int compared = 0;
+    for (int variant : {0, 1, 2})
+        for (const QPoint origin : {QPoint(0, 0), QPoint(30, -9), QPoint(-25, 20)})
+            for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+                const auto viaLines = draw(false, variant, origin, format);
+                const auto direct = draw(true, variant, origin, format);
+                EXPECT_EQ(direct.first, viaLines.first) << variant << " " << origin.x() << "," << origin.y();
+                EXPECT_EQ(direct.second, viaLines.second) << "the pen ends where the lines leave it";
+                // Contours were drawn at all: a good share of the picture is in the pen's colour.
+                int inPen = 0;
+                for (int y = 0; y < direct.first.height(); ++y)
+                    for (int x = 0; x < direct.first.width(); ++x)
+                        inPen += direct.first.pixelColor(x, y) == QColor(20, 40, 200);
+                EXPECT_GT(inPen, 300) << variant;
+                ++compared;
+                if (variant == 0 && origin == QPoint(30, -9) && format == QImage::Format_RGB32)
+                    save(direct.first, "isolines_direct", 3);
+            }
+    EXPECT_EQ(compared, 18);
+}
+
+TEST(IsoLines, ATranslucentPenOrAClippedPainterDrawsThroughTheLayer)
+{
+    // Where the picture's bytes would not be what the layer's fills give (a
+    // pen that is not opaque blends; a clip keeps pixels out), the contour
+    // is drawn through the layer: the same picture with and without direct
+    // writes.
+    auto draw = [](bool direct, bool translucent) {
+        DirectRuns = direct;
+        Canvas c(30, 20);
+        c.img.fill(QColor(200, 200, 200));
+        if (translucent)
+            c.p.setPen(QPen(QColor(0, 0, 255, 100), 0));
+        else
+            c.p.setClipRect(QRect(0, 0, 12, 20));
+        Strip s(0, 19);
+        s.add(0, 0, 0);
+        s.add(28, 28, 28);
+        s.trace(levels({5, 20.5f}), c.g);
+        c.p.end();
+        DirectRuns = true;
+        return c.img;
+    };
+    for (bool translucent : {true, false}) {
+        const QImage viaLines = draw(false, translucent), direct = draw(true, translucent);
+        EXPECT_EQ(direct, viaLines) << translucent;
+        // Level 5 lies on column 5: in black, or blue blended into the grey
+        // (as often as segments cover the pixel).
+        const QColor on5 = direct.pixelColor(5, 10);
+        if (translucent)
+            EXPECT_TRUE(on5.blue() > 230 && on5.red() < 150 && on5.red() == on5.green()) << on5.name().toStdString();
+        else
+            EXPECT_EQ(on5, QColor(Qt::black));
+        // Level 20.5, right of the clip, drawn only without it.
+        int right = 0;
+        for (int x = 13; x < direct.width(); ++x)
+            right += direct.pixelColor(x, 10) != QColor(200, 200, 200);
+        EXPECT_EQ(right, translucent ? 1 : 0) << translucent;
+    }
+}

@@ -216,3 +216,20 @@ TEST(LevelPickers, RoundHalfEven)
     EXPECT_EQ(RoundHalfEven(-1.5), -2);
     EXPECT_EQ(RoundHalfEven(2.6), 3);
 }
+
+TEST(LevelPickers, RoundHalfEvenAtTheEndsOfItsRange)
+{
+    // Values that are no number give 0; values beyond +-4e18, infinities
+    // among them, give those bounds; large whole numbers stay as they are.
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::infinity()), 4000000000000000000L);
+    EXPECT_EQ(RoundHalfEven(-std::numeric_limits<double>::infinity()), -4000000000000000000L);
+    EXPECT_EQ(RoundHalfEven(1e300), 4000000000000000000L);
+    EXPECT_EQ(RoundHalfEven(-5e18), -4000000000000000000L);
+    EXPECT_EQ(RoundHalfEven(3.5e18), 3500000000000000000L);
+    EXPECT_EQ(RoundHalfEven(-1e12 - 0.5), -1000000000000L);
+    EXPECT_EQ(RoundHalfEven(4503599627370495.5), 4503599627370496L); // 2^52 - 0.5: to the even neighbour
+    EXPECT_EQ(RoundHalfEven(-0.0), 0);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+}
