@@ -59,7 +59,8 @@ public:
 
     // ------------------------------------------------ header and state
     // Header refresh of the active subset. It shows the "Modified" mark as
-    // it stands: only a write or a load clears it.
+    // it stands: only a sequence write or a load that replaces the readings
+    // (open, re-open, the designer's sequence) clears it; an append keeps it.
     void FormShow(QObject *Sender = nullptr) override;
     void RealChange(int tag);              // "Area" (1), "Line" (2), "Shift (m)" (3) edited
     void AuthorTChange();

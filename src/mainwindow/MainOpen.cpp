@@ -284,10 +284,14 @@ void TMain::RunLoad(const tLoadRequest &request, QObject *Sender)
     };
     view.derive = [&] {
         tVariState &v = Vari;
-        // A new data set: no pick, the colour range factors back to 1. Data
-        // refreshed as they stand (another sender than the main window: a
-        // command's refresh, the table window's change) stay modified.
-        const bool stillModified = Sender && Sender != this && views().Modified();
+        // A new data set: no pick, the colour range factors back to 1. Only
+        // a load that replaces the readings (an open, a re-open, the
+        // designer's sequence) clears "Modified": readings refreshed as they
+        // stand, changed by the table window or added to by an append are
+        // still the changed ones.
+        const bool replaced =
+            mode == tLoadMode::Open || mode == tLoadMode::Reopen || mode == tLoadMode::NewSequence;
+        const bool stillModified = !replaced && views().Modified();
         views().resetForNewData();
         views().setModified(stillModified);
         FormShow(Sender);

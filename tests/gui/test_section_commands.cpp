@@ -752,6 +752,22 @@ TEST_F(SectionCommandsTest, ModifiedHoldsAfterAFilterReplacementUntilALoad)
     EXPECT_EQ(mark->text(), "Modified");
     EXPECT_TRUE(views().Modified());
 
+    // An append adds readings after them, and one that takes nothing leaves
+    // the data as they were: the smoothed readings stay, still not written.
+    const float smoothed = Vari.Data[n].Rho_A;
+    append(write("junk.txt", "no readings here\r\n"), iDataProsys);
+    ASSERT_FALSE(sp.shown.empty());   // the file is refused
+    sp.clear();
+    ASSERT_EQ(Vari.nFiles, 2);
+    EXPECT_EQ(Vari.Data[n].Rho_A, smoothed);
+    EXPECT_EQ(mark->text(), "Modified");
+    append(prosys("north.txt", false, 30), iDataProsys);
+    ASSERT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.nFiles, 3);
+    EXPECT_EQ(Vari.Data[n].Rho_A, smoothed);
+    EXPECT_EQ(mark->text(), "Modified");
+    EXPECT_TRUE(views().Modified());
+
     // A load replaces them.
     open(prosys("east.txt", true), iDataProsys);
     ASSERT_TRUE(sp.shown.empty()) << sp.last();
