@@ -5,8 +5,13 @@
 // put it in the target's place. On any failure the target is untouched,
 // the temporary file is removed, and the error names the file, says what
 // failed and says that the existing file was kept. Every writer of the
-// program goes through here (textfile::writeAll, BinaryWriter::save, the
-// workbook, the settings file).
+// program goes through here (textfile::writeAll, TextWriter::save,
+// BinaryWriter::save, the workbook, the settings file, the animation
+// frames); writers of several files put them in place together
+// (FileSet), and the Syscal writer keeps the file it replaces as its
+// backup (Pending::placeWithBackup). An old file that must stay readable
+// until the new one is in place keeps a second name meanwhile: a hard
+// link, or a copy where the file system has none (a FAT memory stick).
 
 #include <cstddef>
 #include <string>
