@@ -133,12 +133,11 @@ void restoreDefaultSettingsSection(const std::string &name)
 
 std::vector<tSettingsSection> settingsSections() { return registry(); }
 
-void readSettingsSections(const std::string &path)
+void readSettingsSections(const IniFile &ini)
 {
     for (const tSettingsSection &s : settingsSections()) {
         if (!s.read)
             continue;
-        IniFile ini(path);
         try {
             s.read(ini);
         } catch (const std::exception &) {
@@ -147,13 +146,18 @@ void readSettingsSections(const std::string &path)
     }
 }
 
+void readSettingsSections(const std::string &path) { readSettingsSections(IniFile(path)); }
+
+void saveSettingsSections(IniFile &ini)
+{
+    for (const tSettingsSection &s : settingsSections())
+        if (s.save)
+            s.save(ini);
+}
+
 void saveSettingsSections(const std::string &path)
 {
-    for (const tSettingsSection &s : settingsSections()) {
-        if (!s.save)
-            continue;
-        IniFile ini(path);
-        s.save(ini);
-        ini.save(path);
-    }
+    IniFile ini(path);
+    saveSettingsSections(ini);
+    ini.save(path);
 }

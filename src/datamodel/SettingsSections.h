@@ -2,7 +2,9 @@
 // The sections of the settings file that belong to windows other than the
 // main window, in the file's order. Start-up reads them after the main
 // window's own sections and the close writes them after those, walking this
-// list; each opens the settings file by itself.
+// list. The file is read once and written once: every section reads from
+// and writes into the same IniFile, so that the close replaces the file in
+// one safe write (all of it new or, when that fails, all of it as it was).
 //
 // A window registers its read and save functions under its section's name
 // when it is created (replacing the default entry of that name) and puts
@@ -31,9 +33,12 @@ void restoreDefaultSettingsSection(const std::string &name);
 // The sections, in the file's order.
 std::vector<tSettingsSection> settingsSections();
 
-// Each section reads from the file at path (a missing file gives defaults);
-// a section that fails keeps its start values.
+// Each section reads from the settings (a missing file gives defaults); a
+// section that fails keeps its start values.
+void readSettingsSections(const IniFile &ini);
 void readSettingsSections(const std::string &path);
-// Each section in turn opens the file, writes itself and saves it. Throws
-// IoError when the file cannot be written.
+// Each section in turn writes itself into the settings.
+void saveSettingsSections(IniFile &ini);
+// The file at path read, every section written into it, and saved once.
+// Throws IoError (safewrite::WriteError) when the file cannot be written.
 void saveSettingsSections(const std::string &path);

@@ -404,6 +404,8 @@ void TMain::MakeReopenMenu(const QString &Filename)
 {
     const QString folder = folderOf(Filename);
     HistoryList.removeAll(folder);
+    // An entry that is no folder (any more) is not offered.
+    HistoryList.removeIf([](const QString &f) { return !f.isEmpty() && !QFileInfo(f).isDir(); });
     while (HistoryList.size() >= kHistoryMax)
         HistoryList.removeLast();
     HistoryList.prepend(folder);

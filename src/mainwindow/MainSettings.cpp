@@ -3,7 +3,9 @@
 // The main window owns the sections "Version", "OpenDialog", "IP", "Ro",
 // "Options", "Geosoft", "HistoryList", "Res2dInv" and "MultiNode"; the
 // other windows' sections follow in the file's order (the list of
-// datamodel/SettingsSections.h), each opening the file by itself.
+// datamodel/SettingsSections.h). The file is read once, and written once,
+// whole, through the safe write: a close that cannot write it leaves every
+// byte of the old file and says so.
 
 #include <QAction>
 #include <QFile>
@@ -154,14 +156,14 @@ void TMain::ReadIniFile()
 
     Vari.GSline = s.gsLine;
 
-    // An entry that is no folder (any more) is not offered.
     HistoryList.clear();
     for (const std::string &h : s.history) {
         const QString f = pathText(h);
-        if (!HistoryList.contains(f) && QFileInfo(f).isDir())
+        if (!HistoryList.contains(f))
             HistoryList.append(f);
     }
-    // An empty head entry lets the menus offer every stored folder.
+    // An empty head entry lets the menus offer every stored folder (an
+    // entry that is no folder is dropped there).
     MakeReopenMenu(QString());
     if (!HistoryList.isEmpty() && HistoryList.first().isEmpty())
         HistoryList.removeFirst();
@@ -183,7 +185,7 @@ void TMain::ReadIniFile()
     SetSegmLengthItem(SegmLengthIndex);   // "Off": multinodes off (0)
 
     // The other windows' sections, in the file's order.
-    readSettingsSections(pathBytes(path));
+    readSettingsSections(ini);
 
     // Start-up clears a read-only attribute, so this run can write the file.
     QFileInfo info(path);
@@ -233,8 +235,8 @@ void TMain::SaveIniFile()
     ini.writeInteger("MultiNode", "Index", SegmLengthIndex);
     keepOtherSections(p, ini);
     try {
+        saveSettingsSections(ini);
         ini.save(p);
-        saveSettingsSections(p);
     } catch (const safewrite::WriteError &e) {
         // Said once; the close goes on all the same.
         prompter().message("The settings could not be saved: the file " + fileNameText(p) + " cannot be written (" +

@@ -66,6 +66,82 @@ std::string resolvedTarget(const std::string &target)
     return target;
 }
 
+// Writes every byte to fd, counting them against the injected full disk:
+// 0, or the errno of the write that failed.
+int writeBytes(int fd, std::string_view bytes)
+{
+    const char *p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        std::size_t n = left;
+        bool full = false;
+        if (fault() && fault()->bytesLeft >= 0) {
+            const auto room = static_cast<std::size_t>(fault()->bytesLeft);
+            if (n > room) {
+                n = room;
+                full = true;
+            }
+        }
+        ssize_t w = n > 0 ? ::write(fd, p, n) : 0;
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return errno;
+        if (fault() && fault()->bytesLeft >= 0)
+            fault()->bytesLeft -= w;
+        if (full && static_cast<std::size_t>(w) == n)
+            return ENOSPC;
+        p += w;
+        left -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+// A copy of the file `from` under the new name `to` (made here, never
+// replacing a file), flushed to the disk: 0, or the errno of the step that
+// failed (the copy removed).
+int copyFile(const std::string &from, const std::string &to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st{};
+    if (::fstat(in, &st) != 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(in, buf, sizeof buf);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            err = errno;
+            break;
+        }
+        if (r == 0)
+            break;
+        if ((err = writeBytes(out, std::string_view(buf, static_cast<std::size_t>(r)))) != 0)
+            break;
+    }
+    if (err == 0 && ::fdatasync(out) != 0 && errno != EINVAL && errno != EROFS)
+        err = errno;
+    if (::close(out) != 0 && err == 0 && errno != EINTR)
+        err = errno;
+    ::close(in);
+    if (err != 0)
+        ::unlink(to.c_str());
+    return err;
+}
+
 } // namespace
 
 int renameFile(const std::string &from, const std::string &to)
@@ -178,30 +254,8 @@ void Pending::fail(const std::string &reason)
 
 void Pending::write(std::string_view bytes)
 {
-    const char *p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        std::size_t n = left;
-        bool full = false;
-        if (fault() && fault()->bytesLeft >= 0) {
-            const auto room = static_cast<std::size_t>(fault()->bytesLeft);
-            if (n > room) {
-                n = room;
-                full = true;
-            }
-        }
-        ssize_t w = n > 0 ? ::write(fd_, p, n) : 0;
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0)
-            fail(reasonText(errno));
-        if (fault() && fault()->bytesLeft >= 0)
-            fault()->bytesLeft -= w;
-        if (full && static_cast<std::size_t>(w) == n)
-            fail(reasonText(ENOSPC));
-        p += w;
-        left -= static_cast<std::size_t>(w);
-    }
+    if (const int err = writeBytes(fd_, bytes); err != 0)
+        fail(reasonText(err));
     if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         fail(reasonText(errno) + " (flushing it to the disk)");
     const int fd = fd_;
@@ -244,6 +298,54 @@ void Pending::place()
     temp_.clear();
 }
 
+std::string Pending::keepExisting(const std::string &why)
+{
+    int err = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string k = temporaryName(target_);
+        if (fault() && fault()->linkError != 0)
+            err = fault()->linkError;
+        else if (::link(target_.c_str(), k.c_str()) == 0)
+            return k;
+        else
+            err = errno;
+        if (err == EEXIST)
+            continue;
+        // No link on this file system (or none allowed): a copy.
+        err = copyFile(target_, k);
+        if (err == 0)
+            return k;
+        if (err != EEXIST)
+            break;
+    }
+    fail(why + " (" + reasonText(err) + ")");
+}
+
+void Pending::placeWithBackup(const std::string &backup)
+{
+    if (!existed_) {
+        place();
+        return;
+    }
+    const std::string made = "its backup \"" + fileNameText(backup) + "\" could not be made";
+    // The old file keeps a second name while the new one takes its place;
+    // only then does that name become the backup.
+    const std::string kept = keepExisting(made);
+    try {
+        place();
+    } catch (const WriteError &) {
+        ::unlink(kept.c_str());
+        throw;
+    }
+    if (renameFile(kept, backup) == 0)
+        return;
+    const std::string reason = made + " (" + reasonText(errno) + ")";
+    if (::rename(kept.c_str(), target_.c_str()) == 0)   // the old file back in its place
+        throw WriteError(shown_, reason, true);
+    throw IoError("The file " + quoted(shown_) + " was written, but " + reason + "; the old file is kept as " +
+                  quoted(kept) + ".");
+}
+
 void replaceFile(const std::string &target, std::string_view bytes)
 {
     Pending p(target, bytes);
@@ -263,20 +365,24 @@ void FileSet::commit()
     for (std::size_t i = 0; i < files_.size(); ++i)
         pending[i].write(files_[i].bytes);
 
-    // Each old file is kept under a second name (a hard link) until every
-    // new one is in place, so that a rename that fails can put them back.
+    // Each old file keeps a second name until every new one is in place, so
+    // that a rename that fails can put them back; an old file that cannot
+    // get one stops the set before anything is renamed.
     std::vector<std::string> keep(pending.size());
     auto dropKeeps = [&] {
         for (const std::string &k : keep)
             if (!k.empty())
                 ::unlink(k.c_str());
     };
+    try {
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            if (pending[i].targetExisted())
+                keep[i] = pending[i].keepExisting("it could not be kept aside while the new files are put in place");
+    } catch (const WriteError &) {
+        dropKeeps();
+        throw;
+    }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (pending[i].targetExisted()) {
-            const std::string k = temporaryName(pending[i].target());
-            if (::link(pending[i].target().c_str(), k.c_str()) == 0)
-                keep[i] = k;
-        }
         try {
             pending[i].place();
         } catch (const WriteError &) {
@@ -284,8 +390,8 @@ void FileSet::commit()
                 if (!keep[j].empty()) {
                     if (::rename(keep[j].c_str(), pending[j].target().c_str()) == 0)
                         keep[j].clear();
-                } else if (!pending[j].targetExisted()) {
-                    ::unlink(pending[j].target().c_str());
+                } else {
+                    ::unlink(pending[j].target().c_str());   // a file the set added
                 }
             }
             dropKeeps();

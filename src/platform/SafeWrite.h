@@ -5,8 +5,13 @@
 // put it in the target's place. On any failure the target is untouched,
 // the temporary file is removed, and the error names the file, says what
 // failed and says that the existing file was kept. Every writer of the
-// program goes through here (textfile::writeAll, BinaryWriter::save, the
-// workbook, the settings file).
+// program goes through here (textfile::writeAll, TextWriter::save,
+// BinaryWriter::save, the workbook, the settings file, the animation
+// frames); writers of several files put them in place together
+// (FileSet), and the Syscal writer keeps the file it replaces as its
+// backup (Pending::placeWithBackup). An old file that must stay readable
+// until the new one is in place keeps a second name meanwhile: a hard
+// link, or a copy where the file system has none (a FAT memory stick).
 
 #include <cstddef>
 #include <string>
@@ -56,6 +61,17 @@ public:
     void writtenElsewhere();
     // Renames the temporary file over the target. Throws WriteError.
     void place();
+    // place(), keeping the file it replaces as `backup` (an old backup of
+    // that name replaced): the backup is made only once the new file is in
+    // place. A failure in any step leaves the target and the old backup as
+    // they were and throws WriteError; a target that was not there just
+    // gets the new file.
+    void placeWithBackup(const std::string &backup);
+    // A second name beside the target for the file there now, which stays
+    // when the target is replaced: a hard link, or a copy flushed to the
+    // disk where the file system has no links. Throws WriteError saying
+    // `why` could not be done (this Pending's temporary file removed).
+    std::string keepExisting(const std::string &why);
 
     const std::string &target() const { return target_; }
     const std::string &temporary() const { return temp_; }
@@ -81,9 +97,10 @@ int renameFile(const std::string &from, const std::string &to);
 void replaceFile(const std::string &target, std::string_view bytes);
 
 // Files written as a set: every file goes to its temporary file first, and
-// only when all of them are written are they renamed into place. A failure
-// in either step leaves every old file as it was (a rename that fails puts
-// back the files already renamed) and removes the temporary files.
+// only when all of them are written, and every old file has a second name
+// (Pending::keepExisting), are they renamed into place. A failure in any
+// step leaves every old file as it was (a rename that fails puts back the
+// files already renamed) and removes the temporary files.
 class FileSet
 {
 public:
@@ -100,14 +117,16 @@ private:
 // For tests: makes the writes fail as a full disk does once `bytesLeft`
 // more bytes are written, or a folder refuse new files with the errno
 // `createError` (EACCES: a folder that cannot be written), or the n-th
-// rename of a file into its place (1 the first) fail with EIO. Where a test
-// can make the real condition (a small tmpfs, permissions) it does so; this
-// stands in where it cannot. One at a time; the destructor ends it.
+// rename through renameFile (1 the first) fail with EIO, or every hard
+// link fail with `linkError` (EPERM: a file system without links). Where a
+// test can make the real condition (a small tmpfs, permissions) it does
+// so; this stands in where it cannot. One at a time; the destructor ends it.
 struct InjectedFault
 {
     long long bytesLeft = -1;   // negative: no limit
     int createError = 0;
     int renameFailsAt = 0;
+    int linkError = 0;
 };
 class InjectFault
 {

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -178,39 +176,21 @@ tSeqWriteResult SaveSBClick(tSeqSender sender, bool deferShift)
     }
 
     // The new file is written completely beside the old one first; only
-    // then does the old file become the backup and the new one take its
-    // place. A failure on the way leaves the file and its backup as they
-    // were and throws safewrite::WriteError, which says so.
+    // once it is in place does the old file become the backup (an old
+    // backup replaced in the same step). A failure on the way leaves the
+    // file and its backup as they were and throws safewrite::WriteError,
+    // which says so.
     {
         safewrite::Pending file(name);   // a folder of that name is refused here
         const std::string backup = file.targetExisted() ? BackupName(name) : std::string();
         file.write(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-        bool backedUp = false;
-        if (file.targetExisted()) {
-            // The rename replaces an old backup file in one step, so a
-            // rename that fails leaves it too; a folder of the backup's
-            // name is never removed: no backup then.
-            struct stat st{};
-            bool canRename = true;
-            if (::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                prompter().message("It is impossibe to create backup file", Prompter::Error);
-                canRename = false;
-            }
-            if (canRename) {
-                if (safewrite::renameFile(file.target(), backup) != 0)
-                    throw safewrite::WriteError(name,
-                                                "its backup \"" + fileNameText(backup) + "\" could not be made (" +
-                                                    safewrite::reasonText(errno) + ")",
-                                                true);
-                backedUp = true;
-            }
-        }
-        try {
+        // A folder of the backup's name is never removed: no backup then.
+        struct stat st{};
+        if (file.targetExisted() && ::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            prompter().message("It is impossibe to create backup file", Prompter::Error);
             file.place();
-        } catch (const safewrite::WriteError &) {
-            if (backedUp)
-                (void)::rename(backup.c_str(), file.target().c_str());   // the old file back in its place
-            throw;
+        } else {
+            file.placeWithBackup(backup);
         }
     }
     header.done = true;

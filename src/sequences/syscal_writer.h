@@ -3,6 +3,15 @@
 // save dialog, or a Syscal data file back under its own name, each time
 // keeping the previous file as a backup (".seq" -> ".~eq", ".001" ->
 // ".~01").
+//
+// The new file is written whole beside the old one first
+// (safewrite::Pending); only once it has replaced the old file does the
+// old file take the backup's name, replacing an old backup in that one
+// rename. A save that fails at any step leaves the file and its old backup
+// byte for byte as they were and says so, also a second failed save after
+// a first one; a target that is a folder is refused naming it; a backup
+// name that is a folder is never touched ("It is impossibe to create
+// backup file", the file replaced without a backup).
 
 #include <string>
 

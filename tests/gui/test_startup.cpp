@@ -358,16 +358,20 @@ TEST_F(StartupTest, TwoSequencesOpenedAtOnceMarkRepeatsAndStayWritable)
 
 TEST_F(StartupTest, RecentFoldersKeepEightLatestFirstWithoutRepeats)
 {
+    // Folders d1..d9 that are there (an entry that is no folder is not offered).
+    auto d = [&](int i) { return QString::fromStdString((dir_ / ("d" + std::to_string(i))).string()); };
     for (int i = 1; i <= 9; ++i)
-        main_->MakeReopenMenu(QStringLiteral("/d%1/f.seq").arg(i));
+        fs::create_directories(dir_ / ("d" + std::to_string(i)));
+    for (int i = 1; i <= 9; ++i)
+        main_->MakeReopenMenu(d(i) + QStringLiteral("/f.seq"));
     EXPECT_EQ(main_->HistoryList.size(), 8);
-    EXPECT_EQ(main_->HistoryList.first(), QStringLiteral("/d9"));
-    EXPECT_FALSE(main_->HistoryList.contains(QStringLiteral("/d1")));
-    main_->MakeReopenMenu(QStringLiteral("/d5/g.001"));
-    EXPECT_EQ(main_->HistoryList.first(), QStringLiteral("/d5"));
-    EXPECT_EQ(main_->HistoryList.count(QStringLiteral("/d5")), 1);
+    EXPECT_EQ(main_->HistoryList.first(), d(9));
+    EXPECT_FALSE(main_->HistoryList.contains(d(1)));
+    main_->MakeReopenMenu(d(5) + QStringLiteral("/g.001"));
+    EXPECT_EQ(main_->HistoryList.first(), d(5));
+    EXPECT_EQ(main_->HistoryList.count(d(5)), 1);
     EXPECT_EQ(menuCaptions(main_->MRUD).size(), 7);
-    EXPECT_EQ(menuCaptions(main_->MRUDPopup).first(), QStringLiteral("&1 /d9"));
+    EXPECT_EQ(menuCaptions(main_->MRUDPopup).first(), QStringLiteral("&1 ") + d(9));
 
     // A recent folder opens the dialog in that folder.
     QString shownIn;
@@ -376,7 +380,14 @@ TEST_F(StartupTest, RecentFoldersKeepEightLatestFirstWithoutRepeats)
         return false;
     };
     main_->MRUD->actions().at(1)->trigger();
-    EXPECT_EQ(shownIn, QStringLiteral("/d8"));
+    EXPECT_EQ(shownIn, d(8));
+
+    // A folder that has gone since is left out when the menu is built again.
+    fs::remove_all(dir_ / "d8");
+    main_->MakeReopenMenu(d(5) + QStringLiteral("/g.001"));
+    EXPECT_FALSE(main_->HistoryList.contains(d(8)));
+    EXPECT_EQ(menuCaptions(main_->MRUD).size(), 6);
+    EXPECT_EQ(menuCaptions(main_->MRUDPopup).at(1), QStringLiteral("&2 ") + d(7));
 }
 
 } // namespace

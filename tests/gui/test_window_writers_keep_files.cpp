@@ -22,9 +22,11 @@
 
 #include "datamodel/Derive.h"
 #include "datamodel/Grid.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "platform/Prompter.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextFile.h"
 #include "support/synthetic.h"
 #include "support/temp_dir.h"
@@ -63,12 +65,18 @@ protected:
     std::unique_ptr<TMain> main_;
 };
 
+// The same under each case of write_conditions.h.
+class WindowWritersUnder : public WindowWritersKeepFiles, public ::testing::WithParamInterface<tCase>
+{
+};
+
 // A section window given the section of a Wenner line.
 struct tSection
 {
     QWidget host;
     TPseudoForm *form = nullptr;
-    tSection()
+    // `lastPicket`: where the last picket is put (0: where the grid has it).
+    explicit tSection(float lastPicket = 0)
     {
         new QVBoxLayout(&host);
         form = new TPseudoForm(&host);
@@ -81,6 +89,8 @@ struct tSection
         long nAB = 0, nVES = 0;
         const int code = Vari.DataList[1].KeyArray1;
         CreateOrvi_prof(*prof, *raw, code, 0, AB, MN, PK, nAB, nVES, false, false, 0, smResist);
+        if (lastPicket != 0)
+            PK[nVES] = lastPicket;
         form->InitProf(prof, raw, static_cast<int>(nVES), static_cast<int>(nAB), AB, MN, PK, Rok, 1, false, code,
                        false);
     }
@@ -88,8 +98,11 @@ struct tSection
 
 } // namespace
 
-TEST_F(WindowWritersKeepFiles, TheSettingsFileAtTheCloseIsKeptUnderEveryFailure)
+INSTANTIATE_TEST_SUITE_P(Cases, WindowWritersUnder, ::testing::ValuesIn(AllCases), caseName);
+
+TEST_P(WindowWritersUnder, TheSettingsFileAtTheCloseIsKept)
 {
+    WRITECOND_SKIP_IF_UNAVAILABLE(GetParam());
     tWriter w{"settings file", {{"tolvane.ini", "[Version]\r\nnVersion=5\r\n\r\n"}}, "tolvane.ini",
               [&](const Place &p) {
                   Vari.PathToExe = p.folder();
@@ -113,16 +126,55 @@ TEST_F(WindowWritersKeepFiles, TheSettingsFileAtTheCloseIsKeptUnderEveryFailure)
                   return std::string();
               },
               "tolvane.ini", {}};
-    expectWriterKeepsFiles(w, sp);
+    expectWriterKeepsFiles(w, sp, GetParam());
 }
 
-TEST_F(WindowWritersKeepFiles, ALevelFileAndSectionDataAreKeptUnderEveryFailure)
+// The main window's sections and every other window's go into the file in
+// one write: a disk with room for the main window's part but not the whole
+// leaves the old file, not a file with the main window's part new.
+TEST_F(WindowWritersKeepFiles, TheSettingsFileIsWrittenWholeOrNotAtAll)
 {
+    const auto dir = uniqueTempDir("tolvane_ini_");
+    std::filesystem::create_directories(dir);
+    const std::string ini = (dir / "tolvane.ini").string();
+    const std::string old = "[Version]\r\nnVersion=5\r\n\r\n[Median]\r\nTypeWindow1d=0\r\nWindow1d=21\r\n\r\n";
+    Vari.PathToExe = dir.string();
+    main_->SaveIniFile();
+    const std::string whole = textfile::readAll(ini);
+    ASSERT_NE(whole.find("[Median]"), std::string::npos);
+    ASSERT_NE(whole.find("[SectionOptions]"), std::string::npos);
+    textfile::writeAll(ini, old);
+    {
+        safewrite::InjectFault full({.bytesLeft = static_cast<long long>(whole.size()) - 1});
+        main_->SaveIniFile();
+    }
+    EXPECT_EQ(textfile::readAll(ini), old);
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"The settings could not be saved: the file " + ini +
+                                                   " cannot be written (the disk is full). The existing file was "
+                                                   "kept."});
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"tolvane.ini"}) << "no temporary file is left";
+
+    // With room, the whole file: the main window's part, then the others'.
+    sp.clear();
+    main_->SaveIniFile();
+    EXPECT_TRUE(sp.texts().empty());
+    const std::string now = textfile::readAll(ini);
+    EXPECT_EQ(now, whole);
+    EXPECT_LT(now.find("[Version]"), now.find("[Median]"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_P(WindowWritersUnder, ALevelFileAndSectionDataAreKept)
+{
+    WRITECOND_SKIP_IF_UNAVAILABLE(GetParam());
     ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 5, 4), 3.5f));
     FillAltiText();
     TSectionOptionDlg dlg;
     tSection section;
-    const tWriter writers[] = {
+    const std::vector<tWriter> writers = {
         {"level file", {{"r.lvl", Old}}, "r.lvl",
          [&](const Place &p) {
              sp.files.push_back(p.file("r.lvl"));
@@ -136,8 +188,7 @@ TEST_F(WindowWritersKeepFiles, ALevelFileAndSectionDataAreKeptUnderEveryFailure)
          },
          {}, "s.dat", {}},
     };
-    for (const tWriter &w : writers)
-        expectWriterKeepsFiles(w, sp);
+    expectWritersKeepFiles(writers, sp, GetParam());
 }
 
 TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFinite)
@@ -162,6 +213,26 @@ TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFin
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(lower.find("inf"), std::string::npos) << text.substr(0, 300);
     EXPECT_GT(textfile::splitLines(text).size(), 1u);
+}
+
+// A picket beyond the last electrode takes the last segment's altitudes
+// extended; where that leaves the number range, "Save data" refuses
+// before it asks for a file, and nothing is written.
+TEST_F(WindowWritersKeepFiles, SectionDataWithAnAltitudeBeyondTheRangeAreNotSaved)
+{
+    ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 5, 4), 3.5f));
+    FillAltiText();
+    std::string pasted;
+    for (long i = 1; i <= Vari.nEl_all; ++i)
+        pasted += "0 " + std::string(i % 2 ? "3.4e38" : "-3.4e38") + "\n";
+    ASSERT_EQ(PasteAltitudes(pasted), Vari.nEl_all);
+    const float beyond = Vari.El_All[Vari.nEl_all] + 100;
+    ASSERT_FALSE(std::isfinite(*GetAlti(beyond)));
+    tSection section(beyond);
+    section.form->Savedata1Click();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"The altitude at picket " + RealToStrFig(beyond, 2) +
+                                                   " is beyond the number range: the data were not saved."});
+    EXPECT_TRUE(sp.choosers.empty()) << "no file is asked for";
 }
 
 TEST_F(WindowWritersKeepFiles, RecentFoldersThatAreNoFoldersAreNotOffered)

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "platform/BinaryIO.h"
@@ -34,11 +35,19 @@ protected:
     PrompterScope scope{&sp};
 };
 
+// The same under each case of write_conditions.h.
+class SafeWriteUnder : public SafeWriteTest, public ::testing::WithParamInterface<tCase>
+{
+};
+
 } // namespace
 
-TEST_F(SafeWriteTest, EveryPlatformWriterLeavesTheOldFileUnderEveryFailure)
+INSTANTIATE_TEST_SUITE_P(Cases, SafeWriteUnder, ::testing::ValuesIn(AllCases), caseName);
+
+TEST_P(SafeWriteUnder, EveryPlatformWriterLeavesTheOldFile)
 {
-    const tWriter writers[] = {
+    WRITECOND_SKIP_IF_UNAVAILABLE(GetParam());
+    const std::vector<tWriter> writers = {
         {"text file", {{"a.txt", OldText}}, "a.txt",
          [](const Place &p) { textfile::writeAll(p.file("a.txt"), NewText); }, {}, "a.txt", {}},
         {"text lines", {{"a.txt", OldText}}, "a.txt",
@@ -58,12 +67,12 @@ TEST_F(SafeWriteTest, EveryPlatformWriterLeavesTheOldFileUnderEveryFailure)
          },
          {}, "t.ini", {}},
     };
-    for (const tWriter &w : writers)
-        expectWriterKeepsFiles(w, sp);
+    expectWritersKeepFiles(writers, sp, GetParam());
 }
 
-TEST_F(SafeWriteTest, TheWorkbookLeavesTheOldFileUnderEveryFailure)
+TEST_P(SafeWriteUnder, TheWorkbookLeavesTheOldFile)
 {
+    WRITECOND_SKIP_IF_UNAVAILABLE(GetParam());
     Spreadsheet book;
     tSheetTable t(200, 20);
     for (int r = 1; r <= 200; ++r)
@@ -83,7 +92,7 @@ TEST_F(SafeWriteTest, TheWorkbookLeavesTheOldFileUnderEveryFailure)
                   }
               },
               "r.xlsx", {}};
-    expectWriterKeepsFiles(w, sp);
+    expectWriterKeepsFiles(w, sp, GetParam());
 }
 
 TEST_F(SafeWriteTest, AGoodWriteReplacesTheFileKeepingItsPermissionsAndLinks)
@@ -115,10 +124,17 @@ TEST_F(SafeWriteTest, AGoodWriteReplacesTheFileKeepingItsPermissionsAndLinks)
 
 TEST_F(SafeWriteTest, ANewFileThatCannotBeWrittenSaysWhatFailedAndLeavesNothing)
 {
-    Place p(tCondition::FullDisk);
-    const std::string told = toldText([&] { p.run([&] { textfile::writeAll(p.file("new.txt"), NewText); }); }, sp);
-    EXPECT_EQ(told, "Cannot write file \"" + p.file("new.txt") + "\": the disk is full.") << p.how();
-    EXPECT_TRUE(p.contents().empty()) << p.how();
+    for (tWay way : {tWay::Real, tWay::Injected}) {
+        Place p(tCondition::FullDisk, way);
+        if (const std::string why = p.unavailable(); !why.empty()) {
+            std::cout << "[ NOTE     ] full disk for real: " << why << "\n";
+            continue;
+        }
+        const std::string told =
+            toldText([&] { p.run([&] { textfile::writeAll(p.file("new.txt"), NewText); }); }, sp);
+        EXPECT_EQ(told, "Cannot write file \"" + p.file("new.txt") + "\": the disk is full.") << p.how();
+        EXPECT_TRUE(p.contents().empty()) << p.how();
+    }
 }
 
 TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
@@ -165,5 +181,67 @@ TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
     set.add(f("s.bar"), "new bar");
     set.commit();
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"s.bar", "new bar"}, {"s.dat", "new dat"}}));
+    std::filesystem::remove_all(dir);
+}
+
+// Where the file system has no hard links (a FAT memory stick), the old
+// files of a set are kept as copies while the new ones go in place: a
+// rename that fails still puts every old file back, and a copy the disk has
+// no room for stops the set before anything is renamed.
+TEST_F(SafeWriteTest, ASetWithoutHardLinksIsStillWholeOrNothing)
+{
+    const auto dir = uniqueTempDir("safewrite_nolinks_");
+    std::filesystem::create_directories(dir);
+    auto f = [&](const char *n) { return (dir / n).string(); };
+    auto listing = [&] {
+        std::map<std::string, std::string> m;
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            m[e.path().filename().string()] = textfile::readAll(e.path().string());
+        return m;
+    };
+    const std::map<std::string, std::string> old = {{"s.bar", "old bar"}, {"s.dat", "old dat"}};
+    struct Case
+    {
+        const char *what;
+        safewrite::InjectedFault fault;
+        std::string told;   // "": the set is put in place
+    };
+    const std::string kept = " The existing file was kept.";
+    const Case cases[] = {
+        {"the second rename fails", {.renameFailsAt = 2, .linkError = EPERM},
+         "Cannot write file \"" + f("s.bar") + "\": it could not be put in place (an input/output error)." + kept},
+        {"no room for the copy of the first old file", {.bytesLeft = 3 * 7 + 3, .linkError = EPERM},
+         "Cannot write file \"" + f("s.dat") +
+             "\": it could not be kept aside while the new files are put in place (the disk is full)." + kept},
+        {"no room for the copy of the second old file", {.bytesLeft = 4 * 7 + 3, .linkError = EPERM},
+         "Cannot write file \"" + f("s.bar") +
+             "\": it could not be kept aside while the new files are put in place (the disk is full)." + kept},
+        {"nothing fails", {.linkError = EPERM}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        textfile::writeAll(f("s.dat"), "old dat");
+        textfile::writeAll(f("s.bar"), "old bar");
+        std::filesystem::remove(f("s.dpr"));
+        safewrite::FileSet set;
+        set.add(f("s.dat"), "new dat");
+        set.add(f("s.bar"), "new bar");
+        set.add(f("s.dpr"), "new dpr");
+        std::string told;
+        {
+            safewrite::InjectFault in(c.fault);
+            try {
+                set.commit();
+            } catch (const safewrite::WriteError &e) {
+                told = e.what();
+            }
+        }
+        EXPECT_EQ(told, c.told);
+        if (c.told.empty())
+            EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                     {"s.bar", "new bar"}, {"s.dat", "new dat"}, {"s.dpr", "new dpr"}}));
+        else
+            EXPECT_EQ(listing(), old);
+    }
     std::filesystem::remove_all(dir);
 }

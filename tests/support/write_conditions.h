@@ -2,16 +2,18 @@
 // The four conditions under which a writer must leave the user's files as
 // they were: a full disk, a read-only folder, a folder that cannot be
 // written holding a file that can, and a target name that is a folder.
-// Each is made for real where this machine allows it: a 64 KiB tmpfs for
-// the full disk (mounting needs root's CAP_SYS_ADMIN), permission bits for
-// the folders (root ignores them, so for root the test thread drops
-// CAP_DAC_OVERRIDE while the writer runs). Where that cannot be done the
-// platform's injected failure stands in, and how() says which was used
-// (TOLVANE_INJECTED_WRITE_FAULTS=1 in the environment asks for the injected
-// failures everywhere, so that both ways can be run on one machine).
 //
-// expectWriterKeepsFiles runs one writer under every condition and checks
-// that every file in the folder keeps its bytes, that no other file (a
+// Every condition but the last is run two ways, each a test case of its
+// own (tCase): for real, where this machine allows it (a 64 KiB tmpfs for
+// the full disk, which needs root's CAP_SYS_ADMIN; permission bits for the
+// folders, which root passes, so for root the test thread drops
+// CAP_DAC_OVERRIDE while the writer runs), and through the platform's
+// injected failure (safewrite::InjectFault), which runs everywhere. A real
+// case this machine cannot make is skipped with GTEST_SKIP and the reason
+// (skipIfUnavailable); its injected twin still runs.
+//
+// expectWriterKeepsFiles runs one writer under one case and checks that
+// every file in the folder keeps its bytes, that no other file (a
 // temporary one) is left, and the message the user gets.
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,8 +48,20 @@ namespace writecond {
 namespace fs = std::filesystem;
 
 enum class tCondition { FullDisk, ReadOnlyFolder, UnwritableFolder, TargetIsFolder };
-inline constexpr tCondition AllConditions[] = {tCondition::FullDisk, tCondition::ReadOnlyFolder,
-                                               tCondition::UnwritableFolder, tCondition::TargetIsFolder};
+enum class tWay { Real, Injected };
+
+// One case: a condition made one way.
+struct tCase
+{
+    tCondition condition;
+    tWay way;
+};
+inline constexpr tCase AllCases[] = {
+    {tCondition::FullDisk, tWay::Real},          {tCondition::FullDisk, tWay::Injected},
+    {tCondition::ReadOnlyFolder, tWay::Real},    {tCondition::ReadOnlyFolder, tWay::Injected},
+    {tCondition::UnwritableFolder, tWay::Real},  {tCondition::UnwritableFolder, tWay::Injected},
+    {tCondition::TargetIsFolder, tWay::Real},
+};
 
 inline const char *conditionName(tCondition c)
 {
@@ -57,6 +72,26 @@ inline const char *conditionName(tCondition c)
     case tCondition::TargetIsFolder: return "target is a folder";
     }
     return "";
+}
+
+// How a case reads in the test's output.
+inline void PrintTo(const tCase &c, std::ostream *os)
+{
+    *os << conditionName(c.condition) << (c.way == tWay::Real ? ", for real" : ", injected");
+}
+
+// The name of a case in the test's name: RealFullDisk, InjectedFullDisk, ...
+inline std::string caseName(const ::testing::TestParamInfo<tCase> &info)
+{
+    const tCase c = info.param;
+    std::string n = c.way == tWay::Real ? "Real" : "Injected";
+    switch (c.condition) {
+    case tCondition::FullDisk: return n + "FullDisk";
+    case tCondition::ReadOnlyFolder: return n + "ReadOnlyFolder";
+    case tCondition::UnwritableFolder: return n + "UnwritableFolder";
+    case tCondition::TargetIsFolder: return "TargetIsFolder";
+    }
+    return n;
 }
 
 // The test thread without the capabilities that let root pass permission
@@ -107,11 +142,14 @@ inline std::string fileBytes(const fs::path &p)
 class Place
 {
 public:
-    explicit Place(tCondition c) : cond_(c), dir_(uniqueTempDir("tolvane_writes_"))
+    Place(tCondition c, tWay way) : cond_(c), way_(way), dir_(uniqueTempDir("tolvane_writes_"))
     {
         fs::create_directories(dir_);
-        if (c == tCondition::FullDisk && !injectedOnly())
+        if (c == tCondition::FullDisk && way == tWay::Real) {
             mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+            if (!mounted_)
+                mountError_ = errno;
+        }
     }
     ~Place()
     {
@@ -157,12 +195,44 @@ public:
         return m;
     }
 
+    // Why the case cannot be made on this machine, or "".
+    std::string unavailable()
+    {
+        if (way_ != tWay::Real)
+            return {};
+        switch (cond_) {
+        case tCondition::FullDisk:
+            if (mounted_)
+                return {};
+            return std::string("no 64 KiB tmpfs can be mounted here (") + std::strerror(mountError_) +
+                   "; mounting needs root's CAP_SYS_ADMIN): the injected full disk stands in";
+        case tCondition::ReadOnlyFolder:
+        case tCondition::UnwritableFolder: {
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            WithoutPermissionOverride lowered;
+            const bool hold = permissionsHold();
+            fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+            if (hold)
+                return {};
+            return "this process writes into a folder without write permission (root that cannot drop "
+                   "CAP_DAC_OVERRIDE): the injected refusal of the folder stands in";
+        }
+        case tCondition::TargetIsFolder: return {};
+        }
+        return {};
+    }
+
     // Runs the writer with the condition in force.
     void run(const std::function<void()> &write)
     {
         switch (cond_) {
         case tCondition::FullDisk:
-            if (mounted_) {
+            if (way_ == tWay::Real) {
+                if (!mounted_) {   // never fill the disk the tests run on
+                    ADD_FAILURE() << "no tmpfs is mounted: " << unavailable();
+                    return;
+                }
                 fill();
                 how_ = "real tmpfs (64 KiB, filled)";
                 write();
@@ -175,11 +245,11 @@ public:
             }
             return;
         case tCondition::ReadOnlyFolder:
-        case tCondition::UnwritableFolder: {
-            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-            WithoutPermissionOverride lowered;
-            if (!injectedOnly() && permissionsHold()) {
+        case tCondition::UnwritableFolder:
+            if (way_ == tWay::Real) {
+                fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                WithoutPermissionOverride lowered;
                 how_ = "real permissions";
                 write();
             } else {
@@ -190,7 +260,6 @@ public:
                 write();
             }
             return;
-        }
         case tCondition::TargetIsFolder:
             how_ = "real folder";
             write();
@@ -202,15 +271,11 @@ public:
 private:
     static constexpr const char *FillerName = "filler.bin";
 
-    static bool injectedOnly()
-    {
-        const char *v = std::getenv("TOLVANE_INJECTED_WRITE_FAULTS");
-        return v && *v && std::string(v) != "0";
-    }
-
     // Fills the tmpfs to its last byte.
     void fill()
     {
+        if (!mounted_)
+            return;
         const int fd = ::open((dir_ / FillerName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return;
@@ -235,8 +300,10 @@ private:
     }
 
     tCondition cond_;
+    tWay way_;
     fs::path dir_;
     bool mounted_ = false;
+    int mountError_ = 0;
     std::string how_;
 };
 
@@ -286,22 +353,41 @@ inline std::string toldText(const std::function<void()> &f, ScriptedPrompter &sp
     return sp.last();
 }
 
-inline void expectWriterKeepsFiles(const tWriter &w, ScriptedPrompter &sp)
+// Skips the test, saying why, when this machine cannot make the case for
+// real (its injected twin runs all the same).
+#define WRITECOND_SKIP_IF_UNAVAILABLE(kase)                                                                   \
+    do {                                                                                                     \
+        ::writecond::Place probe_((kase).condition, (kase).way);                                              \
+        if (const std::string why_ = probe_.unavailable(); !why_.empty())                                     \
+            GTEST_SKIP() << ::writecond::conditionName((kase).condition) << " for real: " << why_;           \
+    } while (0)
+
+inline void expectWriterKeepsFiles(const tWriter &w, ScriptedPrompter &sp, tCase k)
 {
-    for (tCondition c : AllConditions) {
-        SCOPED_TRACE(w.name + ", " + conditionName(c));
-        if (w.prepare)
-            w.prepare();
-        Place p(c);
-        p.putOld(w.oldFiles, w.folderTarget);
-        const auto before = p.contents();
-        const std::string told = toldText([&] { p.run([&] { w.write(p); }); }, sp);
-        EXPECT_EQ(p.contents(), before) << "how: " << p.how();
-        const std::string target = c == tCondition::TargetIsFolder ? w.folderTarget : w.firstTarget;
-        const std::string want = w.message ? w.message(c, p) : standardMessage(c, p, target);
-        EXPECT_EQ(told, want) << "how: " << p.how();
-        ::testing::Test::RecordProperty(w.name + " / " + conditionName(c), p.how());
+    const tCondition c = k.condition;
+    SCOPED_TRACE(w.name + ", " + conditionName(c) + (k.way == tWay::Real ? "" : " (injected)"));
+    if (w.prepare)
+        w.prepare();
+    Place p(c, k.way);
+    if (const std::string why = p.unavailable(); !why.empty()) {
+        ADD_FAILURE() << "the case cannot be made here (" << why << "); skip it first";
+        return;
     }
+    p.putOld(w.oldFiles, w.folderTarget);
+    const auto before = p.contents();
+    const std::string told = toldText([&] { p.run([&] { w.write(p); }); }, sp);
+    EXPECT_EQ(p.contents(), before) << "how: " << p.how();
+    const std::string target = c == tCondition::TargetIsFolder ? w.folderTarget : w.firstTarget;
+    const std::string want = w.message ? w.message(c, p) : standardMessage(c, p, target);
+    EXPECT_EQ(told, want) << "how: " << p.how();
+    ::testing::Test::RecordProperty(w.name + " / " + conditionName(c), p.how());
+}
+
+// Every writer of a table under one case.
+inline void expectWritersKeepFiles(const std::vector<tWriter> &writers, ScriptedPrompter &sp, tCase k)
+{
+    for (const tWriter &w : writers)
+        expectWriterKeepsFiles(w, sp, k);
 }
 
 } // namespace writecond
