@@ -1172,8 +1172,10 @@ TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
 {
     // From 4 to 101 colours (the most the options' count and a colour file
     // give), with ranges as "Edit levels" and a level file give them, over
-    // resistivity, chargeability and signed sections: the map is painted
-    // with its black contour lines and nothing stops it.
+    // resistivity sections of either level choice ("Standard" and
+    // "Min-max"), chargeability and signed sections: the map is painted with
+    // its black contour lines and nothing stops it. With 101 colours the
+    // "Min-max" levels fill the level table to its last element.
     SectControls.ShowContours = true;
     const std::string file = LevelFileText(0.5f, 2e5f);
     const std::optional<tLevelFileRange> fromFile = ParseLevelFile(file);
@@ -1183,38 +1185,58 @@ TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
         double lo, hi;
         bool log;
     };
-    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {-80, 80, false}, {0, 1e-6, false}};
+    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {1e-30, 1e30, true},
+                            {-80, 80, false}, {0, 1e-6, false}};
+    int filled = 0;
     for (int colours : {4, 11, 51, 101})
         for (tSectType kind : {Rok, Ip, Dif})
-            for (const Range &r : ranges) {
-                SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", " << r.lo << ".." << r.hi);
-                SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
-                nFillMax_ = colours;
-                Section s;
-                s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [kind](int i, int j) {
-                    const float v = std::pow(10.f, 0.4f * (i + j));
-                    return kind == Dif ? (i % 2 ? v : -v) : v;
-                });
-                s.fSecType = kind;
-                s.KeyLogR = kind == Rok;
-                s.KeyIP = kind == Ip;
-                s.MinX = 0;
-                s.MaxX = 60;
-                s.MaxY = 1;
-                s.MinY = 16;
-                if (!s.ApplyLevels(r.lo, r.hi, r.log))
-                    continue;
-                QImage img = grey(500, 300);
-                ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
-                EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
-                int black = 0;
-                for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
-                    for (int x = s.Area.Left; x < s.Area.Right; ++x)
-                        black += px(img, x, y) == clBlack;
-                if (s.nl_rok >= 2 && r.hi - r.lo > 1e-3) {
-                    EXPECT_GT(black, 0);
+            for (int contur : {0, 1})
+                for (const Range &r : ranges) {
+                    if (kind != Rok && contur == 1)
+                        continue; // the choice of levels is that of resistivity sections
+                    SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", levels " << contur
+                                                    << ", " << r.lo << ".." << r.hi);
+                    SectControls.ConturGroup = contur;
+                    SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
+                    nFillMax_ = colours;
+                    Section s;
+                    float lowest = INFINITY, highest = -INFINITY;
+                    s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [&](int i, int j) {
+                        const float v = std::pow(10.f, 0.4f * (i + j));
+                        const float z = kind == Dif ? (i % 2 ? v : -v) : v;
+                        lowest = std::min(lowest, z);
+                        highest = std::max(highest, z);
+                        return z;
+                    });
+                    s.fSecType = kind;
+                    s.KeyLogR = kind == Rok;
+                    s.KeyIP = kind == Ip;
+                    s.MinX = 0;
+                    s.MaxX = 60;
+                    s.MaxY = 1;
+                    s.MinY = 16;
+                    if (!s.ApplyLevels(r.lo, r.hi, r.log))
+                        continue;
+                    QImage img = grey(500, 300);
+                    ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
+                    EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
+                    if (kind == Rok && contur == 1 && colours == 101 && r.log) {
+                        EXPECT_EQ(s.nl_rok, 100);
+                        EXPECT_EQ(s.LevRo[101], LevelAbove);
+                        ++filled;
+                    }
+                    int black = 0;
+                    for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
+                        for (int x = s.Area.Left; x < s.Area.Right; ++x)
+                            black += px(img, x, y) == clBlack;
+                    // Lines wherever a level lies within the values.
+                    bool crossed = false;
+                    for (int k = 1; k <= s.nl_rok + s.nLevelsShift; ++k)
+                        crossed |= s.LevRo[k] > lowest && s.LevRo[k] < highest;
+                    EXPECT_EQ(black > 0, crossed) << black;
                 }
-            }
+    EXPECT_EQ(filled, 3);
+    SectControls.ConturGroup = 0;
 }
 
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)
