@@ -1168,6 +1168,57 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
     SectControls.AB_2 = "R, m";
 }
 
+TEST_F(PseudoDraw, TheLegendCaptionStaysWholeOnThePicture)
+{
+    // Titles on: the legend's caption stands over the bars. One that would
+    // run off the picture (as "Amp1, [mV/V]" of a fitted section may) moves
+    // left towards the frame; one too wide for that stands without its
+    // unit. Right of the frame, above the bars, the picture holds the whole
+    // caption or its name, never a part cut off, in each of the fonts.
+    SectGlobals.KeyTitle = true;
+    // Names of every length up to "Amplitude", so that some just fit beside
+    // the bars, some only moved left, and a few not at all.
+    std::vector<std::string> captions = {"mV/V", "T2, [ms]", "Rho_a, [OHm m]", "Amp1, [mV/V per ampere]"};
+    for (std::size_t n = 1; n <= 9; ++n)
+        captions.push_back(std::string("Amplitude").substr(0, n) + ", [mV/V]");
+    std::set<std::string> seen;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int size : {11, 12, 14})
+            for (const std::string &caption : captions) {
+                SCOPED_TRACE(testing::Message() << family << " " << size << ": " << caption);
+                Section s;
+                paintedSection(s);
+                s.Font = QFont(QString::fromLatin1(family));
+                s.Font.setPixelSize(size);
+                s.QuantityCaption = QString::fromStdString(caption);
+                QImage img = grey(400, 300);
+                s.Paint(img, "a.dat", "");
+                ASSERT_TRUE(s.KeyShowLegend);
+                const int edge = img.width(), lastX = s.dLastx + s.Area.Right;
+                const QString whole = s.QuantityCaption, name = whole.left(whole.indexOf(QLatin1Char(',')));
+                // A text's ink and width drawn alone.
+                auto alone = [&](const QString &t, int &w) {
+                    Canvas c(img.width(), img.height(), s.Font);
+                    w = c.g.TextWidthExt(t);
+                    c.g.SetTextJustify(LeftText, TopText);
+                    c.g.OutTextXYext(2, 0, t);
+                    return inkPixels(c.done(), 0, 0, img.width() - 1, img.height() - 1);
+                };
+                int wWhole = 0, wName = 0;
+                const int inkWhole = alone(whole, wWhole), inkName = alone(name, wName);
+                const int drawn = inkPixels(img, s.Area.Right + 2, 0, edge - 1, s.Area.Top - 1);
+                ASSERT_GT(drawn, 0);
+                if (s.Area.Right + 3 + wWhole <= edge) {
+                    EXPECT_EQ(drawn, inkWhole);
+                    seen.insert(lastX + 2 + wWhole <= edge ? "over the bars" : "moved left");
+                } else {
+                    EXPECT_EQ(drawn, inkName);
+                    seen.insert("its name");
+                }
+            }
+    EXPECT_EQ(seen, (std::set<std::string>{"over the bars", "moved left", "its name"}));
+}
+
 TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
 {
     // From 4 to 101 colours (the most the options' count and a colour file
