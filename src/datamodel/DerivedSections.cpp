@@ -1,6 +1,7 @@
 #include "datamodel/DerivedSections.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "datamodel/BadReadings.h"
@@ -262,6 +263,9 @@ std::vector<tDerivedSection> ExpSections(int KeyArray, int ItemIndex, int n_st, 
         out.push_back(std::move(s));
     }
     const tProf &raw = *eta.Raw;
+    // Measured cells whose fit gives no value (section, picket, level): they
+    // stay empty after the gap filling too.
+    std::vector<std::array<long, 3>> noFit;
     for (long p = 1; p <= pickets(eta.nVES, raw); ++p)
         for (long s = 1; s <= levels(eta.nAB, raw); ++s) {
             if (isEmptyCell(raw(p, s)))
@@ -276,8 +280,10 @@ std::vector<tDerivedSection> ExpSections(int KeyArray, int ItemIndex, int n_st, 
                 // A decay time is positive, and a component the fit does
                 // not find (amplitude 0: its values do not decay) has none.
                 const bool time = k >= 2;
-                if (!std::isfinite(fit[k]) || std::fabs(fit[k]) >= 1e30 || (time && !(fit[k] > 0 && fit[k - 2] > 0)))
+                if (!std::isfinite(fit[k]) || std::fabs(fit[k]) >= 1e30 || (time && !(fit[k] > 0 && fit[k - 2] > 0))) {
+                    noFit.push_back({k + 1, p, s});
                     continue;
+                }
                 (*out[static_cast<std::size_t>(k) + 1].Prof)(p, s) = static_cast<float>(fit[k]);
             }
         }
@@ -285,5 +291,7 @@ std::vector<tDerivedSection> ExpSections(int KeyArray, int ItemIndex, int n_st, 
         tDerivedSection &s = out[k];
         Fillprof_lin(*s.Prof, *s.Raw, s.AB, s.MN, s.PK, s.nAB, s.nVES);
     }
+    for (const auto &[k, p, l] : noFit)
+        (*out[static_cast<std::size_t>(k)].Prof)(p, l) = EmptyCell;
     return out;
 }

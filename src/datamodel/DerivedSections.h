@@ -99,5 +99,7 @@ long IPtimeRebuildCount(long nWindows);
 // 1..nIPtimes at the centre times IPtimes, late part from window n_st;
 // then linear gap filling. A fit value that is not finite leaves its cell
 // empty, and so does a decay time that is not above 0 or belongs to a
-// component the fit does not find (amplitude 0). Nothing (an empty vector) when the data carry no IP windows.
+// component the fit does not find (amplitude 0); such a cell stays empty in
+// the filled grid too, so the section shows where the fit found nothing.
+// Nothing (an empty vector) when the data carry no IP windows.
 std::vector<tDerivedSection> ExpSections(int KeyArray, int ItemIndex, int n_st, tDataNumb *DataNumb = nullptr);

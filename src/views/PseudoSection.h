@@ -133,6 +133,9 @@ public:
     bool Out_Map_XGL(int nn1, int n, int nAB, const tProf &Prof, const tLevels &Lev);
     // Frame, depth axis, titles, legend and picket axis on the window's layer.
     void Signat_Z(tGraphImulation &Graph, const QString &name, const QString &Zname);
+    // The colour legend right of the plot with its labels, and under titles
+    // its caption u over the bars, kept on the picture: moved left towards
+    // the frame, else without its unit.
     void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
                    bool KeyLin, std::int32_t Color);
     void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);

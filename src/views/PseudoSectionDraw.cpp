@@ -516,7 +516,23 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
     if (SectGlobals.KeyTitle && fSecType != IPtimeSect) {
         Graph.SetTextJustify(LeftText, BottomText);
         Graph.SetTextOpaque(false, Color);
-        Graph.OutTextXYext(LastX + 2, Rect.Top, u);
+        // Over the bars. A caption that would run off the picture moves
+        // left, no further than just right of the plot's frame (of the right
+        // axis and its caption when they are shown), and when it still does
+        // not fit it stands without its unit (the part before the comma).
+        const int edge = Graph.GetMaxX() + 1;
+        const int least = KeyShowRight ? LastX + 2 : Rect.Right + 3;
+        QString text = u;
+        int x0 = LastX + 2;
+        for (;;) {
+            const int w = Graph.TextWidthExt(text);
+            x0 = std::max(least, std::min(LastX + 2, edge - w));
+            const int comma = text.indexOf(QLatin1Char(','));
+            if (x0 + w <= edge || comma <= 0)
+                break;
+            text = text.left(comma);
+        }
+        Graph.OutTextXYext(x0, Rect.Top, text);
     }
 }
 

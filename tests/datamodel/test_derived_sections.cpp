@@ -416,6 +416,36 @@ TEST_F(IPSectionsTest, ExpSectionsShowOnlyTheDecayTimesTheFitFinds)
     EXPECT_NEAR((*s[4].Raw)(2, 1), 400, 1);
 }
 
+// A measured cell whose fit finds no decay time stays empty in the filled
+// section too, between neighbours that have one, while its amplitude (0)
+// and the unmeasured cells between measured ones are filled as before.
+TEST_F(IPSectionsTest, ACellWithoutADecayTimeStaysEmptyAfterTheGapFilling)
+{
+    windows(10);
+    tables({0, 1, 2, 3, 4}, {{1, 1}, {2, 1}});
+    decay(1, 1, 30, 10, 10, 400);
+    // Picket 2: windows that grow late, no slow decay.
+    tData1 &growing = add(2, 1, 100, 1, 2, 30);
+    for (long i = 1; i <= Vari.nIPtimes; ++i)
+        growing.IPtime[i] = static_cast<float>(30 * std::exp(-IPtimes[i] / 15) + 0.05 * IPtimes[i]);
+    decay(3, 1, 30, 10, 10, 300);
+    decay(5, 1, 30, 10, 10, 200); // picket 4 unmeasured
+    for (long p : {1, 3, 5})
+        decay(p, 2, 30, 10, 10, 400);
+    commit();
+    const std::vector<tDerivedSection> s = ExpSections(-1, -1, 5);
+    ASSERT_EQ(s.size(), 5u);
+    const tProf &t2 = *s[4].Prof, &amp2 = *s[2].Prof;
+    EXPECT_TRUE(isEmptyCell((*s[4].Raw)(2, 1)));
+    EXPECT_TRUE(isEmptyCell(t2(2, 1))) << t2(2, 1);
+    EXPECT_EQ(amp2(2, 1), 0.0f);
+    EXPECT_NEAR(t2(1, 1), 400, 20);
+    EXPECT_NEAR(t2(3, 1), 300, 15);
+    // The unmeasured cells between measured ones are filled.
+    EXPECT_NEAR(t2(4, 1), (t2(3, 1) + t2(5, 1)) / 2, 1);
+    EXPECT_NEAR(t2(2, 2), (t2(1, 2) + t2(3, 2)) / 2, 1);
+}
+
 TEST_F(IPSectionsTest, ExpSectionsNeedIPWindows)
 {
     windows(0);

@@ -63,7 +63,9 @@ void savePng(const QImage &img, const std::string &name)
 
 void shot(QWidget *w, const std::string &name)
 {
-    QApplication::processEvents();
+    // Layouts changed by the last command settle over more than one round.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     savePng(w->grab().toImage(), name);
 }
 

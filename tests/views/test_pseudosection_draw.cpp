@@ -1168,12 +1168,65 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
     SectControls.AB_2 = "R, m";
 }
 
+TEST_F(PseudoDraw, TheLegendCaptionStaysWholeOnThePicture)
+{
+    // Titles on: the legend's caption stands over the bars. One that would
+    // run off the picture (as "Amp1, [mV/V]" of a fitted section may) moves
+    // left towards the frame; one too wide for that stands without its
+    // unit. Right of the frame, above the bars, the picture holds the whole
+    // caption or its name, never a part cut off, in each of the fonts.
+    SectGlobals.KeyTitle = true;
+    // Names of every length up to "Amplitude", so that some just fit beside
+    // the bars, some only moved left, and a few not at all.
+    std::vector<std::string> captions = {"mV/V", "T2, [ms]", "Rho_a, [OHm m]", "Amp1, [mV/V per ampere]"};
+    for (std::size_t n = 1; n <= 9; ++n)
+        captions.push_back(std::string("Amplitude").substr(0, n) + ", [mV/V]");
+    std::set<std::string> seen;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int size : {11, 12, 14})
+            for (const std::string &caption : captions) {
+                SCOPED_TRACE(testing::Message() << family << " " << size << ": " << caption);
+                Section s;
+                paintedSection(s);
+                s.Font = QFont(QString::fromLatin1(family));
+                s.Font.setPixelSize(size);
+                s.QuantityCaption = QString::fromStdString(caption);
+                QImage img = grey(400, 300);
+                s.Paint(img, "a.dat", "");
+                ASSERT_TRUE(s.KeyShowLegend);
+                const int edge = img.width(), lastX = s.dLastx + s.Area.Right;
+                const QString whole = s.QuantityCaption, name = whole.left(whole.indexOf(QLatin1Char(',')));
+                // A text's ink and width drawn alone.
+                auto alone = [&](const QString &t, int &w) {
+                    Canvas c(img.width(), img.height(), s.Font);
+                    w = c.g.TextWidthExt(t);
+                    c.g.SetTextJustify(LeftText, TopText);
+                    c.g.OutTextXYext(2, 0, t);
+                    return inkPixels(c.done(), 0, 0, img.width() - 1, img.height() - 1);
+                };
+                int wWhole = 0, wName = 0;
+                const int inkWhole = alone(whole, wWhole), inkName = alone(name, wName);
+                const int drawn = inkPixels(img, s.Area.Right + 2, 0, edge - 1, s.Area.Top - 1);
+                ASSERT_GT(drawn, 0);
+                if (s.Area.Right + 3 + wWhole <= edge) {
+                    EXPECT_EQ(drawn, inkWhole);
+                    seen.insert(lastX + 2 + wWhole <= edge ? "over the bars" : "moved left");
+                } else {
+                    EXPECT_EQ(drawn, inkName);
+                    seen.insert("its name");
+                }
+            }
+    EXPECT_EQ(seen, (std::set<std::string>{"over the bars", "moved left", "its name"}));
+}
+
 TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
 {
     // From 4 to 101 colours (the most the options' count and a colour file
     // give), with ranges as "Edit levels" and a level file give them, over
-    // resistivity, chargeability and signed sections: the map is painted
-    // with its black contour lines and nothing stops it.
+    // resistivity sections of either level choice ("Standard" and
+    // "Min-max"), chargeability and signed sections: the map is painted with
+    // its black contour lines and nothing stops it. With 101 colours the
+    // "Min-max" levels fill the level table to its last element.
     SectControls.ShowContours = true;
     const std::string file = LevelFileText(0.5f, 2e5f);
     const std::optional<tLevelFileRange> fromFile = ParseLevelFile(file);
@@ -1183,38 +1236,58 @@ TEST_F(PseudoDraw, ContoursDrawWithEveryCountOfLevelsTheOptionsGive)
         double lo, hi;
         bool log;
     };
-    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {-80, 80, false}, {0, 1e-6, false}};
+    const Range ranges[] = {{fromFile->Min, fromFile->max, true}, {1, 1e6, true}, {1e-30, 1e30, true},
+                            {-80, 80, false}, {0, 1e-6, false}};
+    int filled = 0;
     for (int colours : {4, 11, 51, 101})
         for (tSectType kind : {Rok, Ip, Dif})
-            for (const Range &r : ranges) {
-                SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", " << r.lo << ".." << r.hi);
-                SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
-                nFillMax_ = colours;
-                Section s;
-                s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [kind](int i, int j) {
-                    const float v = std::pow(10.f, 0.4f * (i + j));
-                    return kind == Dif ? (i % 2 ? v : -v) : v;
-                });
-                s.fSecType = kind;
-                s.KeyLogR = kind == Rok;
-                s.KeyIP = kind == Ip;
-                s.MinX = 0;
-                s.MaxX = 60;
-                s.MaxY = 1;
-                s.MinY = 16;
-                if (!s.ApplyLevels(r.lo, r.hi, r.log))
-                    continue;
-                QImage img = grey(500, 300);
-                ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
-                EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
-                int black = 0;
-                for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
-                    for (int x = s.Area.Left; x < s.Area.Right; ++x)
-                        black += px(img, x, y) == clBlack;
-                if (s.nl_rok >= 2 && r.hi - r.lo > 1e-3) {
-                    EXPECT_GT(black, 0);
+            for (int contur : {0, 1})
+                for (const Range &r : ranges) {
+                    if (kind != Rok && contur == 1)
+                        continue; // the choice of levels is that of resistivity sections
+                    SCOPED_TRACE(testing::Message() << colours << " colours, kind " << kind << ", levels " << contur
+                                                    << ", " << r.lo << ".." << r.hi);
+                    SectControls.ConturGroup = contur;
+                    SetNewColor(RGBcolor(0, 0, 255), RGBcolor(255, 0, 0), RGBcolor(0, 255, 0), colours, Pal);
+                    nFillMax_ = colours;
+                    Section s;
+                    float lowest = INFINITY, highest = -INFINITY;
+                    s.build({0, 10, 20, 30, 40, 50, 60}, {1, 2, 4, 8, 16}, [&](int i, int j) {
+                        const float v = std::pow(10.f, 0.4f * (i + j));
+                        const float z = kind == Dif ? (i % 2 ? v : -v) : v;
+                        lowest = std::min(lowest, z);
+                        highest = std::max(highest, z);
+                        return z;
+                    });
+                    s.fSecType = kind;
+                    s.KeyLogR = kind == Rok;
+                    s.KeyIP = kind == Ip;
+                    s.MinX = 0;
+                    s.MaxX = 60;
+                    s.MaxY = 1;
+                    s.MinY = 16;
+                    if (!s.ApplyLevels(r.lo, r.hi, r.log))
+                        continue;
+                    QImage img = grey(500, 300);
+                    ASSERT_NO_THROW(s.Paint(img, "a.dat", ""));
+                    EXPECT_LE(s.nl_rok + s.nLevelsShift, colours - 1);
+                    if (kind == Rok && contur == 1 && colours == 101 && r.log) {
+                        EXPECT_EQ(s.nl_rok, 100);
+                        EXPECT_EQ(s.LevRo[101], LevelAbove);
+                        ++filled;
+                    }
+                    int black = 0;
+                    for (int y = s.Area.Top; y < s.Area.Bottom; ++y)
+                        for (int x = s.Area.Left; x < s.Area.Right; ++x)
+                            black += px(img, x, y) == clBlack;
+                    // Lines wherever a level lies within the values.
+                    bool crossed = false;
+                    for (int k = 1; k <= s.nl_rok + s.nLevelsShift; ++k)
+                        crossed |= s.LevRo[k] > lowest && s.LevRo[k] < highest;
+                    EXPECT_EQ(black > 0, crossed) << black;
                 }
-            }
+    EXPECT_EQ(filled, 3);
+    SectControls.ConturGroup = 0;
 }
 
 TEST_F(PseudoDraw, PaintRebuildsOnlyWhenAsked)

@@ -248,3 +248,54 @@ TEST_F(PseudoGL, TheVerticalAxisUnderTopographyIsCaptionedAsAnElevation)
         EXPECT_GT(drawn, 0);
     }
 }
+
+TEST_F(PseudoGL, ElevationLabelsReadTheValuesOfTheirTicks)
+{
+    // Ground from 495 to 515 m, the section down to 491 m: in a window
+    // whose height gives elevation ticks every 7.5 or 2.5 m the labels read
+    // the ticks' own values (497.5, 505, 512.5, not 498 or 513).
+    SectControls.ShowContours = false;
+    TopoSection s(true);
+    for (int i = 1; i <= 5; ++i)
+        s.AltiSect[i] += 485;
+    s.MinR = 0;
+    s.MaxR = 50;
+    s.KeyIP = true;
+    QImage img;
+    double step = 0;
+    for (int h = 80; h <= 400 && step == 0; h += 4) {
+        s.MaxY = 515;
+        s.MinY = 491;
+        s.KeyInit = true;
+        img = QImage(360, h, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        s.Paint(img, "topo.dat", "");
+        ASSERT_TRUE(s.KeyUseTopo);
+        const double d = s.Lev_Y[2] - s.Lev_Y[1];
+        if (s.nl_Y >= 3 && (d == 7.5 || d == 2.5))
+            step = d;
+    }
+    ASSERT_GT(step, 0);
+    save(img, "pseudo_topo_elevation_labels", 2);
+    // The labels as the values' own texts, drawn alone where the window
+    // draws them: right-aligned left of the depth ticks.
+    QImage ref(img.size(), QImage::Format_RGB32);
+    ref.fill(Qt::white);
+    QPainter rp(&ref);
+    rp.setFont(s.Font);
+    tGraphImulation g;
+    g.InitGraph(&rp, &ref, clWhite);
+    g.SetColor(clBlack);
+    g.SetTextJustify(RightText, CenterText);
+    int fractional = 0;
+    for (int i = 1; i <= s.nl_Y; ++i) {
+        const double v = s.Lev_Y[i];
+        fractional += v != std::floor(v);
+        g.OutTextXY(s.Area.Left - (s.th / 2 + 1), s.Getycoord(s.Lev_Y[i]), QString::number(v, 'g', 6));
+    }
+    rp.end();
+    EXPECT_GE(fractional, 1);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x <= s.Area.Left - s.th / 2 - 2; ++x)
+            ASSERT_EQ(px(img, x, y), px(ref, x, y)) << x << "," << y << " step " << step;
+}
