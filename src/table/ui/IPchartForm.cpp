@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -341,11 +342,23 @@ QWidget *programWindow(const char *name)
 
 } // namespace
 
+void TIPchartForm::followSmallSections()
+{
+    QWidget *s = programWindow("SmallSectXform");
+    if (!s || s == smallSections_)
+        return;
+    if (smallSections_)
+        smallSections_->removeEventFilter(this);
+    smallSections_ = s;
+    s->installEventFilter(this);
+}
+
 void TIPchartForm::placeWindow()
 {
     // A hidden chart takes no room from the view (a load refreshes it too).
     QWidget *ArrayView = programWindow("SectForm");
     QWidget *SmallSections = programWindow("SmallSectXform");
+    followSmallSections();
     if (!ArrayView || !isVisible())
         return;
     // By the frames: the view's title and frame height plus 25.
@@ -749,6 +762,19 @@ void TIPchartForm::ChartMouseUp()
 
 bool TIPchartForm::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == smallSections_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous() &&
+        isVisible()) {
+        // Shown, the small sections window would cover the chart beside the
+        // view; hidden, it gives the view its width back, under the chart
+        // that stood over it. Once it has placed itself or the view, the
+        // chart stands over it, or beside the view again.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            guarded([this] { placeWindow(); });
+            raise();
+        });
+    }
     if (o == ChartView->viewport()) {
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
