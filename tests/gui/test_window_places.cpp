@@ -148,6 +148,24 @@ void checkPlaces()
     QApplication::processEvents();
     EXPECT_EQ(view->frameGeometry().right(), area.right());
 
+    // "IP time sections" shown over the chart beside the view and hidden
+    // again: the chart beside the view, the view not under it.
+    auto ipSections = std::make_unique<TSmallSectX_IPform>(main);
+    chart->show();
+    QApplication::processEvents();
+    ipSections->show();
+    QApplication::processEvents();
+    ipSections->hide();
+    QApplication::processEvents();
+    const QRect b2 = chart->frameGeometry(), v5 = view->frameGeometry();
+    EXPECT_FALSE(b2.intersects(v5)) << rect(b2).toStdString() << " view " << rect(v5).toStdString();
+    EXPECT_EQ(b2.right(), area.right()) << rect(b2).toStdString();
+    EXPECT_EQ(v5.right(), b2.left() - 1) << rect(v5).toStdString() << " chart " << rect(b2).toStdString();
+    chart->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(view->frameGeometry().right(), area.right());
+    ipSections.reset();
+
     chart.reset();
     sections.reset();
 }

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
@@ -344,13 +345,17 @@ QWidget *programWindow(const char *name)
 
 void TIPchartForm::followSmallSections()
 {
-    QWidget *s = programWindow("SmallSectXform");
-    if (!s || s == smallSections_)
-        return;
-    if (smallSections_)
-        smallSections_->removeEventFilter(this);
-    smallSections_ = s;
-    s->installEventFilter(this);
+    const std::pair<QPointer<QWidget> *, const char *> followed[] = {{&smallSections_, "SmallSectXform"},
+                                                                     {&ipSections_, "SmallSectX_IPform"}};
+    for (const auto &[held, name] : followed) {
+        QWidget *w = programWindow(name);
+        if (!w || w == *held)
+            continue;
+        if (*held)
+            (*held)->removeEventFilter(this);
+        *held = w;
+        w->installEventFilter(this);
+    }
 }
 
 void TIPchartForm::placeWindow()
@@ -762,12 +767,13 @@ void TIPchartForm::ChartMouseUp()
 
 bool TIPchartForm::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == smallSections_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous() &&
-        isVisible()) {
+    const bool cameOrWent = (o == smallSections_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) ||
+                            (o == ipSections_ && e->type() == QEvent::Hide);
+    if (cameOrWent && !e->spontaneous() && isVisible()) {
         // Shown, the small sections window would cover the chart beside the
-        // view; hidden, it gives the view its width back, under the chart
-        // that stood over it. Once it has placed itself or the view, the
-        // chart stands over it, or beside the view again.
+        // view; hidden, it or the IP time sections give the view its width
+        // back, under the chart. Once the window has placed itself or the
+        // view, the chart stands over it, or beside the view again.
         QTimer::singleShot(0, this, [this] {
             if (!isVisible())
                 return;

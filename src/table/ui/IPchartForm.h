@@ -135,9 +135,10 @@ private:
     void updateLabels();
     void exposeFit();
     void placeWindow();
-    // Follows the small sections window's coming and going: the chart then
-    // stands over it, or beside the view again, rather than under it or
-    // over the view that took its width back.
+    // Follows the small sections windows' coming and going: the chart then
+    // stands over the small sections window, or beside the view again,
+    // rather than under it or over the view that took its width back when
+    // that window or the IP time sections went.
     void followSmallSections();
     // Gives the array view back the right edge it had before the chart
     // stood beside it.
@@ -156,7 +157,7 @@ private:
     // chart holds that room).
     QRect viewBefore_;
     bool tookRoom_ = false;
-    QPointer<QWidget> smallSections_;   // the small sections window followed
+    QPointer<QWidget> smallSections_, ipSections_;   // the windows followed
 };
 
 // Created at start-up.
