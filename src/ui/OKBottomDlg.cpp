@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +18,10 @@
 #include <limits>
 
 TOKBottomDlg *OKBottomDlg = nullptr;
+
+namespace {
+constexpr int MemoLeastWidth = 380;   // the memo's width for short texts
+} // namespace
 
 // The global names no window once this one is gone (its owner freed it).
 TOKBottomDlg::~TOKBottomDlg()
@@ -51,7 +57,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(QStringLiteral("Iteration  Time for this iteration  Total Time   Abs. Error"));
-    Memo1->setMinimumSize(380, 140);
+    Memo1->setMinimumSize(MemoLeastWidth, 140);
     // The iteration table lines its columns up with spaces: a fixed-width
     // font, lines not wrapped.
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -138,9 +144,28 @@ void TOKBottomDlg::Prepare(int n, int nMax, int Inc, const std::string &lb, bool
     setPosition(n);
     Label1->setText(QString::fromLatin1(lb.data(), static_cast<int>(lb.size())));
     setWindowTitle(Label1->text()); // titled as the question it asks
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = s ? s->availableGeometry() : QRect();
+    if (KeyMemo) {
+        // As wide as the memo's longest line (its last column is the one the
+        // user chooses by), within the work area; narrower texts keep the
+        // memo's least width.
+        const QFontMetrics fm(Memo1->font());
+        int widest = 0;
+        for (const QString &line : Memo1->toPlainText().split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int chrome = 2 * Memo1->frameWidth() + 2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                           Memo1->verticalScrollBar()->sizeHint().width() + fm.averageCharWidth();
+        int w = std::max(MemoLeastWidth, widest + chrome);
+        if (area.isValid()) {
+            const QMargins m = layout()->contentsMargins();
+            w = std::min(w, area.width() - m.left() - m.right() - 16);
+        }
+        Memo1->setMinimumWidth(std::max(w, 1));
+    }
     adjustSize();
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    if (area.isValid())
+        move(area.center() - rect().center());
 }
 
 bool TOKBottomDlg::Show(int &n, int nMax, int Inc, const std::string &lb, bool KeyMemo)

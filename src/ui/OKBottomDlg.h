@@ -1,6 +1,8 @@
 #pragma once
 // The number picker: a label, an edit with an up-down control, an optional
-// memo (the caller fills it, e.g. with an iteration table) and OK / Cancel.
+// memo (the caller fills it, e.g. with an iteration table; set in a
+// fixed-width font, lines not wrapped, as wide as its longest line within
+// the work area) and OK / Cancel.
 
 #include <QDialog>
 

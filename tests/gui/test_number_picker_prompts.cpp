@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -97,6 +99,9 @@ TEST(NumberPickerPrompts, TheIterationTableKeepsItsColumns)
     QFont font;
     QSizeF memoSize;
     QString memo;
+    int shownWidth = 0;   // the memo's width for its text, in pixels
+    bool scrolls = true;
+    QRect frame, area;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<TOKBottomDlg *>(QApplication::activeModalWidget());
         if (!d)
@@ -104,6 +109,10 @@ TEST(NumberPickerPrompts, TheIterationTableKeepsItsColumns)
         font = d->Memo1->font();
         memo = d->Memo1->toPlainText();
         memoSize = d->Memo1->document()->size();   // lines and the widest line's width
+        shownWidth = d->Memo1->viewport()->width() - 2 * static_cast<int>(d->Memo1->document()->documentMargin());
+        scrolls = d->Memo1->horizontalScrollBar()->maximum() > 0;
+        frame = d->frameGeometry();
+        area = d->screen()->availableGeometry();
         d->CancelBtn->click();
     });
     int n = 0;
@@ -111,8 +120,13 @@ TEST(NumberPickerPrompts, TheIterationTableKeepsItsColumns)
     ASSERT_EQ(memo.split(QLatin1Char('\n')).size(), 4) << memo.toStdString();
     // One line of text per table line: none wrapped.
     EXPECT_DOUBLE_EQ(memoSize.height(), 4.0);
-    // The right edge of each column, in pixels, in every line.
+    // Every column in view, the last (the error the user chooses by) too:
+    // the widest line needs no scrolling, and the picker is on the screen.
     const QFontMetricsF fm(font);
+    EXPECT_GE(shownWidth, fm.horizontalAdvance(QString::fromStdString(table[0])));
+    EXPECT_FALSE(scrolls);
+    EXPECT_TRUE(area.contains(frame));
+    // The right edge of each column, in pixels, in every line.
     for (std::size_t end : {std::size_t(9), std::size_t(34), std::size_t(46), std::size_t(59)}) {
         const double first = fm.horizontalAdvance(QString::fromStdString(table[0].substr(0, end)));
         for (std::size_t k = 1; k < table.size(); ++k)

@@ -1,16 +1,25 @@
 // Every command of every window can be reached on a 1366 x 768 screen: the
 // windows stand as the program places them after a Prosys export with IP
 // windows is opened, the table window shows each of its pages in turn, and
-// the sections windows, the decay chart and the filter windows are opened
-// as the user opens them. A tool that does not fit its bar stands in a
-// further row of the bar, or (tool bars of actions) in the bar's extension
-// menu; it is never hidden where nothing leads to it.
+// the sections windows, the decay chart, the filter windows and the
+// sequence designer are opened as the user opens them. A tool that does not
+// fit its bar stands in a further row of the bar, or (tool bars of actions)
+// in the bar's extension menu; it is never hidden where nothing leads to
+// it. Every other button, box, edit and slider of a window stands whole
+// within the window, or within a part of it that scrolls to it.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QToolBar>
@@ -27,6 +36,7 @@
 #include "mainwindow/SectionCommands.h"
 #include "mainwindow/WindowList.h"
 #include "platform/TextFile.h"
+#include "sequences/ui/New_PS.h"
 #include "support/gui_open.h"
 #include "support/screen_child.h"
 #include "support/settle.h"
@@ -96,6 +106,76 @@ QStringList unreachable(QWidget *w)
     return out;
 }
 
+// Whether the user can bring control c into view within window w: each
+// window or panel it stands in shows it whole, or scrolls to it (a scroll
+// area's content; not along a direction whose scroll bar is always off).
+bool reachable(QWidget *c, QWidget *w)
+{
+    QRect r(QPoint(0, 0), c->size());
+    QWidget *at = c;
+    for (QWidget *p = c->parentWidget(); p; p = p->parentWidget()) {
+        r.translate(at->pos());
+        at = p;
+        auto *area = p->parentWidget() ? qobject_cast<QAbstractScrollArea *>(p->parentWidget()) : nullptr;
+        if (area && p == area->viewport()) {
+            // Within the content it scrolls (the viewport's child), or
+            // within the viewport along a direction that does not scroll.
+            const QRect view(QPoint(0, 0), p->size());
+            if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                (r.left() < view.left() || r.right() > view.right()))
+                return false;
+            if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                (r.top() < view.top() || r.bottom() > view.bottom()))
+                return false;
+            // Scrolled to, it stands where the viewport is: go on with the area.
+            r = QRect(QPoint(0, 0), area->size());
+            at = area;
+            p = area;
+            if (p == w)
+                return true;
+            continue;
+        }
+        if (!QRect(QPoint(0, 0), p->size()).contains(r))
+            return false;
+        if (p == w)
+            return true;
+    }
+    return false;
+}
+
+// The controls of window w (buttons, boxes, edits, sliders) shown but out
+// of the user's reach, as "window: control".
+QStringList unreachableControls(QWidget *w)
+{
+    QStringList out;
+    const QString where = w->windowTitle() + QStringLiteral(": ");
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QComboBox *>(c) ||
+                             qobject_cast<QAbstractSpinBox *>(c) || qobject_cast<QLineEdit *>(c) ||
+                             qobject_cast<QAbstractSlider *>(c);
+        // Scroll bars are the way to the others; a tool button of a tool
+        // bar is held by the bar's check.
+        if (!control || qobject_cast<QScrollBar *>(c) || c->window() != w || !c->isVisibleTo(w))
+            continue;
+        if (qobject_cast<QToolBar *>(c->parentWidget()) || qobject_cast<TWrapBar *>(c->parentWidget()))
+            continue;
+        // The inner parts of a compound control (a spin box's edit, a tab
+        // bar's scroll buttons, the buttons of a combo box) come with it.
+        if (qobject_cast<QAbstractSpinBox *>(c->parentWidget()) || qobject_cast<QComboBox *>(c->parentWidget()) ||
+            qobject_cast<QTabBar *>(c->parentWidget()))
+            continue;
+        if (!reachable(c, w)) {
+            QString name = c->objectName();
+            if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty())
+                name = b->text();
+            if (name.isEmpty())
+                name = QString::fromLatin1(c->metaObject()->className());
+            out << where + name;
+        }
+    }
+    return out;
+}
+
 class ToolBarReachTest : public GuiOpenTest
 {
 protected:
@@ -139,7 +219,7 @@ protected:
         ASSERT_NE(w, nullptr);
         settle();
         ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        const QStringList lost = unreachable(w);
+        const QStringList lost = unreachable(w) + unreachableControls(w);
         EXPECT_TRUE(lost.isEmpty()) << lost.join(QStringLiteral("; ")).toStdString();
     }
 
@@ -185,6 +265,10 @@ protected:
         main_->aMedian->trigger();
         check(medianIPform);
         medianIPform->ActionClose->trigger();
+        // The sequence designer, in the main window's place.
+        main_->aNew_HS->trigger();
+        check(New_PS);
+        New_PS->close();
     }
 };
 

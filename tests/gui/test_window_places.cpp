@@ -1,6 +1,6 @@
-// The windows placed at start and the decay chart beside the array view:
-// their frames lie within the screen's available area and none covers
-// another. The virtual screen of the tests is smaller than the windows'
+// The windows placed at start and the decay chart beside the array view or
+// over the small sections window, as that window comes and goes: their
+// frames lie within the screen's available area and none covers another. The virtual screen of the tests is smaller than the windows'
 // least sizes, so the checks run in a child run of this program on virtual
 // screens of common sizes.
 
@@ -123,6 +123,48 @@ void checkPlaces()
             QRect(c->mapTo(chart->SidePanel->viewport(), QPoint(0, 0)), c->size())))
             << c->metaObject()->className();
     }
+
+    // "Section" to hide: the view takes its width back and the chart, which
+    // stood over the small window, stands beside the view again, over none
+    // of it. "Section" to show: the chart over the small window once more.
+    sections->hide();
+    QApplication::processEvents();
+    const QRect b = chart->frameGeometry(), v4 = view->frameGeometry();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_TRUE(area.contains(b)) << rect(b).toStdString() << " in " << rect(area).toStdString();
+    EXPECT_FALSE(b.intersects(v4)) << rect(b).toStdString() << " view " << rect(v4).toStdString();
+    EXPECT_EQ(b.right(), area.right()) << rect(b).toStdString();
+    EXPECT_EQ(b.top(), v.top()) << rect(b).toStdString();
+    EXPECT_EQ(v4.right(), b.left() - 1) << rect(v4).toStdString() << " chart " << rect(b).toStdString();
+    sections->show();
+    sections->FormShow();
+    QApplication::processEvents();
+    const QRect s2 = sections->frameGeometry(), o2 = chart->frameGeometry();
+    EXPECT_TRUE(s2.contains(o2)) << rect(o2).toStdString() << " over " << rect(s2).toStdString();
+    EXPECT_FALSE(s2.intersects(view->frameGeometry())) << rect(s2).toStdString();
+    // Hidden with the chart closed before, the view has its whole width.
+    chart->hide();
+    sections->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(view->frameGeometry().right(), area.right());
+
+    // "IP time sections" shown over the chart beside the view and hidden
+    // again: the chart beside the view, the view not under it.
+    auto ipSections = std::make_unique<TSmallSectX_IPform>(main);
+    chart->show();
+    QApplication::processEvents();
+    ipSections->show();
+    QApplication::processEvents();
+    ipSections->hide();
+    QApplication::processEvents();
+    const QRect b2 = chart->frameGeometry(), v5 = view->frameGeometry();
+    EXPECT_FALSE(b2.intersects(v5)) << rect(b2).toStdString() << " view " << rect(v5).toStdString();
+    EXPECT_EQ(b2.right(), area.right()) << rect(b2).toStdString();
+    EXPECT_EQ(v5.right(), b2.left() - 1) << rect(v5).toStdString() << " chart " << rect(b2).toStdString();
+    chart->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(view->frameGeometry().right(), area.right());
+    ipSections.reset();
 
     chart.reset();
     sections.reset();

@@ -32,11 +32,13 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "datamodel/IPwindows.h"
 #include "datamodel/Notify.h"
@@ -341,11 +343,27 @@ QWidget *programWindow(const char *name)
 
 } // namespace
 
+void TIPchartForm::followSmallSections()
+{
+    const std::pair<QPointer<QWidget> *, const char *> followed[] = {{&smallSections_, "SmallSectXform"},
+                                                                     {&ipSections_, "SmallSectX_IPform"}};
+    for (const auto &[held, name] : followed) {
+        QWidget *w = programWindow(name);
+        if (!w || w == *held)
+            continue;
+        if (*held)
+            (*held)->removeEventFilter(this);
+        *held = w;
+        w->installEventFilter(this);
+    }
+}
+
 void TIPchartForm::placeWindow()
 {
     // A hidden chart takes no room from the view (a load refreshes it too).
     QWidget *ArrayView = programWindow("SectForm");
     QWidget *SmallSections = programWindow("SmallSectXform");
+    followSmallSections();
     if (!ArrayView || !isVisible())
         return;
     // By the frames: the view's title and frame height plus 25.
@@ -749,6 +767,20 @@ void TIPchartForm::ChartMouseUp()
 
 bool TIPchartForm::eventFilter(QObject *o, QEvent *e)
 {
+    const bool cameOrWent = (o == smallSections_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) ||
+                            (o == ipSections_ && e->type() == QEvent::Hide);
+    if (cameOrWent && !e->spontaneous() && isVisible()) {
+        // Shown, the small sections window would cover the chart beside the
+        // view; hidden, it or the IP time sections give the view its width
+        // back, under the chart. Once the window has placed itself or the
+        // view, the chart stands over it, or beside the view again.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            guarded([this] { placeWindow(); });
+            raise();
+        });
+    }
     if (o == ChartView->viewport()) {
         switch (e->type()) {
         case QEvent::MouseButtonPress: {

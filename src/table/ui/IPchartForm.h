@@ -4,12 +4,15 @@
 // values can be dragged (written back into the reading with its global
 // chargeability, undoable), the global chargeability of one or of all
 // readings is recomputed over the chosen windows, and a sum of two
-// exponentials can be fitted to the decay.
+// exponentials can be fitted to the decay. It stands beside the array view,
+// which makes room for it, or over the small sections window while that is
+// shown, and moves when that window comes or goes.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "table/ipchart.h"
@@ -132,6 +135,11 @@ private:
     void updateLabels();
     void exposeFit();
     void placeWindow();
+    // Follows the small sections windows' coming and going: the chart then
+    // stands over the small sections window, or beside the view again,
+    // rather than under it or over the view that took its width back when
+    // that window or the IP time sections went.
+    void followSmallSections();
     // Gives the array view back the right edge it had before the chart
     // stood beside it.
     void giveRoomBack();
@@ -149,6 +157,7 @@ private:
     // chart holds that room).
     QRect viewBefore_;
     bool tookRoom_ = false;
+    QPointer<QWidget> smallSections_, ipSections_;   // the windows followed
 };
 
 // Created at start-up.

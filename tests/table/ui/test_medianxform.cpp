@@ -1,8 +1,8 @@
 // The resistivity filter window on small subsets: its sections and charts
 // after opening and after "Smooth", hiding and showing the effects, the
 // segment boundaries picked on the sections, closing and reopening, the
-// replacement of the readings' resistivities, its settings and its room on
-// a small screen.
+// replacement of the readings' resistivities, its settings, its room on a
+// small screen and the dialogs opened from it.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,9 +40,11 @@
 #include "support/settle.h"
 #include "support/synthetic.h"
 #include "table/ui/medianXform.h"
+#include "ui/GuiPrompter.h"
 #include "ui/WindowPlace.h"
 #include "views/SectionOptions.h"
 #include "views/ui/GraphForm.h"
+#include "views/ui/LevelsForm.h"
 #include "views/ui/SectionOptionDlg.h"
 
 namespace {
@@ -953,4 +957,61 @@ TEST(MedianXformScreen, FitsOnTheScreen)
         return;
     }
     screenchild::expectPassesOnScreen(QSize(1366, 768), "MedianXformScreen.FitsOnTheScreen", ScreenChildKey);
+}
+
+// A dialog opened from the filter window (its options, a section's levels
+// and its "Save data") belongs to the filter window while it is open, so
+// the window system keeps the filter window, not the main window, under
+// it; afterwards the program's dialogs belong to the main window again.
+TEST_F(MedianXformTest, DialogsOpenedFromTheFilterWindowStandOverIt)
+{
+    loadSchlumberger();
+    QWidget mainStandIn;   // the main window, which owns the program's dialogs
+    mainStandIn.show();
+    SectionOptionDlg = new TSectionOptionDlg(&mainStandIn);
+    LevelsForm = new TLevelsForm(&mainStandIn);
+    GuiPrompter gui(&mainStandIn);
+    PrompterScope guiScope(&gui);
+    open();
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    struct Case
+    {
+        const char *title;
+        std::function<void()> open;
+        QWidget *dialog;   // the program's dialog (nullptr: made for the command)
+    };
+    const Case cases[] = {
+        {"Section options", [this] { w->ActionOption->trigger(); }, SectionOptionDlg},
+        {"Dialog", [this] { section(1)->Editlevels1->trigger(); }, LevelsForm},
+        {"Save data", [this] { section(2)->Savedata1->trigger(); }, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        QString title;
+        QWidget *owner = nullptr;
+        QWindow *transient = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            title = d->windowTitle();
+            owner = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            transient = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            if (auto *dlg = qobject_cast<QDialog *>(d))
+                dlg->reject();
+        });
+        c.open();
+        EXPECT_EQ(title.toStdString(), c.title);
+        EXPECT_EQ(owner, w.get());
+        EXPECT_EQ(transient, w->windowHandle());
+        if (c.dialog) {
+            EXPECT_EQ(c.dialog->parentWidget(), &mainStandIn);
+        }
+    }
+    w->ActionClose->trigger();
+    delete LevelsForm;
+    LevelsForm = nullptr;
+    delete SectionOptionDlg;
+    SectionOptionDlg = nullptr;
 }
