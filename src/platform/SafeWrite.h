@@ -7,6 +7,15 @@
 // failed and says that the existing file was kept. Every writer of the
 // program goes through here (textfile::writeAll, BinaryWriter::save, the
 // workbook, the settings file).
+//
+// A writer of several files adds them to one FileSet and commits it (the
+// Orvitrak soundings, the SensInv2D set, the ABEM ORG with UP and DWN, the
+// switch-box files, the station layout). A library that writes the file
+// itself (the workbook) writes under Pending::temporary(), then
+// writtenElsewhere() and place(). The Syscal writer renames the old file to
+// its backup only once the new one is complete. Tests hold every writer to
+// this under a full disk, read-only and unwritable folders and a folder's
+// name (tests/support/write_conditions.h).
 
 #include <cstddef>
 #include <string>
