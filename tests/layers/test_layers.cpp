@@ -240,3 +240,26 @@ TEST(Layers, TheArchitectureMapShowsTheLayerTable)
         expected.push_back(n);
     EXPECT_EQ(numbers, expected);
 }
+
+TEST(Layers, OnlyTheMainWindowsFolderIncludesTheMainWindow)
+{
+    // Windows and commands see the main window as MainLink (ui/MainLink.h)
+    // and start-up is mainwindow/Startup.h: the main window's own header
+    // stays in its folder, also for app/, which the rows alone would allow.
+    std::vector<std::string> outside;
+    const std::regex include(R"(^\s*#\s*include\s*"mainwindow/Main\.h")");
+    for (const char *top : {"src", "app"})
+        for (const auto &e : fs::recursive_directory_iterator(kSourceRoot / top)) {
+            if (!e.is_regular_file())
+                continue;
+            const std::string rel = fs::relative(e.path(), kSourceRoot).generic_string();
+            if (folderOf(rel) == "mainwindow")
+                continue;
+            std::istringstream lines(readFile(e.path()));
+            std::string line;
+            for (long n = 1; std::getline(lines, line); ++n)
+                if (std::regex_search(line, include))
+                    outside.push_back(rel + ":" + std::to_string(n));
+        }
+    EXPECT_EQ(outside, std::vector<std::string>{});
+}
