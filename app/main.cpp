@@ -1,45 +1,12 @@
-// Program start-up: the application, the program folder, the style and the
-// title; the main window, then every other window once, in the fixed order
-// of the window list; the commands of the other files; the open dialog's
-// first folder; the settings file; then the event loop until the main
-// window closes. The command line is not read.
+// The program: the application object, then the start-up of the main
+// window and the others (mainwindow/Startup.h) and the event loop.
 
 #include <QApplication>
-#include <QFile>
 
-#include "datamodel/Vari.h"
-#include "mainwindow/CommandList.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/WindowList.h"
-#include "platform/Spreadsheet.h"
-#include "table/ui/ExcellForm.h"
-#include "ui/GuiCommon.h"
+#include "mainwindow/Startup.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Vari.PathToExe = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-
-    // Visual style "Windows10" (the platform's look); hints (tool tips) are on.
-    TMain::ApplyStyle(QStringLiteral("Windows10"));
-    QApplication::setApplicationName(QStringLiteral("tolvane-IP"));
-    // Saved workbooks open in the desktop's application for them.
-    setWorkbookOpener(std::make_unique<DesktopWorkbookOpener>());
-
-    // The main window comes first: the array-configuration view and the
-    // table window place themselves against it.
-    new TMain;
-    createWindows();
-    connectCommandFamilies(*Main);
-
-    // The open dialog starts in the program folder; the settings may move it.
-    Main->OpenInitialDir = QCoreApplication::applicationDirPath();
-    gui::runGuarded(Main, [] { Main->ReadIniFile(); });
-
-    // The main window, the view under it and the table beside it; the
-    // keyboard in the main window.
-    showStartWindows();
-    int rc = app.exec();
-    delete Main;
-    return rc;
+    return runProgram(app);
 }

@@ -17,6 +17,34 @@
 //
 // Built with TOLVANE_FUZZ it is a libFuzzer program; in the test suite the
 // same function is registered under its name for the replay test.
+//
+// The harnesses: syscal_binary (each input read as ".seq" and as ".000"),
+// template_header (ReadTolvane_bin, then a fixed Electre II sequence opened
+// with the template taken), electre_text, prosys_text, the four ABEM formats,
+// scala_s2d, scala_d2d, zz, res2dinv_data, res2dinv_inv (over a fixed
+// Res2dInv data set), sens2dinv (the set split at the separator line),
+// geosoft, settings (the settings file and every registered section), the
+// level and colour files (parsed without a window; fuzz/ClrCheck.h) and
+// plan_file. A new harness is one file; optionally fuzz/dict/<name>.dict
+// (libFuzzer dictionary) and the tap mapping of its reader in
+// tests/support/fuzz_seeds.cpp. CMake globs it.
+//
+// Build: TOLVANE_FUZZ (off by default) with clang in its own folder
+// build-fuzz/, everything compiled with
+// -fsanitize=fuzzer-no-link,address,undefined; fuzz/coverage-ignore.txt
+// leaves the standard library, Qt and the checked array types without
+// coverage feedback (rebuild build-fuzz/ from clean after changing it).
+// scripts/fuzz.sh builds, exports the seeds, runs the harnesses a few at a
+// time with corpora, findings and logs outside the tree, and fails when a run
+// found anything. Seeds: the core test program with
+// TOLVANE_FUZZ_SEEDS=<folder> writes every fixture file as a seed of its
+// harness (platform/InputTap.h); hand-written and minimised inputs live in
+// tests/data/fuzz/<harness>/. Replay: the harnesses are also compiled into
+// the core test program (TOLVANE_FUZZ_REPLAY: a violation throws instead of
+// aborting); tests/fuzz/test_fuzz_replay.cpp runs them on those inputs and on
+// cut and garbled copies of them (the reader tests hold no random loops of
+// their own), and each fault found has its minimised input there and a test
+// of the reader's exact message (tests/import/test_fuzz_regressions.cpp).
 
 #include <cstddef>
 #include <cstdint>

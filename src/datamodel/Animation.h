@@ -1,5 +1,9 @@
 #pragma once
 // The order in which the array animation shows the readings.
+//
+// With several subsets the readings go by their sequence number when the
+// numbers are 1..Ndata once each; otherwise in data order. Tests:
+// tests/datamodel/test_animation_order.cpp.
 
 #include <string>
 #include <vector>

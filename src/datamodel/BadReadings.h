@@ -3,6 +3,12 @@
 // bad readings. Lower layer of the data set: it uses only the data set and
 // the views' notifier, so array recognition, derivation, the grid builder
 // and the table all build on it.
+//
+// The data set's procedures form one direction of calls, each using only
+// those below it: this file; ArrayType.h (one reading's geometry); Derive.h
+// (the data set's tables and subsets); QuadroReadings.h (the readings of a
+// sequence or protocol). The grid builder and the table's kernels call the
+// count directly.
 
 #include <cmath>
 

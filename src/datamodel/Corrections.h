@@ -16,6 +16,15 @@
 // (export/borehole_table.h) or in Res2dInv form.
 //
 // None of these calls a window; the caller redraws (views() signals).
+//
+// KeyForCorrection and KeyBoreHoleData are part of what a load replaces and
+// are cleared by every open and append (tLoadMerge::begin); X_borehole, the
+// borehole dialog's x, is an option of the data set, passed to the Res2dInv
+// writer's borehole form. "Insert in data" puts the remote electrode's x into
+// El_All in order with its parallel tables and altitude text (or reuses an
+// equal position) and makes the pole-dipole subsets code 8; a factor 0 or not
+// finite keeps Rho_A and is counted. Tests:
+// tests/datamodel/test_corrections.cpp.
 
 #include <array>
 #include <optional>

@@ -8,6 +8,17 @@
 // Failure contract: a function returning bool answers false when the load
 // failed; the message has been shown through prompter() and the data set is
 // already empty (clearDataSet: Ndata 0, Status 0, nFiles 0).
+//
+// MakeAll is two passes over the readings: the first builds the tables and
+// gives each reading the number of its distinct datum position and spacing
+// pair (exact bits, looked up in an open-addressing map; a run that repeats
+// the previous reading's value skips the look-up, and electrode positions,
+// here and in the topography list of MakeGeneralArrays, first meet a small
+// cache of recent keys); the second finds the first Equal table entry once
+// per distinct value and writes the indexes. The test
+// EveryReadingPointsAtTheFirstEqualTableEntry holds it to a search of the
+// whole table on random data. Every load runs it through import/Load; the
+// edit commands that change geometry run it again.
 
 #include <cstddef>
 #include <cstdint>

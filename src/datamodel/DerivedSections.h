@@ -5,6 +5,17 @@
 // of two subsets of one array code), the section of one IP window and the
 // four sections of the two-exponential decay fit. Every result owns its two
 // grids, ready to be handed to a sections window's AddSection.
+//
+// A section is read as a tSectionData (pointers to its grids, copies of its
+// lists). DifferenceSection pairs pickets and (spacing, MN) levels within
+// 0.001 and removes empty levels and pickets (TrimProf, Grid.h), also with
+// one subset; DifferencePair picks two sections that are present.
+// CreateAMNB_prof builds from the data set: each pass's repeated readings
+// first give their geometric mean, then the two passes combine; AmnBSaveName
+// is "AMNB" (code 2) or Config.titre. ExpSections: the global chargeability
+// and "Amp1", "Amp2", "T1", "T2" per measured cell, linearly filled; a decay
+// time the fit does not find is an empty cell. Tests:
+// tests/datamodel/test_derived_sections.cpp.
 
 #include <cstdint>
 #include <string>

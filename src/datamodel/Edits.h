@@ -6,6 +6,19 @@
 // They work on the data set `Vari`. The main window's handlers read their
 // menus and counters, call these, then the writers and the open
 // dispatcher, and show the messages returned here.
+//
+// The removals by electrode parity need QuadrosCoverReadings():
+// ReadingQuadripoles() maps each reading to its own quadripole by its nDatai
+// (one load, every reading naming a different quadripole of Quadro; a load
+// groups its readings by array type, so reading i need not carry quadripole
+// i). "Amn2mnB" and "AMN->MNB" follow PoleDipoleQuadripoles() (one subset of
+// such readings, of a sequence or of measured data below Status 5).
+// DeleteLine records the readings it marks in tData1Head::KeyLineDel, so
+// restoring a line gives back only those (the table's spacing list uses the
+// same function). tExtractScope(k) narrows the data set to subset k for the
+// "Extract array" writer after applying a pending x shift to every subset,
+// and puts everything back at its end (also on an exception). Tests:
+// tests/datamodel/test_edits.cpp.
 
 #include <cstdint>
 #include <memory>

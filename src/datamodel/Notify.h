@@ -9,6 +9,27 @@
 //
 // The shared state lives here (not in a window's widgets) so that no window
 // reads or writes another window's controls.
+//
+// Between windows: the table asks the array view by readingPickRequested,
+// electrodePickRequested and arrayViewDeleteRequested; the view answers by
+// readingPicked, readingChanged (its row, its status panels),
+// qualityMarksChanged (the table's charts) and wheelStep. The table drives
+// the IP decay chart by decayChartRequested and decayReadingRequested; the
+// chart answers by readingChanged, globalChargeabilityRecalculated and
+// decayChartClosed, and asks the view for room by arrayViewFrameRequested.
+// The table's "Show IP times sections" emits ipTimesSectionsRequested, which
+// the IP time sections window follows by asking sectionsFillRequested of the
+// main window's section commands. Windows ask the main window by
+// ipViewToggleRequested, sectionModeRequested, subsetChosen and
+// programCaption. A command that needs a window that may be missing is
+// enabled only while followed(signal) holds.
+//
+// The "Modified" mark is cleared only by a writer that wrote the data and by
+// a load that replaces them; a header refresh shows it as it stands.
+// resetForNewData() runs at every load end. A window finds another top-level
+// window only by its object name (the window list's name), for placement; no
+// window writes another window's widgets, and the main window is reached only
+// through ui/MainLink.h.
 
 #include <QMetaMethod>
 #include <QObject>

@@ -4,6 +4,15 @@
 // RealStr5/RealToStr (Vari.h) format with the extra figures of the global
 // Vari.Add_figure; the calls here take the extra figures as a parameter and
 // leave the global alone, so a caller never needs to set and restore it.
+//
+// Who uses which: windows, tables, copied texts and settings values
+// RealToStrFig; the files the writers produce RealToFileStr (110327.5 gives
+// "110328", -0.00072847 gives "-0.00072847"; the Res2dInv forms R and N are
+// RealToFileStr(x, 2) and (x, 3)); every fixed-decimal text (borehole table,
+// Orvitrak profile, Electre II electrode lines, the table's copies)
+// FixedDecimals. The program's windows take the user's locale, so nothing
+// that writes or reads numbers may use printf or strtod: these functions,
+// StrToReal, or std::to_chars / from_chars.
 
 #include <string>
 

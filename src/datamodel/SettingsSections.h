@@ -11,6 +11,9 @@
 // the default back when it goes. The default entries keep a section's keys
 // as the file has them and give the missing ones their start values, so the
 // file always carries every section, also of windows that are not built.
+//
+// The orders: the resistivity filter's "Median" 10, "MedianIP" 20,
+// "SectionOptions" 30, the IP parameters' "IPProOptions" 40.
 
 #include <functional>
 #include <string>

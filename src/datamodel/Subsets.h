@@ -1,5 +1,8 @@
 #pragma once
 // The subsets as the windows name and show them.
+//
+// The main window, the array view, the table and the writers all take the
+// readings of a list item and the short name of a subset from these two.
 
 #include <string>
 

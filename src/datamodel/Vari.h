@@ -3,6 +3,34 @@
 // quadripoles, readings, subsets, derived tables, scratch pseudo-section
 // grids, the inversion model and the mode flags, all held in one global
 // object `Vari`, plus the number helpers every part of the program uses.
+//
+// The part a load replaces is the base struct tLoadedSet; Vari.loaded() is
+// that part as one value, with operator== for tests. An append (tLoadMerge,
+// Merge.h) keeps a copy of it (the readings moved aside, not copied) and puts
+// it back whole when it takes nothing, so a member added to tLoadedSet is
+// covered without further code: put a field there when a load replaces it, in
+// tVariState when it is an option, scratch or view state. The IP windows are
+// Vari.IP (tIPWindows, IPwindowSet.h; the global names AllWindow, IPOptions,
+// IPwindow and IPtimes of IPwindows.h are references to its members), so a
+// refused append puts them back with the rest and a file a load does not take
+// leaves them as they were; every open and the designer's new sequence start
+// from Vari.IPStart, and a reader with windows of its own replaces them.
+// Vari.reset() brings back the program's start state, the data set's globals
+// outside Vari included (ArraysSet, KeyNoData, KeyMultinodes, TmpQuadro);
+// tests call it between cases.
+//
+// A reading tData1 is its head tData1Head (every field but the IP windows;
+// array recognition and the array-set rules work on heads) plus IPtime, a
+// tTimeArray: a data set without windows holds 120 bytes a reading, and the
+// values of the windows a reader makes room for (room(n)) live on the heap
+// beside it. Code that only reads windows reads them through a const
+// reference (a const read beyond the values held gives 0 and makes no room),
+// and a reader writes windows only for files that have them. tData keeps its
+// readings with ZeroBlockAllocator (platform/Arr1.h).
+//
+// Every fast number path of the readers and StrToReal turns the digits and
+// the count of decimals into a single by one function, decimalValue;
+// roundHalfAway is std::round without the library call.
 
 #include <algorithm>
 #include <cstdint>

@@ -9,6 +9,12 @@
 // of one array code merged for writing; CR LF line ends, "." as the
 // decimal point. A pending x shift is written into the coordinates and,
 // once the file is written, applied to the whole data set for good.
+//
+// Merged readings through MergedDataScope (datamodel/Derive.h); the shift is
+// applied by Res2dApplyShift (datamodel/Edits.h) only once the file is
+// written. The reader is import/geosoft_data.h (entry 10), which fills the IP
+// windows from its "T=" list; a refused file leaves the loaded data's windows
+// through the load, like every reader.
 
 #include <string>
 

@@ -14,6 +14,25 @@
 // readings only; CR LF line ends, "." as the decimal point whatever the
 // locale. The names are asked for through prompter().chooseFile, one
 // dialog per array; Cancel skips that array only.
+//
+// Orviconverter(in) runs Save1array for each array code met (with time sets,
+// for each subset of each time set, Ro taken from that set's Ro_Time). Each
+// array's soundings have their gaps filled from the top of the sounding down
+// (neighbouring pickets, then log-log interpolation between the filled level
+// below and the level above, then the level above; the chargeability cell for
+// cell with arithmetic means), then the overlap structure (OrviOverlap,
+// RminusGate); more than nine overlapping spacings are refused with a message
+// naming the array and the way out (delete spacing lines with the header's
+// counters, save through Res2dInv, open the saved file). The name is
+// suggested by OrviSuggestedName (the title up to its first zero, characters
+// file names may not hold left out, the default extension added); the error,
+// profile and model files take the chosen name with its extension replaced
+// (OrviCompanionName); numbers by RealToFileStr(x, 1). Vari.Add_figure is 0
+// when the export ends, also after an IoError. Every load clears the
+// inversion model (clearInversionModel, datamodel/Merge.h), so a model read
+// for earlier data is never written as ".res" for new ones. Tests:
+// tests/export/test_orvitrak.cpp (golden files read back by a small parser of
+// the layout), tests/export/ui/test_orvi_commands.cpp.
 
 #include <string>
 #include <vector>

@@ -12,6 +12,10 @@
 // and "." as the decimal point, and reports through prompter(). The loaded
 // data set is left as it was, except for the pending x shift, which is
 // applied to the whole data set for good (Res2dApplyShift).
+//
+// Their commands are export/ui/Res2dInvCommands.h; the save dialog there is
+// asked through an asker that tests replace (setRes2dInvSaveAsker). Tests:
+// tests/export/test_res2dinv.cpp.
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,12 @@
 // Good readings only, subset after subset, repeated readings of subsets of
 // one array code merged for writing (the loaded readings stay as they
 // are); CR LF line ends, "." as the decimal point.
+//
+// The merged copy of repeated readings is MergedDataScope
+// (datamodel/Derive.h). A configuration line's geometric factor is computed
+// from the electrodes written in that line (an absent one written as 0), so
+// the reader (import/sens2dinv_data.h, entry 3) gets the apparent resistivity
+// back.
 
 #include <string>
 

@@ -2,6 +2,26 @@
 // The first steps that several readers take alike: the template data set
 // put in place, and the file read or the read refused with the message
 // that names it.
+//
+// Also: line views (lineViews; line ends found 32 bytes at a time), word
+// splitting and the small number and case helpers of the Res2dInv, Geosoft
+// and Sens2DInv readers, and the refusal of what a reader computes that is
+// not finite (requireFinite, inline since readers run it for every reading,
+// and requireFiniteReading for a classified reading; the text is
+// outOfRangeText, "... is out of range in line n", or outOfRangeInText with a
+// binary file's record).
+//
+// The wide scans of the text readers are namespace textscan: plainDecimal (a
+// field that is all a plain decimal of at most 15 digits, read in the pass
+// over it, with the value StrToReal, wordToFloat and prosysNumber give it),
+// sameBytes, SeparatorScan (one separator byte of a line found 64 bytes at a
+// time) and Words (a line's words as splitWords separates them, read as
+// numbers in the pass that finds their ends, other words through wordToFloat;
+// its scans stop on the byte after the line, which must be readable and no
+// part of a word). A scan takes only what the plain reader would take and
+// gives its value; anything else goes to the plain reader.
+// tests/import/test_text_scans.cpp holds them to that on every number form,
+// on random texts and through the readers.
 
 #include <cmath>
 #include <cstdint>

@@ -8,6 +8,27 @@
 // Adding a reader: a new file in src/import/ with the reader function
 // (bool Name(const tReadRequest &)), its header included in Readers.cpp and
 // its name written into its entry of the table there.
+//
+// A reader fills the data set as the reader path expects (readings in Data,
+// their subsets after request.nFilesOld, status and data flags) and answers
+// true; on bad input it calls refuseRead(message) (texts several readers
+// share: ReadMessages.h; those of the data set's limits:
+// datamodel/Messages.h), and guardedRead shows the message and leaves no
+// readings (Ndata 0, Status 0), the file closed as the stack unwinds.
+// Anything a reader allocates beyond Data is released by a guard object of
+// its own (ReadState in syscal_binary.cpp). A reader that can read the whole
+// file before it writes the data set does so (res2dinv_data.cpp reads into a
+// FileContents, then commits once), so a refused open or append leaves
+// nothing behind. The readers never finish the load themselves: gathering,
+// derivation, repeats, the active subset and the bad count are import/Load's,
+// for every caller.
+//
+// A reader that needs a second file asks prompter().chooseFile(title, filter,
+// false, initial); filters are written "Text|*.a;*.b" (pairs joined by "|"),
+// which GuiPrompter::qtFilter turns into Qt's. The Syscal-Pro entry asks so
+// for its Electre II sequence ("Read original sequence"). Tests go to
+// tests/import/, the format's fuzz harness is one file in fuzz/
+// (FuzzSupport.h).
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,13 @@
 // What the ABEM data readers share: the positions of a reading from the
 // electrodes present in its row, the lines of a file, and the fields of a
 // data row read as numbers in one pass over the text.
+//
+// The field readers abemfield::tabField and blankField read a field in one
+// pass over the file's bytes: a plain decimal on the short path
+// (textscan::plainDecimal) with StrToReal's value, any other text through
+// StrToReal itself. Both ABEM data readers zero each record as they reach it
+// instead of sizing the whole array first. bench/bench_abem.cpp measures
+// them.
 
 #include <cstdint>
 #include <string_view>

@@ -2,6 +2,13 @@
 // Reader of the ABEM TXT exports of measured data: header lines (the IP
 // window list, the array code), then a tab-separated table whose
 // column-name line holds "A(x)"; the columns are found by their names.
+//
+// The file is mapped (MappedFile) and its pages given back behind both passes
+// (line views, then the reading loop). Each reading is placed and classified
+// in the reading loop as soon as the file's array mode is known (readings
+// before the one that decides it wait for it); a number that cannot be read
+// in any line is told before a reading that cannot be placed. Columns before
+// the electrodes that are not kept are not read.
 
 #include <cstdint>
 #include <string>

@@ -16,6 +16,20 @@
 // brings its own windows: the first reading's delay and widths (readings
 // with a window width of 0 or less carry none) become the IP windows, and
 // readings that disagree with them are told of once.
+//
+// Entries 7 (Prosys export) and 9 (Syscal-Pro export with its sequence); in
+// entry 9 each reading is matched to its quadripole by tQuadroFinder, an
+// index by the electrodes at A and M that gives the matches of the in-order
+// scan (the fuzz harness loads every input both ways). Large exports are read
+// from a mapped file and parsed in place (separators found 64 bytes at a
+// time, numbers by textscan::plainDecimal, prosysNumber giving StrToReal's
+// values; blank lines dropped while the lines are found). A file of 16 MB and
+// more is mapped without its pages made present at once, and the reader gives
+// them back behind its line scan and its reading loop
+// (MappedFile::releaseBehind), so an open holds its readings and a few MB of
+// the file. A plain export's readings are read straight into Data in file
+// order and grouped in place by MakeGeneralArrays.
+// bench/bench_text_readers.cpp measures them.
 
 #include <cstdint>
 #include <string>

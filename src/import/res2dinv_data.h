@@ -14,6 +14,20 @@
 // block there ("Error estimate for data present", its type line and type)
 // puts an error value after each reading's resistivity and after its IP
 // value; the errors are passed over. Messages name the line of the file.
+//
+// The file is mapped and its lines taken one at a time; each data line is
+// read with textscan::Words straight into the readings (a pole-dipole line
+// once: the look that sorts forward from reverse readings keeps a, n and
+// where the line goes on, and the forward readings are read first, into their
+// places). A general-array reading is classified (FindTypeofArray) as soon as
+// it is read, except when the file holds resistances or the pole-dipole
+// choice of four electrodes is set (both work on the whole data set after the
+// read). The first reading whose geometry is not finite is refused after the
+// whole file is read, so that a line that cannot be read is told first, and a
+// refused read leaves the marks of the arrays met (ArraysSet) as they were.
+// bench/bench_res2dinv.cpp times opens of the usual form, the general form
+// and the general form with topography and chargeability; the reader
+// benchmarks report MB/s and the memory a load takes (bench/load_measure.h).
 
 #include <string>
 

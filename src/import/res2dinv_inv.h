@@ -10,6 +10,16 @@
 // a refusal leaves what was there before (the model stays when only the
 // response fails). Limits of the tables (52 layers, 800 blocks per layer,
 // 100 time sets) are refused with the message of the item.
+//
+// The iteration and noise pickers are prompter().pickNumber (caption line 1
+// the label and the picker's title, further lines the picker's memo: the
+// iteration table, or the numbers 1..n+1 and "Unknown INV format"; the noise
+// level steps by 2); a new file is chosen with prompter().chooseFile and the
+// filter "Inversion result|*.inv". The load (import/Load) reads the model and
+// response after the data of a result file; "INV result" and "Synthetic
+// curves" come through the main window (MainInv.cpp). The model state
+// (NumbIter, KeyResponse, CommentText) is part of what a load replaces
+// (datamodel/Vari.h).
 
 #include <string>
 #include <vector>

@@ -3,6 +3,14 @@
 // sequence without values, in the layout of the s2d writer) and the d2d
 // data file (readings, read-only). Both are little-endian, packed, with a
 // 335-byte header; every field is decoded at its offset with BinaryReader.
+//
+// The s2d protocol checks its record count against the protocol table and the
+// file size and refuses a spacing of 0 before ProtocolFinish. The d2d reader
+// counts complete records from the file size (GetnData_d2d, one message for a
+// short file), stores a current dipole with one potential electrode as its
+// reciprocal pole-dipole, and gives a reading without a current or a
+// geometric factor Rho_A 0 and the bad mark without dividing. The main
+// window's entry is TMain::ReadFile_d2d (mainwindow/MainScala48.cpp).
 
 #include <cstdint>
 #include <string>

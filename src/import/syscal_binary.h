@@ -2,6 +2,9 @@
 // Reader of the Syscal binary data files (".0*", ".mod") and sequences
 // (".seq"). The template header tolvane.bin that most other readers start
 // from is read by ReadTolvane_bin (datamodel/SyscalRecords.h).
+//
+// Entries 1 (data) and 2 (sequences). A raw quality mark of the delete
+// toggle's form (isDeleteMark) is kept, any other above 100 is read as 100.
 
 #include <string>
 

@@ -1,6 +1,10 @@
 #pragma once
 // ZZ resistivity-imaging input files (text): the electrode list with its
 // flags and the readings by electrode numbers with their resistances.
+//
+// The electrode table ElZZ / keyElZZ is cleared at each read; a reading
+// naming an electrode that is not listed is refused with the file's line
+// number.
 
 #include "platform/FixedArr.h"
 

@@ -6,6 +6,15 @@
 // the Res2dInv file of borehole data). The work is core code
 // (datamodel/Corrections.h, export/borehole_table.h); the handlers are
 // TMain's, defined in CorrectionCommands.cpp.
+//
+// "Remote electrode" runs the dialog modal; anything but OK puts "Correction
+// for remote electrode was canceled" into the caption; after "Insert in data"
+// "Gradient" is checked, the electrode grid remade and the header and the
+// view rebuilt. "Borehole-minus" / "Borehole-plus" then write the table
+// through prompter().chooseFile ("Res2dInv format for borehole data"); "Save"
+// asks the borehole dialog, then the Res2dInv writer's borehole form. Each
+// correction marks the data modified, redraws, refills the table and tells
+// the readings it kept. GUI tests: tests/gui/test_correction_commands.cpp.
 
 class TMain;
 

@@ -1,6 +1,6 @@
-// The main window: creation of the actions, menus, tool bar and header
-// panel, the observer that carries the data set's refresh calls to the
-// window, and closing.
+// The main window: creation of the actions, menus and tool bar (from the
+// menu table, MenuTable.h) and of the header panel, the observer that
+// carries the data set's refresh calls to the window, and closing.
 
 #include "mainwindow/Main.h"
 
@@ -37,6 +37,7 @@
 #include "datamodel/Notify.h"
 #include "datamodel/Vari.h"
 #include "mainwindow/MainInternal.h"
+#include "mainwindow/MenuTable.h"
 #include "ui/GuiCommon.h"
 #include "ui/GuiPrompter.h"
 #include "ui/WindowPlace.h"
@@ -175,178 +176,48 @@ void TMain::InstallViews()
     }
 }
 
-namespace {
-
-QAction *act(QObject *owner, const char *caption, const QKeySequence &key = {}, int tag = 0)
-{
-    auto *a = new QAction(QString::fromLatin1(caption), owner);
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    if (tag)
-        TMain::setTag(a, tag);
-    return a;
-}
-
-QAction *check(QObject *owner, const char *caption, bool checked, QActionGroup *g = nullptr, int tag = 0)
-{
-    QAction *a = act(owner, caption, {}, tag);
-    a->setCheckable(true);
-    a->setChecked(checked);
-    if (g)
-        g->addAction(a);
-    return a;
-}
-
-} // namespace
-
 void TMain::CreateActions()
 {
-    // Load
-    aNew_HS = act(this, "&New protocol", QKeySequence(Qt::CTRL | Qt::Key_N));
-    aOpen = act(this, "Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    aAdd = act(this, "Append", QKeySequence(Qt::CTRL | Qt::Key_A), 10);
-    InvData = act(this, "Synthetic curves");
-    InvData->setStatusTip(QStringLiteral("Replace field data by synthetic data from INV file"));
-    Extractdoublepoints = act(this, "Extract duplication");
-    Extractdoublepoints->setStatusTip(QStringLiteral("Extract repeated measurements"));
-    aExit = act(this, "E&xit", QKeySequence(Qt::ALT | Qt::Key_X));
-
-    // Save > SEQ
-    aSave = act(this, "Elecre", QKeySequence(Qt::CTRL | Qt::Key_S));
-    aElecreII = act(this, "Elecre II");
-    aABEM_org = act(this, "Lund protocol (ABEM)");
-    as2d = act(this, "s2d");
-    MakeLongProtocol1 = act(this, "Make Long protocol");
-    Worksheet1 = act(this, "Worksheet");
-    Kesmir1 = act(this, "Kesmir", QKeySequence(Qt::CTRL | Qt::Key_D));
-    Kesmir1->setVisible(false);
-    ClearElectrodes = act(this, "Clear electrodes");
-    Switcher1 = act(this, "Switcher", {}, 200);
-    // Save > DATA
-    aRes2dInv = act(this, "Res2dInv", QKeySequence(Qt::CTRL | Qt::Key_R));
-    aRes2dInv->setToolTip(QStringLiteral("Output for Res2Dinv"));
-    aRes2dInv->setStatusTip(QStringLiteral("Output for Res2Dinv"));
-    aRes2dInv_new = act(this, "Res2dInv (general)", QKeySequence(Qt::CTRL | Qt::Key_G));
-    aSens = act(this, "SensInv2d");
-    aGeoSoft = act(this, "GEOSOFT");
-    aOrvi = act(this, "Orvitrak", QKeySequence(Qt::CTRL | Qt::Key_I));
-    // Save > Borehole
-    Borehole1 = act(this, "Borehole");
-    BoreholeSave1 = act(this, "Save");
-    Boreholeminus1 = act(this, "Borehole-minus");
-    Boreholeplus1 = act(this, "Borehole-plus");
-    aInfinity = act(this, "Remote electrode");
-    // Save > Save options
-    SaveResistance1 = check(this, "Save resistance", false);
-    RemoveIPdata1 = check(this, "Remove IP data", false);
-    RemoveIPdecay1 = check(this, "Remove IP decay", false);
-    MakePoleDipole1 = check(this, "Make pole-dipole", false);
-    Res2dmod1 = act(this, "Res2dmod(txt)");
-    // Save > Sorting
-    aSyscalPro = act(this, "Syscal-Pro");
-    ABlength1 = act(this, " AB lengths");
-    aSwitcher = act(this, "Switcher");
-    Extract1 = act(this, "Extract array");
-    Extract1->setStatusTip(QStringLiteral("Extract one array|Save selected array"));
-    MergeSEQ1 = act(this, "Merge SEQ");
-    MergeTXT1 = act(this, "Merge TXT");
-    Electre1 = act(this, "Electre (seq)");
-    ElecreII1 = act(this, "ElecreII (txt)");
-    ie2dp1 = act(this, "ie2dp");
-    ie2dpIP1 = act(this, "ie2dp-IP");
-    ie2dpNoIP1 = act(this, "ie2dp-NoIP");
-
-    // Exchange
-    AandB = act(this, "A and B");
-    MandN = act(this, "M and N");
-    Amn2mnB = act(this, "Amn2mnB", {}, 200);
-    AMN2MNB_new = act(this, "AMN->MNB");
-    RemoveOddA = act(this, "Remove odd A");
-    RemoveEvenA = act(this, "Remove even A");
-    RemoveOddMN = act(this, "Remove odd MN");
-    RemoveEvenMN = act(this, "Remove even MN");
-    Foldedcables11 = act(this, "Folded cables");
-    Foldedcables11->setStatusTip(QStringLiteral("Array for folded cables  (unit at the end)"));
-    Removedoubledpoints = act(this, "Remove doubled points");
-    aMirror = act(this, "Mirror profile");
-    Mirrorandshift1 = act(this, "Mirror and shift");
-    Mirrorandshift1->setStatusTip(QStringLiteral("Mirror profile and shift to first elecrode"));
-    Savedoubled1 = act(this, "Save doubled");
-    Savedoubled1->setStatusTip(QStringLiteral("Extract control readings from data"));
-
-    // Options
-    gInterpolation = new QActionGroup(this);
-    aKsp1 = check(this, "1", true, gInterpolation, 1);
-    aKsp2 = check(this, "2", false, gInterpolation, 2);
-    aKsp3 = check(this, "3", false, gInterpolation, 3);
-    aKsp100 = check(this, "100", false, gInterpolation, 100);
-    gRoundOff = new QActionGroup(this);
-    RoundNone = check(this, "None", true, gRoundOff, 0);
-    RoundMeter = check(this, "Meter", false, gRoundOff, 1);
-    RoundHalfMeter = check(this, "Half-meter", false, gRoundOff, 2);
-    RoundPlusHalfMeter = check(this, "+half-meter", false, gRoundOff, 3);
-    RoundDecimeter = check(this, "Decemeter", false, gRoundOff, 4);
-    RoundCentimeter = check(this, "Centimeter", false, gRoundOff, 5);
-    Modelrefinement1 = check(this, "Model refinement", true);
-    gTopoKey = new QActionGroup(this);
-    TopoKey1 = check(this, "1", false, gTopoKey, 1);
-    TopoKey2 = check(this, "2", true, gTopoKey, 2);
-    gIPcaption = new QActionGroup(this);
-    msec1 = check(this, "msec", false, gIPcaption);
-    mVV1 = check(this, "mV/V", true, gIPcaption);
-    Percent1 = check(this, "%", false, gIPcaption);
-    gPoleDipole = new QActionGroup(this);
-    PD_MN = check(this, "MN", true, gPoleDipole, 0);
-    PD_Center = check(this, "Center", false, gPoleDipole, 1);
-    PD_A = check(this, "A", false, gPoleDipole, 2);
-    for (QAction *a : gPoleDipole->actions())
-        a->setStatusTip(QStringLiteral("Reference point of pole-dipole data. LOAD data again to see changes! "));
-    gAsymmetrical = new QActionGroup(this);
-    Poledipolefromassym1 = check(this, "Gradient", true, gAsymmetrical);
-    Gradientarray1 = check(this, "Gradient2", false, gAsymmetrical);
-    ForcePD1 = check(this, "Force PD", false, gAsymmetrical);
-    ForceDipoledipole1 = check(this, "Force Dipole-dipole", false, gAsymmetrical);
-    gSchl = new QActionGroup(this);
-    SchlA_MNB = check(this, "Schl->A_MNB", true, gSchl);
-    SchlAMN_B = check(this, "Schl->AMN_B", false, gSchl);
-    ArrayAnimation1 = act(this, "Array animation");
-    SaveAnimation1 = check(this, "Save animation", false);
-    GEOSOFTLINE1 = act(this, "GEOSOFT LINE");
-    GEOSOFTLINE1->setStatusTip(QStringLiteral("Value for line for GEOSOFT output"));
-    gStyles = new QActionGroup(this);
-    for (const QString &n : StyleNames()) {
-        QAction *a = check(this, n.toLatin1().constData(), n == QLatin1String("Windows10"), gStyles);
-        StyleItems.append(a);
+    using menutable::tKind;
+    for (const menutable::tRow &r : menutable::menuRows()) {
+        if (r.kind == tKind::Styles) {
+            QActionGroup *&g = this->*r.exclusive;
+            if (!g)
+                g = new QActionGroup(this);
+            for (const QString &n : StyleNames()) {
+                auto *a = new QAction(n, this);
+                a->setCheckable(true);
+                a->setChecked(n == QLatin1String("Windows10"));
+                g->addAction(a);
+                StyleItems.append(a);
+            }
+            continue;
+        }
+        if (r.kind != tKind::Action && r.kind != tKind::Loose)
+            continue;
+        auto *a = new QAction(QString::fromLatin1(r.caption), this);
+        this->*r.action = a;
+        if (r.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(r.shortcut), QKeySequence::PortableText));
+        if (r.tagNo)
+            setTag(a, r.tagNo);
+        if (r.toolTip)
+            a->setToolTip(QString::fromLatin1(r.toolTip));
+        if (r.statusTip)
+            a->setStatusTip(QString::fromLatin1(r.statusTip));
+        if (r.checkable) {
+            a->setCheckable(true);
+            a->setChecked(r.checked);
+        }
+        if (r.exclusive) {
+            QActionGroup *&g = this->*r.exclusive;
+            if (!g)
+                g = new QActionGroup(this);
+            g->addAction(a);
+        }
+        if (r.hidden)
+            a->setVisible(false);
     }
-
-    // Contours
-    Colors11 = act(this, "11 colors", {}, 1);
-    Increase1 = act(this, "Increase", {}, 2);
-    Decrease1 = act(this, "Decrease", {}, 3);
-    Pale1 = act(this, "Pale", {}, 4);
-    Max1 = act(this, "Max", {}, 21);
-    Min1 = act(this, "Min", {}, 22);
-    Default1 = act(this, "Default", {}, 23);
-
-    // Tool bar actions
-    aTimeLapse = act(this, "Time-Lapse");
-    aTimeLapse->setToolTip(QStringLiteral("Export time-lapse"));
-    aTimeLapse->setStatusTip(QStringLiteral("Export time-lapse"));
-    aRedraw = act(this, "Redraw");
-    aIso = check(this, "Map On/Off", true);
-    aPano = check(this, "Section On/Off", false);
-    aTable = check(this, "Table On/Off", false);
-    DatapointsOnOff1 = check(this, "Data points On/Off", true);
-    aManySmall = act(this, "Section");
-    aMany = act(this, "Section");
-    aTopo = act(this, "Section");
-    aMedian = act(this, "Filtering");
-    acIP = check(this, "Res/IP", false);
-    acIP->setShortcut(QKeySequence(Qt::Key_F9));
-    aSP = act(this, "sp");
-    aSP->setToolTip(QStringLiteral("Self-potential window"));
-    aSP->setStatusTip(QStringLiteral("Self-potential window"));
-    aAbout = act(this, "&About");
 
     // Handlers of this window
     auto on = [this](QAction *a, auto f) {
@@ -401,134 +272,45 @@ void TMain::CreateActions()
 
 void TMain::CreateMenus()
 {
+    using menutable::tKind;
     QMenuBar *mb = menuBar();
-
-    mLoad = mb->addMenu(QStringLiteral("Load"));
-    mLoad->menuAction()->setStatusTip(QStringLiteral("Load file operations"));
-    mLoad->addAction(aNew_HS);
-    mLoad->addAction(aOpen);
-    MRUD = mLoad->addMenu(QStringLiteral("MRUD"));
-    MRUD->menuAction()->setStatusTip(QStringLiteral("Most recently used directories"));
-    MRUD->setEnabled(false);
-    mLoad->addAction(aAdd);
-    mLoad->addSeparator();
-    mLoad->addAction(InvData);
-    mLoad->addAction(Extractdoublepoints);
-    mLoad->addSeparator();
-    mLoad->addAction(aExit);
-    auto *loadKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
-    connect(loadKey, &QShortcut::activated, this, [this] {
-        menuBar()->setActiveAction(mLoad->menuAction());
-    });
-
-    mSave = mb->addMenu(QStringLiteral("Save"));
-    mSave->menuAction()->setStatusTip(QStringLiteral("Export data in differnr formats"));
-    mSEQ = mSave->addMenu(QStringLiteral("SEQ"));
-    mSEQ->addAction(aSave);
-    mSEQ->addAction(aElecreII);
-    mSEQ->addAction(aABEM_org);
-    mSEQ->addAction(as2d);
-    mSEQ->addAction(MakeLongProtocol1);
-    mSEQ->addAction(Worksheet1);
-    mSEQ->addAction(Kesmir1);
-    mSEQ->addSeparator();
-    mSEQ->addAction(ClearElectrodes);
-    mSEQ->addAction(Switcher1);
-    mDATA = mSave->addMenu(QStringLiteral("DATA"));
-    mDATA->addAction(aRes2dInv);
-    mDATA->addAction(aRes2dInv_new);
-    mDATA->addAction(aSens);
-    mDATA->addAction(aGeoSoft);
-    mDATA->addAction(aOrvi);
-    mBorehole = mSave->addMenu(QStringLiteral("Borehole"));
-    mBorehole->addAction(Borehole1);
-    mBorehole->addAction(BoreholeSave1);
-    mBorehole->addAction(Boreholeminus1);
-    mBorehole->addAction(Boreholeplus1);
-    mSave->addAction(aInfinity);
-    Saveoptions1 = mSave->addMenu(QStringLiteral("Save options"));
-    Saveoptions1->menuAction()->setStatusTip(QStringLiteral("Options for Res2dinv export"));
-    Saveoptions1->addAction(SaveResistance1);
-    Saveoptions1->addAction(RemoveIPdata1);
-    Saveoptions1->addAction(RemoveIPdecay1);
-    Saveoptions1->addAction(MakePoleDipole1);
-    mSave->addAction(Res2dmod1);
-    mSorting = mSave->addMenu(QStringLiteral("Sorting"));
-    mSorting->addAction(aSyscalPro);
-    mSorting->addAction(ABlength1);
-    mSorting->addAction(aSwitcher);
-    mSave->addAction(Extract1);
-    mMergeSEQ = mSave->addMenu(QStringLiteral("Merge SEQ"));
-    mMergeSEQ->addAction(MergeSEQ1);
-    mMergeSEQ->addAction(MergeTXT1);
-    ReciprocalSEQ1 = mSave->addMenu(QStringLiteral("Reciprocal SEQ"));
-    ReciprocalSEQ1->addAction(Electre1);
-    ReciprocalSEQ1->addAction(ElecreII1);
-    mIE2DP = mSave->addMenu(QStringLiteral("IE2DP"));
-    mIE2DP->menuAction()->setStatusTip(QStringLiteral("Convert SEQ in Res2dinv format"));
-    mIE2DP->addAction(ie2dp1);
-    mIE2DP->addAction(ie2dpIP1);
-    mIE2DP->addAction(ie2dpNoIP1);
-
-    mExchange = mb->addMenu(QStringLiteral("&Exchange"));
-    mExchange->addAction(AandB);
-    mExchange->addAction(MandN);
-    mExchange->addAction(Amn2mnB);
-    mExchange->addAction(AMN2MNB_new);
-    mRemove = mExchange->addMenu(QStringLiteral("Remove"));
-    mRemove->addAction(RemoveOddA);
-    mRemove->addAction(RemoveEvenA);
-    mRemove->addAction(RemoveOddMN);
-    mRemove->addAction(RemoveEvenMN);
-    mExchange->addAction(Foldedcables11);
-    mExchange->addAction(Removedoubledpoints);
-    mExchange->addSeparator();
-    mExchange->addAction(aMirror);
-    mExchange->addAction(Mirrorandshift1);
-    mExchange->addSeparator();
-    mExchange->addAction(Savedoubled1);
-
-    mOptions = mb->addMenu(QStringLiteral("Options"));
-    mInterpolation = mOptions->addMenu(QStringLiteral("Interpolation"));
-    mInterpolation->addActions(gInterpolation->actions());
-    mRoundOff = mOptions->addMenu(QStringLiteral("Round off"));
-    mRoundOff->addActions(gRoundOff->actions());
-    mOptions->addAction(Modelrefinement1);
-    mTopoKey = mOptions->addMenu(QStringLiteral("Topography key"));
-    mTopoKey->addActions(gTopoKey->actions());
-    mIPcaption = mOptions->addMenu(QStringLiteral("IP caption"));
-    mIPcaption->addActions(gIPcaption->actions());
-    mPoleDipole = mOptions->addMenu(QStringLiteral("Pole-dipole"));
-    mPoleDipole->menuAction()->setStatusTip(
-        QStringLiteral("Reference point of pole-dipole data. LOAD data again to see changes! "));
-    mPoleDipole->addActions(gPoleDipole->actions());
-    mAsymmetrical = mOptions->addMenu(QStringLiteral("Asymmetrical as ..."));
-    mAsymmetrical->addActions(gAsymmetrical->actions());
-    mAsymmetrical->addSeparator();
-    mAsymmetrical->addActions(gSchl->actions());
-    mOptions->addSeparator();
-    mOptions->addAction(ArrayAnimation1);
-    mOptions->addAction(SaveAnimation1);
-    mOptions->addSeparator();
-    mOptions->addAction(GEOSOFTLINE1);
-    mStyles = mOptions->addMenu(QStringLiteral("Styles"));
-    mStyles->addActions(gStyles->actions());
-
-    mContours = mb->addMenu(QStringLiteral("Contours"));
-    mContours->menuAction()->setStatusTip(QStringLiteral("Change parameters of contours map"));
-    mContours->addAction(Colors11);
-    mContours->addAction(Increase1);
-    mContours->addAction(Decrease1);
-    mContours->addAction(Pale1);
-    mContours->addSeparator();
-    mContours->addAction(Max1);
-    mContours->addAction(Min1);
-    mContours->addAction(Default1);
-    Max1->setVisible(false);
-    Min1->setVisible(false);
-    Default1->setVisible(false);
-
-    mb->addAction(aAbout);
+    for (const menutable::tRow &r : menutable::menuRows()) {
+        QMenu *in = r.in ? this->*r.in : nullptr;
+        switch (r.kind) {
+        case tKind::Menu: {
+            const QString caption = QString::fromLatin1(r.caption);
+            QMenu *m = in ? in->addMenu(caption) : mb->addMenu(caption);
+            this->*r.menu = m;
+            if (r.statusTip)
+                m->menuAction()->setStatusTip(QString::fromLatin1(r.statusTip));
+            if (r.disabled)
+                m->setEnabled(false);
+            if (r.shortcut) {
+                // The key opens the menu from the menu bar.
+                auto *key = new QShortcut(QKeySequence(QString::fromLatin1(r.shortcut), QKeySequence::PortableText), this);
+                connect(key, &QShortcut::activated, this, [this, m] { menuBar()->setActiveAction(m->menuAction()); });
+            }
+            break;
+        }
+        case tKind::Popup:
+            this->*r.menu = new QMenu(this);
+            break;
+        case tKind::Action:
+            if (in)
+                in->addAction(this->*r.action);
+            else
+                mb->addAction(this->*r.action);
+            break;
+        case tKind::Separator:
+            in->addSeparator();
+            break;
+        case tKind::Styles:
+            in->addActions((this->*r.exclusive)->actions());
+            break;
+        case tKind::Loose:
+            break;
+        }
+    }
 
     connect(mLoad, &QMenu::aboutToShow, this, [this] { guarded([this] { FileItemClick(); }); });
     connect(mSave, &QMenu::aboutToShow, this, [this] { guarded([this] { ConverterMClick(); }); });
@@ -546,92 +328,42 @@ void TMain::CreateToolBar()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->setIconSize(QSize(24, 24));
     QStyle *st = style();
-    const struct { QAction *a; const char *badge; QRgb colour; } icons[] = {
-        {aNew_HS, "New", 0x2e7d32},  {aOpen, "", 0},            {aAdd, "+", 0x1565c0},
-        {aSave, "SEQ", 0x6a1b9a},    {aElecreII, "E2", 0x6a1b9a}, {aABEM_org, "Lund", 0x6a1b9a},
-        {aOrvi, "1D", 0x00695c},     {aRes2dInv, "R2", 0xc62828}, {aRes2dInv_new, "R2G", 0xc62828},
-        {aSens, "S2", 0xef6c00},     {aTimeLapse, "TL", 0xc62828}, {aGeoSoft, "GS", 0x4e342e},
-        {aRedraw, "", 0},            {aManySmall, "Sec", 0x283593}, {aMany, "Secs", 0x283593},
-        {aTopo, "Topo", 0x283593},   {aMedian, "Filt", 0x00838f}, {acIP, "IP", 0xad1457},
-        {aSP, "sp", 0x558b2f},       {aExit, "", 0},
-    };
-    for (const auto &i : icons)
-        if (i.badge[0])
-            i.a->setIcon(mainwindow::badgeIcon(QString::fromLatin1(i.badge), QColor(i.colour)));
-    aOpen->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
-    aRedraw->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
-    aExit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
-    for (const auto &i : icons)
-        if (i.a->toolTip().isEmpty() || i.a->toolTip() == i.a->text())
-            i.a->setToolTip(QString(i.a->text()).remove(QLatin1Char('&')));
-    ToolBar1->addAction(aNew_HS);
-    MRUDPopup = new QMenu(this);
-    OpenToolButton = new QToolButton(this);
-    OpenToolButton->setDefaultAction(aOpen);
-    OpenToolButton->setMenu(MRUDPopup);
-    OpenToolButton->setPopupMode(QToolButton::MenuButtonPopup);
-    OpenToolButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    OpenToolButton->setIconSize(ToolBar1->iconSize());
-    ToolBar1->addWidget(OpenToolButton);
-    ToolBar1->addAction(aAdd);
-    ToolBar1->addAction(aSave);
-    ToolBar1->addAction(aElecreII);
-    ToolBar1->addAction(aABEM_org);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(aOrvi);
-    ToolBar1->addAction(aRes2dInv);
-    ToolBar1->addAction(aRes2dInv_new);
-    ToolBar1->addAction(aSens);
-    ToolBar1->addAction(aTimeLapse);
-    ToolBar1->addAction(aGeoSoft);
-    ToolBar1->addSeparator();
-    RedrawPopup = new QMenu(this);
-    RedrawPopup->addAction(aIso);
-    RedrawPopup->addAction(aPano);
-    RedrawPopup->addAction(aTable);
-    RedrawPopup->addAction(DatapointsOnOff1);
-    auto *redraw = new QToolButton(this);
-    redraw->setDefaultAction(aRedraw);
-    redraw->setMenu(RedrawPopup);
-    redraw->setPopupMode(QToolButton::MenuButtonPopup);
-    redraw->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    redraw->setIconSize(ToolBar1->iconSize());
-    ToolBar1->addWidget(redraw);
-    ToolBar1->addAction(aManySmall);
-    ToolBar1->addAction(aMany);
-    ToolBar1->addAction(aTopo);
-    ToolBar1->addAction(aMedian);
-    ToolBar1->addAction(acIP);
-    ToolBar1->addAction(aSP);
-    ToolBar1->addAction(aExit);
+    for (const menutable::tToolRow &t : menutable::toolBarRows()) {
+        if (!t.action) {
+            ToolBar1->addSeparator();
+            continue;
+        }
+        QAction *a = this->*t.action;
+        if (t.badge[0])
+            a->setIcon(mainwindow::badgeIcon(QString::fromLatin1(t.badge), QColor(QRgb(t.colour))));
+        else if (t.standardIcon >= 0)
+            a->setIcon(st->standardIcon(static_cast<QStyle::StandardPixmap>(t.standardIcon)));
+        if (a->toolTip().isEmpty() || a->toolTip() == a->text())
+            a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
+        if (!t.popup) {
+            ToolBar1->addAction(a);
+            continue;
+        }
+        auto *b = new QToolButton(this);
+        b->setDefaultAction(a);
+        b->setMenu(this->*t.popup);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIconSize(ToolBar1->iconSize());
+        ToolBar1->addWidget(b);
+        if (t.action == &tMainActions::aOpen)
+            OpenToolButton = b;
+    }
 }
 
-// Commands that other parts of the program provide. Each action listed here
-// stays in its menu, disabled, until the file that builds its command
-// connects to it and calls markAvailable().
+// Commands that other parts of the program provide: each action marked so
+// in the menu table stays in its menu, disabled, until the file that
+// builds its command connects to it and calls markAvailable().
 void TMain::MarkPendingCommands()
 {
-    const QList<QAction *> pending = {
-        // Load
-        aNew_HS, aOpen, aAdd, InvData, Extractdoublepoints,
-        // Save
-        aSave, aElecreII, aABEM_org, as2d, MakeLongProtocol1, Worksheet1, Kesmir1, ClearElectrodes, Switcher1,
-        aRes2dInv, aRes2dInv_new, aSens, aGeoSoft, aOrvi,
-        Borehole1, BoreholeSave1, Boreholeminus1, Boreholeplus1, aInfinity,
-        Res2dmod1, aSyscalPro, ABlength1, aSwitcher, Extract1, MergeSEQ1, MergeTXT1, Electre1, ElecreII1,
-        ie2dp1, ie2dpIP1, ie2dpNoIP1,
-        // Exchange
-        AandB, MandN, Amn2mnB, AMN2MNB_new, RemoveOddA, RemoveEvenA, RemoveOddMN, RemoveEvenMN,
-        Foldedcables11, Removedoubledpoints, aMirror, Mirrorandshift1, Savedoubled1,
-        // Options
-        ArrayAnimation1,
-        // Contours
-        Colors11, Increase1, Decrease1, Pale1,
-        // Tool bar
-        aTimeLapse, aManySmall, aMany, aTopo, aMedian, aIso,
-    };
-    for (QAction *a : pending)
-        markNotAvailable(a);
+    for (const menutable::tRow &r : menutable::menuRows())
+        if (r.pending)
+            markNotAvailable(this->*r.action);
 }
 
 // --------------------------------------------------------- header panel

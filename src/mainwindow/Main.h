@@ -1,8 +1,10 @@
 #pragma once
 // The main window: header panel of the active subset, list of loaded
 // subsets, section-mode group, tool bar, main menu with its actions and the
-// status bar. Commands that live in other files connect to its actions
-// (ui/MainActions.h) and ask what they need of it through ui/MainLink.h.
+// status bar. The actions, menus and tool bar are made from the menu table
+// (MenuTable.h). Commands that live in other files connect to its actions
+// (ui/MainActions.h) and ask what they need of it through ui/MainLink.h; no
+// file outside mainwindow/ includes this header (start-up is Startup.h).
 
 #include <QMainWindow>
 #include <QStringList>

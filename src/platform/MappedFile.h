@@ -1,4 +1,10 @@
 #pragma once
+// A file of 16 MB and more is mapped without its pages made present at once;
+// releaseBehind(at) gives back the pages behind a reader's position every 4
+// MB (a position before the last one starts a new pass). setHeapCopies(true)
+// reads every file into an exactly sized heap block instead (the fuzz
+// harnesses, so that the address sanitizer sees a read past a file's end).
+
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,11 @@
 #pragma once
+// Expected failures (bad file contents, refused operations) are told through
+// prompter().message with the program's fixed texts, and the command gives up
+// (a failed read leaves the data set empty); unexpected ones throw RangeError
+// / IoError (RangeError.h), which every GUI handler turns into a message box.
+// Texts are Latin-1; the few that are not (a Cyrillic one) go through
+// messageUtf8, which a prompter that wraps another forwards.
+
 #include <deque>
 #include <optional>
 #include <string>

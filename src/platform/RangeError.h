@@ -1,4 +1,11 @@
 #pragma once
+// Checked arrays (Arr1.h, FixedArr.h, the data set's grids and IP windows)
+// and checked counts throw RangeError; failures of files and devices throw
+// IoError. A command handler catches both (gui::runGuarded), shows the text
+// in a message box and ends the command; expected failures (a file the
+// program cannot read, a refused operation) are told through prompter()
+// instead and never thrown.
+
 #include <stdexcept>
 #include <limits>
 #include <string>

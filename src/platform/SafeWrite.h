@@ -7,11 +7,20 @@
 // failed and says that the existing file was kept. Every writer of the
 // program goes through here (textfile::writeAll, TextWriter::save,
 // BinaryWriter::save, the workbook, the settings file, the animation
-// frames); writers of several files put them in place together
-// (FileSet), and the Syscal writer keeps the file it replaces as its
-// backup (Pending::placeWithBackup). An old file that must stay readable
-// until the new one is in place keeps a second name meanwhile: a hard
-// link, or a copy where the file system has none (a FAT memory stick).
+// frames).
+//
+// A writer of several files adds them to one FileSet and commits it (the
+// Orvitrak soundings, the SensInv2D set, the ABEM ORG with UP and DWN, the
+// switch-box files, the station layout). A library that writes the file
+// itself (the workbook) writes under Pending::temporary(), then
+// writtenElsewhere() and place(). The Syscal writer keeps the file it
+// replaces as its backup (Pending::placeWithBackup): the new file goes in
+// place first, and only then does the old one take the backup name. An old
+// file that must stay readable until the new one is in place keeps a second
+// name meanwhile: a hard link, or a copy where the file system has none (a
+// FAT memory stick). Tests hold every writer to this under a full disk,
+// read-only and unwritable folders and a folder's name
+// (tests/support/write_conditions.h).
 
 #include <cstddef>
 #include <string>

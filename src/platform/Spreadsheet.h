@@ -9,6 +9,11 @@
 // the desktop's application for it, through an opener the GUI installs and
 // tests replace. A failed save or open is told through prompter(), with the
 // file's name.
+//
+// SaveAs writes through libxlsxwriter (Latin-1 texts as UTF-8); the program
+// installs DesktopWorkbookOpener at start-up (mainwindow/Startup.cpp), tests
+// install their own opener, so no test starts a program. A test reads a saved
+// file back with python3-openpyxl.
 
 #include <memory>
 #include <string>

@@ -3,6 +3,13 @@
 // title, filter ("text|pattern"), default extension and proposed name,
 // kept between uses. It is shown through the file chooser of prompter(),
 // so tests answer it from a script; the window behind it is the GUI's.
+//
+// A writer keeps and restores the dialog's settings with SaveDialogKeep and
+// shows it with executeSaveDialog3(), which goes through
+// prompter().chooseFile (tests script it with ScriptedPrompter::files). In
+// the GUI, runSequenceWriter (ui/WriterCommand.h) runs each writer with a
+// prompter whose save chooser is the main window's non-native QFileDialog
+// "SaveDialog3".
 
 #include <optional>
 #include <string>

@@ -2,6 +2,18 @@
 // What the sequence writers share: the map from quadripole number to
 // reading of the last load, who called a writer, the result a writer hands
 // back, making the last subset active, and the pending x shift.
+//
+// The writers: syscal_writer (Syscal binary sequences and data files, with
+// the backup rule), electre_text_writer (Electre II text, long protocol,
+// worksheet), abem_lund (ABEM ORG with UP and DWN), scala_s2d (s2d),
+// merge_seq (merged and reciprocal sequences). A writer is called with a
+// tSeqSender (Code for calls from other commands: all quadripoles, no list
+// change; the menu items otherwise) and returns a tSeqWriteResult (written,
+// file name, shift applied, title), which the sort and the switch-box export
+// use to re-open the file. The pending x shift is written into the file's
+// coordinates and put into the whole data set (commitShift) only once the
+// file is written; x/y exchange, lowered counts and KeySaveReciprocal are
+// scoped, so a refused or failed write changes nothing.
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,9 @@
 // The ABEM Lund protocol: the ORG file (array code and name, spread file,
 // one record per quadripole or per injection), with the roll-along
 // companions UP and DWN.
+//
+// The "Long or short" dialog is asked through setShortLongAsker (the GUI
+// installs ShortLongDlg, tests their own answer).
 
 #include <array>
 #include <functional>

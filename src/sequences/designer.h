@@ -4,6 +4,15 @@
 // the lines to measure per MN length), the texts and counts the window shows
 // for them, and the sequence they make (electrodes and quadripoles with
 // their geometric factors), which buildNewSequence puts into the data set.
+//
+// Counts and sequence come from one placement walk (GetAMN, GetAMN_sw), so
+// they cannot differ; a placement with an electrode outside the line (or
+// outside the three switch-box sets) is invalid for both. buildNewSequence
+// (the window's Show) checks the quadripole count (at most nMax; only the
+// Syscal writer refuses more than SyscalCountMax, its file's 16-bit field)
+// and the electrodes (3 x nEl with the switch box, at most nElMax) and loads
+// the template header before anything is cleared, so a refusal keeps the
+// loaded data.
 
 #include <array>
 #include <functional>

@@ -9,6 +9,14 @@
 // every potential pair is placed on a receiver, and two files are written
 // into the program's folder: the XML protocol "tresna.xml" and the listing
 // "kesmir.txt" of every injection's receiver wiring.
+//
+// SaveXML_Kesmir runs KesmirRefusal first (a sequence, at most 120
+// electrodes, every M and N present and on the line, every quadripole of the
+// last load with its reading; a refusal is one message, nothing written or
+// changed), then writes both files into KesmirFolder(), and only when both
+// stand puts the new order into Quadro and the readings' nDatai. The
+// placement steps are members of one run object in kesmir.cpp. Test seam:
+// KesmirFolderScope puts another folder in place of PathToExe.
 
 #include <cstdint>
 #include <string>

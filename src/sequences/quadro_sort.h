@@ -6,6 +6,23 @@
 // one of three comparison rules; then the sorted sequence is written as an
 // Electre II text (and re-opened by the caller), or, for the switch-box
 // export, put into the data set in memory.
+//
+// Sorting answers each rule through keys packed beside the pointer (for
+// CompareCurrent one key per orientation of x's current dipole), so a pass
+// runs over one contiguous array, with the rules' answers pair by pair. Where
+// the rule is an order on the range (SortsAsOrder: the reverse and switch-box
+// rules always, CompareCurrent when every current dipole faces one way, as in
+// every pole-dipole sequence) a stable n log n sort of the keys gives exactly
+// the exchange sort's list and is used; CompareCurrent over both orientations
+// is no order and keeps the exchange sort. Tests compare both paths on random
+// lists. Sort sorts only the subsets of the last load, each reading's
+// quadripole found through Data[n].nDatai (with KeySwitcher the whole last
+// load by the switch-box rule); unless KeySwitcher2 it writes the sorted
+// quadripoles of the good readings through the Electre II writer called from
+// code (Quadro and Config.nQuadripole hold that list only while the writer
+// runs, tQuadroListScope) and leaves the data set as it was. With
+// KeySwitcher2 the order goes into Quadro and the readings' numbers follow.
+// Benchmark: bench/bench_quadro_sort.cpp.
 
 #include <cstdint>
 #include <string>

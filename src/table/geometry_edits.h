@@ -9,6 +9,15 @@
 // these and refreshes (the dispatcher, MakeCells, FillRow, the views).
 // Clipboard texts are taken as the clipboard buffer holds them (LF, CR LF
 // or CR line ends, words by GetFirstWord).
+//
+// MirrorProfile: a one-load sequence is mirrored within its range and rebuilt
+// by Analyze, other data with KeyEl_All and the altitude texts reversed along
+// El_All. DeleteElectrodes toggles back only readings that carry the delete
+// mark, then counts the bad readings; RemoveBrokenElectrode asks through the
+// prompter. PasteTopography fills a temporary list and replaces the
+// topography only with two points or more (at most nElMax). CorrectX sets
+// factors by nElectrodes; a 0 or non-finite factor keeps Rho_A. Tests:
+// tests/table/test_geometry_edits.cpp.
 
 #include <cstdint>
 #include <optional>

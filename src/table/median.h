@@ -4,6 +4,17 @@
 // the anomaly of a section, and the two-dimensional smoothing of the IP
 // filters. They work on grids and lists only; the filter windows own the
 // grids and call these.
+//
+// Median of no values is 0; MedianSelect gives Median's value by selection
+// without sorting (CalculateSmooth uses it). The segment boundaries
+// (tAvrSegments, at most 333 segments): Add_Avr answers whether they changed
+// (the window then recomputes the 1D part); a short profile's removal
+// tolerance is at least 1, so a click on a boundary removes it and none is
+// ever doubled. Pickets of one position between two segments take the later
+// curve instead of dividing by 0. IP smoothing windows start at the cell
+// minus half the width, so an even width reaches one place further back than
+// forward. bench/bench_median.cpp measures the smoothing and the 1D part on a
+// full 1000 x 500 grid. Tests: tests/table/test_median.cpp.
 
 #include "datamodel/Vari.h"
 #include "platform/FixedArr.h"

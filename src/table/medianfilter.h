@@ -15,6 +15,17 @@
 // grids are [picket 1..nVES][level 1..nAB] as the grid builder makes them,
 // a resistivity cell is valid when it is above 0, an anomaly cell is empty
 // at EmptyAnomaly (-1e15).
+//
+// tEffectChannels::AddForm lays out the mode's channels and maps every cell
+// to its position in each channel; GetXloc keeps positions sorted by x, so a
+// lookup is a short search near the last answer; a channel's positions beyond
+// 1000 are not applicable. The readings: ReplaceResistivity and
+// ReplaceChargeability (the metal factor taken back to the chargeability)
+// through a reading-number map, then CalcBadPoints; MultiTimeReplace writes
+// every IP window (gradient data by current-pair group, refused with a
+// message before any change beyond 1000 groups or 1000 readings in a group).
+// Tests: tests/table/test_medianfilter.cpp; bench/bench_median.cpp measures
+// the preparation and one smoothing on a full grid.
 
 #include <cstdint>
 #include <memory>

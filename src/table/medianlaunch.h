@@ -2,6 +2,15 @@
 // What "Filtering" prepares before a median filter window opens: the subset
 // it filters, the filter mode and MN lengths of the resistivity filter from
 // the subset's array code, and the "1D-part" section. No windows here.
+//
+// MedianSubset: no selection gives the last item, an item at or beyond nFiles
+// nothing. MedianLaunchChoices: the MN lengths are the first and every longer
+// one after it (at most 49, so the electrode keeps its channel); the mode
+// follows the array code (Schlumberger of more than 4 lengths as wennerA with
+// the spacings times 2/3, dipole-dipole of more than 4 as wennerB,
+// dipole_dipole with its list doubled; no dipole channels for pole_pole,
+// wennerA, wennerB). OneDPartSection: Avr_prof over all pickets into the
+// measured cells. Tests: tests/table/test_median_launch.cpp.
 
 #include "datamodel/DerivedSections.h"
 #include "datamodel/Vari.h"

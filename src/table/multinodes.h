@@ -4,6 +4,13 @@
 // of the "Multinodes" page, and renumbering the sequence's electrodes when
 // the cables are laid in another order or reversed. SegmLength 0 ("Off")
 // means no multinodes anywhere (KeyMultinodes stays cleared).
+//
+// Vari.SegmLength is the cable length, set from the settings section
+// "MultiNode" and by the table's choice; MakeMultinodes (datamodel/Derive.h)
+// leaves KeyMultinodes cleared when it is 0 or the line uses more than 20
+// cables. Label4_Click renumbers numbEl_All and Quadro and rebuilds
+// Electrode; the window then refills the electrode grid and marks the data
+// modified.
 
 #include <string>
 #include <vector>

@@ -4,6 +4,14 @@
 // the results workbooks, built from the data set and the inversion model.
 // A builder that has nothing to copy returns nothing (std::nullopt); the
 // window then leaves the clipboard as it is.
+//
+// The model copies write the extrapolated bottom H[nL] (twice the last top
+// for one layer). Workbooks: MakeResultsWorkbook builds every layer into a
+// Spreadsheet (sheets "depth 1".."depth nL", "Empty"), WorkbookFileName gives
+// "_inv.xlsx" / "_dif2.xlsx". 3D points: ReadPlanText refuses fewer than two
+// points and coinciding ends, skips rows at the distance before, stops at a
+// line that is not numbers and after 1000 rows with a message; its fuzz
+// harness is fuzz/fuzz_plan_file.cpp.
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,12 @@
 #pragma once
 // Message boxes, questions, file choice and the number picker for the
 // messages of the data-set code.
+//
+// The core writes file filters as "Text|*.a;*.b" pairs joined by "|";
+// qtFilter turns them into Qt's (the Qt dialog shows runs of blanks as one).
+// A reader's question for a second file is the main window's second open
+// dialog "OpenDialog2", a non-native QFileDialog child of the main window
+// kept between uses.
 
 #include <QPointer>
 

@@ -2,7 +2,10 @@
 // The actions of the main window's menus and tool bar, by the names its
 // command families connect to: the main window makes them (CreateActions,
 // CreateMenus, CreateToolBar), each family connects its own and marks them
-// available (MainLink::markAvailable).
+// available (MainLink::markAvailable). Their captions, shortcuts, hints,
+// tags, check marks and places are the rows of the menu table
+// (mainwindow/MenuTable.cpp); the comments here name the captions only to
+// find a member by what the user sees.
 
 #include <QList>
 

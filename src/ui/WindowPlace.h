@@ -2,6 +2,18 @@
 // Placing top-level windows by their frames (views/Placement.h computes the
 // frames): the frame margins a window has or will have, and putting a
 // window's frame on a rectangle.
+//
+// PlaceFrame grows a frame to the window's least size and keeps it wholly on
+// the work area, so no window the program places leaves the screen. A window
+// not yet framed by the window system takes the main window's margins or a
+// usual title bar's, and is placed once more when its real frame is known,
+// however late (unless it was moved since it was last placed). The windows
+// placed against the main window (the table, the array view) register with
+// FollowMainPlacement and are placed again after every re-placement of the
+// main window; tests give windows frames of their own with
+// SetFrameMarginsSource. DialogOverScope keeps a dialog over the window that
+// opened it (a section's "Edit levels", "Save data", "&Options"), so the main
+// window does not come over it.
 
 #include <QMargins>
 #include <QRect>

@@ -12,6 +12,19 @@
 // picture the layer paints plainly in an opaque pen (PlainImage; DirectRuns,
 // Map2.h) the segments' pixels are written straight into its scan lines,
 // the same pixels without a painter call per segment.
+//
+// IzoLin traces up to 1000 columns. A cell's sub-grid (NewGrid) has 11 nodes
+// from 20 pixels on, else a node every 2 pixels; equal columns or rows are
+// moved 0.01 pixel apart in the caller's arrays. A cell's range is widened by
+// a few millionths of its ends' magnitude (alike for negative and positive
+// values, so a level on a corner's value is traced); a cell with a corner
+// that is not finite draws nothing. A level list without levels draws
+// nothing; one filled to the table's last element ends at the table's end. A
+// cell's levels are found from the previous cell's in an ascending list (by
+// halving in any other), after a pass over the strip that takes every cell's
+// widened range and finiteness. bench/bench_isolines.cpp times a 1000 x 500
+// section on 1500 x 600 pixels with 11 and 100 levels; bench/peers_paint.py
+// runs matplotlib and contourpy on the same grid and levels.
 
 #include "platform/FixedArr.h"
 #include "views/Levels.h"

@@ -7,6 +7,12 @@
 // index i >= 1 with v <= Lev[i] always ends, at the latest at nL+1. nL
 // levels divide the values into nL+1 bands; band i holds the values above
 // level i-1 and at most level i.
+//
+// Every list ends within its maximum count, also for reversed, equal, narrow
+// or huge ranges. A linear level within a thousandth of the step from zero is
+// 0 (the step 3.333333 is not a third of ten). The labels of axes and legends
+// read their ticks' values with the figures the step needs (TickLabelText and
+// LevelStep, ArrayView.h: 112.5, not 113).
 
 #include <cmath>
 

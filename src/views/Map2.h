@@ -3,6 +3,12 @@
 // palette and pens, and the scan-line fill that paints a strip of a section
 // as colour bands. A list of nL levels divides the values into nL+1 bands;
 // band i is painted with colour i of the scale.
+//
+// Drive_Map_X writes its runs straight into the scan lines of a 32-bit
+// picture its layer paints on plainly (no clip, transformation, opacity or
+// other composition; tGraphImulation::PlainImage), the same pixels and pen
+// position as the layer's lines would give; DirectRuns = false forces the
+// lines, and a test compares both.
 
 #include <QPen>
 

@@ -5,6 +5,12 @@
 // at its top left, the table window to the right of the main window with
 // the main window's top and height, the array-configuration view below
 // both across the whole width, the IP decay chart beside the view.
+//
+// The decay chart stands beside the view (a third of the width, the view's
+// top and height) or over the small sections window; its least size is small
+// enough for both places at 1366 x 768. Windows keep their least sizes and
+// overlap only where the area cannot hold them side by side. ui/WindowPlace.h
+// puts these frames on the windows.
 
 #include <QMargins>
 #include <QRect>

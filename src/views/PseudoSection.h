@@ -7,6 +7,29 @@
 // axis, titles, colour legend and picket axis, or the posted values.
 // The window (views/ui/PseudoForm.h) holds one of these; a sections window
 // hands it its grids through InitProf.
+//
+// InitProf takes both grids (moved out of the caller's pointers, which get
+// fresh blocks; copied with KeyCopyData) and uses topography only when every
+// picket has an altitude (GetAlti); a received section starts empty. MinMax
+// gives the automatic ranges (vertical: the spacings, or from the highest
+// surface down to the deepest valued level; colour: two standard deviations
+// around the mean of the logarithms, of the chargeabilities or of the
+// absolute differences; fewer than four values leave KeyEmpty; a resistivity
+// section set to linear gets a linear range, never below 0), every result
+// finite. SelectScale lays out the plot area with the metrics of Font, the
+// scales (reversed: X0 = MaxX, ScaleX negated), the tick lists and the colour
+// levels (at most nFillMax_ - 1; signed levels centred by nLevelsShift). The
+// depth caption (DepthCaption: the options' "R, m", ElevationCaption under
+// topography) is placed by DepthCaptionAt over the depth labels or else
+// beside the top one, clear of the title, of depth labels reaching into the
+// title line and of the legend's caption, shortened to its part before the
+// comma or left out; under titles the plot's top leaves the title line's
+// whole ink (TitleRows). SaveDataText is the Golden Software data (CR LF,
+// RealToStrFig(x, 2), an empty "Log(P)" field for values of 0 or below);
+// ApplyLevels ("Edit levels") is refused unless minimum < maximum. The
+// drawing is PseudoSectionDraw.cpp. Tests:
+// tests/views/test_pseudosection_draw.cpp,
+// tests/views/gl/test_pseudosection_gl.cpp.
 
 #include <QFont>
 #include <QImage>

@@ -3,6 +3,25 @@
 // picture of the plot area; the frame, depth axis, titles, colour legend and
 // picket axis on the window's picture; the posted values; the whole paint
 // sequence.
+//
+// Out_Map_X builds the colour map into BackGround (levels as natural
+// logarithms in logarithmic sections; strips by Drive_Map_X over runs of at
+// least two pickets, columns on one pixel dropped but never a run's last;
+// contours by IzoLin with "Sho&w Contours"); under topography Out_Map_XGL
+// draws it by OpenGL, and when OpenGL fails KeyUseTopo is cleared and the map
+// drawn without topography. The map loop takes each picket's pixel column and
+// each cell's value (its logarithm) once per rebuild, for the bands and the
+// contours, and reuses the picture of the plot area when its size fits. The
+// legend draws bars of 5 pixels or more with a label per edge, thinner ones
+// with picked labels on their boundaries (LegendLabelled), none when fewer
+// than two fit or the ends are equal; a picket label is drawn only clear of
+// the last one drawn. PostValues puts a cross and (unless "No") the value at
+// every measured cell in a 7-point font. Paint draws nothing when the section
+// is empty, has fewer than two pickets or levels or is under 25 pixels; with
+// KeyInit scales and map are rebuilt, otherwise the stored map is copied. The
+// kernels that follow a paint begin with ClearUpperVectorState
+// (platform/VectorState.h). bench/bench_pseudosection.cpp paints a 1000 x 500
+// section into 1500 x 800 pixels.
 
 #include "views/PseudoSection.h"
 

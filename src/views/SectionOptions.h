@@ -9,6 +9,13 @@
 // edits both; the options the data side reads ("United sections",
 // "M-factor", the scale choice) are Vari.Options fields
 // (UnitedSection, MFbox, ScaleIndex) that the dialog shows and edits.
+//
+// ReadSectionOptions / SaveSectionOptions are the settings section
+// "SectionOptions" (every key in order; "ScaleIndex" is
+// Vari.Options.ScaleIndex, "FontHeight" the font's pixel size written
+// negative). Slots 8 ("Difference (+/-)") and 9 ("IP maximum") of the range
+// edits are checked when automatic. The level and colour files are parsed by
+// datamodel/SectionFiles.h.
 
 #include <QFont>
 

@@ -3,6 +3,13 @@
 // resistivity range over the logarithmic sections, one profile range when
 // the sections share their x range, one chargeability range over the IP
 // sections. Works on the sections without their windows.
+//
+// CommonSectionRanges: the resistivity range of the first section (or of the
+// first non-empty logarithmic one when that is empty), widened by the other
+// non-empty logarithmic sections, or the options' Min / max when modal with
+// "Levels from file"; it returns what a modal call stores back into
+// SectGlobals. AutomaticResistivityRange is the range unchecking "Levels from
+// file" brings back at once. Tests: tests/views/test_section_ranges.cpp.
 
 #include <utility>
 #include <vector>

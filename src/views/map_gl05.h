@@ -9,6 +9,22 @@
 // One picture: InitBMP_GL, Drive_Topo_GL, Drive_Map_GL once per strip,
 // FinilizeGL. The geometry (which triangles and segments, in which colour)
 // is worked out here; map_gl05_gl.cpp alone talks to OpenGL.
+//
+// The geometry (namespace map_gl05): each cell a 3 x 3 mesh, 16 triangles
+// fanned around the sub-quads' centres, split at the middle value and cut
+// into band strips by level, or black segments per level crossed in the
+// contour pass; it fills a tGLBatch and is tested without a context. A
+// triangle split beside its neighbour is first painted whole in the band of
+// its middle value, so rounding leaves no white pixel at the split; crossings
+// on a shared edge are computed from the same end. The surface line is drawn
+// last, over the bands. map_gl05_gl.cpp holds one compatibility-profile
+// QOpenGLContext on a QOffscreenSurface for the run, made on first use, and a
+// QOpenGLFramebufferObject of the picture's size read back into the caller's
+// QImage. A refused surface, context or frame buffer is shown once through
+// prompter() and InitBMP_GL returns false (the caller draws without
+// topography). The picture tests are tests/views/gl/ (program
+// tolvane_tests_gl, platform xcb under xvfb-run -a, Mesa's llvmpipe);
+// bench/gl/ is its benchmark.
 
 #include <QImage>
 

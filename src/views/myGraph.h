@@ -6,6 +6,14 @@
 // "_" subscripts.
 //
 // Colours are the program's 0x02BBGGRR integers; they become QColors here.
+//
+// The end-pixel rules: MyBar leaves out the right and bottom edges, MyLine
+// includes its end pixel, MyMoveTo / MyLineTo leave it out and are drawn
+// pixel-exact, not by Qt's line rasteriser. XOR drawing is
+// SetWriteMode(XORPut), QPainter's RasterOp_SourceXorDestination. Only
+// captions go through OutTextXYext (TextWidthExt is the width it gives a
+// text); titles are drawn plain, so an underscore in a file name stays an
+// underscore.
 
 #include <QColor>
 #include <QFont>

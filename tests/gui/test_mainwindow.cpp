@@ -1,4 +1,5 @@
-// Main window: menu tree and shortcuts, enabled states set when menus
+// Main window: the menus and the tool bar held to the menu table, spot
+// checks of their captions and shortcuts, enabled states set when menus
 // open, header panel refresh and edits, option items writing the data
 // set's options, styles, subset selection and the IP view, the small
 // dialogs and the message-box prompter.
@@ -29,8 +30,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/ArrayType.h"
@@ -42,6 +48,7 @@
 #include "mainwindow/AboutBox.h"
 #include "ui/GuiPrompter.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MenuTable.h"
 #include "views/Map2.h"
 #include "ui/OKBottomDlg.h"
 #include "platform/Prompter.h"
@@ -100,41 +107,243 @@ protected:
 
 // ------------------------------------------------------------ menu tree
 
+// What the menus show of one entry, line by line, as the user meets them:
+// caption, shortcut, tag, hints, check mark, group, visible and enabled.
+std::string shown(const QAction *a, int depth)
+{
+    std::string s(static_cast<std::size_t>(2 * depth), ' ');
+    if (a->isSeparator())
+        return s + "----";
+    s += a->text().toStdString();
+    if (a->menu())
+        s += " >";
+    s += " [" + a->shortcut().toString(QKeySequence::PortableText).toStdString() + "]";
+    s += " tag " + std::to_string(TMain::tagOf(a));
+    s += " tip \"" + a->toolTip().toStdString() + "\" status \"" + a->statusTip().toStdString() + "\"";
+    if (a->isCheckable())
+        s += a->isChecked() ? " checked" : " unchecked";
+    if (a->actionGroup())
+        s += a->actionGroup()->isExclusive() ? " exclusive" : " grouped";
+    if (!a->isVisible())
+        s += " hidden";   // and so not enabled either
+    else if (!a->isEnabled())
+        s += " disabled";
+    return s;
+}
+
+void shownMenu(const QList<QAction *> &actions, int depth, std::vector<std::string> &out)
+{
+    for (const QAction *a : actions) {
+        out.push_back(shown(a, depth));
+        if (a->menu())
+            shownMenu(a->menu()->actions(), depth + 1, out);
+    }
+}
+
+// The lines shown against the lines expected, as one text each, so that a
+// failure shows the lines that differ.
+void expectLines(const std::vector<std::string> &shownLines, const std::vector<std::string> &expected)
+{
+    auto text = [](const std::vector<std::string> &lines) {
+        std::string t;
+        for (const std::string &l : lines)
+            t += l + "\n";
+        return t;
+    };
+    EXPECT_EQ(text(shownLines), text(expected));
+}
+
+// The same lines as the menu table describes them for a window just made,
+// no command connected: a row marked for a command of another file is
+// disabled and says so in the status bar (MainLink::markNotAvailable).
+class TableLines
+{
+public:
+    TableLines()
+    {
+        for (const menutable::tRow &r : menutable::menuRows())
+            if (r.kind != menutable::tKind::Loose && r.kind != menutable::tKind::Popup)
+                rowsIn(r.in).push_back(&r);
+    }
+    std::vector<std::string> of(menutable::MenuOf menu) const
+    {
+        std::vector<std::string> out;
+        add(menu, 0, out);
+        return out;
+    }
+
+private:
+    void add(menutable::MenuOf menu, int depth, std::vector<std::string> &out) const
+    {
+        using menutable::tKind;
+        const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+        for (const menutable::tRow *r : rowsIn(menu)) {
+            switch (r->kind) {
+            case tKind::Separator:
+                out.push_back(indent + "----");
+                break;
+            case tKind::Styles:
+                for (const QString &n : TMain::StyleNames())
+                    out.push_back(indent + n.toStdString() + " [] tag 0 tip \"" + n.toStdString() + "\" status \"\"" +
+                                  (n == "Windows10" ? " checked" : " unchecked") + " exclusive");
+                break;
+            case tKind::Menu:
+                out.push_back(indent + line(*r, true));
+                add(r->menu, depth + 1, out);
+                break;
+            case tKind::Action:
+                out.push_back(indent + line(*r, false));
+                break;
+            case tKind::Loose:
+            case tKind::Popup:
+                break;
+            }
+        }
+    }
+    static std::string line(const menutable::tRow &r, bool menu)
+    {
+        const std::string caption = r.caption;
+        // Without a tip of its own an action's tool tip is its caption
+        // without "&", "..." and the blanks at its ends.
+        QString tip = QString::fromLatin1(caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed();
+        const std::string plain = tip.toStdString();
+        std::string status = r.statusTip ? r.statusTip : "";
+        if (r.pending && status.empty())
+            status = "Not available in this version";
+        std::string s = caption + (menu ? " >" : "") + " [" + (r.shortcut && !menu ? r.shortcut : "") + "]";
+        s += " tag " + std::to_string(r.tagNo);
+        s += " tip \"" + std::string(r.toolTip ? r.toolTip : plain.c_str()) + "\" status \"" + status + "\"";
+        if (r.checkable)
+            s += r.checked ? " checked" : " unchecked";
+        if (r.exclusive)
+            s += " exclusive";
+        if (r.hidden)
+            s += " hidden";
+        else if (r.pending || r.disabled)
+            s += " disabled";
+        return s;
+    }
+
+    // The rows that stand in a menu, in their order (member pointers have
+    // no order of their own to key a map by).
+    std::vector<const menutable::tRow *> &rowsIn(menutable::MenuOf menu)
+    {
+        for (auto &[m, rows] : in_)
+            if (m == menu)
+                return rows;
+        return in_.emplace_back(menu, std::vector<const menutable::tRow *>{}).second;
+    }
+    std::vector<const menutable::tRow *> rowsIn(menutable::MenuOf menu) const
+    {
+        for (const auto &[m, rows] : in_)
+            if (m == menu)
+                return rows;
+        return {};
+    }
+
+    std::vector<std::pair<menutable::MenuOf, std::vector<const menutable::tRow *>>> in_;
+};
+
+TEST_F(MainWindowTest, MenusAndToolBarAreTheMenuTable)
+{
+    // The menu bar, every menu in it and the tool buttons' drop-down menus
+    // show the table's rows, line for line.
+    const TableLines table;
+    std::vector<std::string> bar;
+    shownMenu(w->menuBar()->actions(), 0, bar);
+    expectLines(bar, table.of(nullptr));
+    for (const menutable::tRow &r : menutable::menuRows()) {
+        if (r.kind != menutable::tKind::Popup)
+            continue;
+        std::vector<std::string> popup;
+        shownMenu((*w.*r.menu)->actions(), 0, popup);
+        expectLines(popup, table.of(r.menu));
+    }
+
+    // Each row's member is the action or menu that stands in its place, in
+    // the group the row names; the actions of no menu are in none; every
+    // action of the window is a row of the table.
+    std::set<const QAction *> rows(w->StyleItems.begin(), w->StyleItems.end());
+    for (const menutable::tRow &r : menutable::menuRows()) {
+        using menutable::tKind;
+        if (r.kind == tKind::Menu || r.kind == tKind::Popup) {
+            QMenu *m = *w.*r.menu;
+            ASSERT_NE(m, nullptr) << r.caption;
+            if (r.kind == tKind::Menu) {
+                QWidget *host = r.in ? static_cast<QWidget *>(*w.*r.in) : w->menuBar();
+                EXPECT_TRUE(host->actions().contains(m->menuAction())) << r.caption;
+            }
+            continue;
+        }
+        if (r.kind != tKind::Action && r.kind != tKind::Loose)
+            continue;
+        QAction *a = *w.*r.action;
+        ASSERT_NE(a, nullptr) << r.caption;
+        EXPECT_TRUE(rows.insert(a).second) << r.caption << ": two rows for one action";
+        EXPECT_EQ(a->text().toStdString(), r.caption);
+        if (r.exclusive) {
+            EXPECT_EQ(a->actionGroup(), *w.*r.exclusive) << r.caption;
+        }
+        QWidget *host = r.kind == tKind::Loose ? nullptr : r.in ? static_cast<QWidget *>(*w.*r.in) : w->menuBar();
+        if (host) {
+            EXPECT_TRUE(host->actions().contains(a)) << r.caption;
+        } else {
+            for (const QObject *o : a->associatedObjects())
+                EXPECT_EQ(qobject_cast<const QMenu *>(o), nullptr) << r.caption << " stands in a menu";
+            EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText).toStdString(), r.shortcut ? r.shortcut : "");
+            EXPECT_EQ(a->isCheckable(), r.checkable) << r.caption;
+            EXPECT_EQ(a->isChecked(), r.checked) << r.caption;
+            EXPECT_EQ(TMain::isAvailable(a), !r.pending) << r.caption;
+        }
+    }
+    std::set<const QAction *> made;
+    for (const QAction *a : w->findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+        made.insert(a);
+    EXPECT_EQ(made, rows);
+
+    // The tool bar, from the left: the table's tool rows, each with its
+    // icon, the two drop-down buttons with their menus.
+    const std::span<const menutable::tToolRow> tools = menutable::toolBarRows();
+    const QList<QAction *> places = w->ToolBar1->actions();
+    ASSERT_EQ(static_cast<std::size_t>(places.size()), tools.size());
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const menutable::tToolRow &t = tools[i];
+        QAction *place = places[static_cast<qsizetype>(i)];
+        if (!t.action) {
+            EXPECT_TRUE(place->isSeparator()) << i;
+            continue;
+        }
+        auto *button = qobject_cast<QToolButton *>(w->ToolBar1->widgetForAction(place));
+        QAction *a = t.popup && button ? button->defaultAction() : place;
+        EXPECT_EQ(a, *w.*t.action) << i;
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        if (t.popup) {
+            ASSERT_NE(button, nullptr) << i;
+            EXPECT_EQ(button->menu(), *w.*t.popup) << a->text().toStdString();
+            EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+        }
+    }
+    EXPECT_EQ(w->OpenToolButton->defaultAction(), w->aOpen);
+}
+
 TEST_F(MainWindowTest, MenuTreeCaptionsAndShortcuts)
 {
+    // Spot checks of what the table gives the menus.
     QStringList bar;
     for (QAction *a : w->menuBar()->actions())
         bar << a->text();
     EXPECT_EQ(bar, (QStringList{"Load", "Save", "&Exchange", "Options", "Contours", "&About"}));
     EXPECT_EQ(captions(w->mLoad),
               (QStringList{"&New protocol", "Open", "MRUD", "Append", "Synthetic curves", "Extract duplication", "E&xit"}));
-    EXPECT_EQ(captions(w->mSave), (QStringList{"SEQ", "DATA", "Borehole", "Remote electrode", "Save options",
-                                               "Res2dmod(txt)", "Sorting", "Extract array", "Merge SEQ",
-                                               "Reciprocal SEQ", "IE2DP"}));
-    EXPECT_EQ(captions(w->mSEQ), (QStringList{"Elecre", "Elecre II", "Lund protocol (ABEM)", "s2d",
-                                              "Make Long protocol", "Worksheet", "Kesmir", "Clear electrodes",
-                                              "Switcher"}));
-    EXPECT_FALSE(w->Kesmir1->isVisible());
     EXPECT_EQ(captions(w->mDATA), (QStringList{"Res2dInv", "Res2dInv (general)", "SensInv2d", "GEOSOFT", "Orvitrak"}));
-    EXPECT_EQ(captions(w->Saveoptions1),
-              (QStringList{"Save resistance", "Remove IP data", "Remove IP decay", "Make pole-dipole"}));
-    EXPECT_EQ(captions(w->mExchange), (QStringList{"A and B", "M and N", "Amn2mnB", "AMN->MNB", "Remove",
-                                                   "Folded cables", "Remove doubled points", "Mirror profile",
-                                                   "Mirror and shift", "Save doubled"}));
     EXPECT_EQ(captions(w->mRemove),
               (QStringList{"Remove odd A", "Remove even A", "Remove odd MN", "Remove even MN"}));
-    EXPECT_EQ(captions(w->mOptions), (QStringList{"Interpolation", "Round off", "Model refinement", "Topography key",
-                                                  "IP caption", "Pole-dipole", "Asymmetrical as ...",
-                                                  "Array animation", "Save animation", "GEOSOFT LINE", "Styles"}));
-    EXPECT_EQ(captions(w->mInterpolation), (QStringList{"1", "2", "3", "100"}));
     EXPECT_EQ(captions(w->mRoundOff),
               (QStringList{"None", "Meter", "Half-meter", "+half-meter", "Decemeter", "Centimeter"}));
-    EXPECT_EQ(captions(w->mAsymmetrical), (QStringList{"Gradient", "Gradient2", "Force PD", "Force Dipole-dipole",
-                                                       "Schl->A_MNB", "Schl->AMN_B"}));
+    EXPECT_FALSE(w->Kesmir1->isVisible());
     EXPECT_EQ(captions(w->mStyles), TMain::StyleNames());
     EXPECT_EQ(TMain::StyleNames().size(), 19);
     EXPECT_TRUE(w->gStyles->checkedAction() && w->gStyles->checkedAction()->text() == "Windows10");
-    EXPECT_EQ(captions(w->mContours), (QStringList{"11 colors", "Increase", "Decrease", "Pale", "Max", "Min", "Default"}));
 
     // Check marks at start.
     for (QAction *a : {w->aKsp1, w->RoundNone, w->Modelrefinement1, w->TopoKey2, w->mVV1, w->PD_MN,

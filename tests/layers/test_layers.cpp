@@ -1,6 +1,7 @@
 // The folders of src/ and app/ keep to the layer table beside this file
 // (layers.txt): every #include is read and held to it, and a break is named
-// with its file, line and include.
+// with its file, line and include; the architecture map shows the same
+// table.
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,56 @@ TEST(Layers, ABreakIsNamedWithItsFileLineAndInclude)
         {"app", "export"}, {"app", "import"}, {"datamodel", "export"}, {"datamodel", "platform"},
         {"export", "datamodel"}, {"import", "export"}};
     EXPECT_EQ(scan.uses, uses);
+}
+
+TEST(Layers, TheArchitectureMapShowsTheLayerTable)
+{
+    // The rows of docs/ARCHITECTURE.md's table ("| 9 | `app` | ..."), top
+    // first, their folders in backticks in the second column.
+    std::istringstream doc(readFile(kSourceRoot / "docs" / "ARCHITECTURE.md"));
+    const std::regex row(R"(^\|\s*(\d+)\s*\|([^|]*)\|)");
+    const std::regex folder("`([^`]+)`");
+    std::vector<std::vector<std::string>> shown;
+    std::vector<long> numbers;
+    for (std::string line; std::getline(doc, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row))
+            continue;
+        numbers.push_back(std::stol(m[1]));
+        const std::string cell = m[2];
+        std::vector<std::string> folders;
+        for (std::sregex_iterator it(cell.begin(), cell.end(), folder), end; it != end; ++it)
+            folders.push_back((*it)[1]);
+        shown.push_back(folders);
+    }
+    const tLayerTable table = projectTable();
+    const std::vector<std::vector<std::string>> topDown(table.rows.rbegin(), table.rows.rend());
+    EXPECT_EQ(shown, topDown) << "docs/ARCHITECTURE.md's layer table and tests/layers/layers.txt differ";
+    std::vector<long> expected;
+    for (long n = static_cast<long>(topDown.size()); n >= 1; --n)
+        expected.push_back(n);
+    EXPECT_EQ(numbers, expected);
+}
+
+TEST(Layers, OnlyTheMainWindowsFolderIncludesTheMainWindow)
+{
+    // Windows and commands see the main window as MainLink (ui/MainLink.h)
+    // and start-up is mainwindow/Startup.h: the main window's own header
+    // stays in its folder, also for app/, which the rows alone would allow.
+    std::vector<std::string> outside;
+    const std::regex include(R"(^\s*#\s*include\s*"mainwindow/Main\.h")");
+    for (const char *top : {"src", "app"})
+        for (const auto &e : fs::recursive_directory_iterator(kSourceRoot / top)) {
+            if (!e.is_regular_file())
+                continue;
+            const std::string rel = fs::relative(e.path(), kSourceRoot).generic_string();
+            if (folderOf(rel) == "mainwindow")
+                continue;
+            std::istringstream lines(readFile(e.path()));
+            std::string line;
+            for (long n = 1; std::getline(lines, line); ++n)
+                if (std::regex_search(line, include))
+                    outside.push_back(rel + ":" + std::to_string(n));
+        }
+    EXPECT_EQ(outside, std::vector<std::string>{});
 }

@@ -330,7 +330,7 @@ TEST_F(ArrayViewTest, PicketLabelsReadTheValuesOfTicksEvery7_5m)
             width = w;
     }
     ASSERT_GT(width, 0);
-    pic.save(pictureDir() + "/arrayview_ticks_7_5.png");
+    savePicture(pic, "arrayview_ticks_7_5.png");
     // The expected labels, each clear of the one before it, drawn alone.
     QImage ref(pic.size(), QImage::Format_RGB32);
     ref.fill(Qt::white);

@@ -4,6 +4,8 @@
 // dialog per array through the prompter, the comment box's first two lines
 // as the files' title (export/orvitrak.h). Failures are shown in a message
 // box.
+//
+// The main window enables it for measured data (SetOrviConverter).
 
 class MainLink;
 

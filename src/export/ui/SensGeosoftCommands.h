@@ -6,6 +6,8 @@
 // the writer of export/sensinv2d.h or export/geosoft.h and puts what the
 // writer changed back into the windows (a filled comment line, the shift
 // edit back to "0").
+//
+// The file is asked through prompter().chooseFile.
 
 class MainLink;
 

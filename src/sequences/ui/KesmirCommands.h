@@ -1,6 +1,12 @@
 #pragma once
 // The station-layout export on the main window: "Kesmir" (Ctrl+D), an item
 // that no menu shows; its shortcut runs it while the main window is active.
+//
+// The menu table makes "Kesmir" hidden in "SEQ"; this family takes it out of
+// the menu, makes it visible and adds it to the main window (a hidden action
+// does not answer its shortcut), with a window shortcut context so that the
+// array view's own Ctrl+D is not ambiguous. GUI tests press it with
+// QTest::keyClick.
 
 class QObject;
 class MainLink;

@@ -5,6 +5,12 @@
 // builds the sequence (sequences/designer.h) and hands it to the main
 // window's open dispatcher. Created once at start-up, hidden and shown; it
 // keeps its choices between showings.
+//
+// It hands the sequence on by MainLink::openFromWindow with itself as the
+// sender (tag 101: the designer's new sequence, import/Load's NewSequence).
+// Each showing offers its choices as a fresh design; its closing gives the
+// main window the program's caption back when the caption still names it
+// ("New SEQ file"). "&New protocol" is bound in NewSequenceCommands.cpp.
 
 #include <array>
 

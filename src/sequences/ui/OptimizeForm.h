@@ -5,6 +5,11 @@
 // sorting commands keep it hidden; the switch-box export shows it while the
 // sort runs. After a sort that wrote the Electre II file, the file is
 // re-opened in place of the data (MainLink::reopenWritten).
+//
+// The global OptimizeForm is set by its creation and cleared by its
+// destruction, so a command keeps it on the stack for one sort. The re-open
+// is that of entry 8 (Electre II), with the "Amn2mnB" item (tag 200) as the
+// sender.
 
 #include <QWidget>
 

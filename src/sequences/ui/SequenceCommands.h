@@ -5,6 +5,11 @@
 // (seq)", "ElecreII (txt)"; the tool buttons "Elecre", "Elecre II" and
 // ToolABEM (the protocol writer used last). The file names are asked for in
 // the main window's shared save dialog SaveDialog3 (ui/WriterCommand.h).
+//
+// The families give their actions the program's hints "short|long" through
+// setActionHint (ui/MainLink.h: tool tip the short part, status tip the long
+// one); "Reciprocal SEQ" enables its items when it opens
+// (ReciprocalSEQ1Click).
 
 class MainLink;
 class QToolButton;

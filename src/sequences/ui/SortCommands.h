@@ -2,6 +2,9 @@
 // "Save" > "Sorting": "Syscal-Pro", " AB lengths" and "Switcher" sort the
 // loaded sequence (only a sequence), write it as an Electre II text and
 // re-open that file in place of the loaded one.
+//
+// Each runs through runSequenceWriter (ui/WriterCommand.h), then the table
+// refills (tableShow).
 
 class QObject;
 class MainLink;

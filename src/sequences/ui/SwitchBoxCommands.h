@@ -1,6 +1,18 @@
 #pragma once
 // "Save" > "SEQ" > "Switcher" and "Clear electrodes": a loaded sequence
 // prepared for a switch box with three sets of electrodes.
+//
+// Their enabling is the main window's ConverterMClick. "Switcher" runs
+// through runSequenceWriter: first SwitchBoxRefusal on the x's the files will
+// be written with (the pending shift added, and the Electre II file's two
+// decimals when it is re-opened first), so a refusal sorts and writes
+// nothing; then a forward pole-dipole sequence in one subset is saved by the
+// Electre II writer, re-opened and sorted in memory, and any other sequence
+// is sorted in memory first and its good quadripoles saved in that order. The
+// sort window is shown while it sorts. The switch-box files are written
+// beside the saved file, the saved file is re-opened with "Switcher" as the
+// sender (MainLink::reopenWritten) and one message lists the three files.
+// Cancel ends the command with the data set as it was.
 
 class MainLink;
 

@@ -1,6 +1,12 @@
 // The table window's copies on the "Electrodes", "Soundings" and "Spacing"
 // pages: the tables come from table/tableexports.h and go to the clipboard
 // as text; the 3D points are written beside the plan file chosen.
+//
+// The "Electrodes" page's "Copy VES" (CopyVES) and "Model" (bTimeCopy), the
+// soundings chart's copy, the "Spacing" bar's CopySpacing, ToolButton12
+// ("Mean") and ToolButton8 ("3D", with its plan file through
+// prompter().chooseFile). The VES copy reads the array view's grid. Every
+// text goes through copyTableText (TableExportsClip.h).
 
 #include <QAction>
 #include <QApplication>

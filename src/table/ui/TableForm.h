@@ -10,6 +10,16 @@
 // the window works (and is tested) on its own. The copies of the pages go to
 // the clipboard as tab-separated text (table/tableexports.h); the
 // "Multinodes" page renumbers the cables of a loaded sequence.
+//
+// The geometry handlers (TableForm.cpp, "geometry edits"): XxKbtClick
+// refreshes through the main window's dispatcher with XxKbt as the sender
+// (refresh only); AInverseExecute re-opens a sequence through the dispatcher
+// (tag 102) and for other data remakes the grid and refills a visible small
+// sections window (sectionsFillRequested); DelElBClick is also the Delete key
+// of the electrode grid and views().electrodeDeleteRequested; the pastes take
+// the clipboard text into the clipboard buffer pText; "X correction" saves
+// through the general Res2dInv writer. GUI tests:
+// tests/table/ui/test_tableform.cpp, test_tableform_geometry.cpp.
 
 #include <QWidget>
 

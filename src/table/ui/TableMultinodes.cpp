@@ -2,6 +2,12 @@
 // the cables a sequence of one load uses along the line (one tab each),
 // the new number and direction chosen for each, and the renumbering of the
 // sequence's electrodes (table/multinodes.h).
+//
+// TabSheet3Show runs at every load end and on the segment-length group
+// RadioGroup2, whose item is kept with the main window's settings
+// (MainLink::segmentLengthIndex, the settings' "MultiNode" value); the
+// multinode state is the table's Multinodes. MakeTabs also follows the
+// broken-electrode command.
 
 #include <QButtonGroup>
 #include <QCheckBox>

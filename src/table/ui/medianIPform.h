@@ -17,6 +17,17 @@
 // Panel, each with a toggle on the tool bar; closing frees them and their
 // grids. The settings section "MedianIP" belongs to the IP filter only; the
 // multi-time window keeps its own start values.
+//
+// Open(name, k, trackY, modal) is how callers and tests open them: the grid
+// already built into Vari.ProfTMP / ProfTmp_2 becomes section 1 and
+// Vari.DataNumb is copied into medianIPform->DataNumb (the map both windows
+// read). The multi-time window follows views().multiIPfilterRequested; after
+// "Smooth&&replace for all times" (a refusal is a message, nothing changed,
+// the window stays) it emits decayRecalculationRequested for the subset's
+// readings (the decay chart runs "Update IP" for them; without a chart the
+// window recomputes them itself; the other subsets keep their global
+// chargeability) and openFileNameChanged(SmoothedFileName(...)), and closes.
+// Tests: tests/table/ui/test_medianipform.cpp.
 
 #include <QDialog>
 

@@ -15,6 +15,20 @@
 // the data section and the "1D-part" section (AddSection hands the grids
 // over), then calls Launch, which prepares the decomposition and shows the
 // window maximised (modal by default).
+//
+// The window is the sections' tSegmentFilterLink from Launch to FormClose, so
+// only its own sections 1..3 pick and draw boundaries. FormClose (from done,
+// so also Escape) frees the sections with their grids and GraphSform, takes
+// GraphForm out of the panel (kept for the next opening) and disables the
+// replacement again. "Replace original data by smoothed " writes section 4
+// into the readings (ReplaceResistivity), sends the refreshes, sets
+// "Modified" and closes the window. The window docks its sections and charts
+// itself; PanelAccepts is the panels' rule, and a chart floated by its title
+// bar is placed over the other panel. The settings section "Median" (order
+// 10) replaces the default entry while the window exists; ReadOption sets the
+// controls and runs their handlers, values out of range taken to the nearest
+// allowed. tests/support/median_launch.h prepares it as "Filtering" does.
+// Tests: tests/table/ui/test_medianxform.cpp.
 
 #include <QDialog>
 #include <QGroupBox>

@@ -3,6 +3,11 @@
 // the median filter windows show the electrode-effect curves of their
 // channels. The filter windows show, dock and close it and fill the series;
 // closing it only hides it.
+//
+// The charts choose their tick steps (1, 2 or 5 times a power of ten) after
+// every change of plot size or range so that each label fits its share of the
+// plot (fitTicks), showing none on an axis with room for none, so no label is
+// ever cut short.
 
 #include <QDockWidget>
 

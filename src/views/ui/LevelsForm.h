@@ -1,6 +1,9 @@
 #pragma once
 // The small "Dialog" in which a pseudo-section window edits its colour
 // range: minimum, maximum and whether the scale is logarithmic.
+//
+// A minimum not below the maximum is not taken: the dialog says why and stays
+// open for another one.
 
 #include <QDialog>
 

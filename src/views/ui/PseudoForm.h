@@ -9,6 +9,23 @@
 // TPseudoMForm is the variant of the median filters: a click on it picks a
 // segment boundary of the resistivity filter, whose boundaries it draws as
 // vertical lines; it reaches the filter through tSegmentFilterLink.
+//
+// Floating for the first time, it is placed by placement::SectionWindowFrame
+// over the array view's plot, else below the main and table windows, so it
+// covers no other window's controls. The user floats a docked section with
+// its menu's "Float" (the filter variant as a drag that ends nowhere,
+// FormEndDock) and docks it back with "Dock": the host's DockBack, else the
+// bottom of the panel it left. The dialogs it opens belong to its window
+// while they are open (DialogOverScope, PromptOwnerScope). The host sets the
+// caption, the hint (the title of signed sections), ConnectAction (checked by
+// showing, unchecked by closing, which only hides) and Tag, then calls
+// InitProf. A click or double-click shows the section's subset
+// (MainLink::ShowData). "&Copy" (also Ctrl+Ins) copies the paint box as a
+// bitmap; "Save data" asks through prompter().chooseFile and adds ".DAT" to a
+// name without extension; "Edit levels" is LevelsForm, then ApplyLevels. The
+// segment filter link's global SegmentFilterLink stays null (no picks, no
+// lines) until the filter window exists. The start-up instances PseudoForm,
+// PseudoMForm and LevelsForm come from the window list.
 
 #include <QImage>
 #include <QPointer>

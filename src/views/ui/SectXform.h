@@ -16,6 +16,30 @@
 // AddSection hands a section over: the new section window takes the
 // caller's two grids and the caller's pointers receive fresh ones; FormClose
 // releases every section and its grids.
+//
+// Shown modal, "Pseudo-sections" takes nine tenths of the work area, centred;
+// its tool bar holds "&Options", "&Close", "Close all", "Copy", the section
+// buttons, "D-transf" and the AmnB panel. The small window is placed beside
+// the array view at every show from hidden (placement::DecayChartBesideView,
+// the view narrowed by arrayViewFrameRequested; hidden, it gives the view its
+// width back). "IP time sections" stands in the small window's column from 10
+// pixels below the top of the table's reading grid down to the view's bottom;
+// each window strip has a line above its picture (a QLabel "StripTitle") with
+// its window time. The chargeability panel Panel_IP is shown only for IP data
+// of several subsets without IP-window sections, and collapses when narrowed
+// below 32 pixels. AddSection does nothing at MaxNsect (20) sections; a
+// docked section's column shares its height equally. The small window
+// unchecks aManySmall when it closes itself; the IP window also empties its
+// list and emits ipTimesSectionsClosed. The derived sections come from
+// datamodel/DerivedSections.h: "AmnB" is offered only when AmnBOffered and
+// saved through res2dinvSaveOldGrid under AmnBSaveName; "IP(t)" rebuilds the
+// sections present among the first five from Sources, the specs the fill
+// built them of, so the subsets and windows are the fill's whatever the list
+// holds later; "Exp1+Exp2" takes the decay chart's first late window
+// (views().IPLateStart), each fit section with its QuantityCaption and no
+// negative colour range. Filling the windows from the data set is the main
+// window's section commands (mainwindow/SectionCommands.h). Test seam:
+// setChooseAnswer answers the difference chooser in place of its modal run.
 
 #include <QDialog>
 #include <QWidget>

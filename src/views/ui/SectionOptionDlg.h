@@ -7,6 +7,13 @@
 // Vari.Options at every change (other windows read them, Cancel included);
 // OK commits the check boxes and the range into SectGlobals. It reads and
 // writes the settings section "SectionOptions".
+//
+// It is made by the window list, parented to the main window; done runs
+// FormClose, which commits on OK only. Its colour and font choices go through
+// setColorChooser / setFontChooser (tests script them), its files through
+// prompter().chooseFile and, for colour files, chooseFileFiltered, which also
+// gives the filter entry chosen (ScriptedPrompter::filterEntries;
+// ScriptedPrompter::choosers records every file question).
 
 #include <QDialog>
 #include <QFont>

@@ -8,6 +8,12 @@
 // Used like a QToolBar: actions added (QWidget::addAction) become flat tool
 // buttons, widgets added with addWidget keep their own look, and the
 // visibility of an item's action shows or hides it.
+//
+// The table window's "Data", "Electrodes", "Spacing" and "INV results" bars
+// are TWrapBars; the QToolBars that remain hold plain actions only (the
+// sections and filter windows) or stand in a main window, whose extension
+// shows the hidden tools. tests/gui/test_tool_bar_reach.cpp opens every
+// window on a 1366 x 768 screen and finds every tool of every bar reachable.
 
 #include <QHash>
 #include <QSize>
