@@ -403,10 +403,7 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
         int nt = 0;
         // Linear legends, signed ones too, are labelled at multiples of a
         // rounded step, zero among them when the range holds it.
-        if (!linear)
-            SelectLevel(100, hi, lo, nt, m, T);
-        else
-            Select_Level_Ticks(hi, lo, nt, m, T);
+        LegendTicks(lo, hi, m, !linear, nt, T);
         const double step = LevelStep(T, 1, nt);
         for (int i = 1; i <= nt; ++i) {
             const float t = T[i];
@@ -653,6 +650,23 @@ double LevelStep(const tLevels &Lev, int first, int last)
             step = d;
     }
     return step;
+}
+
+void LegendTicks(float first, float last, int m, bool logarithmic, int &nt, tLevels &T)
+{
+    auto pick = [&](int k) {
+        if (logarithmic)
+            SelectLevel(100, last, first, nt, k, T);
+        else
+            Select_Level_Ticks(last, first, nt, k, T);
+    };
+    nt = 0;
+    pick(m);
+    // A denser pick only when that finds nothing and there is room for two:
+    // its step is then shorter than the range, and one or two of its values
+    // lie within it.
+    for (int k = m + 1; nt == 0 && m >= 2 && k <= std::min(2 * m + 2, nLevelMax); ++k)
+        pick(k);
 }
 
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear)

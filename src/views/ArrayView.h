@@ -55,6 +55,13 @@ double LevelStep(const tLevels &Lev, int first, int last);
 // about zero without one there, else from the top. labelled[k] for
 // k = 1..nl (index 0 unused).
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear);
+// The values a legend of bars too thin for a label each is labelled with,
+// between its first and last level, into T[1..nt]: at most m (the labels
+// that fit), nice logarithmic levels or multiples of a rounded linear step.
+// Where the step of at most m values is longer than the range, so that none
+// lies within it (0.5 .. 14 with room for two), the values of a denser pick
+// are taken, so that a legend with room for two labels is never without one.
+void LegendTicks(float first, float last, int m, bool logarithmic, int &nt, tLevels &T);
 
 inline constexpr const char *CaptionArray = "Configuration of array";
 inline constexpr const char *CaptionData = "Data and quadripoles configuration";
