@@ -92,7 +92,7 @@ void tArrayView::MinMax()
     const bool lin = LinearMode();
     RNan = false;
     ClearUpperVectorState(); // a logarithm per cell below (VectorState.h)
-    double n = 0, S = 0, Q = 0;
+    double n = 0, S = 0, Q = 0, lo = 0, hi = 0;
     const tProf &P = *ProfSec;
     const long nv = std::min<long>(Vari.nVESsec, P.rows()), na = std::min<long>(Vari.nABsec, P.cols());
     for (long i = 1; i <= nv; ++i)
@@ -113,13 +113,29 @@ void tArrayView::MinMax()
                     continue;
                 x = std::log(static_cast<double>(v));
             }
+            lo = n == 0 ? x : std::min(lo, x);
+            hi = n == 0 ? x : std::max(hi, x);
             n += 1;
             S += x;
             Q += x * x;
         }
-    if (n < 6) {
+    if (n == 0) {
         MinR = 1;
         MaxR = 2;
+        return;
+    }
+    if (n < 6) {
+        // Too few cells for a spread about their mean: the range of the
+        // values themselves (one value: the level pickers widen it), so the
+        // legend reads them, widened by the "Contours" factors.
+        if (lin) {
+            const double c = (lo + hi) / 2, half = (hi - lo) / 2;
+            MinR = static_cast<float>(c - half * Kmin);
+            MaxR = static_cast<float>(c + half * Kmax);
+        } else {
+            MinR = static_cast<float>(std::exp(lo) / Kmin);
+            MaxR = static_cast<float>(std::exp(hi) * Kmax);
+        }
         return;
     }
     const double sd = std::sqrt(std::max(0.0, (n * Q - S * S) / n / (n - 1)));

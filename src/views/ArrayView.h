@@ -106,7 +106,8 @@ public:
     // Natural logarithm of a grid value; -1e10 for values at or below 1e-6.
     static float LnValue(float r);
 
-    // Value range of the grid (MinR, MaxR) from its mean and spread.
+    // Value range of the grid (MinR, MaxR) from its mean and spread; from
+    // fewer than six cells their least and largest value; 1 .. 2 from none.
     void MinMax();
     // Plot area, scales and tick and colour levels for a paint box of w x h.
     void SelectScale(int w, int h, bool showNames);
