@@ -230,8 +230,10 @@ long tArrayView::FindClosest(float x, float r, long first, long last) const
 void tArrayView::Paint(QImage &picture, int legendWidth, const tArrayViewEnv &env)
 {
     picture.fill(Qt::white);
-    if (Vari.Status < 2 || Vari.nAB == 0 || Vari.nEl_all == 0)
+    if (Vari.Status < 2 || Vari.nAB == 0 || Vari.nEl_all == 0) {
+        Caption = CaptionArray;   // nothing to draw, no map (an empty data set too)
         return;
+    }
     int k = env.ListIndex;
     if (k >= Vari.nFiles)
         k = -1;

@@ -90,7 +90,7 @@ public:
     pProf ProfSec;                   // the view's own pseudo-section grid
     tVectorCoords points_Coord{};
     tVectorZ2 z1{}, z2{};
-    std::string Caption = CaptionArray;
+    std::string Caption = CaptionArray;  // the window's caption: CaptionData while a map is drawn
     bool RNan = false;               // the last range computation met a value that is no number
     QFont Font;                      // the plot's font ("MS Sans Serif", 15 pixels)
 

@@ -149,6 +149,37 @@ TEST_F(MainLoadsTest, CaptionAfterARefusedOpenAndAfterTheDesignersShow)
     EXPECT_EQ(main_->windowTitle(), "New SEQ file");
 }
 
+TEST_F(MainLoadsTest, TheArrayViewsCaptionFollowsEveryLoad)
+{
+    // Measured data: a colour map and its caption. A refused open leaves
+    // nothing to draw: the caption of the view without a map, not the one
+    // of the data before; likewise a sequence.
+    SectForm->show();
+    auto caption = [] {
+        SectForm->grab();   // painted as the window system would
+        return SectForm->windowTitle().toStdString();
+    };
+    load({text("line7.dat", wennerFile("Wenner line 7"))}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 5) << sp.last();
+    EXPECT_EQ(caption(), "Data and quadripoles configuration");
+
+    sp.clear();
+    load({text("broken.dat", {"x", "y"})}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 0);
+    ASSERT_FALSE(sp.texts().empty());
+    EXPECT_EQ(caption(), "Configuration of array");
+
+    load({text("line7.dat", wennerFile("Wenner line 7"))}, iRes2dInv, false);
+    ASSERT_EQ(caption(), "Data and quadripoles configuration");
+    load({bytes("bad.003", std::vector<std::uint8_t>(40, 'x'))}, 1, false);
+    ASSERT_EQ(Vari.Status, 0);
+    EXPECT_EQ(caption(), "Configuration of array");
+
+    load({bytes("seq.seq", synth::syscalBytes(6, kQuads, false))}, 2, false);
+    ASSERT_EQ(Vari.Status, 2) << sp.last();
+    EXPECT_EQ(caption(), "Configuration of array");
+}
+
 TEST_F(MainLoadsTest, SubsetsOfOneFileReadApartInTheList)
 {
     // Forward and reverse pole-dipole readings of one file: two subsets.
