@@ -32,9 +32,11 @@ std::string AnimationFrameName(long i)
 
 std::string AnimationReplaceText(const std::string &folder, long present, long count)
 {
-    const std::string range = count > 1 ? AnimationFrameName(1) + " to " + AnimationFrameName(count)
-                                        : AnimationFrameName(1);
+    // One file or several, of one frame or of a run of them.
+    const std::string range = count > 1 ? "the frames " + AnimationFrameName(1) + " to " + AnimationFrameName(count)
+                                        : "the frame " + AnimationFrameName(1);
+    const bool one = present == 1;
     return "The folder " + folder + " already holds " +
-           (present == 1 ? std::string("1 file") : std::to_string(present) + " files") + " of the frames " + range +
-           ".\r\nReplace them?";
+           (one ? std::string("1 file") : std::to_string(present) + " files") + " of " + range + ".\r\nReplace " +
+           (one ? "it?" : "them?");
 }

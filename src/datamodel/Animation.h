@@ -22,5 +22,6 @@ std::string AnimationFrameName(long i);
 // The title of the folder chooser for the saved frames.
 inline constexpr const char *AnimationFolderTitle = "Folder for the animation frames";
 // The question before frames are replaced: present of the frames 1..count
-// are files in folder already.
+// are files in folder already ("1 file ... Replace it?", "2 files ...
+// Replace them?", "the frame 001.bmp" of a single frame).
 std::string AnimationReplaceText(const std::string &folder, long present, long count);

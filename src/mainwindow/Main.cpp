@@ -462,10 +462,11 @@ void TMain::CreateHeader()
     left->addWidget(ShiftLabel, 3, 0);
     left->addWidget(ShiftE, 3, 1);
     left->setVerticalSpacing(4);
-    left->setRowStretch(4, 1);
-    hp->addLayout(left, 3);
 
-    // Middle column: sequence, electrodes, distance, quadripoles, array
+    // Below them: sequence, electrodes, distance, quadripoles, array. Side
+    // by side with the comment column the header would be wider than the
+    // room the table window leaves at 1366 pixels; one column above the
+    // other it fits, the section mode's five columns beside them.
     auto *mid = new QGridLayout;
     SeqCaption = label(HeaderPanel, "SEQ - ");
     SequenceL = label(HeaderPanel, "");
@@ -505,8 +506,13 @@ void TMain::CreateHeader()
     mid->addWidget(NbadL, r++, 1);
     mid->addWidget(DataL, r++, 0, 1, 2);
     mid->setVerticalSpacing(2);
-    mid->setRowStretch(r, 1);
-    hp->addLayout(mid, 3);
+    mid->setColumnStretch(1, 1);   // the values next to their captions
+    auto *leftColumn = new QVBoxLayout;
+    leftColumn->setSpacing(8);
+    leftColumn->addLayout(left);
+    leftColumn->addLayout(mid);
+    leftColumn->addStretch(1);
+    hp->addLayout(leftColumn, 3);
 
     // Right column: pictures, delete counters, section mode, list
     auto *right = new QVBoxLayout;

@@ -92,7 +92,7 @@ void tArrayView::MinMax()
     const bool lin = LinearMode();
     RNan = false;
     ClearUpperVectorState(); // a logarithm per cell below (VectorState.h)
-    double n = 0, S = 0, Q = 0;
+    double n = 0, S = 0, Q = 0, lo = 0, hi = 0;
     const tProf &P = *ProfSec;
     const long nv = std::min<long>(Vari.nVESsec, P.rows()), na = std::min<long>(Vari.nABsec, P.cols());
     for (long i = 1; i <= nv; ++i)
@@ -113,13 +113,29 @@ void tArrayView::MinMax()
                     continue;
                 x = std::log(static_cast<double>(v));
             }
+            lo = n == 0 ? x : std::min(lo, x);
+            hi = n == 0 ? x : std::max(hi, x);
             n += 1;
             S += x;
             Q += x * x;
         }
-    if (n < 6) {
+    if (n == 0) {
         MinR = 1;
         MaxR = 2;
+        return;
+    }
+    if (n < 6) {
+        // Too few cells for a spread about their mean: the range of the
+        // values themselves (one value: the level pickers widen it), so the
+        // legend reads them, widened by the "Contours" factors.
+        if (lin) {
+            const double c = (lo + hi) / 2, half = (hi - lo) / 2;
+            MinR = static_cast<float>(c - half * Kmin);
+            MaxR = static_cast<float>(c + half * Kmax);
+        } else {
+            MinR = static_cast<float>(std::exp(lo) / Kmin);
+            MaxR = static_cast<float>(std::exp(hi) * Kmax);
+        }
         return;
     }
     const double sd = std::sqrt(std::max(0.0, (n * Q - S * S) / n / (n - 1)));
@@ -214,8 +230,10 @@ long tArrayView::FindClosest(float x, float r, long first, long last) const
 void tArrayView::Paint(QImage &picture, int legendWidth, const tArrayViewEnv &env)
 {
     picture.fill(Qt::white);
-    if (Vari.Status < 2 || Vari.nAB == 0 || Vari.nEl_all == 0)
+    if (Vari.Status < 2 || Vari.nAB == 0 || Vari.nEl_all == 0) {
+        Caption = CaptionArray;   // nothing to draw, no map (an empty data set too)
         return;
+    }
     int k = env.ListIndex;
     if (k >= Vari.nFiles)
         k = -1;
@@ -403,10 +421,7 @@ void tArrayView::OutColors(int nl, const tLevels &Lev, tGraphImulation &G, const
         int nt = 0;
         // Linear legends, signed ones too, are labelled at multiples of a
         // rounded step, zero among them when the range holds it.
-        if (!linear)
-            SelectLevel(100, hi, lo, nt, m, T);
-        else
-            Select_Level_Ticks(hi, lo, nt, m, T);
+        LegendTicks(lo, hi, m, !linear, nt, T);
         const double step = LevelStep(T, 1, nt);
         for (int i = 1; i <= nt; ++i) {
             const float t = T[i];
@@ -653,6 +668,23 @@ double LevelStep(const tLevels &Lev, int first, int last)
             step = d;
     }
     return step;
+}
+
+void LegendTicks(float first, float last, int m, bool logarithmic, int &nt, tLevels &T)
+{
+    auto pick = [&](int k) {
+        if (logarithmic)
+            SelectLevel(100, last, first, nt, k, T);
+        else
+            Select_Level_Ticks(last, first, nt, k, T);
+    };
+    nt = 0;
+    pick(m);
+    // A denser pick only when that finds nothing and there is room for two:
+    // its step is then shorter than the range, and one or two of its values
+    // lie within it.
+    for (int k = m + 1; nt == 0 && m >= 2 && k <= std::min(2 * m + 2, nLevelMax); ++k)
+        pick(k);
 }
 
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear)

@@ -55,6 +55,13 @@ double LevelStep(const tLevels &Lev, int first, int last);
 // about zero without one there, else from the top. labelled[k] for
 // k = 1..nl (index 0 unused).
 std::vector<bool> LegendLabelled(const tLevels &Lev, int first, int nl, double dy, int thf, bool linear);
+// The values a legend of bars too thin for a label each is labelled with,
+// between its first and last level, into T[1..nt]: at most m (the labels
+// that fit), nice logarithmic levels or multiples of a rounded linear step.
+// Where the step of at most m values is longer than the range, so that none
+// lies within it (0.5 .. 14 with room for two), the values of a denser pick
+// are taken, so that a legend with room for two labels is never without one.
+void LegendTicks(float first, float last, int m, bool logarithmic, int &nt, tLevels &T);
 
 inline constexpr const char *CaptionArray = "Configuration of array";
 inline constexpr const char *CaptionData = "Data and quadripoles configuration";
@@ -83,7 +90,7 @@ public:
     pProf ProfSec;                   // the view's own pseudo-section grid
     tVectorCoords points_Coord{};
     tVectorZ2 z1{}, z2{};
-    std::string Caption = CaptionArray;
+    std::string Caption = CaptionArray;  // the window's caption: CaptionData while a map is drawn
     bool RNan = false;               // the last range computation met a value that is no number
     QFont Font;                      // the plot's font ("MS Sans Serif", 15 pixels)
 
@@ -99,7 +106,8 @@ public:
     // Natural logarithm of a grid value; -1e10 for values at or below 1e-6.
     static float LnValue(float r);
 
-    // Value range of the grid (MinR, MaxR) from its mean and spread.
+    // Value range of the grid (MinR, MaxR) from its mean and spread; from
+    // fewer than six cells their least and largest value; 1 .. 2 from none.
     void MinMax();
     // Plot area, scales and tick and colour levels for a paint box of w x h.
     void SelectScale(int w, int h, bool showNames);

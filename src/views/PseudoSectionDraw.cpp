@@ -517,10 +517,7 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
             int nt = 0;
             // Linear legends, signed ones too, are labelled at multiples of
             // a rounded step, zero among them when the range holds it.
-            if (logarithmic)
-                SelectLevel(100, last, first, nt, m, T);
-            else
-                Select_Level_Ticks(last, first, nt, m, T);
+            LegendTicks(first, last, m, logarithmic, nt, T);
             const double step = LevelStep(T, 1, nt);
             for (int i = 1; i <= nt; ++i) {
                 const float v = T[i];

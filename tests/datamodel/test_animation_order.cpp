@@ -37,4 +37,16 @@ TEST(AnimationOrder, FrameNames)
     EXPECT_EQ(AnimationFrameName(1234), "1234.bmp");
 }
 
+TEST(AnimationOrder, TheReplaceQuestionReadsAsItsCounts)
+{
+    struct C { long present, count; const char *want; };
+    const C cases[] = {
+        {1, 185, "The folder /data/anim already holds 1 file of the frames 001.bmp to 185.bmp.\r\nReplace it?"},
+        {2, 12, "The folder /data/anim already holds 2 files of the frames 001.bmp to 012.bmp.\r\nReplace them?"},
+        {1, 1, "The folder /data/anim already holds 1 file of the frame 001.bmp.\r\nReplace it?"},
+    };
+    for (const C &c : cases)
+        EXPECT_EQ(AnimationReplaceText("/data/anim", c.present, c.count), c.want) << c.present << " of " << c.count;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include "sequences/ui/New_PS.h"
 #include "support/gui_open.h"
 #include "support/main_ui.h"
+#include "support/screen_child.h"
 #include "support/syscal_files.h"
 #include "ui/GuiPrompter.h"
 #include "views/ui/SectForm.h"
@@ -149,6 +151,37 @@ TEST_F(MainLoadsTest, CaptionAfterARefusedOpenAndAfterTheDesignersShow)
     EXPECT_EQ(main_->windowTitle(), "New SEQ file");
 }
 
+TEST_F(MainLoadsTest, TheArrayViewsCaptionFollowsEveryLoad)
+{
+    // Measured data: a colour map and its caption. A refused open leaves
+    // nothing to draw: the caption of the view without a map, not the one
+    // of the data before; likewise a sequence.
+    SectForm->show();
+    auto caption = [] {
+        SectForm->grab();   // painted as the window system would
+        return SectForm->windowTitle().toStdString();
+    };
+    load({text("line7.dat", wennerFile("Wenner line 7"))}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 5) << sp.last();
+    EXPECT_EQ(caption(), "Data and quadripoles configuration");
+
+    sp.clear();
+    load({text("broken.dat", {"x", "y"})}, iRes2dInv, false);
+    ASSERT_EQ(Vari.Status, 0);
+    ASSERT_FALSE(sp.texts().empty());
+    EXPECT_EQ(caption(), "Configuration of array");
+
+    load({text("line7.dat", wennerFile("Wenner line 7"))}, iRes2dInv, false);
+    ASSERT_EQ(caption(), "Data and quadripoles configuration");
+    load({bytes("bad.003", std::vector<std::uint8_t>(40, 'x'))}, 1, false);
+    ASSERT_EQ(Vari.Status, 0);
+    EXPECT_EQ(caption(), "Configuration of array");
+
+    load({bytes("seq.seq", synth::syscalBytes(6, kQuads, false))}, 2, false);
+    ASSERT_EQ(Vari.Status, 2) << sp.last();
+    EXPECT_EQ(caption(), "Configuration of array");
+}
+
 TEST_F(MainLoadsTest, SubsetsOfOneFileReadApartInTheList)
 {
     // Forward and reverse pole-dipole readings of one file: two subsets.
@@ -214,6 +247,79 @@ TEST_F(MainLoadsTest, LoadsKeepTheWindowsPlacedWidth)
     auto *scroll = ui<QScrollArea>(*main_, "HeaderScroll");
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(ui<QWidget>(*main_, "smGroup")->isVisibleTo(main_.get()));
+}
+
+// A Res2dInv dipole-dipole file with chargeability: the header holds the
+// longest array name and the section mode's five columns.
+Lines dipoleDipoleIP()
+{
+    Lines f = {"Line 7 dd over the ridge", "5.0", "3"};
+    Lines data;
+    for (int n = 1; n <= 4; ++n)
+        for (int i = 0; i + n + 2 < 16; ++i) {
+            const double xc = 5.0 * i + 2.5 * (n + 2);
+            data.push_back(std::to_string(xc) + "\t5.0\t" + std::to_string(n) + "\t" + std::to_string(100 + 3 * i) +
+                           "\t" + std::to_string(4 + i % 5));
+        }
+    f.insert(f.end(), {std::to_string(data.size()), "1", "1", "Chargeability", "mV/V", "0.12 1.0"});
+    f.insert(f.end(), data.begin(), data.end());
+    f.insert(f.end(), {"0", "0", "0", "0", "0"});
+    return f;
+}
+
+TEST_F(MainLoadsTest, TheHeaderFitsTheMainWindowBesideTheTable)
+{
+    // On screens of 1366 x 768 and 1920 x 1080 (child runs), with the main
+    // window as wide as the table window leaves it: after a load of measured
+    // data with chargeability and of a sequence, the header does not scroll
+    // sideways and every one of its controls shown stands whole within it.
+    constexpr const char *ChildKey = "TOLVANE_HEADER_FIT_CHILD";
+    if (!qEnvironmentVariableIsSet(ChildKey)) {
+        for (QSize screen : {QSize(1366, 768), QSize(1920, 1080)})
+            screenchild::expectPassesOnScreen(screen, "MainLoadsTest.TheHeaderFitsTheMainWindowBesideTheTable",
+                                              ChildKey);
+        return;
+    }
+    main_->show();
+    SectForm->show();
+    TableForm->show();
+    QApplication::processEvents();
+    const std::string files[] = {text("ridge.dat", dipoleDipoleIP()),
+                                 bytes("seq.seq", synth::syscalBytes(6, kQuads, false))};
+    const int index[] = {iRes2dInv, 2};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(files[k]);
+        load({files[k]}, index[k], false);
+        ASSERT_GE(Vari.Status, 2) << sp.last();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_LT(main_->frameGeometry().right(), TableForm->frameGeometry().left());
+        auto *scroll = ui<QScrollArea>(*main_, "HeaderScroll");
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "header " << scroll->widget()->width()
+                                                               << " in " << scroll->viewport()->width();
+        if (k == 0) {
+            EXPECT_EQ(ui<QLabel>(*main_, "ArrayL")->text(), "dipole-dipole (ABMN)");
+            ASSERT_TRUE(ui<QWidget>(*main_, "smGroup")->isVisibleTo(main_.get()));
+        }
+        const QRect room = scroll->viewport()->rect();
+        auto withinInnerScroll = [&](const QWidget *w) {   // the comment's and the list's own parts
+            for (const QWidget *p = w->parentWidget(); p && p != scroll->widget(); p = p->parentWidget())
+                if (p->inherits("QAbstractScrollArea"))
+                    return true;
+            return false;
+        };
+        int checked = 0;
+        for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(main_.get()) || withinInnerScroll(w))
+                continue;
+            ++checked;
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(room.contains(at)) << w->objectName().toStdString() << " "
+                                           << screenchild::rectText(at).toStdString() << " in "
+                                           << screenchild::rectText(room).toStdString();
+        }
+        EXPECT_GT(checked, 20);
+    }
 }
 
 TEST_F(MainLoadsTest, StartWindowsLeaveTheKeyboardInTheMainWindow)

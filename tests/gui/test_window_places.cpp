@@ -148,13 +148,55 @@ void checkPlaces()
     QApplication::processEvents();
     EXPECT_EQ(view->frameGeometry().right(), area.right());
 
-    // "IP time sections" shown over the chart beside the view and hidden
-    // again: the chart beside the view, the view not under it.
+    // "IP time sections" shown while the chart stands beside the view: they
+    // take the small sections' column from the table's grid down and end
+    // just above the chart, which keeps its place; none over another.
+    // Hidden again: the chart beside the view, the view not under it.
     auto ipSections = std::make_unique<TSmallSectX_IPform>(main);
     chart->show();
     QApplication::processEvents();
     ipSections->show();
     QApplication::processEvents();
+    QApplication::processEvents();
+    auto sharedRoom = [&](const char *when, bool overSmall) {
+        SCOPED_TRACE(when);
+        const QRect ip = ipSections->frameGeometry(), ch = chart->frameGeometry(), vw = view->frameGeometry();
+        for (const QRect &r : {ip, ch, vw})
+            EXPECT_TRUE(area.contains(r)) << rect(r).toStdString() << " in " << rect(area).toStdString();
+        EXPECT_FALSE(ip.intersects(ch)) << rect(ip).toStdString() << " chart " << rect(ch).toStdString();
+        EXPECT_FALSE(ip.intersects(vw)) << rect(ip).toStdString() << " view " << rect(vw).toStdString();
+        EXPECT_FALSE(ch.intersects(vw)) << rect(ch).toStdString() << " view " << rect(vw).toStdString();
+        EXPECT_FALSE(ch.intersects(m) || ch.intersects(t)) << rect(ch).toStdString();
+        EXPECT_EQ(ip.bottom(), ch.top() - 1) << rect(ip).toStdString() << " chart " << rect(ch).toStdString();
+        EXPECT_LT(ip.top(), t.bottom()) << "over the table's grid, " << rect(ip).toStdString();
+        if (overSmall) {
+            const QRect sm = sections->frameGeometry();
+            EXPECT_TRUE(sm.contains(ch)) << rect(ch).toStdString() << " over " << rect(sm).toStdString();
+            EXPECT_EQ(ip.left(), sm.left());
+            EXPECT_EQ(vw.right(), sm.left() - 1) << rect(vw).toStdString() << " small " << rect(sm).toStdString();
+        } else {
+            EXPECT_EQ(ch.left(), vw.right() + 1) << rect(ch).toStdString() << " view " << rect(vw).toStdString();
+            EXPECT_EQ(ch.right(), area.right());
+            EXPECT_EQ(ch.top(), vw.top());
+            EXPECT_EQ(ch.height(), vw.height());
+            EXPECT_EQ(ip.left(), ch.left());
+            EXPECT_EQ(ip.width(), ch.width());
+        }
+    };
+    sharedRoom("IP time sections shown beside the chart", false);
+    // The chart closed: the IP time sections reach the view's bottom again,
+    // and the view takes its width back up to them, not under them.
+    chart->hide();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect alone = ipSections->frameGeometry(), v7 = view->frameGeometry();
+    EXPECT_EQ(alone.bottom(), v7.bottom()) << rect(alone).toStdString();
+    EXPECT_EQ(v7.right(), alone.left() - 1) << rect(v7).toStdString() << " " << rect(alone).toStdString();
+    // Shown again while they stand: they make room once more.
+    chart->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    sharedRoom("the chart shown beside the IP time sections", false);
     ipSections->hide();
     QApplication::processEvents();
     const QRect b2 = chart->frameGeometry(), v5 = view->frameGeometry();
@@ -162,6 +204,33 @@ void checkPlaces()
     EXPECT_EQ(b2.right(), area.right()) << rect(b2).toStdString();
     EXPECT_EQ(v5.right(), b2.left() - 1) << rect(v5).toStdString() << " chart " << rect(b2).toStdString();
     chart->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(view->frameGeometry().right(), area.right());
+
+    // With the small sections window shown and the chart over it, the IP
+    // time sections in the small window's column end above the chart; when
+    // they go, the chart stays over the small window, the view beside it.
+    chart->show();
+    QApplication::processEvents();
+    sections->show();
+    sections->FormShow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ipSections->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    sharedRoom("IP time sections over the small sections' column", true);
+    ipSections->hide();
+    QApplication::processEvents();
+    const QRect s3 = sections->frameGeometry(), o3 = chart->frameGeometry(), v6 = view->frameGeometry();
+    EXPECT_TRUE(s3.contains(o3)) << rect(o3).toStdString() << " over " << rect(s3).toStdString();
+    EXPECT_EQ(v6.right(), s3.left() - 1) << rect(v6).toStdString() << " small " << rect(s3).toStdString();
+    // The chart, which first stood beside the view, closed over the small
+    // window: the view stays beside that window, not under it.
+    chart->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(view->frameGeometry().right(), s3.left() - 1) << rect(view->frameGeometry()).toStdString();
+    sections->hide();
     QApplication::processEvents();
     EXPECT_EQ(view->frameGeometry().right(), area.right());
     ipSections.reset();

@@ -111,11 +111,16 @@ TEST_F(ArrayViewTest, PicturesAreRebuiltOnlyOnRequest)
 
 TEST_F(ArrayViewTest, RangeFromFewCellsAndAccuracyMode)
 {
+    // Three cells of 100 Ohm.m: the range is their value (the legend's
+    // picker widens it), not a range of no reading.
     ASSERT_TRUE(synth::loadMeasured({synth::pp(0, 5), synth::pp(5, 10), synth::pp(10, 15)}));
     QImage pic(400, 200, QImage::Format_RGB32);
     v.Paint(pic, 80, env);
-    EXPECT_EQ(v.MinR, 1);
-    EXPECT_EQ(v.MaxR, 2);
+    EXPECT_FLOAT_EQ(v.MinR, 100);
+    EXPECT_FLOAT_EQ(v.MaxR, 100);
+    ASSERT_GE(v.nl_rok, 1);
+    EXPECT_GE(v.LevRo[1], 90 * 0.999f);
+    EXPECT_LE(v.LevRo[v.nl_rok], 110 * 1.001f);
 
     Vari.reset();
     loadWenner();
@@ -123,6 +128,39 @@ TEST_F(ArrayViewTest, RangeFromFewCellsAndAccuracyMode)
     v.keyInit = true;
     v.Paint(pic, 80, env);
     EXPECT_EQ(v.MinR, 0);
+}
+
+TEST_F(ArrayViewTest, TheLegendOfAFewReadingsReadsTheirValues)
+{
+    // Four Wenner readings of 100 .. 130 Ohm.m (three at a = 1, one at
+    // a = 2): the legend's levels lie within the readings' values, in either
+    // scale, also with the range widened by "Contours" > "Max".
+    const std::vector<synth::Reading> r = {synth::q4(8.5f, 11.5f, 9.5f, 10.5f, 100),
+                                           synth::q4(9.5f, 12.5f, 10.5f, 11.5f, 110),
+                                           synth::q4(10.5f, 13.5f, 11.5f, 12.5f, 120),
+                                           synth::q4(7, 13, 9, 11, 130)};
+    struct Case
+    {
+        int mode;
+        float kmax;
+        float lo, hi;
+    };
+    for (const Case c : {Case{smResist, 1, 100, 130}, Case{smAccuracy, 1, 0, 0.3f}, Case{smResist, 2, 100, 260}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " Kmax " << c.kmax);
+        Vari.reset();
+        ASSERT_TRUE(synth::loadMeasured(r));
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            Vari.Data[i].er_real = 0.1f * static_cast<float>(i - 1);
+        Vari.smMode = static_cast<decltype(Vari.smMode)>(c.mode);
+        v.Kmax = c.kmax;
+        v.keyInit = true;
+        QImage pic(600, 240, QImage::Format_RGB32);
+        v.Paint(pic, 100, env);
+        ASSERT_GE(v.nl_rok, 2);
+        EXPECT_GE(v.LevRo[1], c.lo - 1e-3f * std::max(1.f, c.lo));
+        EXPECT_LE(v.LevRo[v.nl_rok], c.hi * 1.001f + 1e-3f);
+        EXPECT_GT(v.LevRo[v.nl_rok], v.LevRo[1] + (c.hi - c.lo) / 2);
+    }
 }
 
 TEST_F(ArrayViewTest, LinearRangeWithANonNumberKeepsTheOldRange)

@@ -561,6 +561,32 @@ TEST_F(PseudoDraw, AShortLegendOrOneOfEqualLevelsDrawsNoPickedLabels)
     }
 }
 
+TEST_F(PseudoDraw, AShortChargeabilityLegendOfThinBarsReadsAValue)
+{
+    // The chargeability section of a small sections window: 19 levels 0.5 ..
+    // 14, 0.75 apart, on a legend with room for two labels. Two values of a
+    // rounded step (20) do not fit the range; the legend reads 7.5.
+    std::vector<float> lv;
+    for (int k = 0; k <= 18; ++k)
+        lv.push_back(0.5f + 0.75f * static_cast<float>(k));
+    Legend probe(10, 200);
+    probe.s.levelsRo(lv);
+    probe.draw();
+    const int height = static_cast<int>(std::ceil(2.5 * probe.thf * 20 / 18));
+    Legend l(10, 10 + height - 1);
+    l.s.levelsRo(lv);
+    const QImage img = l.draw();
+    save(img, "pseudo_legend_short_ip");
+    const double dy = height / 20.0;
+    ASSERT_LT(dy, 5);
+    ASSERT_EQ(static_cast<int>(RoundHalfEven(18 * dy)) / l.thf, 2) << "room for two labels";
+    const double yFirst = 10 + 19 * dy, yLast = 10 + dy;
+    const int y = static_cast<int>(RoundHalfEven(yFirst + (7.5 - 0.5) / (14 - 0.5) * (yLast - yFirst)));
+    const QImage ref = l.reference(img, {{y, QStringLiteral("7.5")}});
+    EXPECT_GT(inkPixels(img, l.xcAt, 0, img.width() - 1, img.height() - 1), 5);
+    EXPECT_TRUE(sameRegion(img, ref, l.xcAt, 0, img.width() - 1, img.height() - 1));
+}
+
 TEST_F(PseudoDraw, ZeroInAChargeabilityLegendReadsZero)
 {
     // A chargeability range of -14 .. 14 over 11 colours: levels a third

@@ -377,7 +377,9 @@ void TIPchartForm::placeWindow()
     }
     const QRect view = FrameRect(ArrayView);
     const placement::tBeside b = placement::DecayChartBesideView(area, view, MinFrameSize(this, own));
-    if (!tookRoom_) {
+    // A view widened meanwhile (the small sections or the IP time sections
+    // went) would have that width without the chart.
+    if (!tookRoom_ || view.right() > viewBefore_.right()) {
         viewBefore_ = view;
         tookRoom_ = true;
     }
@@ -394,9 +396,15 @@ void TIPchartForm::giveRoomBack()
     if (!ArrayView || !ArrayView->isVisible())
         return;
     QRect back = FrameRect(ArrayView);
-    if (back.right() >= viewBefore_.right())
+    // No further than the small sections or the IP time sections where
+    // they stand at the view's right.
+    int right = viewBefore_.right();
+    for (const char *name : {"SmallSectXform", "SmallSectX_IPform"})
+        if (QWidget *w = programWindow(name); w && w->isVisible() && FrameRect(w).left() > back.left())
+            right = std::min(right, FrameRect(w).left() - 1);
+    if (back.right() >= right)
         return;   // widened meanwhile
-    back.setRight(viewBefore_.right());
+    back.setRight(right);
     emit views().arrayViewFrameRequested(back);
 }
 
@@ -773,7 +781,8 @@ bool TIPchartForm::eventFilter(QObject *o, QEvent *e)
         // Shown, the small sections window would cover the chart beside the
         // view; hidden, it or the IP time sections give the view its width
         // back, under the chart. Once the window has placed itself or the
-        // view, the chart stands over it, or beside the view again.
+        // view, the chart stands over it, or beside the view again. (The IP
+        // time sections, shown, end above the chart.)
         QTimer::singleShot(0, this, [this] {
             if (!isVisible())
                 return;

@@ -6,7 +6,9 @@
 // readings is recomputed over the chosen windows, and a sum of two
 // exponentials can be fitted to the decay. It stands beside the array view,
 // which makes room for it, or over the small sections window while that is
-// shown, and moves when that window comes or goes.
+// shown, and moves when that window comes or goes; the IP time sections,
+// which stand in that column too, end above it. Closed, it gives the view
+// its width back up to the small sections or IP time sections at its right.
 
 #include <functional>
 #include <string>
@@ -140,8 +142,8 @@ private:
     // rather than under it or over the view that took its width back when
     // that window or the IP time sections went.
     void followSmallSections();
-    // Gives the array view back the right edge it had before the chart
-    // stood beside it.
+    // Gives the array view back the right edge it had without the chart,
+    // no further than the small sections or IP time sections at its right.
     void giveRoomBack();
     void fromChanged();
     void toChanged();

@@ -503,8 +503,7 @@ void TSectForm::PaintBoxPaint()
         views().LevelLow = LevRo[1];
         views().LevelHigh = LevRo[nl_rok];
     }
-    if (Vari.Status >= 2 && Vari.nAB > 0 && Vari.nEl_all > 0)
-        setWindowTitle(QString::fromLatin1(Caption));
+    setWindowTitle(QString::fromLatin1(Caption));
     if (RNan)
         emit views().programCaption(QStringLiteral("r-NAN"));
     if (rebuilding)

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -779,10 +780,38 @@ void TSmallSectX_IPform::placeBesideView()
     const int bottom = std::max(column.bottom(), FrameRect(view).bottom());
     QRect f(column.left(), std::min(top, column.top()), column.width(), 0);
     f.setBottom(bottom);
+    // The decay chart stands in this column too, beside the view or over
+    // the small window: this window ends above it rather than cover it.
+    QWidget *chart = programWindow("IPchartForm");
+    if (chart != chart_) {
+        if (chart_)
+            chart_->removeEventFilter(this);
+        chart_ = chart;
+        if (chart)
+            chart->installEventFilter(this);
+    }
+    if (chart && chart->isVisible()) {
+        const QRect c = FrameRect(chart);
+        if (c.left() <= f.right() && c.right() >= f.left() && c.top() > f.top() && c.top() <= f.bottom())
+            f.setBottom(c.top() - 1);
+    }
     if (f.height() < least.height())
         f.setTop(f.bottom() + 1 - least.height());
     f = f.intersected(area);
     PlaceFrame(this, f, own);
+}
+
+bool TSmallSectX_IPform::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == chart_ && (e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous() &&
+        isVisible()) {
+        // Once the chart has placed itself (or given the view its width back).
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                guarded([this] { placeBesideView(); });
+        });
+    }
+    return TSmallSectXform::eventFilter(o, e);
 }
 
 void TSmallSectX_IPform::AddSection(const QString &Title, pProf &Prof, pProf &ProfP_raw, const tABf &AB,

@@ -42,6 +42,7 @@
 // setChooseAnswer answers the difference chooser in place of its modal run.
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -218,14 +219,19 @@ public:
 protected:
     // The small sections window's left edge and width, the top 10 pixels
     // below the top of the table's reading grid, the bottom at the array
-    // view's bottom (the view narrowed as for the small window).
+    // view's bottom (the view narrowed as for the small window), or just
+    // above the IP decay chart where that stands in this column.
     void placeBesideView() override;
+    // The decay chart shown or closed while this window stands: placed
+    // again, so that it ends above the chart or reaches the view's bottom.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void closeSections();
     // Section i named and labelled as the fill built it.
     void restoreSection(int i);
     bool syncing_ = false;
+    QPointer<QWidget> chart_;   // the decay chart followed
 };
 
 class TChooseForm : public QDialog
