@@ -1,7 +1,9 @@
 // The OpenGL side of the sections with topography: one compatibility-profile
 // context on an off-screen surface for the whole run, made on first use,
 // drawing into a framebuffer object of the picture's size that FinilizeGL
-// reads back into the caller's picture.
+// reads back straight into the caller's picture. Each strip's triangles go
+// in one indexed draw (a corner shared by triangles of one colour sent
+// once), its contour segments in one more.
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -9,9 +11,9 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
-#include <QPainter>
 #include <QSurfaceFormat>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -201,7 +203,6 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
         f->glScalef(2 / (RightX - LeftX), 2 / (UpperY - LowerY), 1);
         f->glTranslatef(-(RightX + LeftX) / 2, -(UpperY + LowerY) / 2, 0);
     }
-    KeyFirstTime = false;
     s.Topo.clear();
     s.Drawing = true;
     return true;
@@ -270,21 +271,44 @@ void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2
     QOpenGLFunctions_2_1 *f = s.f;
     f->glEnableClientState(GL_VERTEX_ARRAY);
     if (b.triangles() > 0) {
-        // Flat shading takes a triangle's colour from its last vertex, so
-        // each vertex carries its triangle's colour.
-        static std::vector<GLubyte> rgb;
-        rgb.clear();
-        for (std::int32_t c : b.TriColor) {
-            GLubyte one[3];
+        // Indexed: a corner of the same colour as one of the few sent just
+        // before it (a cell and its neighbour, the fan of a band piece) is
+        // sent once. Flat shading takes a triangle's colour from its last
+        // corner, and every corner carries its triangle's colour.
+        static std::vector<GLfloat> xy;
+        static std::vector<GLubyte> rgba;
+        static std::vector<GLuint> index;
+        xy.clear();
+        rgba.clear();
+        index.clear();
+        constexpr int recent = 6;
+        const float *t = b.TriXY.data();
+        for (std::size_t i = 0; i < b.triangles(); ++i) {
+            const std::int32_t c = b.TriColor[i];
+            GLubyte one[4] = {0, 0, 0, 255};
             rgbOf(c, one);
-            for (int v = 0; v < 3; ++v)
-                rgb.insert(rgb.end(), one, one + 3);
+            for (int v = 0; v < 3; ++v, t += 2) {
+                const std::size_t have = xy.size() / 2;
+                std::size_t k = have;
+                for (std::size_t j = have; j > 0 && j + recent > have; --j)
+                    if (xy[2 * (j - 1)] == t[0] && xy[2 * (j - 1) + 1] == t[1] &&
+                        std::memcmp(&rgba[4 * (j - 1)], one, 4) == 0) {
+                        k = j - 1;
+                        break;
+                    }
+                if (k == have) {
+                    xy.push_back(t[0]);
+                    xy.push_back(t[1]);
+                    rgba.insert(rgba.end(), one, one + 4);
+                }
+                index.push_back(static_cast<GLuint>(k));
+            }
         }
         f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         f->glEnableClientState(GL_COLOR_ARRAY);
-        f->glColorPointer(3, GL_UNSIGNED_BYTE, 0, rgb.data());
-        f->glVertexPointer(2, GL_FLOAT, 0, b.TriXY.data());
-        f->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.triangles() * 3));
+        f->glColorPointer(4, GL_UNSIGNED_BYTE, 0, rgba.data());
+        f->glVertexPointer(2, GL_FLOAT, 0, xy.data());
+        f->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT, index.data());
         f->glDisableClientState(GL_COLOR_ARRAY);
     }
     if (b.segments() > 0) {
@@ -302,18 +326,34 @@ void FinilizeGL(QImage &Canvas)
         return;
     s.Drawing = false;
     SendTopo(s);
-    s.f->glFinish();
-    QImage pic = s.Fbo->toImage(true);
+    const QSize size = s.Fbo->size();
+    // A picture of another size is replaced, one of another format gets
+    // the picture in its own format.
+    const bool ownFormat = Canvas.size() == size && Canvas.format() != QImage::Format_RGB32 && !Canvas.isNull();
+    QImage read;
+    QImage &target = ownFormat ? read : Canvas;
+    if (target.size() != size || target.format() != QImage::Format_RGB32)
+        target = QImage(size, QImage::Format_RGB32);
+    // Read straight into the picture: blue, green, red and alpha packed as
+    // 0xAARRGGBB, as the picture holds them, with the alpha 255 everywhere
+    // (an opaque clear, opaque colours). OpenGL's rows run from the bottom up.
+    const int w = size.width(), h = size.height();
+    const qsizetype line = target.bytesPerLine();
+    s.f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    s.f->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(line / 4));
+    s.f->glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, target.bits());
+    s.f->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     s.Fbo->release();
     s.f->glMatrixMode(GL_MODELVIEW);
     s.f->glLoadIdentity();
     s.Context->doneCurrent();
-    pic = pic.convertToFormat(QImage::Format_RGB32);
-    if (Canvas.size() != pic.size() || Canvas.isNull()) {
-        Canvas = pic;
-        return;
+    std::vector<uchar> row(static_cast<std::size_t>(line));
+    for (int y = 0; y < h / 2; ++y) {
+        uchar *top = target.scanLine(y), *bottom = target.scanLine(h - 1 - y);
+        std::memcpy(row.data(), top, row.size());
+        std::memcpy(top, bottom, row.size());
+        std::memcpy(bottom, row.data(), row.size());
     }
-    QPainter p(&Canvas);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, pic);
+    if (ownFormat)
+        Canvas = read.convertToFormat(Canvas.format());
 }
