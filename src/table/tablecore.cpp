@@ -126,6 +126,120 @@ std::string CellText(const tTableColumns &c, long n1, long i, int col)
     return {};
 }
 
+namespace {
+
+// The shapes of the whole numbers lo..hi.
+void wholeShapes(long lo, long hi, std::vector<std::string> &out)
+{
+    out.push_back(DigitShape(std::to_string(lo)));
+    out.push_back(DigitShape(std::to_string(hi)));
+}
+
+// What the cells of a column of numbers can show, gathered in one pass.
+struct tRealRange
+{
+    float lo[2] = {0, 0}, hi[2] = {0, 0}; // magnitudes of the values not negative [0] and negative [1]
+    bool any[2] = {false, false};
+    bool zero[2] = {false, false}; // "0", "-0"
+    bool nan = false, inf = false, minusInf = false, dash = false;
+
+    void add(float v)
+    {
+        if (std::isnan(v)) {
+            nan = true;
+            return;
+        }
+        if (std::isinf(v)) {
+            (v > 0 ? inf : minusInf) = true;
+            return;
+        }
+        const int s = v < 0 ? 1 : 0;
+        const float m = std::fabs(v);
+        if (std::fabs(static_cast<double>(v)) <= 1e-8) {
+            zero[s] = true;
+            return;
+        }
+        if (!any[s]) {
+            lo[s] = hi[s] = m;
+            any[s] = true;
+            return;
+        }
+        lo[s] = std::min(lo[s], m);
+        hi[s] = std::max(hi[s], m);
+    }
+    void shapes(std::vector<std::string> &out) const
+    {
+        for (int s = 0; s < 2; ++s) {
+            if (any[s])
+                RealToStrFigShapes(lo[s], hi[s], s == 1, 1, out);
+            if (zero[s])
+                out.emplace_back(s == 1 ? "-0" : "0");
+        }
+        if (nan)
+            out.emplace_back("NAN");
+        if (inf)
+            out.emplace_back("INF");
+        if (minusInf)
+            out.emplace_back("-INF");
+        if (dash)
+            out.emplace_back("-");
+    }
+};
+
+} // namespace
+
+std::vector<std::string> ColumnShapes(const tTableColumns &c, long n1, long n2, int col)
+{
+    std::vector<std::string> out;
+    if (col < 0 || col >= c.count())
+        return out;
+    // The readings that have cells (CellText is empty outside 1..Ndata).
+    const long a = std::max(n1, 1L), b = std::min(n2, static_cast<long>(Vari.Ndata));
+    if (a > b)
+        return out;
+    const tTableCol kind = c.Kind[static_cast<std::size_t>(col)];
+    if (kind == tTableCol::N) {
+        wholeShapes(a - n1 + 1, b - n1 + 1, out);
+        return out;
+    }
+    if (kind == tTableCol::Ndata || (kind == tTableCol::Q && Vari.Status != 3.5f)) {
+        long lo = 0, hi = 0;
+        for (long i = a; i <= b; ++i) {
+            const tData1 &d = Vari.Data[i];
+            const long v = kind == tTableCol::Ndata ? static_cast<long>(d.nDataPro) : static_cast<long>(d.er);
+            lo = i == a ? v : std::min(lo, v);
+            hi = i == a ? v : std::max(hi, v);
+        }
+        wholeShapes(lo, hi, out);
+        return out;
+    }
+    float tData1::*field = nullptr;
+    switch (kind) {
+    case tTableCol::PsZ: field = &tData1::ri; break;
+    case tTableCol::X: field = &tData1::xi; break;
+    case tTableCol::MN: field = &tData1::MN_i; break;
+    case tTableCol::Karr:
+    case tTableCol::AppRes: field = &tData1::Rho_A; break;
+    case tTableCol::Q: field = &tData1::er_real; break;
+    case tTableCol::V: field = &tData1::Vdata; break;
+    case tTableCol::I: field = &tData1::Idata; break;
+    case tTableCol::IP: field = &tData1::Eta_A; break;
+    case tTableCol::SP: field = &tData1::SPdata; break;
+    default: return out;
+    }
+    tRealRange r;
+    const bool dashes = kind == tTableCol::AppRes;
+    for (long i = a; i <= b; ++i) {
+        const float v = Vari.Data[i].*field;
+        if (dashes && (v <= 1e-7f || v >= 1e8f))
+            r.dash = true;
+        else
+            r.add(v);
+    }
+    r.shapes(out);
+    return out;
+}
+
 bool CellEditable(const tTableColumns &c, int col)
 {
     if (col < 0 || col >= c.count())
