@@ -908,8 +908,14 @@ void TTableForm::InitDataGridSize()
 {
     QFontMetrics fm(StringGrid->font());
     const int w = fm.horizontalAdvance(QLatin1Char('0'));
-    StringGrid->verticalHeader()->setDefaultSectionSize(fm.height() * 3 / 2);
-    StringGrid->horizontalHeader()->setDefaultSectionSize(8 * w);
+    // A header goes through all its sections at each setting of the default
+    // size (100,000 rows after an open): set only when it changes.
+    const auto setDefault = [](QHeaderView *h, int size) {
+        if (h->defaultSectionSize() != size)
+            h->setDefaultSectionSize(size);
+    };
+    setDefault(StringGrid->verticalHeader(), fm.height() * 3 / 2);
+    setDefault(StringGrid->horizontalHeader(), 8 * w);
     const int nc = Columns.count();
     for (int c = 0; c < nc; ++c)
         StringGrid->setColumnWidth(c, 8 * w);
@@ -929,9 +935,10 @@ void TTableForm::InitDataGridSize()
     const int margins =
         2 * (StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid) + 1) + 1;
     const QFontMetricsF exact(StringGrid->font());
+    const std::vector<std::vector<std::string>> shapes = ColumnShapes(Columns, n1, n2);
     for (int c = 0; c < nc; ++c) {
         qreal widest = exact.horizontalAdvance(qs(Columns.Header[static_cast<std::size_t>(c)]));
-        for (const std::string &t : ColumnShapes(Columns, n1, n2, c))
+        for (const std::string &t : shapes[static_cast<std::size_t>(c)])
             widest = std::max(widest, exact.horizontalAdvance(qs(t)));
         const int width = static_cast<int>(std::ceil(widest)) + margins;
         if (width > StringGrid->columnWidth(c))
