@@ -68,15 +68,19 @@ void BM_TopographyPicture(benchmark::State &state)
         state.SkipWithError("no OpenGL context");
         return;
     }
-    FinilizeGL(img); // the context and the frame buffer are made once in a run
-    benchwindow::Run(state, [&] {
+    FinilizeGL(img);
+    const auto picture = [&] {
         InitBMP_GL(img, 1500, 600, 125, 0, 2, 2 * nCols);
         Drive_Topo_GL(s.TA, s.TX, 1, nCols);
         for (int j = 1; j <= nRows; ++j)
             Drive_Map_GL(s.depth[j - 1], s.depth[j], s.Z[j - 1], s.Z[j], s.Alti, s.X, nCols, s.nL, s.Lev, contours);
         FinilizeGL(img);
         benchmark::DoNotOptimize(img.constBits());
-    });
+    };
+    // The context, the frame buffer and the renderer's compiled code are made
+    // once in a run, at the first picture.
+    picture();
+    benchwindow::Run(state, picture);
     if (const char *dir = std::getenv("TOLVANE_SHOTS"))
         img.save(QString::fromLocal8Bit(dir) + (contours ? "/bench_topography.png" : "/bench_topography_bands.png"));
 }

@@ -2,8 +2,7 @@
 // context on an off-screen surface for the whole run, made on first use,
 // drawing into a framebuffer object of the picture's size that FinilizeGL
 // reads back straight into the caller's picture. Each strip's triangles go
-// in one indexed draw (a corner shared by triangles of one colour sent
-// once), its contour segments in one more.
+// in one draw, its contour segments in one more.
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -271,44 +270,21 @@ void Drive_Map_GL(float y1, float y2, const tVectorZ2 &Z_1, const tVectorZ2 &Z_2
     QOpenGLFunctions_2_1 *f = s.f;
     f->glEnableClientState(GL_VERTEX_ARRAY);
     if (b.triangles() > 0) {
-        // Indexed: a corner of the same colour as one of the few sent just
-        // before it (a cell and its neighbour, the fan of a band piece) is
-        // sent once. Flat shading takes a triangle's colour from its last
-        // corner, and every corner carries its triangle's colour.
-        static std::vector<GLfloat> xy;
-        static std::vector<GLubyte> rgba;
-        static std::vector<GLuint> index;
-        xy.clear();
-        rgba.clear();
-        index.clear();
-        constexpr int recent = 6;
-        const float *t = b.TriXY.data();
-        for (std::size_t i = 0; i < b.triangles(); ++i) {
-            const std::int32_t c = b.TriColor[i];
-            GLubyte one[4] = {0, 0, 0, 255};
+        // Flat shading takes a triangle's colour from its last vertex, so
+        // each vertex carries its triangle's colour.
+        static std::vector<GLubyte> rgb;
+        rgb.clear();
+        for (std::int32_t c : b.TriColor) {
+            GLubyte one[3];
             rgbOf(c, one);
-            for (int v = 0; v < 3; ++v, t += 2) {
-                const std::size_t have = xy.size() / 2;
-                std::size_t k = have;
-                for (std::size_t j = have; j > 0 && j + recent > have; --j)
-                    if (xy[2 * (j - 1)] == t[0] && xy[2 * (j - 1) + 1] == t[1] &&
-                        std::memcmp(&rgba[4 * (j - 1)], one, 4) == 0) {
-                        k = j - 1;
-                        break;
-                    }
-                if (k == have) {
-                    xy.push_back(t[0]);
-                    xy.push_back(t[1]);
-                    rgba.insert(rgba.end(), one, one + 4);
-                }
-                index.push_back(static_cast<GLuint>(k));
-            }
+            for (int v = 0; v < 3; ++v)
+                rgb.insert(rgb.end(), one, one + 3);
         }
         f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         f->glEnableClientState(GL_COLOR_ARRAY);
-        f->glColorPointer(4, GL_UNSIGNED_BYTE, 0, rgba.data());
-        f->glVertexPointer(2, GL_FLOAT, 0, xy.data());
-        f->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index.size()), GL_UNSIGNED_INT, index.data());
+        f->glColorPointer(3, GL_UNSIGNED_BYTE, 0, rgb.data());
+        f->glVertexPointer(2, GL_FLOAT, 0, b.TriXY.data());
+        f->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.triangles() * 3));
         f->glDisableClientState(GL_COLOR_ARRAY);
     }
     if (b.segments() > 0) {
