@@ -390,7 +390,12 @@ inline void keepFilled(const float *own, const float *mean, long n, float *smoot
 // Built twice, for every x86-64 processor and for those with AVX2, the one
 // the processor runs chosen when the program starts: the same additions and
 // divisions (no fused multiply-add), so the same values.
-__attribute__((target_clones("avx2", "default"))) bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
+#if defined(__x86_64__)
+#define SMOOTH_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define SMOOTH_FOR_AVX2
+#endif
+SMOOTH_FOR_AVX2 bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
                       tProf &removed)
 {
     constexpr long fresh = 32;
