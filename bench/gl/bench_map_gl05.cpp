@@ -1,6 +1,8 @@
-// A section with topography of 1000 pickets x 50 rows with contours, drawn
-// by OpenGL (Mesa's software renderer under xvfb-run -a) on a 1500 x 600
-// picture; and its geometry alone.
+// A section with topography of 1000 pickets x 50 rows, without and with
+// contours, drawn by OpenGL (Mesa's software renderer under xvfb-run -a) on
+// a 1500 x 600 picture; and its geometry alone. Each picture starts from a
+// window's state (window_state.h) and reports the process's CPU time (the
+// renderer's threads included) beside the wall time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 
 #include "views/map_gl05.h"
+#include "../window_state.h"
 
 namespace {
 
@@ -56,39 +59,48 @@ const Section &section()
     return s;
 }
 
-void BM_TopographyPictureWithContours(benchmark::State &state)
+void BM_TopographyPicture(benchmark::State &state)
 {
     const Section &s = section();
+    const bool contours = state.range(0) != 0;
     QImage img(1500, 600, QImage::Format_RGB32);
-    for (auto _ : state) {
-        if (!InitBMP_GL(img, 1500, 600, 125, 0, 2, 2 * nCols)) {
-            state.SkipWithError("no OpenGL context");
-            return;
-        }
+    if (!InitBMP_GL(img, 1500, 600, 125, 0, 2, 2 * nCols)) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    FinilizeGL(img);
+    const auto picture = [&] {
+        InitBMP_GL(img, 1500, 600, 125, 0, 2, 2 * nCols);
         Drive_Topo_GL(s.TA, s.TX, 1, nCols);
         for (int j = 1; j <= nRows; ++j)
-            Drive_Map_GL(s.depth[j - 1], s.depth[j], s.Z[j - 1], s.Z[j], s.Alti, s.X, nCols, s.nL, s.Lev, true);
+            Drive_Map_GL(s.depth[j - 1], s.depth[j], s.Z[j - 1], s.Z[j], s.Alti, s.X, nCols, s.nL, s.Lev, contours);
         FinilizeGL(img);
         benchmark::DoNotOptimize(img.constBits());
-    }
+    };
+    // The context, the frame buffer and the renderer's compiled code are made
+    // once in a run, at the first picture.
+    picture();
+    benchwindow::Run(state, picture);
     if (const char *dir = std::getenv("TOLVANE_SHOTS"))
-        img.save(QString::fromLocal8Bit(dir) + "/bench_topography.png");
+        img.save(QString::fromLocal8Bit(dir) + (contours ? "/bench_topography.png" : "/bench_topography_bands.png"));
 }
-BENCHMARK(BM_TopographyPictureWithContours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopographyPicture)->ArgName("contours")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_TopographyGeometryOnly(benchmark::State &state)
 {
     const Section &s = section();
     map_gl05::tGLBatch b;
     for (auto _ : state) {
-        std::size_t n = 0;
+        std::size_t n = 0, segments = 0;
         for (int j = 1; j <= nRows; ++j) {
             map_gl05::StripGeometry(s.depth[j - 1], s.depth[j], s.Z[j - 1], s.Z[j], s.Alti, s.X, nCols, s.nL,
                                     s.Lev, true, b);
             n += b.triangles();
+            segments += b.segments();
         }
         benchmark::DoNotOptimize(n);
         state.counters["triangles"] = static_cast<double>(n);
+        state.counters["segments"] = static_cast<double>(segments);
     }
 }
 BENCHMARK(BM_TopographyGeometryOnly)->Unit(benchmark::kMillisecond);

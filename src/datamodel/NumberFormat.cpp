@@ -116,6 +116,41 @@ std::string RealToStrFig(float x, int addFigures)
     return st;
 }
 
+std::string DigitShape(std::string text)
+{
+    for (char &c : text)
+        if (c >= '1' && c <= '9')
+            c = '0';
+    return text;
+}
+
+void RealToStrFigShapes(float lo, float hi, bool negative, int addFigures, std::vector<std::string> &out)
+{
+    const int A = clampFigures(addFigures);
+    const std::string sign = negative ? "-" : "";
+    out.push_back(DigitShape(RealToStrFig(negative ? -lo : lo, A)));
+    out.push_back(DigitShape(RealToStrFig(negative ? -hi : hi, A)));
+    const int first = rankOf(lo), last = rankOf(hi);
+    for (int rank = first; rank <= last; ++rank) {
+        if (rank < -3 || rank > 4) {
+            // The exponent form: its mantissa is always as long, its exponent
+            // that of the rank (the next rank's exponent is that rank's own).
+            const double x = 1.5 * std::pow(10.0, rank);
+            out.push_back(DigitShape(sign + exponentText(x, A == 0 ? 1 : 2)));
+            continue;
+        }
+        const int d = displayDecimals(rank, A);
+        std::string st = sign + std::string(static_cast<std::size_t>(std::max(rank + 1, 1)), '0');
+        if (d > 0)
+            st += "." + std::string(static_cast<std::size_t>(d), '0');
+        out.push_back(st);
+        // Without decimals a value rounded up at the top of the rank has one
+        // figure more; the top rank's own end gives that text above.
+        if (d == 0 && rank < last)
+            out.push_back(sign + std::string(static_cast<std::size_t>(rank + 2), '0'));
+    }
+}
+
 std::string RealToFileStr(float x, int addFigures)
 {
     const int A = clampFigures(addFigures);

@@ -15,9 +15,25 @@
 // StrToReal, or std::to_chars / from_chars.
 
 #include <string>
+#include <vector>
 
 // The display text of RealStr5 with `addFigures` extra digits (cut to 0..3).
 std::string RealToStrFig(float x, int addFigures);
+
+// A text with every digit written as "0": texts of one shape are equally
+// wide wherever the font's digits are.
+std::string DigitShape(std::string text);
+
+// The shapes (DigitShape) of the widest texts RealToStrFig(x, addFigures)
+// gives for the values x of one sign (negative or not) whose magnitudes lie
+// in lo..hi (1e-8 < lo <= hi, finite), added to out: the texts of the two
+// ends themselves, and for every rank of magnitude between them the text
+// with all its figures (and the "1" with zeros a rounding up can give). The
+// text of any such x is one of these or one of them with characters left
+// out (trailing zeros dropped), so it is never wider, and a range whose
+// ranks all hold a value with its last figure not zero gives the widest
+// text exactly.
+void RealToStrFigShapes(float lo, float hi, bool negative, int addFigures, std::vector<std::string> &out);
 
 // The number text of the files the program writes: the text of
 // RealToStrFig(x, addFigures), but never fewer than five significant figures,

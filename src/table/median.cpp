@@ -387,7 +387,15 @@ inline void keepFilled(const float *own, const float *mean, long n, float *smoot
 // window's cells rounded to a single value. A section of a wider spread,
 // or with a value beyond the single range, is left to the smoothing cell
 // by cell (false). Only the rows of the pickets in the window are kept.
-bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
+// Built twice, for every x86-64 processor and for those with AVX2, the one
+// the processor runs chosen when the program starts: the same additions and
+// divisions (no fused multiply-add), so the same values.
+#if defined(__x86_64__)
+#define SMOOTH_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define SMOOTH_FOR_AVX2
+#endif
+SMOOTH_FOR_AVX2 bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
                       tProf &removed)
 {
     constexpr long fresh = 32;
@@ -407,7 +415,7 @@ bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, 
     const double spread = std::ldexp(1.0, 29 - bits);
     // The window sums along the levels of picket p (0-based), or with raw
     // the filled values themselves and 1 for filled.
-    auto alongLevels = [&](long p, bool raw, double *ls, float *lc) {
+    auto alongLevels = [&](long p, bool raw, double *ls, float *lc) __attribute__((always_inline)) {
         float *v = padValue.data() + Y;
         float *f = padFilled.data() + Y;
         lanes::filledValues(src + p * cols, nAB, v, f, largest, smallest);
@@ -441,7 +449,7 @@ bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, 
     std::vector<double> ringSum(static_cast<std::size_t>(ring) * n);
     std::vector<float> ringCount(ringSum.size());
     long prepared = -1;
-    auto rowOf = [&](long p) {
+    auto rowOf = [&](long p) __attribute__((always_inline)) {
         while (prepared < p) {
             ++prepared;
             const std::size_t at = static_cast<std::size_t>(prepared % ring) * n;
@@ -453,7 +461,7 @@ bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, 
     std::vector<float> accCount(n), ownCount(cross ? n : 0), means(n);
     double *a = acc.data();
     float *ac = accCount.data(), *m = means.data();
-    auto add = [&](long p) {
+    auto add = [&](long p) __attribute__((always_inline)) {
         const std::size_t at = rowOf(p);
         const double *rs = ringSum.data() + at;
         const float *rc = ringCount.data() + at;
@@ -462,7 +470,7 @@ bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, 
         for (std::size_t i = 0; i < n; ++i)
             ac[i] += rc[i];
     };
-    auto subtract = [&](long p) {
+    auto subtract = [&](long p) __attribute__((always_inline)) {
         const std::size_t at = rowOf(p);
         const double *rs = ringSum.data() + at;
         const float *rc = ringCount.data() + at;

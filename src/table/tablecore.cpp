@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -124,6 +125,147 @@ std::string CellText(const tTableColumns &c, long n1, long i, int col)
     case tTableCol::SP: return num(d.SPdata);
     }
     return {};
+}
+
+namespace {
+
+// The shapes of the whole numbers lo..hi.
+void wholeShapes(long lo, long hi, std::vector<std::string> &out)
+{
+    out.push_back(DigitShape(std::to_string(lo)));
+    out.push_back(DigitShape(std::to_string(hi)));
+}
+
+// What the cells of a column of numbers can show, gathered in one pass.
+struct tRealRange
+{
+    // Magnitudes of the values above the zero text's bound: [0] not
+    // negative, [1] negative (lo above hi while there is none).
+    float lo[2] = {INFINITY, INFINITY}, hi[2] = {0, 0};
+    bool zero[2] = {false, false}; // "0", "-0"
+    bool nan = false, inf = false, minusInf = false, dash = false;
+
+    void add(float v)
+    {
+        const float m = std::fabs(v);
+        if (static_cast<double>(m) > 1e-8 && m <= std::numeric_limits<float>::max()) {
+            const int s = v < 0 ? 1 : 0;
+            lo[s] = std::min(lo[s], m);
+            hi[s] = std::max(hi[s], m);
+            return;
+        }
+        if (std::isnan(v))
+            nan = true;
+        else if (std::isinf(v))
+            (v > 0 ? inf : minusInf) = true;
+        else
+            zero[v < 0 ? 1 : 0] = true;
+    }
+    void shapes(std::vector<std::string> &out) const
+    {
+        for (int s = 0; s < 2; ++s) {
+            if (lo[s] <= hi[s])
+                RealToStrFigShapes(lo[s], hi[s], s == 1, 1, out);
+            if (zero[s])
+                out.emplace_back(s == 1 ? "-0" : "0");
+        }
+        if (nan)
+            out.emplace_back("NAN");
+        if (inf)
+            out.emplace_back("INF");
+        if (minusInf)
+            out.emplace_back("-INF");
+        if (dash)
+            out.emplace_back("-");
+    }
+};
+
+} // namespace
+
+std::vector<std::vector<std::string>> ColumnShapes(const tTableColumns &c, long n1, long n2)
+{
+    const int nc = c.count();
+    std::vector<std::vector<std::string>> out(static_cast<std::size_t>(nc));
+    // The readings that have cells (CellText is empty outside 1..Ndata).
+    const long a = std::max(n1, 1L), b = std::min(n2, static_cast<long>(Vari.Ndata));
+    if (a > b)
+        return out;
+    // Every column's values gathered in one pass over the readings.
+    enum class tHow : std::uint8_t { Row, Whole, Real };
+    struct tColumn
+    {
+        tHow how = tHow::Row;
+        float tData1::*real = nullptr;
+        bool dashes = false; // "App.Res.": "-" outside its range
+        bool ndata = false;  // whole numbers: nDataPro, or else the mark er
+        long lo = 0, hi = 0;
+        tRealRange range;
+    };
+    std::vector<tColumn> cols(static_cast<std::size_t>(nc));
+    std::vector<tColumn *> reals, wholes;
+    for (int k = 0; k < nc; ++k) {
+        tColumn &col = cols[static_cast<std::size_t>(k)];
+        float tData1::*real = nullptr;
+        switch (c.Kind[static_cast<std::size_t>(k)]) {
+        case tTableCol::N: break;
+        case tTableCol::PsZ: real = &tData1::ri; break;
+        case tTableCol::X: real = &tData1::xi; break;
+        case tTableCol::MN: real = &tData1::MN_i; break;
+        case tTableCol::Karr: real = &tData1::Rho_A; break;
+        case tTableCol::AppRes:
+            real = &tData1::Rho_A;
+            col.dashes = true;
+            break;
+        case tTableCol::Q:
+            if (Vari.Status == 3.5f)
+                real = &tData1::er_real;
+            else
+                col.how = tHow::Whole;
+            break;
+        case tTableCol::V: real = &tData1::Vdata; break;
+        case tTableCol::I: real = &tData1::Idata; break;
+        case tTableCol::IP: real = &tData1::Eta_A; break;
+        case tTableCol::Ndata:
+            col.how = tHow::Whole;
+            col.ndata = true;
+            break;
+        case tTableCol::SP: real = &tData1::SPdata; break;
+        }
+        if (real) {
+            col.how = tHow::Real;
+            col.real = real;
+            reals.push_back(&col);
+        } else if (col.how == tHow::Whole) {
+            col.lo = col.ndata ? static_cast<long>(Vari.Data[a].nDataPro) : static_cast<long>(Vari.Data[a].er);
+            col.hi = col.lo;
+            wholes.push_back(&col);
+        }
+    }
+    for (long i = a; i <= b; ++i) {
+        const tData1 &d = Vari.Data[i];
+        for (tColumn *col : reals) {
+            const float v = d.*(col->real);
+            if (col->dashes && (v <= 1e-7f || v >= 1e8f))
+                col->range.dash = true;
+            else
+                col->range.add(v);
+        }
+        for (tColumn *col : wholes) {
+            const long v = col->ndata ? static_cast<long>(d.nDataPro) : static_cast<long>(d.er);
+            col->lo = std::min(col->lo, v);
+            col->hi = std::max(col->hi, v);
+        }
+    }
+    for (int k = 0; k < nc; ++k) {
+        const tColumn &col = cols[static_cast<std::size_t>(k)];
+        std::vector<std::string> &shapes = out[static_cast<std::size_t>(k)];
+        switch (col.how) {
+        case tHow::Row: wholeShapes(a - n1 + 1, b - n1 + 1, shapes); break;
+        case tHow::Whole: wholeShapes(col.lo, col.hi, shapes); break;
+        case tHow::Real: col.range.shapes(shapes); break;
+        }
+    }
+    return out;
 }
 
 bool CellEditable(const tTableColumns &c, int col)

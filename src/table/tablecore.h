@@ -45,6 +45,14 @@ tTableColumns TableColumns();
 // shows "-" outside 1e-7 < Rho_A < 1e8; "q" is the mark as an integer, or
 // the real error with Status 3.5. Empty for a reading outside 1..Ndata.
 std::string CellText(const tTableColumns &c, long n1, long i, int col);
+// The texts each column can hold for readings n1..n2, in DigitShape form,
+// found from the column's value range and number format without formatting
+// every cell (one pass over the readings): each cell's text (CellText,
+// digits as "0") is one of its column's or one of them with characters left
+// out, so the widest of them is at least as wide as every cell (and as wide
+// as the widest cell where the values reach the last figure of each rank
+// between their ends).
+std::vector<std::vector<std::string>> ColumnShapes(const tTableColumns &c, long n1, long n2);
 // The column headings and the cells of reading i's row (the copies of a row).
 void RowTexts(const tTableColumns &c, long n1, long i, std::vector<std::string> &headings,
               std::vector<std::string> &cells);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -571,24 +572,48 @@ void tArrayView::DrawMarks(tGraphImulation &G, const tArrayViewEnv &env, int k)
         G.MyPolygon(tri, 3);
     }
 
-    // Datum points.
-    if (Vari.Status <= 2 || env.DataPointsOn)
+    // Datum points: a blue cross, or a red square for a bad reading (in a
+    // sequence a black cross for a repeat, a red square otherwise). Marks of
+    // one kind at one place paint the same pixels, and the last of them over
+    // whatever was painted there before it, so only the last mark of each
+    // kind and place is drawn (a line repeating its cycles draws each mark
+    // once).
+    if (Vari.Status <= 2 || env.DataPointsOn) {
+        enum : std::uint8_t { BlueCross, RedSquare, BlackCross, NoMark };
+        std::vector<std::uint8_t> kind(static_cast<std::size_t>(std::max(Vari.Ndata, 0L)) + 1, NoMark);
+        long nPk = 0, nAb = 0;
         for (long i = 1; i <= Vari.Ndata; ++i) {
             const tData1 &d = Vari.Data[i];
             if (!readingIndexesValid(d))
                 continue;
+            nPk = std::max<long>(nPk, d.nPKi);
+            nAb = std::max<long>(nAb, d.nABi);
+            if (Vari.Status != 2)
+                kind[static_cast<std::size_t>(i)] = IsBadValue(i) ? RedSquare : BlueCross;
+            else
+                kind[static_cast<std::size_t>(i)] = d.er >= erRepeat ? BlackCross : RedSquare;
+        }
+        const auto place = [nAb](const tData1 &d, std::uint8_t k) {
+            return (static_cast<std::size_t>(d.nPKi) * static_cast<std::size_t>(nAb + 1) +
+                    static_cast<std::size_t>(d.nABi)) * 3 + k;
+        };
+        std::vector<long> last(static_cast<std::size_t>((nPk + 1) * (nAb + 1) * 3), 0);
+        for (long i = 1; i <= Vari.Ndata; ++i)
+            if (const std::uint8_t k = kind[static_cast<std::size_t>(i)]; k != NoMark)
+                last[place(Vari.Data[i], k)] = i;
+        for (long i = 1; i <= Vari.Ndata; ++i) {
+            const std::uint8_t k = kind[static_cast<std::size_t>(i)];
+            const tData1 &d = Vari.Data[i];
+            if (k == NoMark || last[place(d, k)] != i)
+                continue;
             int x, y;
             position(d, x, y);
-            if (Vari.Status != 2) {
-                if (IsBadValue(i))
-                    bar(x, y, clRed);
-                else
-                    cross(x, y, clBlue);
-            } else if (d.er >= erRepeat)
-                cross(x, y, clBlack);
-            else
+            if (k == RedSquare)
                 bar(x, y, clRed);
+            else
+                cross(x, y, k == BlueCross ? clBlue : clBlack);
         }
+    }
 
     // The active subset, when no colour map is shown.
     if (const tSubsetRange active = SubsetRange(k); (Vari.Status <= 2 || !KeyIso) && active.subset) {

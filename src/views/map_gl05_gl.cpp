@@ -1,7 +1,8 @@
 // The OpenGL side of the sections with topography: one compatibility-profile
 // context on an off-screen surface for the whole run, made on first use,
 // drawing into a framebuffer object of the picture's size that FinilizeGL
-// reads back into the caller's picture.
+// reads back straight into the caller's picture. Each strip's triangles go
+// in one draw, its contour segments in one more.
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -9,9 +10,9 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
-#include <QPainter>
 #include <QSurfaceFormat>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -201,7 +202,6 @@ bool InitBMP_GL(QImage &Canvas, int Width, int Height, float UpperY, float Lower
         f->glScalef(2 / (RightX - LeftX), 2 / (UpperY - LowerY), 1);
         f->glTranslatef(-(RightX + LeftX) / 2, -(UpperY + LowerY) / 2, 0);
     }
-    KeyFirstTime = false;
     s.Topo.clear();
     s.Drawing = true;
     return true;
@@ -302,18 +302,34 @@ void FinilizeGL(QImage &Canvas)
         return;
     s.Drawing = false;
     SendTopo(s);
-    s.f->glFinish();
-    QImage pic = s.Fbo->toImage(true);
+    const QSize size = s.Fbo->size();
+    // A picture of another size is replaced, one of another format gets
+    // the picture in its own format.
+    const bool ownFormat = Canvas.size() == size && Canvas.format() != QImage::Format_RGB32 && !Canvas.isNull();
+    QImage read;
+    QImage &target = ownFormat ? read : Canvas;
+    if (target.size() != size || target.format() != QImage::Format_RGB32)
+        target = QImage(size, QImage::Format_RGB32);
+    // Read straight into the picture: blue, green, red and alpha packed as
+    // 0xAARRGGBB, as the picture holds them, with the alpha 255 everywhere
+    // (an opaque clear, opaque colours). OpenGL's rows run from the bottom up.
+    const int w = size.width(), h = size.height();
+    const qsizetype line = target.bytesPerLine();
+    s.f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    s.f->glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(line / 4));
+    s.f->glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, target.bits());
+    s.f->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     s.Fbo->release();
     s.f->glMatrixMode(GL_MODELVIEW);
     s.f->glLoadIdentity();
     s.Context->doneCurrent();
-    pic = pic.convertToFormat(QImage::Format_RGB32);
-    if (Canvas.size() != pic.size() || Canvas.isNull()) {
-        Canvas = pic;
-        return;
+    std::vector<uchar> row(static_cast<std::size_t>(line));
+    for (int y = 0; y < h / 2; ++y) {
+        uchar *top = target.scanLine(y), *bottom = target.scanLine(h - 1 - y);
+        std::memcpy(row.data(), top, row.size());
+        std::memcpy(top, bottom, row.size());
+        std::memcpy(bottom, row.data(), row.size());
     }
-    QPainter p(&Canvas);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, pic);
+    if (ownFormat)
+        Canvas = read.convertToFormat(Canvas.format());
 }

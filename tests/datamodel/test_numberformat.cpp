@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "datamodel/NumberFormat.h"
 #include "datamodel/Vari.h"
@@ -63,4 +65,44 @@ TEST(NumberFormat, FixedDecimalsWithAPointAndNoSignedZero)
                        {-0.006, 2, "-0.01"}, {1e7, 1, "10000000.0"}, {0.5, 0, "0"}, {1.25, 10, "1.2500000000"}};
     for (const C &c : cases)
         EXPECT_EQ(FixedDecimals(c.x, c.d), c.text) << c.x;
+}
+
+TEST(NumberFormat, TheShapesOfARangeHoldEveryTextOfItsValues)
+{
+    // Every text of a value in lo..hi, digits as "0", is one of the range's
+    // shapes or one with characters left out (so never wider in any font);
+    // the ranges run across the fixed and exponent forms and the values
+    // that round up to one figure more.
+    const auto within = [](const std::string &text, const std::string &shape) {
+        std::size_t k = 0;
+        for (char c : shape)
+            if (k < text.size() && text[k] == c)
+                ++k;
+        return k == text.size();
+    };
+    struct Range { float lo, hi; };
+    const Range ranges[] = {{1.5e-9f, 3e-4f}, {2e-4f, 0.5f},   {0.00099999f, 0.0011f}, {0.7f, 99.99f},
+                            {9999.4f, 10000}, {9990.f, 2e5f}, {99999.4f, 100000.f},   {99990.f, 3e6f},
+                            {5e8f, 2e10f},    {1, 1},          {3e37f, 3e38f}};
+    std::mt19937 rng(7);
+    for (const Range &r : ranges)
+        for (int a = 0; a <= 3; ++a)
+            for (bool negative : {false, true}) {
+                std::vector<std::string> shapes;
+                RealToStrFigShapes(r.lo, r.hi, negative, a, shapes);
+                std::vector<float> xs = {r.lo, r.hi};
+                std::uniform_real_distribution<double> u(std::log(r.lo), std::log(r.hi));
+                for (int i = 0; i < 400; ++i)
+                    xs.push_back(static_cast<float>(std::exp(u(rng))));
+                for (float m : {9999.6f, 99999.6f, 0.0009999f, 9.9996e9f})
+                    if (m >= r.lo && m <= r.hi)
+                        xs.push_back(m);
+                for (float x : xs) {
+                    const std::string text = DigitShape(RealToStrFig(negative ? -x : x, a));
+                    bool held = false;
+                    for (const std::string &s : shapes)
+                        held = held || within(text, s);
+                    EXPECT_TRUE(held) << text << " of " << x << " in " << r.lo << ".." << r.hi << " with " << a;
+                }
+            }
 }

@@ -427,3 +427,37 @@ TEST_F(ArrayViewTest, DeepestLevelIsDrawnInsideTheFrame)
         EXPECT_FLOAT_EQ(w.YtoR(w.Getycoord(Vari.AB[Vari.nAB])), Vari.AB[Vari.nAB]);
     }
 }
+
+TEST_F(ArrayViewTest, MarksRepeatedAtOnePlaceShowTheLastReadingThere)
+{
+    // The line measured three times over (its readings three times, one
+    // place each): at every place the mark of the last reading there is on
+    // top, a red square of a bad reading over the crosses before it, a blue
+    // cross over a square before it (the square's corner stays red).
+    auto once = synth::wenner(24, 5, 6);
+    std::vector<synth::Reading> r;
+    for (int pass = 0; pass < 3; ++pass)
+        r.insert(r.end(), once.begin(), once.end());
+    ASSERT_TRUE(synth::loadMeasured(r));
+    const long n = static_cast<long>(once.size());
+    ASSERT_EQ(Vari.Ndata, 3 * n);
+    // Reading k of the line: which of its three passes are bad.
+    const auto badPasses = [](long k) { return static_cast<int>(k % 8); }; // bits 0, 1, 2
+    for (long k = 0; k < n; ++k)
+        for (int pass = 0; pass < 3; ++pass)
+            Vari.Data[1 + k + pass * n].er = (badPasses(k) >> pass) & 1 ? 99 : 0;
+    Vari.Options.ErrE = 10;
+    QImage pic(700, 300, QImage::Format_RGB32);
+    v.Paint(pic, 120, env);
+    for (long k = 0; k < n; ++k) {
+        const tData1 &d = Vari.Data[1 + k];
+        const int x = v.GetXcoord(Vari.Pk[d.nPKi]), y = v.Getycoord(Vari.AB[d.nABi]);
+        const int bad = badPasses(k);
+        const bool lastBad = (bad >> 2) & 1;
+        EXPECT_EQ(pic.pixelColor(x, y), lastBad ? QColor(255, 0, 0) : toQColor(clBlue)) << k;
+        // A corner of a square: a cross drawn after it never covers it.
+        if (bad != 0) {
+            EXPECT_EQ(pic.pixelColor(x + 3, y + 3), QColor(255, 0, 0)) << k;
+        }
+    }
+}

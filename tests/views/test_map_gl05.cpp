@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "support/levels.h"
@@ -18,24 +20,22 @@ tVertex V(float x, float y, float value) { return tVertex{{x, y, 0.0f, value}}; 
 class GLGeometry : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { ResetColorScale(); }
+    void TearDown() override { ResetColorScale(); }
+
+    const tLevels Lev = levels({10, 20, 30});
+    const int nL = 3;
+    tGLBatch b;
+
+    void slice(const tVertex &p, const tVertex &q, const tVertex &r, bool contours = false)
     {
-        ResetColorScale();
-        Lev = levels({10, 20, 30});
-        nL = 3;
-        KeyContour = false;
-        Batch().clear();
-    }
-    void TearDown() override
-    {
-        KeyContour = false;
-        ResetColorScale();
+        SliceTriangle(p, q, r, nL, Lev, contours, b);
     }
     // The colour index (into SecColors) of every triangle of the batch.
-    static std::vector<int> bands()
+    std::vector<int> bands() const
     {
         std::vector<int> out;
-        for (std::int32_t c : Batch().TriColor) {
+        for (std::int32_t c : b.TriColor) {
             int k = 1;
             while (k <= nFillMax_ && SecColors[k] != c)
                 ++k;
@@ -43,12 +43,31 @@ protected:
         }
         return out;
     }
-    static double area(std::size_t t)
+    double area(std::size_t t) const
     {
-        const float *p = &Batch().TriXY[t * 6];
+        const float *p = &b.TriXY[t * 6];
         return std::fabs((p[2] - p[0]) * (p[5] - p[1]) - (p[4] - p[0]) * (p[3] - p[1])) / 2;
     }
+    // The area painted in each colour index.
+    std::map<int, double> areas() const
+    {
+        std::map<int, double> out;
+        const std::vector<int> k = bands();
+        for (std::size_t t = 0; t < k.size(); ++t)
+            out[k[t]] += area(t);
+        return out;
+    }
 };
+
+void expectAreas(const std::map<int, double> &got, const std::map<int, double> &want, const std::string &what)
+{
+    EXPECT_EQ(got.size(), want.size()) << what;
+    for (const auto &[band, a] : want) {
+        const auto it = got.find(band);
+        ASSERT_NE(it, got.end()) << what << ": band " << band;
+        EXPECT_NEAR(it->second, a, 1e-3) << what << ": band " << band;
+    }
+}
 
 } // namespace
 
@@ -71,136 +90,134 @@ TEST_F(GLGeometry, CalcVertexInterpolatesAndTakesTheMidpointOfANearlyFlatEdge)
     }
 }
 
-TEST_F(GLGeometry, Iso3SplitsAtTheMiddleValue)
+TEST_F(GLGeometry, ATriangleIsCutIntoItsBandsAlongTheLevels)
 {
-    // Values 5, 15, 25 across levels 10 and 20: W on edge L-H at 15; the
-    // whole triangle (L, M, H) goes first, in the band of the middle value,
-    // so that no pixel along edge L-H is left out beside W; then the band
-    // strips of (L, M, W) going up and (H, M, W) going down.
-    Iso3(V(0, 0, 25), V(10, 0, 5), V(0, 10, 15));
-    ASSERT_EQ(Batch().triangles(), 7u);
-    const std::vector<float> expect = {10, 0, 0, 10, 0, 0,   // L, M, H
-                                       10, 0, 5, 5, 7.5f, 0};  // L, P, Q at 10 on L-M, L-W
-    for (std::size_t i = 0; i < expect.size(); ++i)
-        EXPECT_NEAR(Batch().TriXY[i], expect[i], 1e-5) << i;
-    // The last triangle of (H, M, W) ends on its base M, W.
-    const float *last = &Batch().TriXY[6 * 6];
-    EXPECT_NEAR(last[4], 5, 1e-5);
-    EXPECT_NEAR(last[5], 0, 1e-5) << "W is the midpoint of L-H";
-    EXPECT_EQ(bands(), (std::vector<int>{2, 1, 2, 2, 3, 2, 2}));
+    // v = 25 - 2x - y over (0,0), (10,0), (0,10) across levels 10 and 20:
+    // band 3 below the line 2x + y = 5, band 1 beyond 2x + y = 15.
+    slice(V(0, 0, 25), V(10, 0, 5), V(0, 10, 15));
+    expectAreas(areas(), {{1, 6.25}, {2, 37.5}, {3, 6.25}}, "25, 5, 15");
+    // Every corner of every piece is a corner of the triangle or a level
+    // crossing on one of its edges, so a neighbour along an edge meets the
+    // pieces corner to corner.
+    for (std::size_t i = 0; i < b.TriXY.size(); i += 2) {
+        const float x = b.TriXY[i], y = b.TriXY[i + 1];
+        const bool onEdge = std::fabs(x) < 1e-5f || std::fabs(y) < 1e-5f || std::fabs(x + y - 10) < 1e-4f;
+        EXPECT_TRUE(onEdge) << x << "," << y;
+        const float v = 25 - 2 * x - y;
+        const bool corner = (x == 0 && y == 0) || (x == 10 && y == 0) || (x == 0 && y == 10);
+        const bool level = std::fabs(v - 10) < 1e-3f || std::fabs(v - 20) < 1e-3f;
+        EXPECT_TRUE(corner || level) << x << "," << y << " value " << v;
+    }
 
-    // All three values in one band: one triangle in that band, unsplit.
-    Batch().clear();
-    Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
-    ASSERT_EQ(Batch().triangles(), 1u);
+    // All three values in one band: the triangle itself, in that band.
+    b.clear();
+    slice(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
+    ASSERT_EQ(b.triangles(), 1u);
     EXPECT_EQ(bands(), (std::vector<int>{2}));
-    // With contours on, the split sends no triangle and no segment here.
-    Batch().clear();
-    KeyContour = true;
-    Iso3(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15));
-    EXPECT_EQ(Batch().triangles() + Batch().segments(), 0u);
-    KeyContour = false;
+    EXPECT_EQ(b.TriXY, (std::vector<float>{0, 0, 10, 0, 0, 10}));
+    // With contours on, no segment there.
+    b.clear();
+    slice(V(0, 0, 18), V(10, 0, 12), V(0, 10, 15), true);
+    EXPECT_EQ(b.triangles() + b.segments(), 0u);
 
-    // Two equal values: no split, one triangle from the odd apex.
-    for (const auto &t : {std::vector<float>{12, 18, 18}, std::vector<float>{12, 12, 18}}) {
-        Batch().clear();
-        Iso3(V(0, 0, t[0]), V(10, 0, t[1]), V(0, 10, t[2]));
-        EXPECT_EQ(Batch().triangles(), 1u);
+    // Two equal values in one band, or ending on a level: one triangle.
+    for (const auto &t : {std::vector<float>{12, 18, 18}, std::vector<float>{12, 12, 18},
+                          std::vector<float>{12, 20, 20}, std::vector<float>{20, 25, 25}}) {
+        b.clear();
+        slice(V(0, 0, t[0]), V(10, 0, t[1]), V(0, 10, t[2]));
+        EXPECT_EQ(b.triangles(), 1u) << t[0] << " " << t[1] << " " << t[2];
         EXPECT_NEAR(area(0), 50, 1e-4);
     }
 }
 
-TEST_F(GLGeometry, BandIndexesGoingUpAndDown)
+TEST_F(GLGeometry, BandIndexesOfAFlatTriangle)
 {
     // A flat triangle is one triangle in the band of its value; a level value
     // belongs to the band below it; below the first level colour 1, above the
-    // last colour nL + 1, whichever way the triangle is walked.
+    // last colour nL + 1.
     struct Case { float v; int band; };
     const Case cases[] = {{-1e6f, 1}, {5, 1}, {10, 1}, {10.5f, 2}, {20, 2}, {25, 3}, {30, 3}, {31, 4}, {1e6f, 4}};
-    for (const Case &c : cases)
-        for (bool up : {true, false}) {
-            Batch().clear();
-            tTriangle t;
-            t[1] = V(0, 0, c.v), t[2] = V(1, 0, c.v), t[3] = V(0, 1, c.v);
-            Iso3e(t, up);
-            EXPECT_EQ(bands(), (std::vector<int>{c.band})) << c.v << (up ? " up" : " down");
-        }
+    for (const Case &c : cases) {
+        b.clear();
+        slice(V(0, 0, c.v), V(1, 0, c.v), V(0, 1, c.v));
+        EXPECT_EQ(bands(), (std::vector<int>{c.band})) << c.v;
+    }
 }
 
-TEST_F(GLGeometry, BandStripsOfATriangleCrossingLevels)
+TEST_F(GLGeometry, BandPiecesOfATriangleCrossingLevels)
 {
-    struct Case { float apex, base; bool up; std::vector<int> bands; };
+    // Apex (0,0), base from (10,10) to (-10,10), area 100; the value goes
+    // linearly from the apex's to the base's, so the part above the line at
+    // height y has the area 100 (y / 10)^2.
+    struct Case { float apex, base; std::map<int, double> areas; };
+    const auto part = [](double y0, double y1) { return (y1 * y1 - y0 * y0); };
     const Case cases[] = {
-        // Going up from 5 to a base on 20: bands 1, 2, 2 (the base in the lower band).
-        {5, 20, true, {1, 2, 2}},
-        // Going up from 5 to 35: one band per interval, each after the first twice.
-        {5, 35, true, {1, 2, 2, 3, 3, 4, 4}},
-        // Going down from 25 to a base on 10: the base belongs to the upper band.
-        {25, 10, false, {3, 2, 2}},
-        // Going down from 35 to 5.
-        {35, 5, false, {4, 3, 3, 2, 2, 1, 1}},
+        // From 5 to a base on 20: level 10 at y 10/3; the base in the lower band.
+        {5, 20, {{1, part(0, 10 / 3.0)}, {2, part(10 / 3.0, 10)}}},
+        {5, 35, {{1, part(0, 5 / 3.0)}, {2, part(5 / 3.0, 5)}, {3, part(5, 25 / 3.0)}, {4, part(25 / 3.0, 10)}}},
+        // From 25 down to a base on 10: the base belongs to the band above it.
+        {25, 10, {{3, part(0, 10 / 3.0)}, {2, part(10 / 3.0, 10)}}},
+        {35, 5, {{4, part(0, 5 / 3.0)}, {3, part(5 / 3.0, 5)}, {2, part(5, 25 / 3.0)}, {1, part(25 / 3.0, 10)}}},
     };
     for (const Case &c : cases) {
-        Batch().clear();
-        tTriangle t;
-        t[1] = V(0, 0, c.apex), t[2] = V(10, 10, c.base), t[3] = V(-10, 10, c.base);
-        Iso3e(t, c.up);
-        EXPECT_EQ(bands(), c.bands) << c.apex << " -> " << c.base;
+        b.clear();
+        slice(V(0, 0, c.apex), V(10, 10, c.base), V(-10, 10, c.base));
+        expectAreas(areas(), c.areas, std::to_string(c.apex) + " -> " + std::to_string(c.base));
         double sum = 0;
-        for (std::size_t i = 0; i < Batch().triangles(); ++i)
+        for (std::size_t i = 0; i < b.triangles(); ++i)
             sum += area(i);
-        EXPECT_NEAR(sum, 100, 1e-3) << "the strip covers the triangle once";
+        EXPECT_NEAR(sum, 100, 1e-3) << "the pieces cover the triangle once";
     }
 }
 
 TEST_F(GLGeometry, ContourSegmentsOnePerLevelCrossedAndOnABaseOnALevel)
 {
-    KeyContour = true;
-    struct Case { float apex, base; bool up; std::vector<float> ys; };
+    struct Case { float apex, base; std::vector<float> ys; };
     const Case cases[] = {
-        {5, 35, true, {5 / 3.0f, 5, 25 / 3.0f}}, // 10, 20, 30 crossed
-        {5, 20, true, {10.0f / 3, 10}},          // the level on the base: a segment along it
-        {25, 10, false, {10.0f / 3, 10}},        // going down, level 10 on the base
-        {25, 21, false, {}},                     // no level between apex and base
-        {20, 20, true, {}},                      // flat on a level: no crossing inside
+        {5, 35, {5 / 3.0f, 5, 25 / 3.0f}}, // 10, 20, 30 crossed
+        {5, 20, {10.0f / 3, 10}},          // the level on the base: a segment along it
+        {25, 10, {10.0f / 3, 10}},         // going down, level 10 on the base
+        {25, 21, {}},                      // no level between apex and base
+        {20, 20, {}},                      // flat on a level: no crossing inside
     };
     for (const Case &c : cases) {
-        Batch().clear();
-        tTriangle t;
-        t[1] = V(0, 0, c.apex), t[2] = V(10, 10, c.base), t[3] = V(-10, 10, c.base);
-        Iso3e(t, c.up);
-        EXPECT_EQ(Batch().triangles(), 0u);
-        ASSERT_EQ(Batch().segments(), c.ys.size()) << c.apex << " -> " << c.base;
+        b.clear();
+        slice(V(0, 0, c.apex), V(10, 10, c.base), V(-10, 10, c.base), true);
+        EXPECT_EQ(b.triangles(), 0u);
+        ASSERT_EQ(b.segments(), c.ys.size()) << c.apex << " -> " << c.base;
+        std::vector<float> ys;
         for (std::size_t s = 0; s < c.ys.size(); ++s) {
-            const float *p = &Batch().LineXY[s * 4];
+            const float *p = &b.LineXY[s * 4];
             // Horizontal segments from edge apex-base1 to edge apex-base2.
-            EXPECT_NEAR(p[1], c.ys[s], 1e-4);
-            EXPECT_NEAR(p[3], c.ys[s], 1e-4);
-            EXPECT_NEAR(p[0], c.ys[s], 1e-4);
-            EXPECT_NEAR(p[2], -c.ys[s], 1e-4);
+            EXPECT_NEAR(p[1], p[3], 1e-4);
+            EXPECT_NEAR(std::max(p[0], p[2]), p[1], 1e-4);
+            EXPECT_NEAR(std::min(p[0], p[2]), -p[1], 1e-4);
+            ys.push_back(p[1]);
         }
+        std::sort(ys.begin(), ys.end());
+        for (std::size_t s = 0; s < c.ys.size(); ++s)
+            EXPECT_NEAR(ys[s], c.ys[s], 1e-4) << c.apex << " -> " << c.base;
     }
 }
 
-TEST_F(GLGeometry, OneCellIsSixteenTrianglesFollowingTheTerrain)
+TEST_F(GLGeometry, ACellOfOneBandIsOneQuadrilateralFollowingTheTerrain)
 {
     // Two columns at x 0 and 10, surface altitudes 100 and 110, rows at
-    // depths 0 and 5, one value: 16 triangles of one colour covering the
-    // sloping cell.
+    // depths 0 and 5, one value: two triangles of one colour covering the
+    // sloping cell, and no contour.
     tVectorZ2 Z1, Z2, Alti, X;
     X[1] = 0, X[2] = 10;
     Alti[1] = 100, Alti[2] = 110;
     Z1[1] = Z1[2] = Z2[1] = Z2[2] = 15;
-    tGLBatch b;
     StripGeometry(0, 5, Z1, Z2, Alti, X, 2, nL, Lev, true, b);
-    EXPECT_EQ(b.triangles(), 16u);
+    EXPECT_EQ(b.triangles(), 2u);
     EXPECT_EQ(b.segments(), 0u);
     double sum = 0;
     float ymin = 1e9f, ymax = -1e9f;
     for (std::size_t i = 0; i < b.triangles(); ++i) {
         EXPECT_EQ(b.TriColor[i], SecColors[2]);
         const float *p = &b.TriXY[i * 6];
-        sum += std::fabs((p[2] - p[0]) * (p[5] - p[1]) - (p[4] - p[0]) * (p[3] - p[1])) / 2;
+        sum += area(i);
         for (int v = 0; v < 3; ++v) {
             ymin = std::min(ymin, p[2 * v + 1]);
             ymax = std::max(ymax, p[2 * v + 1]);
@@ -209,6 +226,37 @@ TEST_F(GLGeometry, OneCellIsSixteenTrianglesFollowingTheTerrain)
     EXPECT_NEAR(sum, 50, 1e-3);
     EXPECT_FLOAT_EQ(ymin, 95);
     EXPECT_FLOAT_EQ(ymax, 110);
+}
+
+TEST_F(GLGeometry, ACellAcrossLevelsIsCoveredOnceInTheBandsItsValuesReach)
+{
+    // Corners 5 and 35 above, 12 and 28 below, on sloping ground: the
+    // pieces cover the cell once, in bands 1 to 4 only, and each level
+    // crossed gives contour segments.
+    tVectorZ2 Z1, Z2, Alti, X;
+    X[1] = 0, X[2] = 10;
+    Alti[1] = 100, Alti[2] = 104;
+    Z1[1] = 5, Z1[2] = 35;
+    Z2[1] = 12, Z2[2] = 28;
+    StripGeometry(0, 8, Z1, Z2, Alti, X, 2, nL, Lev, true, b);
+    double sum = 0;
+    for (std::size_t i = 0; i < b.triangles(); ++i)
+        sum += area(i);
+    EXPECT_NEAR(sum, 80, 1e-3);
+    std::map<int, double> a = areas();
+    EXPECT_EQ(a.size(), 4u);
+    for (const auto &[band, part] : a) {
+        EXPECT_GE(band, 1);
+        EXPECT_LE(band, 4);
+        EXPECT_GT(part, 1.0) << band;
+    }
+    EXPECT_GE(b.segments(), 3u);
+    for (std::size_t s = 0; s < b.segments(); ++s)
+        for (int e = 0; e < 2; ++e) {
+            const float x = b.LineXY[s * 4 + 2 * e];
+            EXPECT_GE(x, -1e-4f);
+            EXPECT_LE(x, 10 + 1e-4f);
+        }
 }
 
 TEST_F(GLGeometry, ABaseExactlyOnALevelWithContoursOn)
@@ -221,10 +269,7 @@ TEST_F(GLGeometry, ABaseExactlyOnALevelWithContoursOn)
     Alti[1] = Alti[2] = 10;
     Z1[1] = Z1[2] = 25;
     Z2[1] = Z2[2] = 20;
-    tGLBatch b;
     StripGeometry(0, 10, Z1, Z2, Alti, X, 2, nL, Lev, true, b);
-    // (Going up from an apex on 20 leaves a triangle of no area in band 2;
-    // the split triangles are also painted whole first, in the middle band.)
     double painted = 0;
     for (std::size_t i = 0; i < b.triangles(); ++i) {
         const float *p = &b.TriXY[i * 6];

@@ -908,8 +908,14 @@ void TTableForm::InitDataGridSize()
 {
     QFontMetrics fm(StringGrid->font());
     const int w = fm.horizontalAdvance(QLatin1Char('0'));
-    StringGrid->verticalHeader()->setDefaultSectionSize(fm.height() * 3 / 2);
-    StringGrid->horizontalHeader()->setDefaultSectionSize(8 * w);
+    // A header goes through all its sections at each setting of the default
+    // size (100,000 rows after an open): set only when it changes.
+    const auto setDefault = [](QHeaderView *h, int size) {
+        if (h->defaultSectionSize() != size)
+            h->setDefaultSectionSize(size);
+    };
+    setDefault(StringGrid->verticalHeader(), fm.height() * 3 / 2);
+    setDefault(StringGrid->horizontalHeader(), 8 * w);
     const int nc = Columns.count();
     for (int c = 0; c < nc; ++c)
         StringGrid->setColumnWidth(c, 8 * w);
@@ -922,26 +928,21 @@ void TTableForm::InitDataGridSize()
     if (nc > 3)
         StringGrid->setColumnWidth(3, 5 * w);
     // Those widths are the least: a column whose texts are wider (the real
-    // errors under "q", long numbers) widens so that no cell is cut. Texts
-    // of one shape (digits as "0") are measured once.
+    // errors under "q", long numbers) widens so that no cell is cut. The
+    // widest text a column can hold comes from its values' range and number
+    // format (ColumnShapes), not from formatting every cell. Texts are
+    // measured to the fraction of a pixel the view elides them at.
     const int margins =
         2 * (StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid) + 1) + 1;
-    std::vector<std::string> shapes;
+    const QFontMetricsF exact(StringGrid->font());
+    const std::vector<std::vector<std::string>> shapes = ColumnShapes(Columns, n1, n2);
     for (int c = 0; c < nc; ++c) {
-        int widest = fm.horizontalAdvance(qs(Columns.Header[static_cast<std::size_t>(c)]));
-        shapes.clear();
-        for (long i = n1; i <= n2; ++i) {
-            std::string t = CellText(Columns, n1, i, c);
-            for (char &ch : t)
-                if (ch >= '1' && ch <= '9')
-                    ch = '0';
-            if (std::find(shapes.begin(), shapes.end(), t) != shapes.end())
-                continue;
-            shapes.push_back(t);
-            widest = std::max(widest, fm.horizontalAdvance(qs(t)));
-        }
-        if (widest + margins > StringGrid->columnWidth(c))
-            StringGrid->setColumnWidth(c, widest + margins);
+        qreal widest = exact.horizontalAdvance(qs(Columns.Header[static_cast<std::size_t>(c)]));
+        for (const std::string &t : shapes[static_cast<std::size_t>(c)])
+            widest = std::max(widest, exact.horizontalAdvance(qs(t)));
+        const int width = static_cast<int>(std::ceil(widest)) + margins;
+        if (width > StringGrid->columnWidth(c))
+            StringGrid->setColumnWidth(c, width);
     }
 }
 

@@ -21,10 +21,13 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "datamodel/Derive.h"
+#include "datamodel/NumberFormat.h"
 #include "datamodel/Notify.h"
 #include "platform/Prompter.h"
 #include "support/synthetic.h"
@@ -126,6 +129,110 @@ TEST_F(TableFormTest, EveryCellIsReadableInItsColumn)
             EXPECT_EQ(fm.elidedText(text, Qt::ElideRight, f.StringGrid->columnWidth(c) - margins), text)
                 << f.DataModel->headerData(c, Qt::Horizontal).toString().toStdString() << " row " << row;
         }
+}
+
+// The widths formatting every cell gives: each column at least its
+// least width (in `least`), widened to its widest text (digits as "0", to
+// the fraction of a pixel) and the margins.
+std::vector<int> widthsOfEveryCell(TTableForm &f, std::vector<int> &least)
+{
+    const QFontMetrics fm(f.StringGrid->font());
+    const int w = fm.horizontalAdvance(QLatin1Char('0'));
+    const int nc = f.Columns.count();
+    least.assign(static_cast<std::size_t>(nc), 8 * w);
+    least[0] = 6 * w;
+    if (nc > 5)
+        least[5] = 4 * w;
+    if (nc > 3)
+        least[3] = 5 * w;
+    const int margins =
+        2 * (f.StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.StringGrid) + 1) + 1;
+    const QFontMetricsF exact(f.StringGrid->font());
+    std::vector<int> out;
+    for (int c = 0; c < nc; ++c) {
+        qreal widest = exact.horizontalAdvance(QString::fromStdString(f.Columns.Header[static_cast<std::size_t>(c)]));
+        for (long i = f.n1; i <= f.n2; ++i)
+            widest = std::max(
+                widest, exact.horizontalAdvance(QString::fromStdString(DigitShape(CellText(f.Columns, f.n1, i, c)))));
+        out.push_back(std::max(least[static_cast<std::size_t>(c)], static_cast<int>(std::ceil(widest)) + margins));
+    }
+    return out;
+}
+
+TEST_F(TableFormTest, ColumnWidthsFromTheValueRangesAreThoseOfFormattingEveryCell)
+{
+    // Random data sets of every column layout: values spread over a few
+    // ranks of magnitude (into the exponent forms at both ends), of one sign
+    // or both, with a few zeros, NAN, INF and App.Res. out of range. Where
+    // every rank holds values with their last figure shown, the widths are
+    // those of formatting every cell; values with trailing zeros (whole
+    // numbers, one decimal) give widths at least as wide. Every cell can
+    // always be read whole.
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> unit(0, 1);
+    float tData1::*const fields[] = {&tData1::ri,    &tData1::xi,    &tData1::MN_i,  &tData1::Rho_A,
+                                     &tData1::er_real, &tData1::Vdata, &tData1::Idata, &tData1::Eta_A,
+                                     &tData1::SPdata};
+    struct Layout { float status; bool ip, sp; };
+    const Layout layouts[] = {{3.5f, true, true}, {3.5f, false, false}, {3.f, true, false}, {4.f, false, true}};
+    int widened = 0;
+    for (int set = 0; set < 48; ++set) {
+        const Layout &l = layouts[set % 4];
+        const bool dense = set % 3 != 2;
+        ASSERT_TRUE(synth::loadMeasured(synth::wenner(60, 1, 15), l.status));
+        Vari.KeyIP = l.ip ? 1 : 0;
+        Vari.KeySP = l.sp ? 1 : 0;
+        for (float tData1::*field : fields) {
+            const int lo = static_cast<int>(unit(rng) * 17) - 9;          // 10^-9 .. 10^7
+            const int span = 1 + static_cast<int>(unit(rng) * 4);
+            const int sign = static_cast<int>(unit(rng) * 3);              // +, -, both
+            for (long i = 1; i <= Vari.Ndata; ++i) {
+                double v = std::pow(10.0, lo + span * unit(rng));
+                if (sign == 1 || (sign == 2 && unit(rng) < 0.5))
+                    v = -v;
+                if (!dense)
+                    v = set % 2 ? std::round(v) : std::round(v * 10) / 10;
+                const double special = unit(rng);
+                if (special < 0.004)
+                    v = 0;
+                else if (special < 0.006)
+                    v = std::nan("");
+                else if (special < 0.008)
+                    v = -INFINITY;
+                else if (special < 0.009)
+                    v = 1e9; // App.Res. shows "-"
+                Vari.Data[i].*field = static_cast<float>(v);
+            }
+        }
+        for (long i = 1; i <= Vari.Ndata; ++i) {
+            Vari.Data[i].er = static_cast<std::uint8_t>(unit(rng) * (set % 2 ? 10 : 256));
+            Vari.Data[i].nDataPro = static_cast<std::int32_t>(unit(rng) * std::pow(10.0, set % 7));
+        }
+        TTableForm f;
+        f.FormShow();
+        std::vector<int> least;
+        const std::vector<int> every = widthsOfEveryCell(f, least);
+        ASSERT_EQ(static_cast<int>(every.size()), f.DataModel->columnCount());
+        for (int c = 0; c < f.DataModel->columnCount(); ++c) {
+            const std::string name = f.Columns.Header[static_cast<std::size_t>(c)] + " of set " + std::to_string(set);
+            const int got = f.StringGrid->columnWidth(c);
+            if (dense)
+                EXPECT_EQ(got, every[static_cast<std::size_t>(c)]) << name;
+            else
+                EXPECT_GE(got, every[static_cast<std::size_t>(c)]) << name;
+            widened += every[static_cast<std::size_t>(c)] > least[static_cast<std::size_t>(c)] ? 1 : 0;
+            // The text a cell draws: its column less the item margins and the grid line.
+            const QFontMetrics fm(f.StringGrid->font());
+            const int margins =
+                2 * (f.StringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.StringGrid) + 1) + 1;
+            for (int row = 0; row < f.DataModel->rowCount(); ++row) {
+                const QString text = cell(f, row, c);
+                ASSERT_EQ(fm.elidedText(text, Qt::ElideRight, got - margins), text) << name << " row " << row;
+            }
+        }
+    }
+    // The sets reach columns their texts widen.
+    EXPECT_GT(widened, 48);
 }
 
 TEST_F(TableFormTest, GridEditsAreCheckedAndRecount)
