@@ -2,7 +2,7 @@
 // of a smooth field with several highs and lows, on a 1500 x 600 picture,
 // every strip traced and drawn with 11 and with 100 levels. Each tracing
 // starts from a window's state (window_state.h) and reports the process's
-// CPU time; bench/peers_paint.py traces the same grid and levels with
+// CPU time; bench/peers.py traces the same grid and levels with
 // contourpy.
 
 #include <benchmark/benchmark.h>

@@ -23,7 +23,7 @@
 // cell's levels are found from the previous cell's in an ascending list (by
 // halving in any other), after a pass over the strip that takes every cell's
 // widened range and finiteness. bench/bench_isolines.cpp times a 1000 x 500
-// section on 1500 x 600 pixels with 11 and 100 levels; bench/peers_paint.py
+// section on 1500 x 600 pixels with 11 and 100 levels; bench/peers.py
 // runs matplotlib and contourpy on the same grid and levels.
 
 #include "platform/FixedArr.h"
