@@ -3,6 +3,16 @@
 // picture of the plot area; the frame, depth axis, titles, colour legend and
 // picket axis on the window's picture; the posted values; the whole paint
 // sequence.
+//
+// Texts above and beside the plot never overlap or run off the picture: a
+// depth label that would be cut at the picture's edge is left out (its
+// tick stays); the title keeps a blank row and two columns from the depth
+// labels and the legend's caption, centred over the plot where it fits,
+// else moved, else set smaller (down to the posted values' size), and a
+// title too wide for its line even so gets a line of its own above the
+// labels (SelectScale lowers the plot); it is cut only when even the
+// picture's width at the smallest size cannot hold it. The depth captions
+// give way to the title.
 
 #include "views/PseudoSection.h"
 
