@@ -166,8 +166,8 @@ public:
     // than that room, drawn smaller (its rows then end higher, and labels
     // that reach less high leave it more room), down to
     // TitleSmallestPixels; wider even then, cut at the room's right end.
-    // The columns it takes (first, one past the last); 0, 0 when nothing
-    // is drawn.
+    // The columns it takes (first, one past the last); the plot's middle
+    // twice when nothing is drawn.
     std::pair<int, int> TitleAt(tGraphImulation &Graph, const QString &name, const std::vector<QRect> &leftMarks,
                                 const std::vector<QRect> &rightMarks);
     static constexpr int TitleSmallestPixels = 9;   // the posted values' 7 points at 96 dots per inch

@@ -595,13 +595,13 @@ std::pair<int, int> tPseudoSection::TitleAt(tGraphImulation &Graph, const QStrin
                                             const std::vector<QRect> &leftMarks, const std::vector<QRect> &rightMarks)
 {
     QPainter *c = Graph.Canvas;
-    if (!c || name.isEmpty())
-        return {0, 0};
     const int cx = (Area.Left + Area.Right) / 2;
+    if (!c || name.isEmpty())
+        return {cx, cx};
     const QFont font = c->font();
     const int size = c->fontInfo().pixelSize();
     const int smallest = std::min(size, TitleSmallestPixels);
-    std::pair<int, int> taken{0, 0};
+    std::pair<int, int> taken{cx, cx};
     for (int px = size; px >= smallest; --px) {
         QFont f = font;
         if (px != size)

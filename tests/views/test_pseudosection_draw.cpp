@@ -871,6 +871,18 @@ TEST_F(PseudoDraw, TheTitleShowsWholeAboveThePlot)
     EXPECT_EQ(f.title(img), inkPixels(c.done(), 0, 0, f.W - 1, 99));
 }
 
+TEST_F(PseudoDraw, AnEmptyTitleLeavesTheDepthCaptionItsPlace)
+{
+    // A difference section whose hint is empty has no title: the depth
+    // caption stands over the labels all the same, as with a title.
+    SectGlobals.KeyTitle = true;
+    Framed f;
+    const QImage none = f.draw(QString()), titled = f.draw();
+    EXPECT_EQ(f.title(none), 0);
+    EXPECT_GT(f.depthCaption(none), 0);
+    EXPECT_EQ(f.depthCaption(none), f.depthCaption(titled));
+}
+
 TEST_F(PseudoDraw, TheLegendCaptionShowsGreekLetters)
 {
     SectGlobals.KeyTitle = true;
