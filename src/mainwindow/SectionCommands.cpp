@@ -340,16 +340,23 @@ void TMain::Arrayanimation1Click()
                 QBuffer buffer(&bytes);
                 buffer.open(QIODevice::WriteOnly);
                 QImageWriter w(&buffer, "bmp");
+                // Failures are told as every writer tells them: the file
+                // quoted once, what failed, whether a file of its name was kept.
                 if (!w.write(bmp)) {
-                    // The platform's reason, with the file it concerns.
-                    prompter().message(fileNameText(name) + "\r\n" + w.errorString().toLatin1().toStdString());
+                    // The platform's reason; nothing was written.
+                    std::string why = w.errorString().toLatin1().toStdString();
+                    while (!why.empty() && why.back() == '.')
+                        why.pop_back();
+                    prompter().message(safewrite::WriteError(name, "the picture could not be made a bitmap (" + why + ")",
+                                                             QFileInfo::exists(QFile::decodeName(name.c_str())))
+                                           .what());
                     break;
                 }
                 try {
                     // A frame replaces a file of its name only once it is written whole.
                     safewrite::replaceFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
                 } catch (const safewrite::WriteError &e) {
-                    prompter().message(fileNameText(name) + "\r\n" + e.what());
+                    prompter().message(e.what());
                     break;
                 }
             }

@@ -31,8 +31,11 @@
 
 namespace safewrite {
 
-// A write that failed. what() is the whole message; the parts are kept for
-// callers that word it in their own sentence (the workbook).
+// A write that failed. what() is the whole message, "Cannot write file
+// "<file>": <reason>." and whether the existing file was kept, as every
+// writer tells it (the workbook and the animation frames too); the parts
+// are kept for callers that word it in their own sentence (the settings
+// file, saved while the program closes).
 class WriteError : public IoError
 {
 public:

@@ -132,21 +132,19 @@ bool Spreadsheet::SaveAs(const std::string &fileName)
 {
     // The library writes the workbook under a temporary name beside the
     // target; only a workbook it closed without error replaces the file.
+    // A failure is told as every writer tells it (the file quoted, what
+    // failed, whether the existing file was kept).
     std::optional<safewrite::Pending> file;
     auto fail = [&](const std::string &why) {
         const bool existed = file ? file->targetExisted() : false;
         file.reset();   // the temporary file goes
-        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + why + "." +
-                               safewrite::keptText(existed),
-                           Prompter::Warning);
+        prompter().message(safewrite::WriteError(fileName, why, existed).what(), Prompter::Warning);
         return false;
     };
     try {
         file.emplace(fileName);
     } catch (const safewrite::WriteError &e) {
-        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + e.reason + "." +
-                               safewrite::keptText(e.existed),
-                           Prompter::Warning);
+        prompter().message(e.what(), Prompter::Warning);
         return false;
     }
     lxw_workbook *wb = workbook_new(file->temporary().c_str());
@@ -188,9 +186,7 @@ bool Spreadsheet::SaveAs(const std::string &fileName)
         file->writtenElsewhere();
         file->place();
     } catch (const safewrite::WriteError &w) {
-        prompter().message("The workbook could not be saved as " + fileNameText(fileName) + ": " + w.reason + "." +
-                               safewrite::keptText(w.existed),
-                           Prompter::Warning);
+        prompter().message(w.what(), Prompter::Warning);
         return false;
     }
     return true;

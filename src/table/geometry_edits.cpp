@@ -378,11 +378,15 @@ long PasteAltitudes(const std::string &text, std::string *message)
     ensureAltiRows();
     const std::vector<std::string> before = Vari.AltiText;
     std::vector<long> rows;
+    std::string beyond;   // rows whose altitude is a number too large to hold
     for (long i = 1; i <= Vari.nEl_all && i <= static_cast<long>(lines.size()); ++i) {
         const std::string z = twoWords(lines[static_cast<std::size_t>(i - 1)]).second;
         float v = 0;
-        if (!StrToReal(z, v))
+        if (!StrToReal(z, v)) {
+            if (NumberBeyondRange(z))
+                beyond += (beyond.empty() ? "" : "\r\n") + AltitudeRangeText(i, z) + "; the row keeps its altitude.";
             continue;
+        }
         Vari.AltiText[static_cast<std::size_t>(i)] = z;
         rows.push_back(i);
     }
@@ -395,16 +399,29 @@ long PasteAltitudes(const std::string &text, std::string *message)
             return 0;
         }
     }
+    if (message)
+        *message = beyond;
     return static_cast<long>(rows.size());
 }
 
 tTopoPaste PasteTopography(const std::string &text, bool square)
 {
     tTopoPaste res;
+    long lineNo = 0;
     for (const std::string &line : pastedLines(text)) {
+        ++lineNo;
         float x = 0, z = 0;
-        if (!twoNumbers(line, x, z))
+        if (!twoNumbers(line, x, z)) {
+            // A number too large to hold ends the paste like a word that is
+            // no number, but not without a word.
+            const auto [wx, wz] = twoWords(line);
+            const std::string &big = NumberBeyondRange(wx) ? wx : wz;
+            if (NumberBeyondRange(big))
+                res.Message = "Line " + std::to_string(lineNo) + " of the clipboard: \"" + big +
+                              "\" is beyond the number range (-3.4E38 to 3.4E38); the points from that line on "
+                              "are left out.";
             break;
+        }
         if (!res.Points.empty() && !(x > res.Points.back().x))
             continue;
         if (static_cast<long>(res.Points.size()) == nElMax) {
@@ -415,6 +432,8 @@ tTopoPaste PasteTopography(const std::string &text, bool square)
         res.Points.push_back({x, z});
     }
     if (res.Points.size() < 2) {
+        if (!res.Message.empty())
+            res.Message += " Fewer than two points are left: nothing was pasted.";
         res.Points.clear();
         return res;
     }
@@ -493,6 +512,32 @@ std::vector<tPastePoint> AltiGraphPoints()
 
 // ------------------------------------------------------------ X correction
 
+namespace {
+
+// Why a line of a "Paste new X" stopped the paste: its number, its text
+// (the start of it when long) and what the user can do; a first line that
+// is not numbers is mostly the columns' header.
+std::string notTwoNumbersText(long i, const std::string &line)
+{
+    constexpr std::size_t shown = 40;
+    std::string text;
+    for (char c : line)   // tabs and other control characters as blanks
+        text += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.size() > shown)
+        text = text.substr(0, shown) + "...";
+    std::string m = "Paste new X needs two numbers (X old, X new) on each line: line " + std::to_string(i) +
+                    " of the clipboard, \"" + text + "\", is not two numbers.";
+    if (i == 1)
+        return m + " Copy the two columns without their header line.";
+    return m + (i == 2 ? std::string(" The row before it was read") :
+                         " The " + std::to_string(i - 1) + " rows before it were read") +
+           "; correct that line and paste again.";
+}
+
+} // namespace
+
 tXPaste PasteNewX(const std::string &text)
 {
     tXPaste res;
@@ -507,6 +552,8 @@ tXPaste PasteNewX(const std::string &text)
                 if (twoWords(line).second.empty())
                     res.Message = "Paste new X needs two columns (X old, X new): line " + std::to_string(i) +
                                   " of the clipboard has only one.";
+                else
+                    res.Message = notTwoNumbersText(i, line);
                 break;
             }
             XY[i] = {a, b};

@@ -115,7 +115,9 @@ bool RemoveBrokenElectrode(long n);
 // skipped (the row keeps its text), surplus lines ignored. Returns the rows
 // changed. A pasted altitude that AltitudeRowRefusal refuses takes back the
 // whole paste: every row keeps its text, `message` tells the row, and 0 is
-// returned.
+// returned. A second word that is a number beyond what an altitude holds
+// (1e39) is skipped like a word that is no number, but `message` names
+// each such row (one line each); it is "" when nothing was skipped so.
 long PasteAltitudes(const std::string &text, std::string *message = nullptr);
 
 struct tPastePoint
@@ -127,13 +129,14 @@ struct tTopoPaste
 {
     bool Applied = false;          // the topography was replaced (2 points or more)
     std::vector<tPastePoint> Points; // the points as pasted (shown coordinates), for the chart
-    std::string Message;           // set when the paste was cut at nElMax points
+    std::string Message;           // set when the paste was cut at nElMax points or at a number too large
 };
 
 // The interpolating paste: line by line until an empty line, the end or a
-// word that is not a number, x and z from the first two words; a point
-// whose x is not above that of the point kept before is dropped; at most
-// nElMax points (then the paste stops with a message). With two or more
+// word that is not a number, x and z from the first two words (a number
+// beyond what an altitude holds, 1e39, stops it too, and Message names its
+// line); a point whose x is not above that of the point kept before is
+// dropped; at most nElMax points (then the paste stops with a message). With two or more
 // points they replace the topography (stored in internal coordinates, the
 // pasted x minus ShiftX) and every altitude text becomes the altitude at
 // El_All[i] + ShiftX, linear (GetAltiTopo) or, for square with more than
@@ -174,14 +177,16 @@ struct tXPaste
 {
     long Rows = 0;            // rows read (= Nxy)
     bool CorrectEnabled = false; // "Correct X" is enabled: Nxy = nEl_all
-    std::string Message;         // set when the paste stopped at a line of one column
+    std::string Message;         // set when the paste stopped at a line that is not two numbers
 };
 
 // "Paste new X": row i = 1..nEl_all (at most nMAXXY) from line i until an
 // empty line or the end, X old and X new from its first two words; the
 // first line with a word that is not a number ends the paste (the rows
-// read before stay). Nxy := the rows read. A line with a single word stops
-// the paste too, with the message that two columns are needed.
+// read before stay). Nxy := the rows read. The line that stopped it is
+// named in the message: a line with a single word, that two columns are
+// needed; any other line that is not two numbers (a header such as
+// "X old X new" among them), its text, with what the user can do.
 tXPaste PasteNewX(const std::string &text);
 
 // X new of the first row of XY[1..Nxy] whose X old lies less than 0.1

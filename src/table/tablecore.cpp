@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -616,6 +617,62 @@ bool HasDeleteMark(std::uint8_t er)
 
 // ------------------------------------------------------------ altitudes
 
+namespace {
+
+// The power of ten of the leading digit of a number text without its sign
+// (digits, an optional point, an optional exponent), e.g. 2 for "123.4",
+// -3 for "0.005", 39 for "1e39": decides whether a text from_chars finds
+// out of range is too large or too small.
+long long decimalExponent(const char *b, const char *e)
+{
+    const char *x = std::find_if(b, e, [](char c) { return c == 'e' || c == 'E'; });
+    long long ex = 0;
+    const char *q = x == e ? e : x + 1;
+    const bool neg = q != e && *q == '-';
+    if (q != e && (*q == '-' || *q == '+'))
+        ++q;
+    for (; q != e && std::isdigit(static_cast<unsigned char>(*q)); ++q)
+        ex = std::min<long long>(ex * 10 + (*q - '0'), 1'000'000'000);
+    if (neg)
+        ex = -ex;
+    // The power of ten of the digit looked at: the first one's by the point.
+    long long place = std::find(b, x, '.') - b - 1;
+    for (const char *c = b; c != x; ++c) {
+        if (*c == '.')
+            continue;
+        if (*c != '0')
+            return place + ex;
+        --place;
+    }
+    return std::numeric_limits<long long>::min();   // zero
+}
+
+} // namespace
+
+bool NumberBeyondRange(const std::string &text)
+{
+    std::string s = trimmed(text);
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (b != e && (*b == '+' || *b == '-'))
+        ++b;
+    // Digits or a point first: "inf" and "nan" are no numbers at all.
+    if (b == e || !(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.'))
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ptr != e)
+        return false;
+    if (r.ec == std::errc::result_out_of_range)
+        return decimalExponent(b, e) > 0;   // beyond the double range too, not a tiny value
+    return r.ec == std::errc() && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string AltitudeRangeText(long r, const std::string &text)
+{
+    return "Row " + std::to_string(r) + ": the altitude \"" + trimmed(text) +
+           "\" is beyond the number range (-3.4E38 to 3.4E38)";
+}
+
 bool SetAltitudeText(long r, const std::string &text, std::string &message)
 {
     message.clear();
@@ -624,7 +681,10 @@ bool SetAltitudeText(long r, const std::string &text, std::string &message)
     std::string s = trimmed(text);
     float v = 0;
     if (!s.empty() && (!StrToReal(s, v) || !std::isfinite(v))) {
-        message = MsgBadAltitude;
+        if (NumberBeyondRange(s))
+            message = AltitudeRangeText(r, s) + "; it is not taken.";
+        else
+            message = std::string(MsgBadAltitude) + "\r\nRow " + std::to_string(r) + ": \"" + s + "\" is not taken.";
         return false;
     }
     if (static_cast<long>(Vari.AltiText.size()) <= r) {

@@ -196,7 +196,9 @@ bool HasDeleteMark(std::uint8_t er);
 
 // Altitude text of electrode row r (1..nEl_all): trimmed, and either empty
 // or a number with "." (what the writers copy into their files). False
-// with the message, and the old text kept, otherwise.
+// with the message, and the old text kept, otherwise: MsgBadAltitude with
+// a second line naming the row and the text, or, for a number beyond
+// what an altitude can hold (1e39), AltitudeRangeText.
 // An altitude that leaves a value between row r and its neighbours
 // (GetAlti, as the sections and writers take it) that is not finite is
 // refused too, naming the row.
@@ -205,5 +207,12 @@ bool SetAltitudeText(long r, const std::string &text, std::string &message);
 // it (at the electrodes next to it and half-way to them) is not finite:
 // the message naming the row, or "" when every one is.
 std::string AltitudeRowRefusal(long r);
+// The text is a number in form (digits, point, exponent) whose value lies
+// beyond the range of an altitude (single precision, +-3.4E38): StrToReal
+// takes it for no number.
+bool NumberBeyondRange(const std::string &text);
+// "Row r: the altitude "text" is beyond the number range (-3.4E38 to
+// 3.4E38)"; the callers end the sentence with what became of it.
+std::string AltitudeRangeText(long r, const std::string &text);
 // Altitude text of row r ("" when the store has no such row).
 std::string AltitudeText(long r);

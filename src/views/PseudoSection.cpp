@@ -1,5 +1,6 @@
 #include "views/PseudoSection.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -288,6 +289,41 @@ int TitleRows(const QFontMetrics &fm)
     return std::max(fm.height(), fm.ascent() + ink.bottom() + 1);
 }
 
+int tPseudoSection::OwnTitleLineTop(int w) const
+{
+    if (LayoutTitle.isEmpty())
+        return 0;
+    const QFontMetrics fm(Font);
+    const int size = QFontInfo(Font).pixelSize();
+    const int smallest = std::min(size, TitleSmallestPixels);
+    auto sized = [this, size](int px) {
+        QFont f = Font;
+        if (px != size)
+            f.setPixelSize(px);
+        return f;
+    };
+    // The line beside the top depth label (two columns clear of it) up to
+    // the legend's caption, the right labels or the picture's edge, as the
+    // painting will find it at most.
+    const int lo = SectGlobals.LeftAxis ? Area.Left - th / 2 + 2 : 0;
+    const int hi = KeyShowLegend && SectGlobals.KeyTitle ? Area.Right + 1 : KeyShowRight ? Area.Right + th / 2 : w;
+    for (int px = size; px >= smallest; --px)
+        if (QFontMetrics(sized(px)).horizontalAdvance(LayoutTitle) <= hi - lo)
+            return 0;
+    // Its own line: the largest size that the picture's width holds, the
+    // ink of a label on the top row and the legend's caption a blank row
+    // below it.
+    int px = size;
+    while (px > smallest && QFontMetrics(sized(px)).horizontalAdvance(LayoutTitle) > w - 2)
+        --px;
+    const int rows = TitleRows(QFontMetrics(sized(px)));
+    const int reach = fm.height() / 2 - fm.ascent() - fm.tightBoundingRect(QStringLiteral("0123456789")).top();
+    int top = rows + 1 + reach;
+    if (KeyShowLegend && SectGlobals.KeyTitle)
+        top = std::max(top, rows + 1 + fm.height());
+    return top;
+}
+
 void tPseudoSection::SelectScale(int w, int h)
 {
     const tSectionGlobals &g = SectGlobals;
@@ -324,8 +360,10 @@ void tPseudoSection::SelectScale(int w, int h)
         Area.Top = 1;
     else
         // The title's whole line, its underscores and descenders too (whose
-        // ink may reach below the font's height), stands above the frame.
-        Area.Top = g.KeyTitle || g.KeyFileNames ? std::max(2 * th + 1, TitleRows(fm) + 1) : th;
+        // ink may reach below the font's height), stands above the frame;
+        // a title too wide for its line even set smaller gets a line of its
+        // own above the depth labels and the legend's caption.
+        Area.Top = g.KeyTitle || g.KeyFileNames ? std::max({2 * th + 1, TitleRows(fm) + 1, OwnTitleLineTop(w)}) : th;
     if (ipTime)
         Area.Bottom = h - 1;
     else {

@@ -32,12 +32,14 @@
 // tests/views/gl/test_pseudosection_gl.cpp.
 
 #include <QFont>
+#include <QRect>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "datamodel/Vari.h"
 #include "views/ArrayView.h"   // tArea
@@ -141,6 +143,15 @@ public:
     // minimum is not below the maximum.
     bool ApplyLevels(double Minimum, double Maximum, bool Logarithm);
 
+    // The title the layout made room for (set by Paint; a new one lays the
+    // section out again).
+    QString LayoutTitle;
+    // The top of the plot that gives LayoutTitle a line of its own above
+    // the depth labels (and the legend's caption) in a picture w wide, when
+    // the title is too wide for its line beside them even set smaller
+    // (down to TitleSmallestPixels); 0 when it fits there.
+    int OwnTitleLineTop(int w) const;
+
     // ------------------------------------------------------- painting
     // The whole paint sequence into picture (the paint box, already sized):
     // nothing when empty or too small; rebuilds scales, map and legend when
@@ -162,6 +173,27 @@ public:
     void OutColors(int nl, const tLevels &Lev, const tArea &Rect, tGraphImulation &Graph, const QString &u,
                    bool KeyLin, std::int32_t Color);
     void OutPickets(int y, tGraphImulation &Graph, const tLevels &LevP, int nL);
+    // Where OutColors puts the legend's caption u over the bars of the
+    // legend right of Rect: its left column and the text shown (the whole
+    // caption, or its part before the comma).
+    std::pair<int, QString> LegendCaptionPlace(const tGraphImulation &Graph, const QString &u,
+                                               const tArea &Rect) const;
+    std::pair<int, QString> LegendCaptionPlace(const tGraphImulation &Graph, const QString &u) const
+    {
+        return LegendCaptionPlace(Graph, u, Area);
+    }
+    // The title on the top row, kept two columns clear of the marks (the
+    // ink of the depth labels left and right of the plot, the legend's
+    // caption) that reach up into its rows: centred over the plot where it
+    // fits, else moved as little as the room between the marks asks; wider
+    // than that room, drawn smaller (its rows then end higher, and labels
+    // that reach less high leave it more room), down to
+    // TitleSmallestPixels; wider even then, cut at the room's right end.
+    // The columns it takes (first, one past the last); the plot's middle
+    // twice when nothing is drawn.
+    std::pair<int, int> TitleAt(tGraphImulation &Graph, const QString &name, const std::vector<QRect> &leftMarks,
+                                const std::vector<QRect> &rightMarks);
+    static constexpr int TitleSmallestPixels = 9;   // the posted values' 7 points at 96 dots per inch
     // The depth caption in the title row within the columns room.first ..
     // room.second - 1 (and the picture), centred on x where that room
     // allows, else at the start of the other room: the whole caption, else

@@ -22,6 +22,16 @@
 // kernels that follow a paint begin with ClearUpperVectorState
 // (platform/VectorState.h). bench/bench_pseudosection.cpp paints a 1000 x 500
 // section into 1500 x 800 pixels.
+//
+// Texts above and beside the plot never overlap or run off the picture: a
+// depth label that would be cut at the picture's edge is left out (its
+// tick stays); the title keeps a blank row and two columns from the depth
+// labels and the legend's caption, centred over the plot where it fits,
+// else moved, else set smaller (down to the posted values' size), and a
+// title too wide for its line even so gets a line of its own above the
+// labels (SelectScale lowers the plot); it is cut only when even the
+// picture's width at the smallest size cannot hold it. The depth captions
+// give way to the title.
 
 #include "views/PseudoSection.h"
 
@@ -346,8 +356,34 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
     Graph.MyLineTo(Area.Left - 1, Area.Top - 1);
 
     // Linear depth and elevation ticks are labelled with the figures their
-    // step needs; logarithmic ones as they are.
+    // step needs; logarithmic ones as they are. A label is drawn only where
+    // it shows whole on the picture: where the layout left the axis no room
+    // (a narrow IP time strip) or the tick lies at the picture's edge, the
+    // tick stands without it.
     const double stepY = KeyLog ? 0.0 : LevelStep(Lev_Y, 1, nl_Y);
+    const QFontMetrics fm(c->font(), c->device());
+    const int maxX = Graph.GetMaxX(), maxY = Graph.GetMaxY();
+    // A label drawn: its text box (its advance, the font's height) where
+    // OutTextXY puts a vertically centred text, and the rows of its ink.
+    struct tLabel
+    {
+        QRect box;
+        int inkTop, inkBottom;
+        QRect mark() const { return QRect(QPoint(box.left(), inkTop), QPoint(box.right(), inkBottom)); }
+    };
+    auto label = [&fm](int x, int y, const QString &t, bool rightAligned) {
+        const int w = fm.horizontalAdvance(t);
+        tLabel l{QRect(rightAligned ? x - w : x, y - fm.height() / 2, w, fm.height()), 0, 0};
+        const QRect ink = fm.tightBoundingRect(t).translated(l.box.left(), l.box.top() + fm.ascent());
+        l.box = l.box.united(QRect(ink.left(), l.box.top(), ink.width(), l.box.height()));
+        l.inkTop = ink.top();
+        l.inkBottom = ink.bottom();
+        return l;
+    };
+    auto whole = [&](const tLabel &l) {
+        return l.box.left() >= 0 && l.box.right() <= maxX && l.inkTop >= 0 && l.inkBottom <= maxY;
+    };
+    std::vector<tLabel> leftLabel, rightLabel;   // the labels drawn
     for (int i = 1; i <= nl_Y; ++i) {
         const float v = Lev_Y[i];
         const int y = Getycoord(v);
@@ -357,37 +393,49 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
         Graph.MyLineTo(Area.Right + th / 2, y);
         const QString t = TickLabelText(v, stepY);
         if (SectGlobals.LeftAxis) {
-            Graph.SetTextJustify(RightText, CenterText);
-            Graph.OutTextXY(Area.Left - (th / 2 + 1), y, t);
+            const tLabel l = label(Area.Left - (th / 2 + 1), y, t, true);
+            if (whole(l)) {
+                Graph.SetTextJustify(RightText, CenterText);
+                Graph.OutTextXY(Area.Left - (th / 2 + 1), y, t);
+                leftLabel.push_back(l);
+            }
         }
         if (KeyShowRight) {
-            Graph.SetTextJustify(LeftText, CenterText);
-            Graph.OutTextXY(Area.Right + th / 2 + 1, y, t);
+            const tLabel l = label(Area.Right + th / 2 + 1, y, t, false);
+            if (whole(l)) {
+                Graph.SetTextJustify(LeftText, CenterText);
+                Graph.OutTextXY(Area.Right + th / 2 + 1, y, t);
+                rightLabel.push_back(l);
+            }
         }
     }
 
-    if (fSecType != IPtimeSect) {
-        // The title's line starts at the window's top row: two rows higher,
-        // as the old layout had it, cut the tops of its letters.
-        Graph.SetTextJustify(CenterText, TopText);
-        const int cx = (Area.Left + Area.Right) / 2;
+    if (fSecType != IPtimeSect && (SectGlobals.KeyTitle || SectGlobals.KeyFileNames)) {
+        const int rows = Graph.TextHeight(QStringLiteral("0"));
+        // What the title keeps clear of: the ink of the depth labels on
+        // either side, and the legend's caption over the bars.
+        std::vector<QRect> leftMarks, rightMarks;
+        for (const tLabel &l : leftLabel)
+            leftMarks.push_back(l.mark());
+        for (const tLabel &l : rightLabel)
+            rightMarks.push_back(l.mark());
+        if (KeyShowLegend && SectGlobals.KeyTitle) {
+            const auto [x0, text] = LegendCaptionPlace(Graph, LegendCaption());
+            rightMarks.push_back(QRect(x0, Area.Top - rows, std::max(1, Graph.TextWidthExt(text)), rows));
+        }
+        const std::pair<int, int> t = TitleAt(Graph, name, leftMarks, rightMarks);
         if (SectGlobals.KeyTitle) {
-            Graph.OutTextXY(cx, 0, name);
             // The depth captions beside the title, each kept apart from it
             // (by half a text height), from the depth labels that reach up
             // into the title's line and from the legend's caption.
-            const int tw0 = name.isEmpty() ? 0 : Graph.TextWidth(name);
-            const int t0 = cx - tw0 / 2, t1 = t0 + tw0, gap = std::max(2, th);
-            const int rows = Graph.TextHeight(QStringLiteral("0"));
+            const int t0 = t.first, t1 = t.second, gap = std::max(2, th);
             int leftLabels = Area.Left, rightLabels = Area.Right;
-            for (int i = 1; i <= nl_Y; ++i) {
-                if (Getycoord(Lev_Y[i]) - rows / 2 >= rows)
-                    continue; // below the title's line
-                const int lw = Graph.TextWidth(TickLabelText(Lev_Y[i], stepY));
-                if (SectGlobals.LeftAxis)
-                    leftLabels = std::min(leftLabels, Area.Left - (th / 2 + 1) - lw);
-                rightLabels = std::max(rightLabels, Area.Right + th / 2 + 1 + lw);
-            }
+            for (const tLabel &l : leftLabel)
+                if (l.box.top() < rows)
+                    leftLabels = std::min(leftLabels, l.box.left());
+            for (const tLabel &l : rightLabel)
+                if (l.box.top() < rows)
+                    rightLabels = std::max(rightLabels, l.box.right() + 1);
             // Over the labels, or else beside the top one, over the plot.
             const std::pair<int, int> over{0, std::min(t0 - gap, leftLabels - 2)};
             const std::pair<int, int> beside{leftLabels < Area.Left ? Area.Left - th / 2 : Area.Left, t0 - gap};
@@ -397,8 +445,7 @@ void tPseudoSection::Signat_Z(tGraphImulation &Graph, const QString &name, const
                 DepthCaptionAt(Graph, Zname, Area.Right + (th + tw) / 2,
                                {std::max(t1 + gap, rightLabels + 2), legendCaption - 2}, {0, 0});
             }
-        } else if (SectGlobals.KeyFileNames)
-            Graph.OutTextXY(cx, 0, name);
+        }
     }
 
     if (KeyShowLegend)
@@ -532,24 +579,79 @@ void tPseudoSection::OutColors(int nl, const tLevels &Lev, const tArea &Rect, tG
     if (SectGlobals.KeyTitle && fSecType != IPtimeSect) {
         Graph.SetTextJustify(LeftText, BottomText);
         Graph.SetTextOpaque(false, Color);
-        // Over the bars. A caption that would run off the picture moves
-        // left, no further than just right of the plot's frame (of the right
-        // axis and its caption when they are shown), and when it still does
-        // not fit it stands without its unit (the part before the comma).
-        const int edge = Graph.GetMaxX() + 1;
-        const int least = KeyShowRight ? LastX + 2 : Rect.Right + 3;
-        QString text = u;
-        int x0 = LastX + 2;
-        for (;;) {
-            const int w = Graph.TextWidthExt(text);
-            x0 = std::max(least, std::min(LastX + 2, edge - w));
-            const int comma = text.indexOf(QLatin1Char(','));
-            if (x0 + w <= edge || comma <= 0)
-                break;
-            text = text.left(comma);
-        }
+        const auto [x0, text] = LegendCaptionPlace(Graph, u, Rect);
         Graph.OutTextXYext(x0, Rect.Top, text);
     }
+}
+
+std::pair<int, QString> tPseudoSection::LegendCaptionPlace(const tGraphImulation &Graph, const QString &u,
+                                                          const tArea &Rect) const
+{
+    // Over the bars. A caption that would run off the picture moves left,
+    // no further than just right of the plot's frame (of the right axis and
+    // its caption when they are shown), and when it still does not fit it
+    // stands without its unit (the part before the comma).
+    const int LastX = dLastx + Rect.Right;
+    const int edge = Graph.GetMaxX() + 1;
+    const int least = KeyShowRight ? LastX + 2 : Rect.Right + 3;
+    QString text = u;
+    int x0 = LastX + 2;
+    for (;;) {
+        const int w = Graph.TextWidthExt(text);
+        x0 = std::max(least, std::min(LastX + 2, edge - w));
+        const int comma = text.indexOf(QLatin1Char(','));
+        if (x0 + w <= edge || comma <= 0)
+            break;
+        text = text.left(comma);
+    }
+    return {x0, text};
+}
+
+std::pair<int, int> tPseudoSection::TitleAt(tGraphImulation &Graph, const QString &name,
+                                            const std::vector<QRect> &leftMarks, const std::vector<QRect> &rightMarks)
+{
+    QPainter *c = Graph.Canvas;
+    const int cx = (Area.Left + Area.Right) / 2;
+    if (!c || name.isEmpty())
+        return {cx, cx};
+    const QFont font = c->font();
+    const int size = c->fontInfo().pixelSize();
+    const int smallest = std::min(size, TitleSmallestPixels);
+    std::pair<int, int> taken{cx, cx};
+    for (int px = size; px >= smallest; --px) {
+        QFont f = font;
+        if (px != size)
+            f.setPixelSize(px);
+        c->setFont(f);
+        // The title's rows reach down to the deepest ink of the font; the
+        // marks that reach up into them bound its room, two columns clear.
+        const int bottom = TitleRows(QFontMetrics(f, c->device())) - 1;
+        int lo = 0, hi = Graph.GetMaxX() + 1;
+        for (const QRect &m : leftMarks)
+            if (m.top() <= bottom + 1)   // a blank row between them at least
+                lo = std::max(lo, m.right() + 3);
+        for (const QRect &m : rightMarks)
+            if (m.top() <= bottom + 1)
+                hi = std::min(hi, m.left() - 2);
+        const int w = Graph.TextWidth(name);
+        const bool fits = w <= hi - lo;
+        if (!fits && px > smallest)
+            continue;
+        if (hi <= lo)
+            break;
+        const int x0 = fits ? std::clamp(cx - w / 2, lo, hi - w) : lo;
+        c->save();
+        if (!fits)   // the last resort: cut at the room's end
+            c->setClipRect(QRect(lo, 0, hi - lo, bottom + 1), Qt::IntersectClip);
+        Graph.SetTextJustify(LeftText, TopText);
+        Graph.OutTextXY(x0, 0, name);
+        c->restore();
+        taken = {x0, std::min(x0 + w, hi)};
+        break;
+    }
+    c->setFont(font);
+    Graph.SetTextJustify(CenterText, TopText);
+    return taken;
 }
 
 // -------------------------------------------------------- posted values
@@ -596,6 +698,11 @@ void tPseudoSection::Paint(QImage &picture, const QString &caption, const QStrin
     if (KeyEmpty || nVESsect < 2 || nABsect < 2 || w < MinHeight || h < MinHeight || !ProfSect)
         return;
     const QString title = TitleText(caption, hint);
+    if (title != LayoutTitle) {
+        // The room above the plot depends on the title (see SelectScale).
+        LayoutTitle = title;
+        KeyInit = true;
+    }
     QPainter p(&picture);
     p.setFont(Font);
     tGraphImulation Graph;

@@ -902,9 +902,11 @@ TEST_F(SectionCommandsTest, AFrameThatCannotBeSavedEndsTheAnimationWithAMessage)
     main_->Arrayanimation1Click();
     EXPECT_EQ(frames, 1);
     ASSERT_EQ(sp.shown.size(), 1u);
-    // The file named, then the platform's reason.
-    EXPECT_EQ(sp.shown[0].text.rfind(path("no such folder/001.bmp") + "\r\n", 0), 0u) << sp.shown[0].text;
-    EXPECT_GT(sp.shown[0].text.size(), path("no such folder/001.bmp").size() + 2);
+    // As every writer says it: the file quoted once, then the reason.
+    const std::string frame = path("no such folder/001.bmp");
+    EXPECT_EQ(sp.shown[0].text.rfind("Cannot write file \"" + frame + "\": no file can be made in its folder \"", 0), 0u)
+        << sp.shown[0].text;
+    EXPECT_EQ(sp.shown[0].text.find(frame, frame.size()), std::string::npos) << sp.shown[0].text;
     EXPECT_TRUE(TableForm->isVisible());
 }
 
@@ -926,9 +928,7 @@ TEST_F(SectionCommandsTest, AFrameWrittenOnAFullDiskKeepsTheFileOfItsName)
     EXPECT_EQ(textfile::readAll(path("001.bmp")), "mine");
     EXPECT_FALSE(std::filesystem::exists(path("002.bmp")));
     ASSERT_EQ(sp.shown.size(), 2u);   // the question, then the failure
-    EXPECT_EQ(sp.shown[1].text.rfind(path("001.bmp") + "\r\n", 0), 0u) << sp.shown[1].text;
-    EXPECT_NE(sp.shown[1].text.find("the disk is full. The existing file was kept."), std::string::npos)
-        << sp.shown[1].text;
+    EXPECT_EQ(sp.shown[1].text, "Cannot write file \"" + path("001.bmp") + "\": the disk is full. The existing file was kept.");
     std::vector<std::string> names;
     for (const auto &e : std::filesystem::directory_iterator(dir_))
         names.push_back(e.path().filename().string());

@@ -79,19 +79,10 @@ TEST_P(SafeWriteUnder, TheWorkbookLeavesTheOldFile)
         for (int c = 1; c <= 20; ++c)
             t(r, c) = r * 100.0 + c + 0.123456789;   // more than 64 KiB of sheet text
     book.InsertDataExcel(t);
+    // Told as every writer tells it: the file quoted, what failed, the old file kept.
     tWriter w{"workbook", {{"r.xlsx", OldText}}, "r.xlsx",
               [&](const Place &p) { EXPECT_FALSE(book.SaveAs(p.file("r.xlsx"))); },
-              [](tCondition c, const Place &p) {
-                  const std::string head = "The workbook could not be saved as " + p.file("r.xlsx") + ": ";
-                  switch (c) {
-                  case tCondition::FullDisk: return head + "the disk is full. The existing file was kept.";
-                  case tCondition::TargetIsFolder: return head + "a folder has this name; nothing was written.";
-                  default:
-                      return head + "no file can be made in its folder \"" + p.folder() +
-                             "\" (permission denied). The existing file was kept.";
-                  }
-              },
-              "r.xlsx", {}};
+              {}, "r.xlsx", {}};
     expectWriterKeepsFiles(w, sp, GetParam());
 }
 

@@ -142,8 +142,7 @@ TEST(Spreadsheet, AFailedSaveOrOpenIsTold)
     Spreadsheet b;
     EXPECT_FALSE(b.SaveAs(file));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.last().find("The workbook could not be saved as " + file), std::string::npos)
-        << prompts.last();
+    EXPECT_EQ(prompts.last().rfind("Cannot write file \"" + file + "\": ", 0), 0u) << prompts.last();
 
     struct Opener : WorkbookOpener
     {

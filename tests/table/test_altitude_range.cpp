@@ -99,3 +99,60 @@ TEST_F(AltitudeRangeTest, TopographyExtendedBeyondTheRangeIsRefusedNamingTheRow)
     EXPECT_EQ(q.Message.rfind("Row 2 (x = 5): ", 0), 0u) << q.Message;
     EXPECT_EQ(Vari.AltiText, before);
 }
+
+// Altitudes written as numbers too large for an altitude to hold (1e39,
+// single precision ends at 3.4e38) are not passed over without a word: the
+// typed one is refused naming the row, the pasted rows are skipped and
+// named, the interpolating paste stops at the line and names it. A word
+// that is no number at all keeps the table's rule (typed: refused naming
+// the row; pasted: skipped).
+TEST_F(AltitudeRangeTest, NumbersBeyondTheRangeAreNamedWithTheirRow)
+{
+    std::string message;
+    const std::string range = "is beyond the number range (-3.4E38 to 3.4E38)";
+    const struct
+    {
+        const char *typed;
+        std::string told;
+    } typed[] = {
+        {"1e39", "Row 3: the altitude \"1e39\" " + range + "; it is not taken."},
+        {" -4.5E+38 ", "Row 3: the altitude \"-4.5E+38\" " + range + "; it is not taken."},
+        {"1e400", "Row 3: the altitude \"1e400\" " + range + "; it is not taken."},
+        {"high", std::string(MsgBadAltitude) + "\r\nRow 3: \"high\" is not taken."},
+        {"inf", std::string(MsgBadAltitude) + "\r\nRow 3: \"inf\" is not taken."},
+    };
+    for (const auto &c : typed) {
+        EXPECT_FALSE(SetAltitudeText(3, c.typed, message)) << c.typed;
+        EXPECT_EQ(message, c.told) << c.typed;
+        EXPECT_EQ(Vari.AltiText[3], "0") << c.typed;
+    }
+    // A tiny number is a number: it rounds to 0.
+    EXPECT_TRUE(SetAltitudeText(3, "1e-50", message));
+    EXPECT_EQ(message, "");
+
+    // Pasted: rows 2 and 4 keep their altitude and are named, row 5 (no
+    // number) keeps it without a word, rows 1 and 3 are taken.
+    Vari.AltiText[3] = "0";
+    std::string said;
+    EXPECT_EQ(PasteAltitudes("0 10\n5 1e39\n10 12\n15 -2e40\n20 x\n", &said), 2);
+    EXPECT_EQ(said, "Row 2: the altitude \"1e39\" " + range + "; the row keeps its altitude.\r\n"
+                    "Row 4: the altitude \"-2e40\" " + range + "; the row keeps its altitude.");
+    EXPECT_EQ(Vari.AltiText[1], "10");
+    EXPECT_EQ(Vari.AltiText[2], "0");
+    EXPECT_EQ(Vari.AltiText[3], "12");
+    EXPECT_EQ(Vari.AltiText[4], "0");
+    EXPECT_EQ(PasteAltitudes("0 10\n5 x\n", &said), 1);
+    EXPECT_EQ(said, "");
+
+    // The interpolating paste stops at the line, keeping the points before it.
+    const tTopoPaste r = PasteTopography("0 10\n50 20\n60 1e39\n75 30\n", false);
+    EXPECT_TRUE(r.Applied);
+    EXPECT_EQ(r.Points.size(), 2u);
+    EXPECT_EQ(r.Message, "Line 3 of the clipboard: \"1e39\" " + range + "; the points from that line on are left out.");
+    EXPECT_EQ(Vari.AltiText[16], "25");
+    const tTopoPaste q = PasteTopography("0 10\n1e39 20\n", true);
+    EXPECT_FALSE(q.Applied);
+    EXPECT_EQ(q.Message, "Line 2 of the clipboard: \"1e39\" " + range +
+                             "; the points from that line on are left out. Fewer than two points are left: nothing "
+                             "was pasted.");
+}

@@ -498,6 +498,41 @@ TEST_F(GeometryEditsTest, TopographyPasteStopsAtTheStoreSize)
 
 // ------------------------------------------------------------ X correction
 
+// The line that stops a paste is named, quoted (its start when long) and
+// the user told what to do; a paste that stops at no such line says nothing.
+TEST_F(GeometryEditsTest, NewXPasteNamesTheLineThatIsNotTwoNumbers)
+{
+    ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20)}));
+    const std::string head = "Paste new X needs two numbers (X old, X new) on each line: line ";
+    const std::string longLine = "0 " + std::string(60, 'x');
+    struct C
+    {
+        std::string text;
+        long rows;
+        std::string message;
+    } cases[] = {
+        {"X old X new\n0 0.5\n10 11\n20 19\n30 31\n", 0,
+         head + "1 of the clipboard, \"X old X new\", is not two numbers. Copy the two columns without their header "
+                "line."},
+        {"0 0.5\n10 11\n20 nineteen\n30 31\n", 2,
+         head + "3 of the clipboard, \"20 nineteen\", is not two numbers. The 2 rows before it were read; correct "
+                "that line and paste again."},
+        {"0 0.5\n" + longLine + "\n", 1,
+         head + "2 of the clipboard, \"" + longLine.substr(0, 40) +
+             "...\", is not two numbers. The row before it was read; correct that line and paste again."},
+        {"0\n", 0, "Paste new X needs two columns (X old, X new): line 1 of the clipboard has only one."},
+        {"0 0.5\n10 11\n20 19\n30 31\n", 4, ""},
+        {"0 0.5\n10 11\n", 2, ""},                        // short: "Correct X" stays disabled
+        {"0 0.5\n10 11\n20 19\n30 31\nX old X new\n", 4, ""}, // surplus lines are not read
+    };
+    for (const C &c : cases) {
+        const tXPaste r = PasteNewX(c.text);
+        EXPECT_EQ(r.Rows, c.rows) << c.text;
+        EXPECT_EQ(r.Message, c.message) << c.text;
+        EXPECT_EQ(r.CorrectEnabled, c.rows == 4) << c.text;
+    }
+}
+
 TEST_F(GeometryEditsTest, NewXPasteEnablesCorrectionOnlyWhenComplete)
 {
     ASSERT_TRUE(synth::loadMeasured({q4(0, 30, 10, 20)}));

@@ -400,7 +400,7 @@ TEST_F(TableCoreTest, AltitudeTextsAreNumbersOrEmpty)
     EXPECT_TRUE(SetAltitudeText(3, "", msg));
     EXPECT_EQ(AltitudeText(3), "");
     EXPECT_FALSE(SetAltitudeText(1, "12,5", msg));
-    EXPECT_EQ(msg, MsgBadAltitude);
+    EXPECT_EQ(msg, std::string(MsgBadAltitude) + "\r\nRow 1: \"12,5\" is not taken.");
     EXPECT_EQ(AltitudeText(1), "1");
     EXPECT_FALSE(SetAltitudeText(4, "1", msg));   // no such row
     EXPECT_EQ(IPAxisTitle("m&V/V"), "Apparent chargeabilty, mV/V");

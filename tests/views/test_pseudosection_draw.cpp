@@ -897,6 +897,18 @@ TEST_F(PseudoDraw, TheTitleShowsWholeAboveThePlot)
     EXPECT_EQ(f.title(img), inkPixels(c.done(), 0, 0, f.W - 1, 99));
 }
 
+TEST_F(PseudoDraw, AnEmptyTitleLeavesTheDepthCaptionItsPlace)
+{
+    // A difference section whose hint is empty has no title: the depth
+    // caption stands over the labels all the same, as with a title.
+    SectGlobals.KeyTitle = true;
+    Framed f;
+    const QImage none = f.draw(QString()), titled = f.draw();
+    EXPECT_EQ(f.title(none), 0);
+    EXPECT_GT(f.depthCaption(none), 0);
+    EXPECT_EQ(f.depthCaption(none), f.depthCaption(titled));
+}
+
 TEST_F(PseudoDraw, TheLegendCaptionShowsGreekLetters)
 {
     SectGlobals.KeyTitle = true;
@@ -1110,14 +1122,17 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTitleInNarrowSections)
         s.Paint(img, "a.dat", "");
         if (s.Area.Right - s.Area.Left < 20)
             break;
-        const QString title = s.TitleText("a.dat", "");
         const int rows = s.Area.Top - s.th - 1; // above the top depth label
         const int right = s.Area.Right;         // short of the legend's caption
-        // The title alone, where the window draws it.
-        Canvas t(w, 200, s.Font);
-        t.g.SetTextJustify(CenterText, TopText);
-        t.g.OutTextXY((s.Area.Left + s.Area.Right) / 2, 0, title);
-        const QImage alone = t.done();
+        // The title where the window draws it (moved or set smaller in
+        // narrow windows): the same section painted without a depth caption.
+        SectControls.AB_2 = "";
+        Section t;
+        paintedSection(t);
+        QImage alone = grey(w, 200);
+        t.Paint(alone, "a.dat", "");
+        SectControls.AB_2 = "R, m";
+        ASSERT_EQ(t.Area.Top, s.Area.Top);
         int first = 0;
         while (first < right && ink(alone, first, first, rows) == 0)
             ++first;
@@ -1192,6 +1207,113 @@ TEST_F(PseudoDraw, TheDepthCaptionKeepsClearOfTheTopDepthLabel)
             EXPECT_EQ(c1 - c0, a1 - a0);
         }
     SectControls.AB_2 = "R, m";
+}
+
+TEST_F(PseudoDraw, TheTitleShowsWholeClearOfTheLabelsAtEveryWidth)
+{
+    // Titles and file names on, the window narrowed step by step in each
+    // of the windows' fonts: the title never comes nearer than a blank row
+    // or column to the depth labels or the legend's caption; it shows whole,
+    // at the section's size wherever the plot is wider than it, else set
+    // smaller (on a line of its own above the labels when the line beside
+    // them is too short).
+    SectGlobals.KeyTitle = true;
+    SectGlobals.KeyFileNames = true;
+    std::set<std::string> seen;
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int size : {12, 14})
+            for (int w = 640; w >= 150; w -= 10) {
+                SCOPED_TRACE(testing::Message() << family << " " << size << " px, width " << w);
+                QFont font(QString::fromLatin1(family));
+                font.setPixelSize(size);
+                Section s;
+                paintedSection(s);
+                s.Font = font;
+                QImage img = grey(w, 220);
+                s.Paint(img, "a.dat", "");
+                const QString title = s.TitleText("a.dat", "");
+                ASSERT_EQ(title, "IP pseudo cross-section (a.dat)");
+                // The layout as painted, with and without the title (and
+                // without the depth caption, which gives way to the title).
+                auto frame = [&](const QString &name) {
+                    Canvas c(w, 220, font);
+                    s.Signat_Z(c.g, name, QString());
+                    return c.done();
+                };
+                const QImage with = frame(title), without = frame(QString());
+                QRect t;   // the title's ink
+                for (int y = 0; y < s.Area.Top - 1; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (with.pixel(x, y) != without.pixel(x, y))
+                            t |= QRect(x, y, 1, 1);
+                ASSERT_FALSE(t.isEmpty());
+                // Nothing else within a row or column of it above the frame.
+                EXPECT_EQ(inkPixels(without, t.left() - 2, 0, t.right() + 2, std::min(t.bottom() + 1, s.Area.Top - 2)), 0)
+                    << "title at " << t.left() << ".." << t.right() << " x " << t.top() << ".." << t.bottom();
+                EXPECT_GE(t.left(), 0);
+                EXPECT_LT(t.right(), w);
+                // Whole: the ink of the title drawn alone at one of the sizes.
+                int shownAt = 0;
+                for (int pixels = size; pixels >= tPseudoSection::TitleSmallestPixels && !shownAt; --pixels) {
+                    QFont f = font;
+                    f.setPixelSize(pixels);
+                    Canvas a(2 * w, 100, f);
+                    a.g.OutTextXY(10, 10, title);
+                    const QImage alone = a.done();
+                    QRect r;
+                    for (int y = 0; y < 100; ++y)
+                        for (int x = 0; x < 2 * w; ++x)
+                            if (px(alone, x, y) != clWhite)
+                                r |= QRect(x, y, 1, 1);
+                    if (r.size() == t.size() && inkPixels(alone, 0, 0, 2 * w - 1, 99) ==
+                                                    inkPixels(with, t.left(), t.top(), t.right(), t.bottom()) -
+                                                        inkPixels(without, t.left(), t.top(), t.right(), t.bottom()))
+                        shownAt = pixels;
+                }
+                EXPECT_GT(shownAt, 0) << "the title is cut";
+                QFontMetrics fm(font);
+                if (s.Area.Right - s.Area.Left >= fm.horizontalAdvance(title) + 4) {
+                    EXPECT_EQ(shownAt, size);
+                    seen.insert("over the plot");
+                } else if (shownAt > 0)
+                    seen.insert(s.Area.Top > std::max(2 * s.th + 1, TitleRows(fm) + 1) ? "own line" : "smaller");
+                if (w == 150 && size == 12 && std::string(family) == "DejaVu Sans")
+                    save(img, "pseudo_title_narrow", 3);
+            }
+    EXPECT_EQ(seen, (std::set<std::string>{"over the plot", "smaller", "own line"}));
+}
+
+TEST_F(PseudoDraw, DepthLabelsOfIPTimeStripsShowWholeOrNotAtAll)
+{
+    // An IP time strip's plot reaches the picture's top and bottom rows,
+    // and a narrow one leaves the depth axis no room: a label is drawn
+    // whole or not at all, never cut at the picture's edge; with room for
+    // the axis the other labels stand beside their ticks.
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"})
+        for (int w : {80, 95, 120, 160, 262, 400})
+            for (int h : {70, 130, 200}) {
+                SCOPED_TRACE(testing::Message() << family << " " << w << " x " << h);
+                Section s;
+                paintedSection(s);
+                s.fSecType = IPtimeSect;
+                s.Font = QFont(QString::fromLatin1(family));
+                s.Font.setPixelSize(14);
+                QImage img = grey(w, h);
+                s.Paint(img, "a.dat", "");
+                const tArea &a = s.Area;
+                ASSERT_EQ(a.Top, 1);
+                ASSERT_EQ(a.Bottom, h - 1);
+                const int labels = a.Left - s.th / 2 - 2;   // the last column left of the ticks
+                EXPECT_EQ(inkPixels(img, 0, 0, 0, h - 1), 0) << "cut at the left edge";
+                EXPECT_EQ(inkPixels(img, 0, 0, labels, 0), 0) << "cut at the top";
+                EXPECT_EQ(inkPixels(img, 0, h - 1, labels, h - 1), 0) << "cut at the bottom";
+                if (a.Left > s.th - 1)
+                    EXPECT_GT(inkPixels(img, 0, 0, labels, h - 1), 20) << "labels beside the ticks";
+                else
+                    EXPECT_EQ(inkPixels(img, 0, 0, labels, h - 1), 0) << "no room, no labels";
+                if (w == 95 && h == 130 && std::string(family) == "DejaVu Serif")
+                    save(img, "pseudo_iptime_narrow", 3);
+            }
 }
 
 TEST_F(PseudoDraw, TheLegendCaptionStaysWholeOnThePicture)

@@ -1880,10 +1880,12 @@ void TTableForm::ToolButton3Click()
     const std::string &text = PasteClipboard();
     if (text.empty())
         return;
-    std::string refusal;
-    PasteAltitudes(text, &refusal);
-    if (!refusal.empty())
-        prompter().message(refusal, Prompter::Warning);
+    // The refusal of the whole paste, or the rows skipped for a number
+    // beyond what an altitude holds.
+    std::string said;
+    PasteAltitudes(text, &said);
+    if (!said.empty())
+        prompter().message(said, Prompter::Warning);
     ShowAltiGraph();
     ElectrodeModel->refresh();
 }

@@ -4,7 +4,12 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QFontInfo>
+#include <QHBoxLayout>
 #include <QLegend>
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
 #include <QLineSeries>
 #include <QPen>
 #include <QPointer>
@@ -30,6 +35,151 @@ QColor lineColour(long k)
 }
 } // namespace
 
+// ------------------------------------------------------------ the legend
+
+namespace {
+constexpr int LegendMargin = 4;
+constexpr int ChartLeast = 40;   // the chart view's least width beside the legend
+constexpr int LeastColumns = 4;  // the most columns the legend needs at the window's least height
+} // namespace
+
+TChartLegend::TChartLegend(QChart *chart, QWidget *parent) : QWidget(parent), chart_(chart)
+{
+    setObjectName(QStringLiteral("Legend"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // The room for the columns follows the window's width too.
+    if (parent)
+        parent->installEventFilter(this);
+    relayout();
+}
+
+QFont TChartLegend::fontOf(int px) const
+{
+    QFont f = font();
+    f.setPixelSize(px);
+    return f;
+}
+
+TChartLegend::tLayout TChartLegend::layoutFor(int height) const
+{
+    tLayout l;
+    const QList<QAbstractSeries *> series = chart_ ? chart_->series() : QList<QAbstractSeries *>();
+    const int n = static_cast<int>(series.size());
+    const int size = std::max(QFontInfo(font()).pixelSize(), SmallestPixels);
+    const int room = parentWidget() ? parentWidget()->width() / 2 : std::numeric_limits<int>::max() / 4;
+    for (int px = size; px >= SmallestPixels; --px) {
+        const QFontMetrics fm(fontOf(px));
+        l.px = px;
+        l.rowH = fm.height() + 2;
+        int widest = 0;
+        for (const QAbstractSeries *s : series)
+            widest = std::max(widest, fm.horizontalAdvance(s->name()));
+        l.colW = fm.ascent() + 4 + widest + 8;   // the mark, a gap, the name, a gap
+        const int fit = std::max(1, (height - 2 * LegendMargin) / l.rowH);
+        l.cols = n == 0 ? 0 : (n + fit - 1) / fit;
+        l.rows = l.cols == 0 ? 0 : (n + l.cols - 1) / l.cols;
+        l.width = n == 0 ? 0 : 2 * LegendMargin + l.cols * l.colW;
+        if (l.width <= room)
+            break;
+    }
+    return l;
+}
+
+void TChartLegend::relayout()
+{
+    // Hidden, its height is not yet the window's: until the showing it is
+    // as wide as one column (as high as all entries), lest a passing
+    // height hold the window wide.
+    layout_ = layoutFor(isVisible() ? height() : std::numeric_limits<int>::max() / 4);
+    if (!isVisible())
+        return;
+    if (width() != layout_.width || minimumWidth() != layout_.width)
+        setFixedWidth(layout_.width);
+    const QSize least = minimumSizeHint();
+    if (least != least_) {
+        least_ = least;
+        updateGeometry();
+    }
+    update();
+}
+
+void TChartLegend::Refresh()
+{
+    relayout();
+    updateGeometry();
+}
+
+std::vector<TChartLegend::tEntry> TChartLegend::Entries() const
+{
+    std::vector<tEntry> out;
+    if (!chart_ || layout_.rows == 0)
+        return out;
+    const QFontMetrics fm(fontOf(layout_.px));
+    const int side = std::max(6, fm.ascent() - 1);
+    int k = 0;
+    for (const QAbstractSeries *s : chart_->series()) {
+        const int col = k / layout_.rows, row = k % layout_.rows;
+        ++k;
+        const int x = LegendMargin + col * layout_.colW, y = LegendMargin + row * layout_.rowH;
+        tEntry e;
+        e.name = s->name();
+        if (const auto *xy = qobject_cast<const QXYSeries *>(s))
+            e.colour = xy->pen().color();
+        e.mark = QRect(x + 2, y + (layout_.rowH - side) / 2, side, side);
+        e.text = QRect(x + fm.ascent() + 4, y + 1, fm.horizontalAdvance(e.name), fm.height());
+        out.push_back(e);
+    }
+    return out;
+}
+
+QSize TChartLegend::sizeHint() const { return QSize(layout_.width, 2 * LegendMargin + layout_.rows * layout_.rowH); }
+
+QSize TChartLegend::minimumSizeHint() const
+{
+    // As low as LeastColumns columns of the smallest font hold every
+    // entry: lower, the legend would need ever more columns, and the
+    // window ever more width.
+    const int n = chart_ ? static_cast<int>(chart_->series().size()) : 0;
+    const int rowH = QFontMetrics(fontOf(SmallestPixels)).height() + 2;
+    const int rows = n == 0 ? 1 : (n + LeastColumns - 1) / LeastColumns;
+    return QSize(layout_.width, 2 * LegendMargin + rows * rowH);
+}
+
+void TChartLegend::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setFont(fontOf(layout_.px));
+    for (const tEntry &e : Entries()) {
+        p.setPen(Qt::black);
+        p.setBrush(e.colour);
+        p.drawRect(e.mark.adjusted(0, 0, -1, -1));
+        p.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter, e.name);
+    }
+}
+
+void TChartLegend::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    relayout();
+}
+
+void TChartLegend::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (e->size().height() != e->oldSize().height())
+        relayout();
+}
+
+bool TChartLegend::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == parentWidget() && e->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------ the window
+
 TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
 {
     setObjectName(QStringLiteral("GraphForm"));
@@ -49,10 +199,10 @@ TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
     Chart->setPlotAreaBackgroundVisible(true);
     Chart->setDropShadowEnabled(false);
     Chart->setMargins(QMargins(1, 2, 1, 1));
-    Chart->legend()->setVisible(true);
-    Chart->legend()->setAlignment(Qt::AlignRight);
-    Chart->legend()->setMarkerShape(QLegend::MarkerShapeRectangle);
-    Chart->legend()->setShowToolTips(true);
+    // The series are named in a legend of the window's own beside the
+    // chart, which takes more columns or a smaller font instead of cutting
+    // names as the chart's legend would.
+    Chart->legend()->setVisible(false);
 
     AxisX = new QValueAxis;
     AxisY = new QValueAxis;
@@ -61,10 +211,22 @@ TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
     Chart->addAxis(AxisX, Qt::AlignBottom);
     Chart->addAxis(AxisY, Qt::AlignLeft);
 
-    ChartView = new QChartView(Chart, this);
+    auto *body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    body->setPalette(pal);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    ChartView = new QChartView(Chart, body);
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setRubberBand(QChartView::NoRubberBand); // no panning or zooming
-    setWidget(ChartView);
+    ChartView->setMinimumSize(ChartLeast, 20);
+    Legend = new TChartLegend(Chart, body);
+    row->addWidget(ChartView, 1);
+    row->addWidget(Legend);
+    setWidget(body);
     // The labels the plot's size holds, after every change of size or range.
     connect(Chart, &QChart::plotAreaChanged, this, [this] { fitTicks(); });
     for (QValueAxis *a : {AxisX, AxisY})
@@ -88,6 +250,7 @@ TGraphForm::TGraphForm(QWidget *parent) : QDockWidget(parent)
         connect(s, &QXYSeries::pointsReplaced, this, &TGraphForm::scheduleRescale);
         connect(s, &QXYSeries::pointRemoved, this, &TGraphForm::scheduleRescale);
         connect(s, &QXYSeries::pointsRemoved, this, &TGraphForm::scheduleRescale);
+        connect(s, &QAbstractSeries::nameChanged, Legend, &TChartLegend::Refresh);
     }
     resize(400, 250);
 }
@@ -125,6 +288,7 @@ void TGraphForm::AddSerie(int k)
     s->attachAxis(AxisX);
     s->attachAxis(AxisY);
     s->setPen(pen); // the chart's theme must not replace the series' own pen
+    Legend->Refresh();
     scheduleRescale();
 }
 
@@ -135,6 +299,7 @@ void TGraphForm::RemoveSerie(int k)
         return;
     Chart->removeSeries(s);
     s->setParent(this);
+    Legend->Refresh();
     scheduleRescale();
 }
 

@@ -2,7 +2,10 @@
 // Chart window "P&C effects": a dockable chart with 50 line series in which
 // the median filter windows show the electrode-effect curves of their
 // channels. The filter windows show, dock and close it and fill the series;
-// closing it only hides it.
+// closing it only hides it. The series are named in a legend of its own
+// beside the chart (TChartLegend), not in the chart's, which cuts names
+// and entries it has no room for: this one takes more columns, then a
+// smaller font, and makes the window's least size hold it.
 //
 // The charts choose their tick steps (1, 2 or 5 times a power of ten) after
 // every change of plot size or range so that each label fits its share of the
@@ -10,6 +13,11 @@
 // ever cut short.
 
 #include <QDockWidget>
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+
+#include <vector>
 
 #include "platform/FixedArr.h"
 
@@ -17,6 +25,55 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QValueAxis;
+
+// The series legend beside the chart: a colour mark and the name of every
+// series on the chart, top to bottom and then in further columns, in the
+// window's font or, where the height holds too few rows for it to stay
+// narrow, a smaller one (down to SmallestPixels); as wide as its columns,
+// which the window's smallest width makes room for, so that no entry is
+// ever cut or hidden.
+class TChartLegend : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int SmallestPixels = 8;
+    TChartLegend(QChart *chart, QWidget *parent);
+
+    struct tEntry
+    {
+        QString name;
+        QColor colour;
+        QRect mark, text;   // in the legend's coordinates
+    };
+    // The entries as painted at the legend's present height.
+    std::vector<tEntry> Entries() const;
+    int PixelSize() const { return layout_.px; }
+    // The series on the chart or their names changed.
+    void Refresh();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    struct tLayout
+    {
+        int px = 0, rows = 1, cols = 0, rowH = 0, colW = 0, width = 0;
+    };
+    // The layout at a height, the font made smaller while the columns of
+    // the window's font would take more than half the window's width.
+    tLayout layoutFor(int height) const;
+    QFont fontOf(int px) const;
+    void relayout();
+    QPointer<QChart> chart_;
+    tLayout layout_;
+    QSize least_;   // the minimum size the layout was last told
+};
 
 class TGraphForm : public QDockWidget
 {
@@ -29,6 +86,7 @@ public:
 
     QChartView *ChartView = nullptr;
     QChart *Chart = nullptr;
+    TChartLegend *Legend = nullptr;   // beside the chart view (the chart's own legend stays hidden)
     QValueAxis *AxisX = nullptr; // bottom axis, labels by value
     QValueAxis *AxisY = nullptr; // left axis
     // The line series; each keeps its points in the order they are added.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -26,6 +27,7 @@
 #include "table/ui/IPchartForm.h"
 #include "table/ui/SPform.h"
 #include "views/ui/GraphForm.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -184,6 +186,87 @@ TEST_F(ChartWindows, GraphFormLabelsAreWholeAtEverySize)
                 EXPECT_FALSE(labels[i].second.intersects(labels[j].second))
                     << labels[i].first.toStdString() << " " << labels[j].first.toStdString();
     }
+}
+
+TEST_F(ChartWindows, GraphFormLegendShowsEveryNameWholeAtEverySize)
+{
+    // The effect chart's legend at the window's sizes, docked short at
+    // 1366 x 768 up to floating wide, with the four dipoles of a short
+    // spread and the twelve channels of a long one: every series has its
+    // colour mark and its whole name inside the window, none over another;
+    // the names keep the window's font while their columns take no more
+    // than half the window's width.
+    struct Size
+    {
+        int w, h;
+    };
+    for (int n : {4, 12})
+        for (const Size sz : {Size{500, 110}, Size{500, 80}, Size{500, 50}, Size{260, 300}, Size{900, 420},
+                              Size{320, 140}, Size{300, 40}}) {
+            SCOPED_TRACE(testing::Message() << n << " series, " << sz.w << " x " << sz.h);
+            TGraphForm g;
+            g.setFloating(true);
+            const char *electrodes[] = {"A", "B", "M", "N"};
+            for (int k = 1; k <= n; ++k) {
+                g.Serie[k]->setName(k <= n - 4 || n == 4 ? QStringLiteral("dipole %1").arg(5 * k)
+                                                         : QString::fromLatin1(electrodes[k - n + 3]));
+                g.AddSerie(k);
+                QList<QPointF> pts;
+                for (int i = 0; i <= 80; ++i)
+                    pts.append(QPointF(-30 + 5 * i, 60 * std::sin(i / (5.0 + k)) - 20));
+                g.Serie[k]->replace(pts);
+            }
+            g.resize(sz.w, sz.h);
+            g.show();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            const QImage shot = g.grab().toImage();
+            savePicture(shot, QStringLiteral("graphform_legend_%1_%2x%3.png").arg(n).arg(sz.w).arg(sz.h));
+            const QRectF plot = g.Chart->mapRectToScene(g.Chart->plotArea());
+            const int legendLeft = static_cast<int>(g.ChartView->mapTo(&g, g.ChartView->mapFromScene(plot.topRight())).x()) + 2;
+            // What the user sees: each series' colour as a filled mark of
+            // four pixels square or more right of the plot, wholly on the window.
+            for (int k = 1; k <= n; ++k) {
+                const QRgb c = g.Serie[k]->pen().color().rgb();
+                int best = 0;
+                for (int y = 0; y + 3 < shot.height(); ++y)
+                    for (int x = legendLeft; x + 3 < shot.width(); ++x) {
+                        bool solid = true;
+                        for (int dy = 0; dy < 4 && solid; ++dy)
+                            for (int dx = 0; dx < 4 && solid; ++dx)
+                                solid = (shot.pixel(x + dx, y + dy) & 0xffffff) == (c & 0xffffff);
+                        best += solid;
+                    }
+                EXPECT_GT(best, 0) << g.Serie[k]->name().toStdString() << " has no mark on the window";
+            }
+            // Each name whole, inside the legend, which lies inside the window.
+            ASSERT_NE(g.Legend, nullptr);
+            const QRect legend(g.Legend->mapTo(&g, QPoint(0, 0)), g.Legend->size());
+            EXPECT_TRUE(g.rect().contains(legend)) << legend.x() << "," << legend.y() << " " << legend.width() << "x"
+                                                   << legend.height() << " in " << g.width() << "x" << g.height();
+            const std::vector<TChartLegend::tEntry> entries = g.Legend->Entries();
+            ASSERT_EQ(static_cast<int>(entries.size()), n);
+            QFont f = g.Legend->font();
+            f.setPixelSize(g.Legend->PixelSize());
+            const QFontMetrics fm(f);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const TChartLegend::tEntry &e = entries[i];
+                EXPECT_EQ(e.name, g.Serie[static_cast<int>(i) + 1]->name());
+                EXPECT_TRUE(g.Legend->rect().contains(e.text)) << e.name.toStdString();
+                EXPECT_TRUE(g.Legend->rect().contains(e.mark)) << e.name.toStdString();
+                EXPECT_GE(e.text.width(), fm.horizontalAdvance(e.name)) << e.name.toStdString();
+                EXPECT_GE(e.text.height(), fm.height()) << e.name.toStdString();
+                for (std::size_t j = i + 1; j < entries.size(); ++j)
+                    EXPECT_FALSE(e.text.united(e.mark).intersects(entries[j].text.united(entries[j].mark)))
+                        << e.name.toStdString() << " " << entries[j].name.toStdString();
+            }
+            if (g.Legend->PixelSize() > TChartLegend::SmallestPixels) {
+                EXPECT_LE(g.Legend->width(), g.widget()->width() / 2);
+            }
+            if (g.Legend->PixelSize() < QFontInfo(g.font()).pixelSize()) {
+                EXPECT_GT(g.Legend->width(), g.widget()->width() / 4) << "smaller only for want of room";
+            }
+        }
 }
 
 TEST_F(ChartWindows, IPchartShowsDragsAndUndoes)

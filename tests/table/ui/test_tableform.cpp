@@ -341,7 +341,7 @@ TEST_F(TableFormTest, ElectrodeAltitudesAreTheStoreAndAreChecked)
     EXPECT_DOUBLE_EQ(f.Series1->at(2).y(), 12.25);
     EXPECT_FALSE(f.ElectrodeModel->setData(alt, QStringLiteral("high")));
     settle();
-    EXPECT_EQ(prompts.last(), MsgBadAltitude);
+    EXPECT_EQ(prompts.last(), std::string(MsgBadAltitude) + "\r\nRow 3: \"high\" is not taken.");
     EXPECT_EQ(Vari.AltiText[3], "12.25");
 
     Vari.KeyEl_All[2] = true;   // a deleted electrode is framed red

@@ -292,17 +292,20 @@ TEST_F(TableGeometryTest, PasteNewXThenCorrectX)
     EXPECT_TRUE(views().Modified());   // changed in memory, not yet saved
 }
 
-// A paste of one column (X new alone, or X old alone) is not taken
-// silently: the warning names the line with one column; the rows before it
-// stay. A word that is no number ends the paste as before, without it.
+// A paste that stops before every electrode has its row is not taken
+// silently: the warning names the line that stopped it. A line of one
+// column (X new alone, or X old alone) says that two are needed; any other
+// line that is not two numbers (the columns' header above all) is quoted,
+// with what to do. The rows before it stay.
 TEST_F(TableGeometryTest, PasteNewXOfOneColumnSaysThatTwoAreNeeded)
 {
     load();
     TTableForm &f = *form;
-    std::string oneColumn, fifthShort;
+    std::string oneColumn, fifthShort, table;
     for (int i = 0; i < 16; ++i) {
         oneColumn += std::to_string(2 * i + 1) + "\n";
         fifthShort += std::to_string(2 * i) + (i == 4 ? std::string() : "\t" + std::to_string(2 * i + 1)) + "\n";
+        table += std::to_string(2 * i) + "\t" + std::to_string(2 * i + 1) + "\n";
     }
     const struct
     {
@@ -313,7 +316,19 @@ TEST_F(TableGeometryTest, PasteNewXOfOneColumnSaysThatTwoAreNeeded)
     } cases[] = {
         {oneColumn, {"Paste new X needs two columns (X old, X new): line 1 of the clipboard has only one."}, 0, ""},
         {fifthShort, {"Paste new X needs two columns (X old, X new): line 5 of the clipboard has only one."}, 4, "1"},
-        {"0 1\n2 x\n", {}, 1, "1"},
+        {"0 1\n2 x\n",
+         {"Paste new X needs two numbers (X old, X new) on each line: line 2 of the clipboard, \"2 x\", is not two "
+          "numbers. The row before it was read; correct that line and paste again."},
+         1, "1"},
+        // Two columns copied with their header.
+        {"X old\tX new\n" + table,
+         {"Paste new X needs two numbers (X old, X new) on each line: line 1 of the clipboard, \"X old X new\", is "
+          "not two numbers. Copy the two columns without their header line."},
+         0, ""},
+        {"N\tX_old\tX_new\n" + table,
+         {"Paste new X needs two numbers (X old, X new) on each line: line 1 of the clipboard, \"N X_old X_new\", is "
+          "not two numbers. Copy the two columns without their header line."},
+         0, ""},
     };
     for (const auto &c : cases) {
         prompts.clear();
