@@ -335,15 +335,33 @@ TEST_F(MainWindowTest, MenuTreeCaptionsAndShortcuts)
     EXPECT_EQ(bar, (QStringList{"Load", "Save", "&Exchange", "Options", "Contours", "&About"}));
     EXPECT_EQ(captions(w->mLoad),
               (QStringList{"&New protocol", "Open", "MRUD", "Append", "Synthetic curves", "Extract duplication", "E&xit"}));
+    EXPECT_EQ(captions(w->mSave), (QStringList{"SEQ", "DATA", "Borehole", "Remote electrode", "Save options",
+                                               "Res2dmod(txt)", "Sorting", "Extract array", "Merge SEQ",
+                                               "Reciprocal SEQ", "IE2DP"}));
+    EXPECT_EQ(captions(w->mSEQ), (QStringList{"Elecre", "Elecre II", "Lund protocol (ABEM)", "s2d",
+                                              "Make Long protocol", "Worksheet", "Kesmir", "Clear electrodes",
+                                              "Switcher"}));
+    EXPECT_FALSE(w->Kesmir1->isVisible());
     EXPECT_EQ(captions(w->mDATA), (QStringList{"Res2dInv", "Res2dInv (general)", "SensInv2d", "GEOSOFT", "Orvitrak"}));
+    EXPECT_EQ(captions(w->Saveoptions1),
+              (QStringList{"Save resistance", "Remove IP data", "Remove IP decay", "Make pole-dipole"}));
+    EXPECT_EQ(captions(w->mExchange), (QStringList{"A and B", "M and N", "Amn2mnB", "AMN->MNB", "Remove",
+                                                   "Folded cables", "Remove doubled points", "Mirror profile",
+                                                   "Mirror and shift", "Save doubled"}));
     EXPECT_EQ(captions(w->mRemove),
               (QStringList{"Remove odd A", "Remove even A", "Remove odd MN", "Remove even MN"}));
+    EXPECT_EQ(captions(w->mOptions), (QStringList{"Interpolation", "Round off", "Model refinement", "Topography key",
+                                                  "IP caption", "Pole-dipole", "Asymmetrical as ...",
+                                                  "Array animation", "Save animation", "GEOSOFT LINE", "Styles"}));
+    EXPECT_EQ(captions(w->mInterpolation), (QStringList{"1", "2", "3", "100"}));
     EXPECT_EQ(captions(w->mRoundOff),
               (QStringList{"None", "Meter", "Half-meter", "+half-meter", "Decemeter", "Centimeter"}));
-    EXPECT_FALSE(w->Kesmir1->isVisible());
+    EXPECT_EQ(captions(w->mAsymmetrical), (QStringList{"Gradient", "Gradient2", "Force PD", "Force Dipole-dipole",
+                                                       "Schl->A_MNB", "Schl->AMN_B"}));
     EXPECT_EQ(captions(w->mStyles), TMain::StyleNames());
     EXPECT_EQ(TMain::StyleNames().size(), 19);
     EXPECT_TRUE(w->gStyles->checkedAction() && w->gStyles->checkedAction()->text() == "Windows10");
+    EXPECT_EQ(captions(w->mContours), (QStringList{"11 colors", "Increase", "Decrease", "Pale", "Max", "Min", "Default"}));
 
     // Check marks at start.
     for (QAction *a : {w->aKsp1, w->RoundNone, w->Modelrefinement1, w->TopoKey2, w->mVV1, w->PD_MN,
