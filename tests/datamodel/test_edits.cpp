@@ -429,8 +429,7 @@ TEST_F(EditsTest, ExtractNarrowsToOneSubsetAndRestores)
     const tLoadedSet before = Vari.loaded();
     const tDataList second = Vari.DataList[2];
     const long count = second.NdataLst - second.nData1 + 1;
-    const auto dir = uniqueTempDir("edits_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("edits_");
     const std::string file = (dir / "extract.dat").string();
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "written" : "save cancelled");
@@ -463,5 +462,4 @@ TEST_F(EditsTest, ExtractNarrowsToOneSubsetAndRestores)
     EXPECT_EQ(lines[2], "3"); // dipole-dipole
     EXPECT_EQ(lines[3], std::to_string(count));
     EXPECT_EQ(lines[6], "10     1 1 100"); // the first reading of subset 2, shifted
-    std::filesystem::remove_all(dir);
 }

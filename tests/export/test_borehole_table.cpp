@@ -126,15 +126,13 @@ TEST_F(BoreholeTableTest, WrittenFileIsTheTableWhateverTheLocale)
     BoreholeSideCorrection(true);
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8");
-    const auto dir = uniqueTempDir("bore_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("bore_");
     const std::string file = (dir / "line_bore.dat").string();
     const long lines = SaveBoreholeTable(file);
     std::setlocale(LC_ALL, oldC.c_str());
     ASSERT_TRUE(comma) << "no C locale with a decimal comma (run scripts/setup-deps.sh)";
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(text, lineTable);
 }

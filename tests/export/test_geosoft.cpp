@@ -29,13 +29,10 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = uniqueTempDir("tolvane_gsw_");
-        std::filesystem::create_directories(dir);
+        dir = TempFolder("tolvane_gsw_");
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         Vari.reset();
         resetIPwindows();
     }
@@ -57,7 +54,7 @@ protected:
 
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 } // namespace

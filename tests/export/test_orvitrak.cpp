@@ -184,13 +184,10 @@ protected:
     void SetUp() override
     {
         tGridReadings::start();
-        dir = uniqueTempDir("tolvane_orvi_");
-        std::filesystem::create_directories(dir);
+        dir = TempFolder("tolvane_orvi_");
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         Vari.reset();
     }
 
@@ -239,7 +236,7 @@ protected:
     tOrviInput in{"Line 7 Schlumberger", "12 Dec 2026"};
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 const Lines SchlumbergerDat = {

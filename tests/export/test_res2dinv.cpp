@@ -146,13 +146,10 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = uniqueTempDir("tolvane_res2d_");
-        std::filesystem::create_directories(dir);
+        dir = TempFolder("tolvane_res2d_");
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         resetIPwindows();
     }
     std::string path(const std::string &name) const { return (dir / name).string(); }
@@ -160,7 +157,7 @@ protected:
 
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 // Four Wenner readings on electrodes 0..30 m, one bad (mark above the limit).

@@ -30,13 +30,10 @@ protected:
     {
         Vari.reset();
         clearDataSet();
-        dir = uniqueTempDir("tolvane_sens_");
-        std::filesystem::create_directories(dir);
+        dir = TempFolder("tolvane_sens_");
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         Vari.reset();
     }
     std::string path(const std::string &name) const { return (dir / name).string(); }
@@ -44,7 +41,7 @@ protected:
 
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 } // namespace

@@ -26,8 +26,7 @@ QFileDialog *shownFileDialog()
 
 TEST(GuiPrompterFilters, TheOpenDialogOffersAnEntryAndGivesTheOneChosen)
 {
-    const std::filesystem::path dir = uniqueTempDir("tolvane_filters_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("tolvane_filters_");
     const std::string file = (dir / "scale.clr").string();
     textfile::writeAll(file, "4\n1\n2\n3\n4\n");
     const std::string filter = "Colors file of Surfer|*.clr|Colors RGB file (HEX)|*.clr|Colors RGB file (DEC)|*.clr";
@@ -64,6 +63,4 @@ TEST(GuiPrompterFilters, TheOpenDialogOffersAnEntryAndGivesTheOneChosen)
         }
         EXPECT_EQ(entry, k.want);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datamodel/IPwindows.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
@@ -29,6 +27,7 @@
 #include "platform/TextFile.h"
 #include "support/main_ui.h"
 #include "support/syscal_files.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,11 +46,7 @@ protected:
     {
         Vari.reset();
         IPOptions = tIPOptions();
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_startup_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_startup_");
         Vari.PathToExe = dir_.string();
         main_ = std::make_unique<TMain>();
         main_->InitOpenDispatcher();
@@ -61,9 +56,6 @@ protected:
     {
         scope_.reset();
         main_.reset();
-        std::error_code ec;
-        fs::permissions(dir_ / "tolvane.ini", fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
         Vari.reset();
     }
 
@@ -105,7 +97,7 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     std::unique_ptr<TMain> main_;
     ScriptedPrompter sp;
     std::unique_ptr<PrompterScope> scope_;

@@ -21,8 +21,6 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "support/gui_open.h"
 #include "support/main_ui.h"
 #include "datamodel/IPwindows.h"
@@ -66,8 +64,7 @@ TEST(GuiPrompterFilter, CoreFiltersBecomeQtFilters)
 
 TEST(GuiPrompterFilter, SequenceDialogIsAFileDialogWithItsTitleAndFilter)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tolvane_dlg_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("tolvane_dlg_");
     const std::string data = (dir / "line1.txt").string();
     textfile::writeAll(data, "x\r\n");
     QString title, selected;
@@ -93,14 +90,11 @@ TEST(GuiPrompterFilter, SequenceDialogIsAFileDialogWithItsTitleAndFilter)
     EXPECT_TRUE(nonNative);
     EXPECT_TRUE(existing);
     EXPECT_EQ(selected, QString::fromStdString(data));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST(GuiPrompterFilter, SequenceDialogOfASyscalProExportStartsInItsFolderWithoutAName)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tolvane_seqdlg_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("tolvane_seqdlg_");
     const std::string data = (dir / "line1.txt").string();
     textfile::writeAll(data, "Spa.1 Spa.2 Spa.3 Spa.4 Rho\r\n0 6 2 4 100\r\n");
     const std::string exeDir = Vari.PathToExe;
@@ -134,8 +128,6 @@ TEST(GuiPrompterFilter, SequenceDialogOfASyscalProExportStartsInItsFolderWithout
     EXPECT_EQ(name, QString());
     Vari.reset();
     Vari.PathToExe = exeDir;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 class TextOpenTest : public GuiOpenTest

@@ -134,8 +134,7 @@ TEST_P(WindowWritersUnder, TheSettingsFileAtTheCloseIsKept)
 // leaves the old file, not a file with the main window's part new.
 TEST_F(WindowWritersKeepFiles, TheSettingsFileIsWrittenWholeOrNotAtAll)
 {
-    const auto dir = uniqueTempDir("tolvane_ini_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("tolvane_ini_");
     const std::string ini = (dir / "tolvane.ini").string();
     const std::string old = "[Version]\r\nnVersion=5\r\n\r\n[Median]\r\nTypeWindow1d=0\r\nWindow1d=21\r\n\r\n";
     Vari.PathToExe = dir.string();
@@ -164,7 +163,6 @@ TEST_F(WindowWritersKeepFiles, TheSettingsFileIsWrittenWholeOrNotAtAll)
     const std::string now = textfile::readAll(ini);
     EXPECT_EQ(now, whole);
     EXPECT_LT(now.find("[Version]"), now.find("[Median]"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_P(WindowWritersUnder, ALevelFileAndSectionDataAreKept)
@@ -200,13 +198,11 @@ TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFin
         pasted += "0 " + std::string(i % 2 ? "3.4e38" : "-3.4e38") + "\n";
     ASSERT_EQ(PasteAltitudes(pasted), Vari.nEl_all);
     tSection section;
-    const auto dir = uniqueTempDir("tolvane_sectdata_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("tolvane_sectdata_");
     sp.files.push_back((dir / "s.dat").string());
     section.form->Savedata1Click();
     EXPECT_EQ(sp.texts(), std::vector<std::string>{});
     const std::string text = textfile::readAll((dir / "s.dat").string());
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(text, section.form->SaveDataText());
     std::string lower = text;
     for (char &ch : lower)
@@ -237,7 +233,7 @@ TEST_F(WindowWritersKeepFiles, SectionDataWithAnAltitudeBeyondTheRangeAreNotSave
 
 TEST_F(WindowWritersKeepFiles, RecentFoldersThatAreNoFoldersAreNotOffered)
 {
-    const auto dir = uniqueTempDir("tolvane_recent_");
+    const TempFolder dir("tolvane_recent_");
     std::filesystem::create_directories(dir / "a");
     std::filesystem::create_directories(dir / "d");
     textfile::writeAll((dir / "b.txt").string(), "a file");
@@ -252,5 +248,4 @@ TEST_F(WindowWritersKeepFiles, RecentFoldersThatAreNoFoldersAreNotOffered)
     for (QAction *act : main_->MRUD->actions())
         captions << act->text();
     EXPECT_EQ(captions, (QStringList{QString::fromStdString("&1 " + a), QString::fromStdString("&2 " + d)}));
-    std::filesystem::remove_all(dir);
 }

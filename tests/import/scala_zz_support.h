@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datamodel/BadReadings.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
@@ -18,6 +16,7 @@
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "support/loads.h"
+#include "support/temp_dir.h"
 
 namespace readtest {
 
@@ -29,17 +28,12 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        static int k = 0;
-        dir_ = fs::temp_directory_path() / ("tolvane_scalazz_" + std::to_string(::getpid()) + "_" + std::to_string(++k));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_scalazz_");
         Vari.PathToExe = dir_.string();
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
     }
     void TearDown() override
     {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Vari.reset();
     }
 
@@ -83,7 +77,7 @@ protected:
         EXPECT_TRUE(Vari.Data.empty()) << what;
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
     PrompterScope scope_{&sp};
 };

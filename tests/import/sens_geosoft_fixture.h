@@ -27,15 +27,12 @@ protected:
         Vari.reset();
         clearDataSet();
         resetIPwindows();
-        dir = uniqueTempDir("tolvane_sgr_");
-        std::filesystem::create_directories(dir);
+        dir = TempFolder("tolvane_sgr_");
         syscal::writeTemplate((dir / "tolvane.bin").string());
         Vari.PathToExe = dir.string();
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         Vari.reset();
         resetIPwindows();
     }
@@ -63,5 +60,5 @@ protected:
 
     ScriptedPrompter sp;
     PrompterScope scope{&sp};
-    std::filesystem::path dir;
+    TempFolder dir;
 };

@@ -38,16 +38,13 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        dir_ = uniqueTempDir("tolvane_fuzzreg_");
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_fuzzreg_");
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
         Vari.PathToExe = dir_.string();
     }
     void TearDown() override
     {
         Vari.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // Opens the case's first file through its entry, by the program's load.
@@ -78,7 +75,7 @@ protected:
         return m;
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     std::string first_;
     ScriptedPrompter sp;
     PrompterScope scope{&sp};

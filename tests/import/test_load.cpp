@@ -76,15 +76,12 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        dir_ = uniqueTempDir("tolvane_load_");
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_load_");
         Vari.PathToExe = dir_.string();
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
     }
     void TearDown() override
     {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Vari.reset();
     }
 
@@ -117,7 +114,7 @@ protected:
         return loadDataSet(request, view);
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
 };
 

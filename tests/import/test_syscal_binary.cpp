@@ -21,6 +21,7 @@
 #include "import/syscal_binary.h"
 #include "platform/BinaryIO.h"
 #include "platform/Prompter.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -152,16 +153,10 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        dir_ = fs::temp_directory_path() /
-               ("tolvane_syscal_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_syscal_");
     }
     void TearDown() override
     {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Vari.reset();
     }
 
@@ -187,7 +182,7 @@ protected:
         EXPECT_TRUE(Vari.viePP.empty());
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
     PrompterScope scope{&sp};
 };

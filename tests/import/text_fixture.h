@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datamodel/SyscalRecords.h"
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "support/temp_dir.h"
 
 // A scripted prompter that also records what the file chooser was asked.
 class RecordingPrompter : public ScriptedPrompter
@@ -37,18 +36,13 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tolvane_text_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = TempFolder("tolvane_text_");
         Vari.PathToExe = dir_.string();
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
     }
     void TearDown() override
     {
         Vari.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Writes the lines joined by `eol` (a line end after the last one too).
@@ -87,7 +81,7 @@ protected:
         EXPECT_TRUE(Vari.Quadro.empty()) << what;
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_;
     RecordingPrompter sp;
     PrompterScope scope{&sp};
 };

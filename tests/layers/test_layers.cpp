@@ -177,7 +177,7 @@ TEST(Layers, EveryIncludeOfTheProgramKeepsToTheLayerTable)
 
 TEST(Layers, ABreakIsNamedWithItsFileLineAndInclude)
 {
-    const fs::path root = uniqueTempDir("layers_");
+    const TempFolder root("layers_");
     auto put = [&](const std::string &rel, const std::string &text) {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
@@ -194,7 +194,6 @@ TEST(Layers, ABreakIsNamedWithItsFileLineAndInclude)
                                               "gone\ndatamodel\nplatform\n");
 
     const tLayerScan scan = scanLayers(root, table);
-    fs::remove_all(root);
     const std::vector<std::string> expected = {
         "src/datamodel/D.cpp:3: #include \"export/E.h\" breaks the layers: datamodel may not use export, "
         "which stands on a higher row (datamodel may use platform)",

@@ -11,16 +11,9 @@
 
 namespace {
 
-std::string makeDir()
+std::string writeFile(const std::filesystem::path &dir, const std::string &bytes)
 {
-    const auto dir = uniqueTempDir("mapped");
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-std::string writeFile(const std::string &dir, const std::string &bytes)
-{
-    const std::string path = dir + "/export.txt";
+    const std::string path = (dir / "export.txt").string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -29,7 +22,7 @@ std::string writeFile(const std::string &dir, const std::string &bytes)
 
 TEST(MappedFile, GivesTheFileBytes)
 {
-    const std::string dir = makeDir();
+    const TempFolder dir("mapped");
     const std::string bytes = "Spa.1,Spa.2\r\n1,2\r\n";
     MappedFile f(writeFile(dir, bytes));
     EXPECT_EQ(std::string(f.data(), f.size()), bytes);
@@ -38,7 +31,7 @@ TEST(MappedFile, GivesTheFileBytes)
 
 TEST(MappedFile, AFileThatShrinksWhileReadIsReportedNotACrash)
 {
-    const std::string dir = makeDir();
+    const TempFolder dir("mapped");
     const std::string bytes(3 * 65536, 'x');
     const std::string path = writeFile(dir, bytes);
     MappedFile f(path);
@@ -55,11 +48,11 @@ TEST(MappedFile, AFileThatShrinksWhileReadIsReportedNotACrash)
 
 TEST(MappedFile, AnEmptyOrMissingFile)
 {
-    const std::string dir = makeDir();
+    const TempFolder dir("mapped");
     MappedFile empty(writeFile(dir, ""));
     EXPECT_EQ(empty.size(), 0u);
     EXPECT_FALSE(empty.changedWhileRead());
-    EXPECT_THROW(MappedFile(dir + "/none.txt"), std::exception);
+    EXPECT_THROW(MappedFile((dir / "none.txt").string()), std::exception);
 }
 
 namespace {
@@ -83,7 +76,7 @@ double residentFileMB()
 // only a few MB of the 24 MB at any time.
 TEST(MappedFile, PagesGivenBackBehindAReaderComeBackWhenReadAgain)
 {
-    const std::string dir = makeDir();
+    const TempFolder dir("mapped");
     std::string bytes(24u << 20, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);

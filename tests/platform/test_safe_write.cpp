@@ -88,8 +88,7 @@ TEST_P(SafeWriteUnder, TheWorkbookLeavesTheOldFile)
 
 TEST_F(SafeWriteTest, AGoodWriteReplacesTheFileKeepingItsPermissionsAndLinks)
 {
-    const auto dir = uniqueTempDir("safewrite_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("safewrite_");
     const std::string file = (dir / "a.txt").string(), link = (dir / "link.txt").string();
     textfile::writeAll(file, OldText);
     ::chmod(file.c_str(), 0640);
@@ -110,7 +109,6 @@ TEST_F(SafeWriteTest, AGoodWriteReplacesTheFileKeepingItsPermissionsAndLinks)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "link.txt", "new.txt"}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SafeWriteTest, ANewFileThatCannotBeWrittenSaysWhatFailedAndLeavesNothing)
@@ -130,8 +128,7 @@ TEST_F(SafeWriteTest, ANewFileThatCannotBeWrittenSaysWhatFailedAndLeavesNothing)
 
 TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
 {
-    const auto dir = uniqueTempDir("safewrite_set_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("safewrite_set_");
     auto f = [&](const char *n) { return (dir / n).string(); };
     textfile::writeAll(f("s.dat"), "old dat");
     textfile::writeAll(f("s.bar"), "old bar");
@@ -172,7 +169,6 @@ TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
     set.add(f("s.bar"), "new bar");
     set.commit();
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"s.bar", "new bar"}, {"s.dat", "new dat"}}));
-    std::filesystem::remove_all(dir);
 }
 
 // Where the file system has no hard links (a FAT memory stick), the old
@@ -181,8 +177,7 @@ TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
 // no room for stops the set before anything is renamed.
 TEST_F(SafeWriteTest, ASetWithoutHardLinksIsStillWholeOrNothing)
 {
-    const auto dir = uniqueTempDir("safewrite_nolinks_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("safewrite_nolinks_");
     auto f = [&](const char *n) { return (dir / n).string(); };
     auto listing = [&] {
         std::map<std::string, std::string> m;
@@ -234,5 +229,4 @@ TEST_F(SafeWriteTest, ASetWithoutHardLinksIsStillWholeOrNothing)
         else
             EXPECT_EQ(listing(), old);
     }
-    std::filesystem::remove_all(dir);
 }

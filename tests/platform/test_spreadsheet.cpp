@@ -96,8 +96,7 @@ std::string run(const std::string &cmd)
 
 TEST(Spreadsheet, ASavedWorkbookReadsBackInAnotherProgram)
 {
-    const auto dir = uniqueTempDir("spreadsheet");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("spreadsheet");
     const std::string file = (dir / "line_inv.xlsx").string();
     Spreadsheet b;
     b.RenamePage("Empty");
@@ -127,7 +126,6 @@ TEST(Spreadsheet, ASavedWorkbookReadsBackInAnotherProgram)
                    "int:10 | float:0.25\n"
                    "int:20 | NoneType:None\n"
                    "Empty\n");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Spreadsheet, AFailedSaveOrOpenIsTold)
@@ -135,8 +133,7 @@ TEST(Spreadsheet, AFailedSaveOrOpenIsTold)
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
     // A folder under a regular file cannot be made, whoever runs the test.
-    const auto dir = uniqueTempDir("spreadsheet");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("spreadsheet");
     std::ofstream((dir / "file.txt").string()) << "x";
     const std::string file = (dir / "file.txt" / "sub.xlsx").string();
     Spreadsheet b;
@@ -166,7 +163,6 @@ TEST(Spreadsheet, AFailedSaveOrOpenIsTold)
               "The workbook was saved as /d/b_inv.xlsx.\nNo spreadsheet program could open it: open the file with one.");
     EXPECT_EQ(opened, (std::vector<std::string>{"/d/a_inv.xlsx", "/d/b_inv.xlsx"}));
     setWorkbookOpener(std::move(before));
-    std::filesystem::remove_all(dir);
 }
 
 }   // namespace

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datamodel/ArrayType.h"
 #include "datamodel/Derive.h"
 #include "datamodel/QuadroReadings.h"
@@ -23,6 +21,7 @@
 #include "support/crlf.h"
 #include "support/loads.h"
 #include "support/synthetic.h"
+#include "support/temp_dir.h"
 
 namespace seqtest {
 
@@ -49,22 +48,14 @@ inline bool openSyscal(const std::vector<std::string> &files, bool append = fals
     return testload::files(iSyscalSeq, files, append).loaded();
 }
 
-// A fresh folder per test.
+// A fresh folder per test, removed with the test.
 class TempDir
 {
 public:
-    TempDir()
-    {
-        static int k = 0;
-        path_ = fs::temp_directory_path() / ("tolvane_seq_" + std::to_string(::getpid()) + "_" + std::to_string(++k));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { std::error_code ec; fs::remove_all(path_, ec); }
     std::string file(const std::string &name) const { return (path_ / name).string(); }
 
 private:
-    fs::path path_;
+    TempFolder path_{"tolvane_seq_"};
 };
 
 inline std::vector<std::uint8_t> bytesOf(const std::string &path)

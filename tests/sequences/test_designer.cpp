@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "datamodel/Derive.h"
 #include "datamodel/Messages.h"
 #include "datamodel/Vari.h"
@@ -19,6 +17,7 @@
 #include "platform/Prompter.h"
 #include "sequences/designer.h"
 #include "designer_choice.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -386,9 +385,7 @@ protected:
     void SetUp() override
     {
         Vari.reset();
-        dir_ = fs::temp_directory_path() / ("tolvane_designer_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_designer_");
         Vari.PathToExe = dir_.string();
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
         scope_ = std::make_unique<PrompterScope>(&sp);
@@ -396,12 +393,10 @@ protected:
     void TearDown() override
     {
         scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Vari.reset();
     }
     ScriptedPrompter sp;
-    fs::path dir_;
+    TempFolder dir_;
     std::unique_ptr<PrompterScope> scope_;
 };
 

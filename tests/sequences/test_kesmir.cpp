@@ -85,20 +85,17 @@ void deleteReadingOf(long q)
 class KesmirTest : public SeqTest
 {
 protected:
-    fs::path folder = uniqueTempDir("tolvane_kesmir_");
+    TempFolder folder{"tolvane_kesmir_"};
     std::unique_ptr<KesmirFolderScope> seam;
 
     void SetUp() override
     {
         SeqTest::SetUp();
-        fs::create_directories(folder);
         seam = std::make_unique<KesmirFolderScope>(folder.string());
     }
     void TearDown() override
     {
         seam.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
         SeqTest::TearDown();
     }
     std::string listing() const { return textfile::readAll((folder / "kesmir.txt").string()); }

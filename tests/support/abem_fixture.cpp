@@ -1,32 +1,23 @@
 #include "support/abem_fixture.h"
 
-#include <unistd.h>
-
 #include "datamodel/ArrayType.h"
 #include "import/Readers.h"
 #include "datamodel/SyscalRecords.h"
 #include "platform/TextFile.h"
 #include "support/loads.h"
 
-namespace fs = std::filesystem;
-
 namespace synth {
 
 void AbemReaderTest::SetUp()
 {
     Vari.reset();
-    dir_ = fs::temp_directory_path() / ("tolvane_abem_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = TempFolder("tolvane_abem_");
     Vari.PathToExe = dir_.string();
     syscal::writeTemplate((dir_ / "tolvane.bin").string());
 }
 
 void AbemReaderTest::TearDown()
 {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     Vari.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "datamodel/Vari.h"
 #include "platform/Prompter.h"
 #include "support/crlf.h"
+#include "support/temp_dir.h"
 
 namespace synth {
 
@@ -32,7 +33,7 @@ protected:
     // A failed read: no readings, nothing of this read left.
     void expectEmpty() const;
 
-    std::filesystem::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
     PrompterScope scope{&sp};
 };

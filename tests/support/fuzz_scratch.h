@@ -22,8 +22,7 @@ protected:
     explicit FuzzScratchTest(std::string prefix) : prefix_(std::move(prefix)) {}
     void SetUp() override
     {
-        dir_ = uniqueTempDir(prefix_);
-        std::filesystem::create_directories(dir_);
+        dir_ = TempFolder(prefix_);
         syscal::writeTemplate((dir_ / "tolvane.bin").string());
         fuzz::setUp(dir_.string());
         fuzz::resetAll();
@@ -32,11 +31,9 @@ protected:
     {
         fuzz::resetAll();
         MappedFile::setHeapCopies(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_;
 
 private:
     std::string prefix_;

@@ -9,8 +9,6 @@
 
 #include <QImage>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +23,7 @@
 #include "mainwindow/WindowList.h"
 #include "platform/Prompter.h"
 #include "support/pictures.h"
+#include "support/temp_dir.h"
 #include "table/ui/TableForm.h"
 #include "views/ui/GraphForm.h"
 #include "views/ui/SectForm.h"
@@ -50,7 +49,7 @@ protected:
     // their pictures as <prefix><kind>_{main,view,table}.png.
     void pictures(const std::string &kind);
 
-    std::filesystem::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
     std::unique_ptr<PrompterScope> scope_;
     std::unique_ptr<TMain> main_;
@@ -65,10 +64,7 @@ inline void GuiOpenTest::SetUp()
     IPOptions = tIPOptions();
     views().resetForNewData();
     views().ListItem = -1;   // no list item chosen: the main window made below has none
-    dir_ = std::filesystem::temp_directory_path() / (prefix_ + "open_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = TempFolder(prefix_ + "open_");
     Vari.PathToExe = dir_.string();
     syscal::writeTemplate((dir_ / "tolvane.bin").string());
     scope_ = std::make_unique<PrompterScope>(&sp);
@@ -84,8 +80,6 @@ inline void GuiOpenTest::TearDown()
     GraphForm = nullptr;
     main_.reset();
     scope_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
     Vari.reset();
     views().resetForNewData();
 }

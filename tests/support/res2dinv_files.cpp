@@ -1,7 +1,4 @@
 #include "support/res2dinv_files.h"
-#include "support/temp_dir.h"
-
-#include <atomic>
 
 #include "datamodel/Vari.h"
 #include "import/Readers.h"
@@ -9,18 +6,6 @@
 #include "support/loads.h"
 
 namespace r2d {
-
-ScratchDir::ScratchDir()
-{
-    dir_ = uniqueTempDir("tolvane_r2d_");
-    std::filesystem::create_directories(dir_);
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
 
 std::string ScratchDir::write(const std::string &name, const std::vector<std::string> &lines,
                               const std::string &eol) const

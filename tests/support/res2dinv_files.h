@@ -6,23 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace r2d {
 
 // A scratch folder removed with the object.
 class ScratchDir
 {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
     // Writes the lines (joined by eol) as file name; returns its path.
     std::string write(const std::string &name, const std::vector<std::string> &lines,
                       const std::string &eol = "\r\n") const;
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
 private:
-    std::filesystem::path dir_;
+    TempFolder dir_{"tolvane_r2d_"};
 };
 
 // Opens (append false) or appends one file through the "Res2dInv format"

@@ -142,22 +142,19 @@ inline std::string fileBytes(const fs::path &p)
 class Place
 {
 public:
-    Place(tCondition c, tWay way) : cond_(c), way_(way), dir_(uniqueTempDir("tolvane_writes_"))
+    Place(tCondition c, tWay way) : cond_(c), way_(way), dir_("tolvane_writes_")
     {
-        fs::create_directories(dir_);
         if (c == tCondition::FullDisk && way == tWay::Real) {
             mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
             if (!mounted_)
                 mountError_ = errno;
         }
     }
+    // The tmpfs goes first; the folder then goes with dir_.
     ~Place()
     {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         if (mounted_)
             ::umount2(dir_.c_str(), MNT_DETACH);
-        fs::remove_all(dir_, ec);
     }
     Place(const Place &) = delete;
     Place &operator=(const Place &) = delete;
@@ -301,7 +298,7 @@ private:
 
     tCondition cond_;
     tWay way_;
-    fs::path dir_;
+    TempFolder dir_;
     bool mounted_ = false;
     int mountError_ = 0;
     std::string how_;

@@ -67,12 +67,10 @@ TEST_F(AltitudeRangeTest, AltitudesAtTheEndsOfTheRangeInterpolateToFiniteValues)
     EXPECT_TRUE(SetAltitudeText(3, "3.4e38", message));
 
     // The sounding export's profile file: every picket's altitude finite.
-    const auto dir = uniqueTempDir("tolvane_alti_");
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("tolvane_alti_");
     sp.files.push_back((dir / "s.dat").string());
     Orviconverter(tOrviInput{"Line", "Date"});
     const std::string profile = textfile::readAll((dir / "s.dpr").string());
-    std::filesystem::remove_all(dir);
     std::string lower = profile;
     for (char &ch : lower)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -24,11 +24,7 @@ class TableExportsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { Vari.reset(); }
-    void TearDown() override
-    {
-        Vari.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { Vari.reset(); }
 
     // A model of layers with tops H[0..nL-1] at the positions pk; ro(p, j).
     template <class F>
@@ -65,16 +61,14 @@ protected:
     }
     std::string dir()
     {
-        if (dir_.empty()) {
-            dir_ = uniqueTempDir("tableexports");
-            std::filesystem::create_directories(dir_);
-        }
+        if (dir_.path().empty())
+            dir_ = TempFolder("tableexports");
         return dir_.string();
     }
 
     ScriptedPrompter prompts;
     PrompterScope scope{&prompts};
-    std::filesystem::path dir_;
+    TempFolder dir_;
 };
 
 // ----------------------------------------------------------- VES curve

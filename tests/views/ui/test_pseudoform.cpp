@@ -27,7 +27,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 #include "datamodel/Grid.h"
 #include "datamodel/NumberFormat.h"
@@ -46,6 +45,7 @@
 #include "views/ui/LevelsForm.h"
 #include "views/ui/PseudoForm.h"
 #include "views/ui/SectionOptionDlg.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -380,8 +380,7 @@ TEST_F(PseudoFormTest, SaveDataWritesTheGoldenSoftwareFile)
 {
     auto *f = makeForm();
     give(f, 0);
-    const auto dir = std::filesystem::temp_directory_path() / ("pseudoform_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("pseudoform_");
     // A name without an extension gets ".DAT".
     sp.files.push_back((dir / "wenner").string());
     f->Savedata1Click();
@@ -416,7 +415,6 @@ TEST_F(PseudoFormTest, SaveDataWritesTheGoldenSoftwareFile)
     ASSERT_EQ(sp.shown.size(), 1u);
     EXPECT_EQ(sp.shown[0].kind, Prompter::Error);
     EXPECT_NE(sp.last().find("x.dat"), std::string::npos) << sp.last();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PseudoFormTest, PostingModesAndTheirCheckMarks)

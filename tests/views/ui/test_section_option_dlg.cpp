@@ -45,8 +45,7 @@ protected:
         Vari.reset();
         resetSectionOptions();
         ResetColorScale();
-        dir_ = uniqueTempDir("tolvane_sectopt_");
-        fs::create_directories(dir_);
+        dir_ = TempFolder("tolvane_sectopt_");
         scope_ = std::make_unique<PrompterScope>(&sp);
         TSectionOptionDlg::setColorChooser([this](std::int32_t initial) -> std::optional<std::int32_t> {
             offered.push_back(initial);
@@ -64,8 +63,6 @@ protected:
         TSectionOptionDlg::setColorChooser({});
         TSectionOptionDlg::setFontChooser({});
         scope_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
         Vari.reset();
         resetSectionOptions();
         ResetColorScale();
@@ -86,7 +83,7 @@ protected:
         QTest::keyClicks(e, QString::fromLatin1(text));
     }
 
-    fs::path dir_;
+    TempFolder dir_;
     ScriptedPrompter sp;
     std::unique_ptr<PrompterScope> scope_;
     std::deque<std::optional<std::int32_t>> colors; // the colour dialog's answers
