@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 // The render tests link QtGui only; the GUI tests have QtWidgets too.
 #if __has_include(<QApplication>)
@@ -11,6 +12,10 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,6 +43,19 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's file dialogs keep their history in the user's settings
+    // (QtProject.conf): the tests' dialogs keep theirs in a folder of the
+    // run's own. Without a runtime folder Qt would make one under TMPDIR
+    // and leave it; the run gets its own, private as Qt wants it.
+    const TempFolder settings("tolvane_qtsettings_");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.string()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings.string()));
+    TempFolder runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = TempFolder("tolvane_runtime_");
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    }
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResumeEventLoops);
