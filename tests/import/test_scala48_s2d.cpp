@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "import/scala48.h"
@@ -49,12 +51,37 @@ protected:
     std::string write(const S2dFile &f, const std::string &name = "p.s2d") { return binFile(name, f.bytes()); }
 };
 
+// The working folder moved for a scope and put back after it.
+class InFolder
+{
+public:
+    explicit InFolder(const readtest::fs::path &dir) : before_(readtest::fs::current_path())
+    {
+        readtest::fs::current_path(dir);
+    }
+    ~InFolder()
+    {
+        std::error_code ec;
+        readtest::fs::current_path(before_, ec);
+    }
+    InFolder(const InFolder &) = delete;
+    InFolder &operator=(const InFolder &) = delete;
+
+private:
+    readtest::fs::path before_;
+};
+
 TEST_F(S2dTest, RecordsAreAMNBAndTheSpacingIsInMillimetres)
 {
     S2dFile f;
     f.spacing = 5000;
     f.rec = {{1, 3, 4, 2}, {2, 4, 5, 3}, {1, 5, 6, 2}};
-    const std::string file = write(f);
+    // The file is named from the test's folder, so that the path is 47
+    // characters wherever the temporary folder is.
+    readtest::fs::create_directories(dir_ / "north_line_survey_of_2026");
+    const std::string file = "north_line_survey_of_2026/profile_north_001.s2d";
+    write(f, file);
+    const InFolder here(dir_);
     ASSERT_TRUE(load(is2d, {file}));
     EXPECT_TRUE(sp.shown.empty()) << sp.last();
     EXPECT_EQ(Vari.Status, 2.0f);
