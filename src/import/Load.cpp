@@ -67,6 +67,16 @@ private:
         s.listChanged = true;
         view_.showing(s);
     }
+    // After the last file: the list shown as it now stands; false (the load
+    // failed) when the data set is left empty.
+    bool standing()
+    {
+        list();
+        if (Vari.Status != 0)
+            return true;
+        out_.failed = true;
+        return false;
+    }
 
     const tLoadRequest &rq_;
     const tOpenEntry *entry_ = nullptr;   // the entry whose reader reads the files
@@ -134,11 +144,8 @@ void Loader::readerPath(tLoadMerge &merge, tReadRequest &request)
             firstTaken = f;
     }
     merge.endReader();
-    list();
-    if (Vari.Status == 0) {
-        out_.failed = true;
+    if (!standing())
         return;
-    }
     out_.restored = merge.restored();
     if (!out_.restored) {
         // A refused append shows the data loaded before as they were shown.
@@ -184,11 +191,8 @@ void Loader::syscalPath(tLoadMerge &merge, tReadRequest &request)
             break;   // the data set is full: the load ends with what fits
     }
     merge.endSyscal();
-    list();
-    if (Vari.Status == 0) {
-        out_.failed = true;
+    if (!standing())
         return;
-    }
     out_.restored = merge.restored();
     if (!out_.restored) {
         out_.caption = program(CaptionSyscal);
@@ -212,11 +216,8 @@ void Loader::inMemory()
     view_.showing(s);
     merge.takeSyscalFile(true);
     merge.endSyscal();
-    list();
-    if (Vari.Status == 0) {
-        out_.failed = true;
+    if (!standing())
         return;
-    }
     // The designer's new sequence, or the data that were loaded, changed.
     if (newSequence)
         out_.caption = program(CaptionNewSequence);

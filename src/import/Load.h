@@ -36,8 +36,8 @@ enum class tLoadMode {
     Refresh,      // nothing is read: the data as they stand are derived again
     Unchanged     // nothing is read or derived (a cancelled dialog): the active subset and the bad count only
 };
-// Every mode but Refresh begins, as every load does, by clearing the
-// time-lapse count nTimeFiles.
+// Every mode but Refresh begins by clearing the time-lapse count
+// nTimeFiles.
 
 struct tLoadRequest
 {
