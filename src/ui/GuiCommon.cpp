@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "platform/Prompter.h"
-#include "platform/RangeError.h"
 
 namespace gui {
 
@@ -14,12 +13,9 @@ QString pathText(const std::string &s) { return QFile::decodeName(QByteArray::fr
 
 void runGuarded(QWidget *, const std::function<void()> &f)
 {
+    // RangeError and IoError (RangeError.h) are std::exceptions like the rest.
     try {
         f();
-    } catch (const RangeError &e) {
-        prompter().message(e.what(), Prompter::Error);
-    } catch (const IoError &e) {
-        prompter().message(e.what(), Prompter::Error);
     } catch (const std::exception &e) {
         prompter().message(e.what(), Prompter::Error);
     }
