@@ -2,7 +2,6 @@
 // start-up and settings code, and the array pictures.
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
@@ -12,6 +11,7 @@
 #include "datamodel/Vari.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainInternal.h"
+#include "ui/GuiCommon.h"
 
 namespace mainwindow {
 
@@ -132,7 +132,7 @@ void TMain::openFromWindow(QObject *sender) { OpenBtnClick(sender); }
 
 void TMain::reopenWritten(const std::string &file, int filterIndex, QObject *sender)
 {
-    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+    const QString name = gui::pathText(file);
     OpenFileName = name;
     OpenFiles = QStringList{name};
     OpenFilterIndex = filterIndex;

@@ -4,7 +4,6 @@
 // (import/res2dinv_inv); the table's "INV results" page follows the
 // notifier.
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -18,10 +17,10 @@ using gui::qs;
 
 void TMain::OpenRes2dInv_Inv(bool KeyNewInvFile, bool KeySyntetic)
 {
-    const std::string name = QFile::encodeName(OpenFileName).toStdString();
+    const std::string name = gui::pathBytes(OpenFileName);
     const tInvResult r = ::OpenRes2dInv_Inv(name, KeyNewInvFile, KeySyntetic);
     if (KeyNewInvFile && r.fileName != name && !r.fileName.empty())
-        OpenFileName = QFile::decodeName(QByteArray::fromStdString(r.fileName));
+        OpenFileName = gui::pathText(r.fileName);
     if (r.responseRead)
         ShowInvResponse();
 }

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QBuffer>
 #include <QImageWriter>
@@ -281,10 +280,10 @@ void TMain::Arrayanimation1Click()
         // frames of an earlier animation there are replaced only when the
         // user agrees.
         const QString start = OpenInitialDir.isEmpty() ? QDir::currentPath() : OpenInitialDir;
-        const auto chosen = prompter().chooseFolder(AnimationFolderTitle, QFile::encodeName(start).toStdString());
+        const auto chosen = prompter().chooseFolder(AnimationFolderTitle, gui::pathBytes(start));
         if (!chosen)
             return;
-        folder = QDir(QFile::decodeName(QByteArray::fromStdString(*chosen)));
+        folder = QDir(gui::pathText(*chosen));
         long present = 0;
         for (std::size_t i = 1; i <= order.size(); ++i)
             if (QFileInfo::exists(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i))))))
@@ -334,8 +333,8 @@ void TMain::Arrayanimation1Click()
                 KeyPressed(500);
             } else {
                 const QImage bmp = frame.convertToFormat(QImage::Format_Indexed8);
-                const std::string name = QFile::encodeName(
-                    folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i))))).toStdString();
+                const std::string name =
+                    gui::pathBytes(folder.filePath(QString::fromStdString(AnimationFrameName(static_cast<long>(i)))));
                 QByteArray bytes;
                 QBuffer buffer(&bytes);
                 buffer.open(QIODevice::WriteOnly);
@@ -348,7 +347,7 @@ void TMain::Arrayanimation1Click()
                     while (!why.empty() && why.back() == '.')
                         why.pop_back();
                     prompter().message(safewrite::WriteError(name, "the picture could not be made a bitmap (" + why + ")",
-                                                             QFileInfo::exists(QFile::decodeName(name.c_str())))
+                                                             QFileInfo::exists(gui::pathText(name)))
                                            .what());
                     break;
                 }

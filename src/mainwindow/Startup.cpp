@@ -1,7 +1,6 @@
 #include "mainwindow/Startup.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <memory>
 
@@ -15,7 +14,7 @@
 
 int runProgram(QApplication &app)
 {
-    Vari.PathToExe = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    Vari.PathToExe = gui::pathBytes(QCoreApplication::applicationDirPath());
 
     // Visual style "Windows10" (the platform's look); hints (tool tips) are on.
     TMain::ApplyStyle(QStringLiteral("Windows10"));

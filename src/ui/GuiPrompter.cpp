@@ -1,7 +1,6 @@
 #include "ui/GuiPrompter.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/GuiCommon.h"
 #include "ui/MainLink.h"
 #include "ui/OKBottomDlg.h"
 #include "ui/WindowPlace.h"
@@ -165,19 +165,19 @@ std::optional<std::string> GuiPrompter::chooseFileFiltered(const std::string &t,
 
 std::optional<std::string> GuiPrompter::chooseFolder(const std::string &t, const std::string &initial)
 {
-    const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
+    const QString start = gui::pathText(initial);
     const QString f = QFileDialog::getExistingDirectory(parentWidget(), q(t), start,
                                                         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (f.isEmpty())
         return std::nullopt;
-    return QFile::encodeName(f).toStdString();
+    return gui::pathBytes(f);
 }
 
 std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::string &filter, bool save,
                                                const std::string &initial, int *filterIndex)
 {
     // File names are the file system's bytes in the core.
-    const QString start = QFile::decodeName(QByteArray::fromStdString(initial));
+    const QString start = gui::pathText(initial);
     const QString filters = qtFilter(filter);
     const QStringList entries = filters.split(QStringLiteral(";;"));
     QString f;
@@ -231,7 +231,7 @@ std::optional<std::string> GuiPrompter::choose(const std::string &t, const std::
     }
     if (f.isEmpty())
         return std::nullopt;
-    return QFile::encodeName(f).toStdString();
+    return gui::pathBytes(f);
 }
 
 bool GuiPrompter::pickNumber(const std::string &caption, int &n, int lo, int hi, int step)

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -445,7 +444,7 @@ void TNew_PS::ShowBtnClick()
     FormPaint();
     std::string folder;
     if (MainLink *m = mainLink())
-        folder = QFile::encodeName(m->openFolder()).toStdString();
+        folder = gui::pathBytes(m->openFolder());
     if (!buildNewSequence(c, folder))
         return;
     if (MainLink *m = mainLink())
