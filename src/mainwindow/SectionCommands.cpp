@@ -108,9 +108,8 @@ void TMain::ShowSections(TSectXform *SectXForm, bool KeyModal, bool KeyTopo, boo
             break;
         tDerivedSection d = BuildSection(spec);
         const int before = SectXForm->nWindows;
-        SectXForm->AddSection(QString::fromLatin1(spec.Title.data(), static_cast<int>(spec.Title.size())), d.Prof,
-                              d.Raw, d.AB, d.MN, d.PK, static_cast<int>(d.nVES), static_cast<int>(d.nAB), spec.Kind,
-                              spec.nfile, spec.Topo, spec.KeyArray);
+        SectXForm->AddSection(gui::qs(spec.Title), d.Prof, d.Raw, d.AB, d.MN, d.PK, static_cast<int>(d.nVES),
+                              static_cast<int>(d.nAB), spec.Kind, spec.nfile, spec.Topo, spec.KeyArray);
         if (ipWindow && SectXForm->nWindows > before)
             ipWindow->Sources.push_back(spec);
     }

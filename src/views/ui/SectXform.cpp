@@ -31,6 +31,7 @@
 #include "datamodel/DerivedSections.h"
 #include "datamodel/Notify.h"
 #include "export/ui/Res2dInvCommands.h"
+#include "ui/GuiCommon.h"
 #include "ui/MainLink.h"
 #include "ui/WindowPlace.h"
 #include "views/Placement.h"
@@ -85,17 +86,15 @@ void labelStrip(TPseudoForm *s, bool on)
     s->setMinimumHeight(MinSectionHeight + (on ? l->sizeHint().height() : 0));
 }
 
-QString latin1(const std::string &t) { return QString::fromLatin1(t.data(), static_cast<int>(t.size())); }
-
 // The chargeability's unit as the chargeability legend shows it (the
 // "[mV/V]" of "Etta_a, [mV/V]"), else the IP caption's in brackets.
 QString chargeabilityUnit()
 {
-    const QString legend = latin1(SectControls.IPname);
+    const QString legend = gui::qs(SectControls.IPname);
     const qsizetype open = legend.lastIndexOf(QLatin1Char('[')), close = legend.lastIndexOf(QLatin1Char(']'));
     if (open >= 0 && close > open + 1)
         return legend.mid(open, close - open + 1);
-    QString unit = latin1(Vari.Options.IPcaption);
+    QString unit = gui::qs(Vari.Options.IPcaption);
     unit.remove(QLatin1Char('&'));
     return QLatin1Char('[') + unit + QLatin1Char(']');
 }
@@ -915,7 +914,7 @@ void TSmallSectX_IPform::restoreSection(int i)
     s->InitProf(d.Prof, d.Raw, static_cast<int>(d.nVES), static_cast<int>(d.nAB), d.AB, d.MN, d.PK, src.Kind,
                 NoSubset, false, src.KeyArray, true);
     if (filled) {
-        const QString title = latin1(src.Title);
+        const QString title = gui::qs(src.Title);
         s->setWindowTitle(title);
         s->PaintBox->setToolTip(title);
         Actions[i]->setText(title);
