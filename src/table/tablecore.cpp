@@ -380,9 +380,9 @@ bool SetValueLimit(tLimit l, const std::string &text)
 namespace {
 
 // The readings that count as bad with `field` := v, and all readings.
-std::pair<long, long> markedWith(float &field, float v)
+template <class T> std::pair<long, long> markedWith(T &field, T v)
 {
-    const float kept = field;
+    const T kept = field;
     field = v;
     long marked = 0;
     for (long n = 1; n <= Vari.Ndata; ++n)
@@ -412,14 +412,7 @@ std::string limitQuestion(const std::string &name, const std::string &value, boo
 std::string QualityLimitQuestion(int v)
 {
     const int q = std::clamp(v, 0, 99);
-    int &field = Vari.Options.ErrE;
-    const int kept = field;
-    field = q;
-    long marked = 0;
-    for (long n = 1; n <= Vari.Ndata; ++n)
-        marked += IsBadValue(n) ? 1 : 0;
-    field = kept;
-    return limitQuestion("Max. q (%)", std::to_string(q), v < 0, {marked, Vari.Ndata});
+    return limitQuestion("Max. q (%)", std::to_string(q), v < 0, markedWith(Vari.Options.ErrE, q));
 }
 
 std::string ValueLimitQuestion(tLimit l, float v)
