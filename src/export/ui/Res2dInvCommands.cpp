@@ -57,7 +57,7 @@ std::string openName(MainLink &m)
     return Vari.FileName;
 }
 
-// Step 7 of the writers: the pending x shift for good, the edit back to "0".
+// As every writer ends: the pending x shift for good, the edit back to "0".
 void applyShift(MainLink &m)
 {
     if (Res2dApplyShift())
