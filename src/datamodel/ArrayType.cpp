@@ -44,12 +44,12 @@ void applyReference(tData1Head &r)
     }
 }
 
-void finishClassification(tData1Head &r)
+void finishClassification(tData1Head &r, std::bitset<256> &codes)
 {
     r.xi = RoundOff(r.xi);
     r.ri = RoundOff(r.ri);
     r.MN_i = RoundOffLength(r.MN_i);
-    ArraysSet.set(r.KeyArr1);
+    codes.set(r.KeyArr1);
 }
 
 } // namespace
@@ -188,7 +188,9 @@ void CalcRok()
 
 bool FindTypeofArray(long ni) { return FindTypeofArray(Vari.Data[ni]); }
 
-bool FindTypeofArray(tData1Head &r)
+bool FindTypeofArray(tData1Head &r) { return FindTypeofArray(r, ArraysSet); }
+
+bool FindTypeofArray(tData1Head &r, std::bitset<256> &codes)
 {
     switch (r.nElectrodes) {
     case 2:
@@ -252,7 +254,7 @@ bool FindTypeofArray(tData1Head &r)
         prompter().message("No nElectrodes in data!", Prompter::Error);
         return false;
     }
-    finishClassification(r);
+    finishClassification(r, codes);
     return true;
 }
 
@@ -285,7 +287,7 @@ bool FindTypeofArrayNW(long ni)
     if (std::fabs((r.xA + r.xB) / 2 - r.xi) < 0.01f)
         r.KeyArr1 = Vari.Options.SymmetricAsPD == tSymmetricPD::Schl_A_MNB ? 10 : 9;
     applyReference(r);
-    finishClassification(r);
+    finishClassification(r, ArraysSet);
     return true;
 }
 

@@ -86,6 +86,9 @@ inline bool isDeleteMark(int er) { return er >= 0 && er <= 255 && (er ^ erDelete
 bool FindTypeofArray(long ni);
 // The same for a reading held outside Data.
 bool FindTypeofArray(tData1Head &r);
+// The same, the code going into codes instead of ArraysSet: for readers
+// that classify parts of a file side by side, each part into its own set.
+bool FindTypeofArray(tData1Head &r, std::bitset<256> &codes);
 // Classifies a four-electrode reading as asymmetric pole-dipole (codes 9,
 // 10), reordering A/B and M/N so A is the current electrode nearest the
 // dipole; false for a reading without four electrodes.

@@ -1,9 +1,15 @@
 #include "import/prosys_text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bitset>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "datamodel/ArrayType.h"
@@ -172,30 +178,19 @@ struct Line
     long number; // 1-based line number in the file
 };
 
-// The lines of the text that hold something, with their numbers: LF (with
-// or without CR) ends a line; a text without LF is split at CR. The file's
-// pages are given back behind the scan.
-std::vector<Line> filledLines(const char *p, std::size_t size, MappedFile &file)
+// The line that starts at p: its end without a CR before the end byte, and
+// where the next one starts.
+struct LineAt
 {
-    std::vector<Line> out;
-    const char *end = p + size;
-    const bool lf = std::memchr(p, '\n', size) != nullptr;
-    const char eol = lf ? '\n' : '\r';
-    out.reserve(size / 64 + 1);
-    long n = 0;
-    while (p < end) {
-        file.releaseBehind(p);
-        const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
-        const char *stop = q ? q : end;
-        const char *e = stop;
-        if (e > p && e[-1] == '\r')
-            --e;
-        ++n;
-        if (!blankLine(p, e))
-            out.push_back({p, e, n});
-        p = q ? q + 1 : end;
-    }
-    return out;
+    const char *e, *next;
+};
+inline LineAt lineAt(const char *p, const char *end, char eol)
+{
+    const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
+    const char *e = q ? q : end;
+    if (e > p && e[-1] == '\r')
+        --e;
+    return {e, q ? q + 1 : end};
 }
 
 // The columns found in the header.
@@ -327,6 +322,158 @@ struct WindowWatch
         }
     }
 };
+
+// A stretch of whole lines of the text, read by itself (side by side with
+// the others when the file is large): the lines that begin after the first
+// line end at or after `from` (the first part: at from) and up to the first
+// line end at or after the next part's from; its lines that hold something,
+// with their numbers counted from 1 at its first line, and what reading
+// them gave. Each part finds its own ends, so that the file's bytes are
+// touched only by the part that reads them, in turn.
+struct Part
+{
+    const char *from = nullptr;    // where the part's first line is looked for
+    const char *b = nullptr, *e = nullptr;
+    std::vector<Line> lines;
+    long count = 0;         // its lines, blank ones among them
+    long numberBase = 0;    // the number in the file of the line before it
+    long readingBase = 0;   // the readings of the parts before it
+    // The read of its readings: the window geometry met, some reading with a
+    // self-potential, a chargeability, the array codes, the first refusal.
+    WindowWatch windows;
+    bool sp = false, ip = false;
+    std::bitset<256> codes;
+    std::exception_ptr error;
+};
+
+// The file's pages behind a pass through its parts side by side: each
+// 2 MB block of the text goes back to the system once every part that
+// reads in it is done (the file's first and last blocks stay: the mapping
+// holds them only in part).
+class PassPages
+{
+public:
+    PassPages(const MappedFile &file, const std::vector<Part> &parts, const char *end)
+        : file_(file), parts_(parts), end_(end)
+    {
+        if (parts.empty())
+            return;
+        base_ = block(parts.front().from);
+        left_.assign(block(end) - base_ + 1, 0);
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            for (std::size_t b = first(k); b <= last(k); ++b)
+                ++left_[b - base_];
+    }
+    void done(std::size_t k)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t b = first(k); b <= last(k); ++b)
+            if (--left_[b - base_] == 0) {
+                const char *a = std::max(file_.data(), blockStart(b));
+                const char *z = std::min(file_.data() + file_.size(), blockStart(b + 1));
+                file_.releaseWithin(a, z);
+            }
+    }
+
+private:
+    static constexpr std::uintptr_t Block = std::uintptr_t(2) << 20;
+    static std::size_t block(const char *p) { return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) / Block); }
+    static const char *blockStart(std::size_t b) { return reinterpret_cast<const char *>(b * Block); }
+    // The blocks of part k's bytes.
+    std::size_t first(std::size_t k) const { return block(parts_[k].from); }
+    std::size_t last(std::size_t k) const
+    {
+        const char *to = k + 1 < parts_.size() ? parts_[k + 1].from : end_;
+        return block(to > parts_[k].from ? to - 1 : to);
+    }
+
+    const MappedFile &file_;
+    const std::vector<Part> &parts_;
+    const char *end_;
+    std::size_t base_ = 0;
+    std::vector<int> left_; // per block: the parts reading in it not done yet
+    std::mutex mutex_;
+};
+
+// After the first line end at or after p (end when there is none).
+inline const char *afterLineEnd(const char *p, const char *end, char eol)
+{
+    const char *q = static_cast<const char *>(std::memchr(p, eol, static_cast<std::size_t>(end - p)));
+    return q ? q + 1 : end;
+}
+
+// The part's ends (next: the next part's from, or the text's end when it
+// is the last part), then its lines that hold something: LF (with or
+// without CR) ends a line, or CR in a text without LF.
+void findLines(Part &part, bool first, const char *next, const char *end, char eol)
+{
+    try {
+        part.b = first ? part.from : afterLineEnd(part.from, end, eol);
+        part.e = next == end ? end : std::max(part.b, afterLineEnd(next, end, eol));
+        part.lines.reserve(static_cast<std::size_t>(part.e - part.b) / 64 + 1);
+        long n = 0;
+        for (const char *p = part.b; p < part.e;) {
+            const LineAt l = lineAt(p, part.e, eol);
+            ++n;
+            if (!blankLine(p, l.e))
+                part.lines.push_back({p, l.e, n});
+            p = l.next;
+        }
+        part.count = n;
+    } catch (...) {
+        part.error = std::current_exception();
+    }
+}
+
+// The threads that read a large file's parts: as many as the processor
+// runs side by side, up to 8; one for a file under 2 MB.
+std::size_t readersFor(std::size_t bytes)
+{
+    constexpr std::size_t Least = std::size_t(1) << 21;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return bytes < Least ? 1 : std::min<std::size_t>(cores, 8);
+}
+
+// The text from b to end in parts of about as many bytes each: four parts
+// for each of the threads (so that threads slowed by other work leave the
+// others little to wait for), at least 256 kB and at most 4 MB each when
+// there are more than that, one part for a small text. Only where they
+// begin to look for their lines is set.
+std::vector<Part> splitIntoParts(const char *b, const char *end, std::size_t threads)
+{
+    constexpr std::size_t Least = std::size_t(1) << 18, Most = std::size_t(4) << 20;
+    const auto size = static_cast<std::size_t>(end - b);
+    const std::size_t n = b == end ? 0 : std::clamp<std::size_t>(size / Least, 1, std::max(4 * threads, size / Most + 1));
+    std::vector<Part> parts(n);
+    for (std::size_t k = 0; k < n; ++k)
+        parts[k].from = b + size / n * k;
+    return parts;
+}
+
+// job(k) for k = 0 .. n-1 on up to `threads` threads side by side, the
+// calling thread one of them; each takes the next k not taken yet. job
+// must not throw.
+template <class Job>
+void sideBySide(std::size_t n, std::size_t threads, const Job &job)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < n;)
+            job(k);
+    };
+    std::vector<std::thread> started;
+    const std::size_t helpers = std::min(threads, n) - (n > 0 ? 1 : 0);
+    started.reserve(helpers);
+    try {
+        while (started.size() < helpers)
+            started.emplace_back(work);
+    } catch (const std::system_error &) {
+        // no further thread: the others share the parts
+    }
+    work();
+    for (std::thread &t : started)
+        t.join();
+}
 
 // Stores the value of column t (see columnName): into the reading, its IP
 // windows ip, or the window geometry win ("Mdly", "TM1"..).
@@ -492,16 +639,63 @@ void finishReading(tData1Head &r, const Columns &c, bool absValues)
 // below 0.001. Positions far apart (the electrode kept of a remote pair
 // may stand anywhere) can give a spacing beyond the single range: the
 // read is refused naming the file's line.
-void classify(tData1Head &r, long line)
+void classify(tData1Head &r, long line, std::bitset<256> &codes)
 {
     reciprocalPoleDipole(r);
-    if (!FindTypeofArray(r))
+    if (!FindTypeofArray(r, codes))
         refuseRead(""); // told already
     static const std::string position = "Electrode position", spacing = "Electrode spacing";
     requireFinite({r.xi}, position, line);
     requireFinite({r.ri, r.MN_i}, spacing, line);
     if (r.Rho_A < 0.001f)
         r.er = erBad;
+}
+
+// The readings of a plain export's part into data (Data's first reading),
+// each at its place in file order, as one pass over the file reads them:
+// the part stops at its first refusal (kept in part.error).
+void readPart(Part &part, const Columns &c, bool absValues, tData1 *data)
+{
+    try {
+        part.windows.n = c.nWindows;
+        for (std::size_t i = 0; i < part.lines.size(); ++i) {
+            Line l = part.lines[i];
+            l.number += part.numberBase;
+            const long w = part.readingBase + static_cast<long>(i) + 1;
+            tData1 &r = data[w - 1];
+            r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
+            parseLine(l, c, r, c.ipSlots ? r.IPtime.room(c.ipSlots) : nullptr, part.windows);
+            if (c.nWindows)
+                part.windows.note(l.number);
+            finishReading(r, c, absValues);
+            classify(r, l.number, part.codes);
+            part.sp = part.sp || r.SPdata != 0;
+            part.ip = part.ip || r.Eta_A != 0;
+        }
+    } catch (...) {
+        part.error = std::current_exception();
+    }
+}
+
+// The window geometry of the parts read, as one pass through them in order
+// finds it: the first reading's windows, the first line that differs.
+WindowWatch joinWindows(const std::vector<Part> &parts)
+{
+    WindowWatch all;
+    all.n = parts.empty() ? 0 : parts.front().windows.n;
+    for (const Part &p : parts) {
+        const WindowWatch &w = p.windows;
+        if (!w.have)
+            continue;
+        if (!all.have) {
+            all = w;
+            continue;
+        }
+        if (all.otherLine != 0)
+            break;
+        all.otherLine = std::equal(w.first, w.first + all.n + 1, all.first) ? w.otherLine : w.firstLine;
+    }
+    return all;
 }
 
 // A message about the measured sequence, naming its file.
@@ -743,11 +937,23 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     } catch (const IoError &) {
         refuseRead(fileNotFoundText(req.fileName));
     }
-    std::vector<Line> lines = filledLines(text->data(), text->size(), *text);
-    if (lines.empty())
+    // The header: the first line that holds something.
+    const char *const begin = text->data(), *const end = begin + text->size();
+    const char eol = std::memchr(begin, '\n', text->size()) != nullptr ? '\n' : '\r';
+    Line header{};
+    const char *rest = begin;
+    long headerNumber = 0;
+    while (rest < end && header.b == nullptr) {
+        const LineAt l = lineAt(rest, end, eol);
+        ++headerNumber;
+        if (!blankLine(rest, l.e))
+            header = {rest, l.e, headerNumber};
+        rest = l.next;
+    }
+    if (header.b == nullptr)
         refuseRead(NoData);
-    Columns c = readHeader(lines.front());
-    c.limit = text->data() + text->size();
+    Columns c = readHeader(header);
+    c.limit = end;
 
     v.Sign.Comment.set("");
     v.Sign.Author.set("Prosys");
@@ -761,58 +967,83 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     if (!missing.empty())
         refuseRead(std::string("Bad ProSys TXT format. Electrode columns not found:") + CrLf + missing);
 
-    // The data lines after the header.
-    lines.erase(lines.begin());
-    const long nData = static_cast<long>(lines.size());
+    // The data lines after the header, a large file's parts side by side,
+    // numbered on from the header.
+    const std::size_t threads = readersFor(static_cast<std::size_t>(end - rest));
+    std::vector<Part> parts = splitIntoParts(rest, end, threads);
+    {
+        PassPages pages(*text, parts, end);
+        sideBySide(parts.size(), threads, [&](std::size_t k) {
+            findLines(parts[k], k == 0, k + 1 < parts.size() ? parts[k + 1].from : end, end, eol);
+            pages.done(k);
+        });
+    }
+    long nData = 0, number = headerNumber;
+    for (Part &p : parts) {
+        if (p.error)
+            std::rethrow_exception(p.error);
+        p.numberBase = number;
+        p.readingBase = nData;
+        number += p.count;
+        nData += static_cast<long>(p.lines.size());
+    }
     if (nData > nMax)
         refuseRead(tooManyDataText());
     if (nData == 0)
         refuseRead(NoData);
 
     // A sequence's readings land at their quadripoles' places, a plain
-    // export's in file order (the grouping then moves them).
+    // export's in file order (the grouping then moves them), each part's
+    // straight into its own stretch of Data.
     v.Data.clear();
-    if (pro)
-        v.Data.resize(nQ);
     ArraysSet.reset();
-    std::optional<tQuadroFinder> finder;
     bool sp = false, ip = false; // some reading with a self-potential, a chargeability
-    const std::size_t slots = static_cast<std::size_t>(c.ipSlots);
     WindowWatch windows;
     windows.n = c.nWindows;
-    if (pro)
-        finder.emplace(v.Quadro, v.Electrode, nEl);
-    else
+    if (!pro) {
         v.Data.resize(nData); // a large block as the system hands it over: zero
-    for (long w = 1; w <= nData; ++w) {
-        const Line &l = lines[static_cast<std::size_t>(w - 1)];
-        text->releaseBehind(l.b); // what is behind this line is read
-        if (!pro) {
-            tData1 &r = v.Data.data()[w - 1];
-            r.nDataPro = r.nDatai = static_cast<std::int32_t>(w);
-            parseLine(l, c, r, slots ? r.IPtime.room(c.ipSlots) : nullptr, windows);
-            if (c.nWindows)
-                windows.note(l.number);
-            finishReading(r, c, req.absValues);
-            classify(r, l.number);
-            sp = sp || r.SPdata != 0;
-            ip = ip || r.Eta_A != 0;
-            continue;
+        tData1 *const data = v.Data.data();
+        PassPages pages(*text, parts, end);
+        sideBySide(parts.size(), threads, [&](std::size_t k) {
+            readPart(parts[k], c, req.absValues, data);
+            pages.done(k);
+        });
+        // The first refusal in file order is the read's; the array codes are
+        // those met before it.
+        for (const Part &p : parts) {
+            ArraysSet |= p.codes;
+            if (p.error)
+                std::rethrow_exception(p.error);
+            sp = sp || p.sp;
+            ip = ip || p.ip;
         }
-        tData1 r;
-        r.nDataPro = static_cast<std::int32_t>(w);
-        parseLine(l, c, r, slots ? r.IPtime.room(c.ipSlots) : nullptr, windows);
-        if (c.nWindows)
-            windows.note(l.number);
-        finishReading(r, c, req.absValues);
-        const long q = finder->find(r);
-        if (q == 0)
-            continue; // no quadripole of the sequence
-        r.nDatai = static_cast<std::int32_t>(q);
-        classify(r, l.number);
-        sp = sp || r.SPdata != 0;
-        ip = ip || r.Eta_A != 0;
-        v.Data[q] = std::move(r);
+        windows = joinWindows(parts);
+    }
+    std::optional<tQuadroFinder> finder;
+    if (pro) {
+        v.Data.resize(nQ);
+        finder.emplace(v.Quadro, v.Electrode, nEl);
+        long w = 0;
+        for (const Part &p : parts)
+            for (Line l : p.lines) {
+                l.number += p.numberBase;
+                ++w;
+                text->releaseBehind(l.b); // what is behind this line is read
+                tData1 r;
+                r.nDataPro = static_cast<std::int32_t>(w);
+                parseLine(l, c, r, c.ipSlots ? r.IPtime.room(c.ipSlots) : nullptr, windows);
+                if (c.nWindows)
+                    windows.note(l.number);
+                finishReading(r, c, req.absValues);
+                const long q = finder->find(r);
+                if (q == 0)
+                    continue; // no quadripole of the sequence
+                r.nDatai = static_cast<std::int32_t>(q);
+                classify(r, l.number, ArraysSet);
+                sp = sp || r.SPdata != 0;
+                ip = ip || r.Eta_A != 0;
+                v.Data[q] = std::move(r);
+            }
     }
 
     // The text is no longer needed.
@@ -820,7 +1051,7 @@ bool ReadFile_TXTBIN(std::uint8_t nFilesOld, bool KeyPro, const tReadRequest &re
     text.reset();
     if (changed)
         refuseRead("Read error in file \"" + req.fileName + "\"");
-    std::vector<Line>().swap(lines);
+    std::vector<Part>().swap(parts);
 
     if (pro) {
         // Quadripoles without a reading become readings without values.

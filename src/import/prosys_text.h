@@ -23,12 +23,20 @@
 // scan (the fuzz harness loads every input both ways). Large exports are read
 // from a mapped file and parsed in place (separators found 64 bytes at a
 // time, numbers by textscan::plainDecimal, prosysNumber giving StrToReal's
-// values; blank lines dropped while the lines are found). A file of 16 MB and
-// more is mapped without its pages made present at once, and the reader gives
-// them back behind its line scan and its reading loop
-// (MappedFile::releaseBehind), so an open holds its readings and a few MB of
-// the file. A plain export's readings are read straight into Data in file
-// order and grouped in place by MakeGeneralArrays.
+// values; blank lines dropped while the lines are found). A file of 2 MB and
+// more is read in parts side by side, on as many threads as the processor
+// runs at once (up to 8), four parts a thread: each part finds its own
+// lines, the lines are numbered on from part to part, then each part reads
+// its readings straight into its stretch of Data (a plain export; the
+// readings of a Syscal-Pro export are matched in file order, one after the
+// other). The read is the one a single pass gives: the first refusal in the
+// file is told, the windows are the first reading's and the first line that
+// differs is named. A file of 16 MB and more is mapped without its pages
+// made present at once, and each 2 MB block of it goes back to the system
+// as soon as the parts reading in it are done (MappedFile::releaseWithin),
+// so an open holds its readings and the blocks of the parts being read,
+// not the file. A plain export's readings are grouped in place by
+// MakeGeneralArrays.
 // bench/bench_text_readers.cpp measures them.
 
 #include <cstdint>

@@ -136,6 +136,26 @@ void MappedFile::releaseBehind(const char *at)
 #endif
 }
 
+const char *MappedFile::releaseWithin(const char *from, const char *to) const
+{
+#if defined(__linux__)
+    // Whole blocks only: giving back part of a block that the system has
+    // mapped as one would make it split the mapping first.
+    constexpr std::uintptr_t Block = std::uintptr_t(2) << 20;
+    if (!map_ || from < data_ || to > data_ + size_ || from >= to)
+        return from;
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + Block - 1) & ~(Block - 1);
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(Block - 1);
+    if (a >= b)
+        return from;
+    ::madvise(reinterpret_cast<void *>(a), b - a, MADV_DONTNEED);
+    return reinterpret_cast<const char *>(b);
+#else
+    (void)to;
+    return from;
+#endif
+}
+
 bool MappedFile::changedWhileRead() const
 {
 #if defined(__linux__)

@@ -1,9 +1,11 @@
 #pragma once
 // A file of 16 MB and more is mapped without its pages made present at once;
 // releaseBehind(at) gives back the pages behind a reader's position every 4
-// MB (a position before the last one starts a new pass). setHeapCopies(true)
-// reads every file into an exactly sized heap block instead (the fuzz
-// harnesses, so that the address sanitizer sees a read past a file's end).
+// MB (a position before the last one starts a new pass); releaseWithin(from,
+// to) gives back the whole 2 MB blocks of a range, for readers that read
+// parts of a file side by side. setHeapCopies(true) reads every file into an exactly
+// sized heap block instead (the fuzz harnesses, so that the address
+// sanitizer sees a read past a file's end).
 
 
 #include <cstddef>
@@ -36,6 +38,14 @@ public:
     // its own count. A large file is mapped without its pages made present
     // at once, so that such a reader holds only a little of it at a time.
     void releaseBehind(const char *at);
+
+    // The blocks of 2 MB (by address: the unit the system may map a file's
+    // pages in) that lie wholly within [from, to) go back to the system;
+    // read again, they come back from the file. Returns the end of what
+    // went back (from when nothing did). Keeps no count: for readers that
+    // pass through parts of the file side by side and give back the bytes
+    // behind the parts they have done.
+    const char *releaseWithin(const char *from, const char *to) const;
 
     // While on, every file is read into a heap block of exactly its size
     // instead of being mapped: the fuzz harnesses turn it on, so that the

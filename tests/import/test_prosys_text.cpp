@@ -6,7 +6,11 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -553,6 +557,145 @@ TEST_F(ProsysTextTest, RefusedFileAppendedLeavesTheDataSetAsItWas)
     EXPECT_EQ(r.refused(), std::vector<std::string>{bad});
     EXPECT_EQ(sp.texts(), std::vector<std::string>{"Error by reading data." + nl + "Line 3, Spa.4" + nl + "x"});
     EXPECT_TRUE(Vari.loaded() == before);
+}
+
+// ------------------------------------------------------------ large exports
+
+// An export of some MB, which the reader reads in parts side by side:
+// 40,000 Wenner readings along the line with IP windows, blank lines strewn
+// among them. Reading w has a resistivity of its own, so that each reading
+// can be told by its values.
+class LargeProsysTest : public ProsysTextTest
+{
+protected:
+    static constexpr long nReadings = 40000;
+
+    static std::string fmt(const char *f, double v)
+    {
+        char b[32];
+        std::snprintf(b, sizeof b, f, v);
+        return b;
+    }
+    static std::string rho(long w) { return fmt("%.3f", 10 + 0.001 * static_cast<double>(w)); }
+    static std::string m1(long w) { return fmt("%.2f", 1 + 0.01 * static_cast<double>(w % 977)); }
+    static std::string positions(long w)
+    {
+        const long i = w % 80, a = 1 + w / 80 % 5;
+        return std::to_string(i) + "\t" + std::to_string(i + 3 * a) + "\t" + std::to_string(i + a) + "\t" +
+               std::to_string(i + 2 * a);
+    }
+    static std::string reading(long w, const std::string &windows = "20\t40\t80\t160")
+    {
+        return "Wenner Alpha\t" + positions(w) + "\t" + rho(w) + "\t0.3\t5.5\t-1.5\t12.5\t100\t" + m1(w) +
+               "\t4\t3\t" + windows + "\tPDF10_63_1";
+    }
+
+    // The export with reading w's line given by line(w); lineOf[w] is its
+    // line in the file.
+    std::vector<long> lineOf;
+    std::string exportText(const std::function<std::string(long)> &line)
+    {
+        std::mt19937 rng(7);
+        std::string t = "El-array\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\tSp\tVp\tIn\tM1\tM2\tM3\tMdly\tTM1\tTM2"
+                        "\tTM3\tName\r\n";
+        long n = 1;
+        lineOf.assign(nReadings + 1, 0);
+        for (long w = 1; w <= nReadings; ++w) {
+            if (rng() % 40 == 0) {
+                t += rng() % 2 ? "\r\n" : " \t\r\n";
+                ++n;
+            }
+            t += line(w) + "\r\n";
+            lineOf[static_cast<std::size_t>(w)] = ++n;
+        }
+        return t;
+    }
+    std::string lineText(long w) const { return std::to_string(lineOf[static_cast<std::size_t>(w)]); }
+};
+
+TEST_F(LargeProsysTest, EveryReadingLandsAtItsPlaceWithItsValues)
+{
+    const std::string text = exportText([](long w) { return reading(w); });
+    ASSERT_GT(text.size(), std::size_t(3) << 20);
+    ASSERT_TRUE(read(iDataProsys, writeText("large.txt", text))) << sp.last();
+    EXPECT_TRUE(sp.shown.empty()) << sp.last();
+    ASSERT_EQ(Vari.Ndata, nReadings);
+    EXPECT_EQ(Vari.KeyIP, 1);
+    EXPECT_EQ(Vari.nIPtimes, 3);
+    EXPECT_TRUE(Vari.KeySP);
+    EXPECT_FLOAT_EQ(IPwindow[0], 20);
+    EXPECT_FLOAT_EQ(IPwindow[3], 160);
+    std::vector<long> at(nReadings + 1, 0);
+    for (long i = 1; i <= Vari.Ndata; ++i) {
+        const long w = Vari.Data[i].nDataPro;
+        ASSERT_TRUE(w >= 1 && w <= nReadings && at[static_cast<std::size_t>(w)] == 0) << "reading " << i;
+        at[static_cast<std::size_t>(w)] = i;
+    }
+    for (long w = 1; w <= nReadings; ++w) {
+        const tData1 &r = Vari.Data[at[static_cast<std::size_t>(w)]];
+        const long i = w % 80, a = 1 + w / 80 % 5;
+        ASSERT_EQ(r.nDatai, w);
+        ASSERT_EQ(r.xA, static_cast<float>(i)) << "reading " << w;
+        ASSERT_EQ(r.xN, static_cast<float>(i + 2 * a)) << "reading " << w;
+        ASSERT_EQ(r.KeyArr1, 3) << "reading " << w;
+        ASSERT_EQ(r.Rho_A, std::strtof(rho(w).c_str(), nullptr)) << "reading " << w;
+        ASSERT_EQ(r.IPtime[1], std::strtof(m1(w).c_str(), nullptr)) << "reading " << w;
+        ASSERT_EQ(r.IPtime[3], 3.0f) << "reading " << w;
+        ASSERT_EQ(r.SPdata, 1.5f) << "reading " << w; // M inside the current pair: reversed
+    }
+}
+
+TEST_F(LargeProsysTest, TheFirstRefusalInTheFileIsTheOneToldWhereverItStands)
+{
+    struct Bad { const char *name; std::map<long, std::string> lines; long at; std::string text; };
+    const std::string far = "Wenner Alpha\t1e6\t-3e38\t1e6\t3e38\t10\t0.3\t5.5\t-1.5\t12.5\t100\t1\t1\t1\t20\t40\t80\t160\tx";
+    const std::vector<Bad> cases = {
+        {"two words in known columns",
+         {{31000, reading(31000).replace(reading(31000).find(rho(31000)), rho(31000).size(), "1OO")},
+          {12000, reading(12000).replace(reading(12000).find("\t4\t3\t"), 7, "\tx\t3\t")}},
+         12000, "Line @, M2" + nl + "x"},
+        {"a spacing out of range before a word", {{5000, far}, {30000, "Wenner\t1\t2"}}, 5000,
+         "Electrode spacing is out of range in line @"},
+        {"a short last line", {{nReadings, "Wenner\t1\t2"}}, nReadings, "Line @, Spa.3" + nl},
+    };
+    for (const Bad &c : cases) {
+        Vari.reset();
+        sp.clear();
+        const std::string text = exportText([&](long w) {
+            const auto it = c.lines.find(w);
+            return it != c.lines.end() ? it->second : reading(w);
+        });
+        EXPECT_FALSE(read(iDataProsys, writeText("bad.txt", text))) << c.name;
+        std::string want = c.text;
+        want.replace(want.find('@'), 1, lineText(c.at));
+        if (want.rfind("Line ", 0) == 0)
+            want = "Error by reading data." + nl + want;
+        EXPECT_EQ(sp.texts(), std::vector<std::string>{want}) << c.name;
+        expectEmpty(c.name);
+    }
+}
+
+TEST_F(LargeProsysTest, TheWindowsAreTheFirstReadingsWithWindowsAndTheFirstThatDiffersIsTold)
+{
+    // Windows (widths above 0) from reading 22,000 on, but none between it
+    // and reading 35,000, which has other windows, as have those after it
+    // and, others again, reading 36,500.
+    const std::string text = exportText([](long w) {
+        if (w < 22000 || (w > 22000 && w < 35000))
+            return reading(w, "20\t0\t0\t0");
+        if (w == 36500)
+            return reading(w, "10\t40\t80\t160");
+        return reading(w, w >= 35000 ? "20\t40\t90\t160" : "20.0\t40\t80\t160.00");
+    });
+    ASSERT_TRUE(read(iDataProsys, writeText("windows.txt", text))) << sp.last();
+    EXPECT_EQ(sp.texts(), std::vector<std::string>{"The IP windows (Mdly, TM) of line " + lineText(35000) +
+                                                   " differ from those of line " + lineText(22000) + "." + nl +
+                                                   "The windows of line " + lineText(22000) + " are used."});
+    ASSERT_EQ(Vari.nIPtimes, 3);
+    EXPECT_FLOAT_EQ(IPwindow[0], 20);
+    EXPECT_FLOAT_EQ(IPwindow[1], 40);
+    EXPECT_FLOAT_EQ(IPwindow[2], 80);
+    EXPECT_FLOAT_EQ(IPwindow[3], 160);
 }
 
 // ------------------------------------------------------------ Syscal-Pro
