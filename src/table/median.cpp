@@ -3,6 +3,7 @@
 #include "platform/VectorState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -304,92 +305,33 @@ void smoothMedian5x1(const tProf &source, long nVES, long nAB, tProf &smoothed, 
     }
 }
 
-// Four cells at a time (GCC's vector types: SSE2 on x86-64, the same code
-// elsewhere): the tests of filled cells and the stores that keep empty
-// cells as they were.
-namespace lanes {
-
-using f4 = float __attribute__((vector_size(16)));
-using i4 = std::int32_t __attribute__((vector_size(16)));
-
-inline f4 load(const float *p)
-{
-    f4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store(float *p, f4 v) { std::memcpy(p, &v, sizeof v); }
-inline f4 pick(i4 mask, f4 a, f4 b) { return reinterpret_cast<f4>((reinterpret_cast<i4>(a) & mask) | (reinterpret_cast<i4>(b) & ~mask)); }
-
-// value[i] := row[i] where filled, else 0; count[i] := 1 or 0; largest
-// and smallest take in the largest size and the smallest size other than
-// 0 of the filled values.
-inline void filledValues(const float *row, long n, float *value, float *count, float &largest, float &smallest)
-{
-    const f4 limit = {EmptyCellLimit, EmptyCellLimit, EmptyCellLimit, EmptyCellLimit};
-    const f4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    const i4 noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    f4 big = {largest, largest, largest, largest}, small = {smallest, smallest, smallest, smallest};
-    long i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const f4 x = load(row + i);
-        const i4 in = x > limit;
-        store(value + i, pick(in, x, zero));
-        store(count + i, pick(in, one, zero));
-        const f4 size = reinterpret_cast<f4>(reinterpret_cast<i4>(x) & noSign);
-        big = pick(in & (size > big), size, big);
-        small = pick(in & (size > zero) & (size < small), size, small);
-    }
-    for (int k = 0; k < 4; ++k) {
-        largest = std::max(largest, big[k]);
-        smallest = std::min(smallest, small[k]);
-    }
-    for (; i < n; ++i) {
-        const bool in = row[i] > EmptyCellLimit;
-        value[i] = in ? row[i] : 0.0f;
-        count[i] = in ? 1.0f : 0.0f;
-        const float size = std::fabs(row[i]);
-        if (in && size > largest)
-            largest = size;
-        if (in && size > 0 && size < smallest)
-            smallest = size;
-    }
-}
-
-// For the filled cells of own: smoothed[i] := mean[i], removed[i] :=
-// own[i] - mean[i]; the others keep theirs.
-inline void keepFilled(const float *own, const float *mean, long n, float *smoothed, float *removed)
-{
-    const f4 limit = {EmptyCellLimit, EmptyCellLimit, EmptyCellLimit, EmptyCellLimit};
-    long i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const f4 o = load(own + i), m = load(mean + i);
-        const i4 in = o > limit;
-        store(smoothed + i, pick(in, m, load(smoothed + i)));
-        store(removed + i, pick(in, o - m, load(removed + i)));
-    }
-    for (; i < n; ++i)
-        if (own[i] > EmptyCellLimit) {
-            smoothed[i] = mean[i];
-            removed[i] = own[i] - mean[i];
-        }
-}
-
-} // namespace lanes
-
 // The IP smoothing by mean from window sums: along the levels of each
 // picket, then over the pickets of the window (with cross, the sum along
-// the cell's level and the sum along its picket, the cell itself once),
-// each sum moved along by the value that enters and the one that leaves.
+// the cell's level and the sum along its picket, the cell itself once).
 // The sums are in double precision: while the section's filled values
 // (zero aside) lie within 2^(29 - the bits of the window's cell count) of
-// each other in size, every sum is exact and the mean is that of the
-// window's cells rounded to a single value. A section of a wider spread,
-// or with a value beyond the single range, is left to the smoothing cell
-// by cell (false). Only the rows of the pickets in the window are kept.
+// each other in size, every sum of the window's cells or of part of them is
+// exact, so the order of the additions does not matter and the mean is the
+// window's exact sum divided by its count, rounded to double and then to
+// single. A section of a wider spread, or with a value beyond the single
+// range, is left to the smoothing cell by cell (false). Only the rows of
+// the pickets in the window are kept.
+//
+// The loops are written for the compiler to run several cells at a time:
+// a window along the levels is the sum of its Y cells (up to 16 levels; a
+// taller one is moved along, taking off the value that leaves and adding
+// the one that enters), the window over the pickets is moved along picket
+// by picket (the one that leaves first, so that no sum holds more than the
+// window's cells). The mean is the sum times the count's reciprocal (from
+// a table), which lies within a few units of the last place of the double
+// quotient: where no point halfway between two singles lies within 16
+// units of it, both round to the same single; the cells where one does
+// (about one in a few hundred: sums of singles divided by small counts
+// often fall on one exactly) are divided.
+//
 // Built twice, for every x86-64 processor and for those with AVX2, the one
-// the processor runs chosen when the program starts: the same additions and
-// divisions (no fused multiply-add), so the same values.
+// the processor runs chosen when the program starts: the same additions,
+// products and divisions (no fused multiply-add), so the same values.
 #if defined(__x86_64__)
 #define SMOOTH_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
 #else
@@ -398,119 +340,275 @@ inline void keepFilled(const float *own, const float *mean, long n, float *smoot
 SMOOTH_FOR_AVX2 bool smoothMeanBySums(const tProf &source, long nVES, long nAB, long X, long Y, bool cross, tProf &smoothed,
                       tProf &removed)
 {
-    constexpr long fresh = 32;
+    using d4 = double __attribute__((vector_size(32)));
+    using u16x16 = std::uint16_t __attribute__((vector_size(32)));
     const long cols = source.cols();
     const float *src = source.data();
     const std::size_t n = static_cast<std::size_t>(nAB);
     // The filled values of a picket (0 where empty) and 1 for filled, with
-    // Y zeros on both sides, so that no window needs a bound. (Counts are
-    // small whole numbers, exact as singles.)
-    std::vector<float> padValue(n + 2 * static_cast<std::size_t>(Y) + 1), padFilled(padValue.size());
-    // The sizes of the filled values met (one that is not a number does
-    // not count as filled) and the widest spread the sums hold exactly.
-    float largest = 0, smallest = FLT_MAX;
+    // Y + 1 zeros on both sides, so that no window needs a bound. Counts
+    // (at most nWorkMax) are 16-bit whole numbers.
+    const std::size_t pad = static_cast<std::size_t>(Y) + 1;
+    std::vector<double> padValue(n + 2 * pad, 0.0);
+    std::vector<std::uint16_t> padFilled(padValue.size(), 0);
+    std::vector<float> filledRow(n);
+    // The sizes of the filled values met, as the bits of non-negative
+    // singles (ordered as the values; one that is not a number does not
+    // count as filled), and the widest spread the sums hold exactly.
+    std::uint32_t largestBits = 0, smallestBits = std::bit_cast<std::uint32_t>(FLT_MAX);
     int bits = 0;
     while ((1L << bits) < X * Y + 1)
         ++bits;
     const double spread = std::ldexp(1.0, 29 - bits);
+    // 1 / count for every count a window can have (0 for none).
+    std::vector<double> reciprocal(static_cast<std::size_t>(X * Y + X + Y) + 1, 0.0);
+    for (std::size_t c = 1; c < reciprocal.size(); ++c)
+        reciprocal[c] = 1.0 / static_cast<double>(c);
+    const double *recip = reciprocal.data();
+    // The count of the window along the levels of a picket without empty
+    // cells: the window's levels inside the section.
+    std::vector<std::uint16_t> fullCounts(n);
+    for (long i = 0; i < nAB; ++i)
+        fullCounts[static_cast<std::size_t>(i)] =
+            static_cast<std::uint16_t>(std::min(i - Y / 2 + Y - 1, nAB - 1) - std::max(i - Y / 2, 0L) + 1);
     // The window sums along the levels of picket p (0-based), or with raw
-    // the filled values themselves and 1 for filled.
-    auto alongLevels = [&](long p, bool raw, double *ls, float *lc) __attribute__((always_inline)) {
-        float *v = padValue.data() + Y;
-        float *f = padFilled.data() + Y;
-        lanes::filledValues(src + p * cols, nAB, v, f, largest, smallest);
+    // the filled values themselves and 1 for filled; true when the picket
+    // has an empty cell.
+    auto alongLevels = [&](long p, bool raw, double *ls, std::uint16_t *lc) __attribute__((always_inline)) {
+        double *v = padValue.data() + pad;
+        std::uint16_t *f = padFilled.data() + pad;
+        const float *row = src + p * cols;
+        std::uint32_t big = largestBits, small = smallestBits, all = ~0u;
+        const std::uint32_t none = std::bit_cast<std::uint32_t>(FLT_MAX);
+        float *w = filledRow.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float x = row[i];
+            const std::uint32_t xb = std::bit_cast<std::uint32_t>(x);
+            const std::uint32_t in = -static_cast<std::uint32_t>(x > EmptyCellLimit); // all ones when filled
+            const std::uint32_t size = xb & 0x7fffffffu;
+            w[i] = std::bit_cast<float>(xb & in);
+            all &= in;
+            const std::uint32_t kept = size & in;
+            big = big > kept ? big : kept;
+            const std::uint32_t least = kept != 0 ? kept : none;
+            small = small < least ? small : least;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            v[i] = static_cast<double>(w[i]);
+            f[i] = static_cast<std::uint16_t>(row[i] > EmptyCellLimit);
+        }
+        largestBits = big;
+        smallestBits = small;
         if (raw) {
-            std::copy(v, v + nAB, ls);
-            std::copy(f, f + nAB, lc);
-            return;
+            std::copy(v, v + n, ls);
+            std::copy(f, f + n, lc);
+            return all == 0;
         }
         // Window of level i: i - Y/2 .. i - Y/2 + Y - 1 (the pads outside 0..nAB-1).
-        for (long first = 0; first < nAB; first += fresh) {
-            double sum = 0;
-            float count = 0;
-            for (long q = first - Y / 2; q < first - Y / 2 + Y; ++q) {
-                sum += static_cast<double>(v[q]);
-                count += f[q];
+        const long first = -(Y / 2);
+        std::size_t i = 0;
+        if (Y <= 16) {
+            // Eight sums at a time, each of its Y cells.
+            for (; i + 8 <= n; i += 8) {
+                const double *from = v + static_cast<long>(i) + first;
+                d4 s0, s1, x, y;
+                std::memcpy(&s0, from, sizeof s0);
+                std::memcpy(&s1, from + 4, sizeof s1);
+                long t = 1;
+                for (; t + 2 <= Y; t += 2) {
+                    std::memcpy(&x, from + t, sizeof x);
+                    std::memcpy(&y, from + t + 1, sizeof y);
+                    s0 = (s0 + x) + y;
+                    std::memcpy(&x, from + t + 4, sizeof x);
+                    std::memcpy(&y, from + t + 5, sizeof y);
+                    s1 = (s1 + x) + y;
+                }
+                if (t < Y) {
+                    std::memcpy(&x, from + t, sizeof x);
+                    s0 += x;
+                    std::memcpy(&x, from + t + 4, sizeof x);
+                    s1 += x;
+                }
+                std::memcpy(ls + i, &s0, sizeof s0);
+                std::memcpy(ls + i + 4, &s1, sizeof s1);
             }
-            ls[first] = sum;
-            lc[first] = count;
-            const long last = std::min(first + fresh, nAB);
-            for (long i = first + 1; i < last; ++i) {
-                const long lo = i - Y / 2, hi = lo + Y - 1;
-                sum += static_cast<double>(v[hi]) - static_cast<double>(v[lo - 1]);
-                count += f[hi] - f[lo - 1];
-                ls[i] = sum;
-                lc[i] = count;
+            for (; i < n; ++i) {
+                double s = v[static_cast<long>(i) + first];
+                for (long t = 1; t < Y; ++t)
+                    s += v[static_cast<long>(i) + first + t];
+                ls[i] = s;
+            }
+        } else {
+            double sum = 0;
+            for (long q = first; q < first + Y; ++q)
+                sum += v[q];
+            ls[0] = sum;
+            for (long k = 1; k < nAB; ++k) {
+                sum = (sum - v[k + first - 1]) + v[k + first - 1 + Y];
+                ls[k] = sum;
             }
         }
+        // The counts: those of a picket without an empty cell are the
+        // window's levels inside the section; else sixteen at a time.
+        if (all != 0) {
+            std::copy(fullCounts.begin(), fullCounts.end(), lc);
+            return false;
+        }
+        for (i = 0; i + 16 <= n; i += 16) {
+            const std::uint16_t *from = f + static_cast<long>(i) + first;
+            u16x16 c, y, z;
+            std::memcpy(&c, from, sizeof c);
+            long t = 1;
+            for (; t + 2 <= Y; t += 2) {
+                std::memcpy(&y, from + t, sizeof y);
+                std::memcpy(&z, from + t + 1, sizeof z);
+                c += y + z;
+            }
+            if (t < Y) {
+                std::memcpy(&y, from + t, sizeof y);
+                c += y;
+            }
+            std::memcpy(lc + i, &c, sizeof c);
+        }
+        for (; i < n; ++i) {
+            std::uint16_t c = 0;
+            for (long t = 0; t < Y; ++t)
+                c = static_cast<std::uint16_t>(c + f[static_cast<long>(i) + first + t]);
+            lc[i] = c;
+        }
+        return all == 0;
     };
-    // The rows of the pickets hi - X .. hi of the window, in a ring.
+    // The rows of the pickets hi - X .. hi of the window, in a ring, and
+    // whether each has an empty cell.
     const long ring = X + 1;
     std::vector<double> ringSum(static_cast<std::size_t>(ring) * n);
-    std::vector<float> ringCount(ringSum.size());
+    std::vector<std::uint16_t> ringCount(ringSum.size());
+    std::vector<char> ringEmpty(static_cast<std::size_t>(ring));
     long prepared = -1;
     auto rowOf = [&](long p) __attribute__((always_inline)) {
         while (prepared < p) {
             ++prepared;
-            const std::size_t at = static_cast<std::size_t>(prepared % ring) * n;
-            alongLevels(prepared, cross, ringSum.data() + at, ringCount.data() + at);
+            const std::size_t slot = static_cast<std::size_t>(prepared % ring);
+            ringEmpty[slot] = alongLevels(prepared, cross, ringSum.data() + slot * n, ringCount.data() + slot * n);
         }
         return static_cast<std::size_t>(p % ring) * n;
     };
-    std::vector<double> acc(n), ownSum(cross ? n : 0);
-    std::vector<float> accCount(n), ownCount(cross ? n : 0), means(n);
+    std::vector<double> acc(n, 0.0), ownSum(cross ? n : 0), crossSum(cross ? n : 0);
+    std::vector<std::uint16_t> accCount(n, 0), ownCount(cross ? n : 0), crossCount(cross ? n : 0);
+    std::vector<float> means(n);
+    std::vector<std::uint8_t> unsure(n + 8, 0);
     double *a = acc.data();
-    float *ac = accCount.data(), *m = means.data();
-    auto add = [&](long p) __attribute__((always_inline)) {
-        const std::size_t at = rowOf(p);
-        const double *rs = ringSum.data() + at;
-        const float *rc = ringCount.data() + at;
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] += rs[i];
-        for (std::size_t i = 0; i < n; ++i)
-            ac[i] += rc[i];
-    };
-    auto subtract = [&](long p) __attribute__((always_inline)) {
-        const std::size_t at = rowOf(p);
-        const double *rs = ringSum.data() + at;
-        const float *rc = ringCount.data() + at;
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] -= rs[i];
-        for (std::size_t i = 0; i < n; ++i)
-            ac[i] -= rc[i];
-    };
+    std::uint16_t *ac = accCount.data();
+    float *m = means.data();
     for (long j = 0; j < nVES; ++j) {
         const long lo = j - X / 2, hi = lo + X - 1;
-        if (j % fresh == 0) {
-            std::fill(acc.begin(), acc.end(), 0.0);
-            std::fill(accCount.begin(), accCount.end(), 0.0f);
-            for (long p = std::max(lo, 0L); p <= std::min(hi, nVES - 1); ++p)
-                add(p);
-        } else {
-            if (hi < nVES)
-                add(hi);
-            if (lo - 1 >= 0)
-                subtract(lo - 1);
+        // The rows the next pickets read and write, asked for ahead.
+        if (hi + 2 < nVES)
+            for (std::size_t k = 0; k < n; k += 16)
+                __builtin_prefetch(src + (hi + 2) * cols + static_cast<long>(k));
+        if (j + 2 < nVES)
+            for (std::size_t k = 0; k < n; k += 16) {
+                __builtin_prefetch(smoothed.data() + (j + 2) * smoothed.cols() + static_cast<long>(k), 1);
+                __builtin_prefetch(removed.data() + (j + 2) * removed.cols() + static_cast<long>(k), 1);
+            }
+        // The window over the pickets: the picket that leaves first, then
+        // the one that enters, so that no sum holds more than the window's
+        // cells.
+        if (j == 0) {
+            for (long p = 0; p <= std::min(hi, nVES - 1); ++p) {
+                const std::size_t at = rowOf(p);
+                const double *rs = ringSum.data() + at;
+                const std::uint16_t *rc = ringCount.data() + at;
+                for (std::size_t i = 0; i < n; ++i) {
+                    a[i] += rs[i];
+                    ac[i] = static_cast<std::uint16_t>(ac[i] + rc[i]);
+                }
+            }
+        } else if (lo - 1 >= 0 && hi < nVES) {
+            const std::size_t out = rowOf(lo - 1), in = rowOf(hi);
+            const double *os = ringSum.data() + out, *is = ringSum.data() + in;
+            const std::uint16_t *oc = ringCount.data() + out, *ic = ringCount.data() + in;
+            for (std::size_t i = 0; i < n; ++i) {
+                a[i] = (a[i] - os[i]) + is[i];
+                ac[i] = static_cast<std::uint16_t>(ac[i] - oc[i] + ic[i]);
+            }
+        } else if (lo - 1 >= 0) {
+            const std::size_t at = rowOf(lo - 1);
+            const double *rs = ringSum.data() + at;
+            const std::uint16_t *rc = ringCount.data() + at;
+            for (std::size_t i = 0; i < n; ++i) {
+                a[i] -= rs[i];
+                ac[i] = static_cast<std::uint16_t>(ac[i] - rc[i]);
+            }
+        } else if (hi < nVES) {
+            const std::size_t at = rowOf(hi);
+            const double *rs = ringSum.data() + at;
+            const std::uint16_t *rc = ringCount.data() + at;
+            for (std::size_t i = 0; i < n; ++i) {
+                a[i] += rs[i];
+                ac[i] = static_cast<std::uint16_t>(ac[i] + rc[i]);
+            }
         }
-        if (cross)
-            alongLevels(j, false, ownSum.data(), ownCount.data());
+        const bool ownEmpty = cross ? alongLevels(j, false, ownSum.data(), ownCount.data())
+                                    : ringEmpty[static_cast<std::size_t>(j % ring)] != 0;
+        const float largest = std::bit_cast<float>(largestBits), smallest = std::bit_cast<float>(smallestBits);
         if (!(static_cast<double>(largest) < static_cast<double>(smallest) * spread) && largest > 0)
             return false;
         const float *own = src + j * cols;
-        // The means of a whole picket (with cross the picket's cells along the
-        // levels added, the cell itself counted once); those of empty cells,
-        // whose windows may hold no cell, are not kept.
+        // The means of a whole picket (with cross the picket's cells along
+        // the levels added, the cell itself counted once); those of empty
+        // cells, whose windows may hold no cell, are not kept.
+        const double *sum = a;
+        const std::uint16_t *count = ac;
         if (cross) {
             const double *os = ownSum.data();
-            const float *oc = ownCount.data();
-            for (std::size_t k = 0; k < n; ++k)
-                m[k] = static_cast<float>((a[k] + os[k] - static_cast<double>(own[k])) /
-                                          static_cast<double>(ac[k] + oc[k] - 1));
+            const std::uint16_t *oc = ownCount.data();
+            for (std::size_t k = 0; k < n; ++k) {
+                crossSum[k] = (a[k] + os[k]) - static_cast<double>(own[k]);
+                crossCount[k] = static_cast<std::uint16_t>(ac[k] + oc[k] - 1);
+            }
+            sum = crossSum.data();
+            count = crossCount.data();
+        }
+        std::uint8_t *near = unsure.data();
+        int doubt = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const int c = static_cast<int>(count[k]) & -static_cast<int>(own[k] > EmptyCellLimit);
+            const double q = sum[k] * recip[c];
+            // The 29 bits of the double below the single's last one: a
+            // halfway point has them 1 then zeros; a value below the
+            // singles' normal range is divided too.
+            const std::uint64_t below = (std::bit_cast<std::uint64_t>(q) & 0x1fffffffu) - 0x10000000u + 16;
+            const double size = std::fabs(q);
+            const bool u = (below < 33) | ((size < 0x1p-126) & (size != 0));
+            near[k] = u;
+            doubt |= u;
+            m[k] = static_cast<float>(q);
+        }
+        if (doubt)
+            for (std::size_t k0 = 0; k0 < n; k0 += 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, near + k0, sizeof eight);
+                if (eight == 0)
+                    continue;
+                for (std::size_t k = k0; k < k0 + 8 && k < n; ++k)
+                    if (near[k])
+                        m[k] = static_cast<float>(sum[k] / static_cast<double>(count[k]));
+            }
+        // The filled cells take their mean; the others keep theirs.
+        float *sm = smoothed.data() + j * smoothed.cols(), *rm = removed.data() + j * removed.cols();
+        if (!ownEmpty) {
+            for (std::size_t k = 0; k < n; ++k) {
+                sm[k] = m[k];
+                rm[k] = own[k] - m[k];
+            }
         } else {
             for (std::size_t k = 0; k < n; ++k)
-                m[k] = static_cast<float>(a[k] / static_cast<double>(ac[k]));
+                if (own[k] > EmptyCellLimit) {
+                    sm[k] = m[k];
+                    rm[k] = own[k] - m[k];
+                }
         }
-        lanes::keepFilled(own, m, nAB, smoothed.data() + j * smoothed.cols(), removed.data() + j * removed.cols());
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "table/median.h"
@@ -473,6 +475,65 @@ TEST(IPSmoothing, EveryWindowShapeGivesEachCellTheMedianOrMeanOfItsWindow)
                 ASSERT_FLOAT_EQ(r.smoothed(j, i), want) << j << "," << i;
                 ASSERT_FLOAT_EQ(r.removed(j, i), src(j, i) - r.smoothed(j, i)) << j << "," << i;
             }
+    }
+}
+
+TEST(IPSmoothing, EachMeanIsItsWindowsSumDividedByItsCountToTheLastBit)
+{
+    // In the first half of the levels values a few units of the last place
+    // around 1 or 1.75, so that many windows' means fall exactly halfway
+    // between two singles; in the other half any single from 0.5 to 2, so
+    // that the sums have all the bits a window of such values can have.
+    // Each mean must be the single that dividing the window's exact sum by
+    // its count gives, to the last bit, whatever the window's shape; about
+    // one cell in seven is empty, and some pickets are wholly filled.
+    tProf src(150, 40, 0.0f);
+    unsigned seed = 99;
+    for (long p = 1; p <= src.rows(); ++p)
+        for (long s = 1; s <= src.cols(); ++s) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = seed >> 4;
+            const int k = static_cast<int>(r % 31) - 15;
+            const bool full = p % 10 < 3;
+            float v;
+            if (s > 20)
+                v = r % 2 ? 0.5f + static_cast<float>(r % (1u << 23)) * 0x1p-24f
+                          : 1.0f + static_cast<float>(r % (1u << 23)) * 0x1p-23f;
+            else if (s > 10)
+                v = 1.75f + static_cast<float>(k) * 0x1p-23f;
+            else
+                v = 1.0f + static_cast<float>(k) * (k >= 0 ? 0x1p-23f : 0x1p-24f);
+            src(p, s) = !full && (seed >> 8) % 7 == 0 ? EmptyCell : v;
+        }
+    struct Case { long X, Y; bool cross; };
+    // (Counts as 49, 77, 91 and 98 are among those where a product with the
+    // count's reciprocal rounds otherwise.)
+    const Case cases[] = {{15, 9, false}, {15, 9, true}, {7, 7, false}, {13, 7, false}, {14, 7, false},
+                          {11, 7, true},  {3, 3, false}, {1, 9, false}, {5, 1, false}, {3, 20, false},
+                          {4, 6, true},   {2, 2, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << " x " << c.Y << (c.cross ? " cross" : ""));
+        const Smoothed r = smooth(src, c.X, c.Y, false, c.cross);
+        long halfway = 0;
+        for (long j = 1; j <= src.rows(); ++j)
+            for (long i = 1; i <= src.cols(); ++i) {
+                if (isEmptyCell(src(j, i)))
+                    continue;
+                const std::vector<float> cells = windowCells(src, j, i, c.X, c.Y, c.cross);
+                double sum = 0;
+                for (float v : cells)
+                    sum += v;
+                const double mean = sum / static_cast<double>(cells.size());
+                const float want = static_cast<float>(mean);
+                const float other = std::nextafter(want, mean > want ? 2.0f : 0.0f); // the single on mean's other side
+                halfway += static_cast<double>(want) != mean && 2 * mean == static_cast<double>(want) + other;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(r.smoothed(j, i)), std::bit_cast<std::uint32_t>(want))
+                    << j << "," << i << ": " << r.smoothed(j, i) << " for " << want;
+                ASSERT_EQ(r.removed(j, i), src(j, i) - want) << j << "," << i;
+            }
+        if (c.X * c.Y > 2) {
+            EXPECT_GT(halfway, 0); // the section has means that fall halfway
+        }
     }
 }
 
