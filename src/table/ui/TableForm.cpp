@@ -752,7 +752,10 @@ void TTableForm::ConnectNotifier()
     // now is, the window takes its place beside the main window.
     connect(v, &DataSetViews::dataSetReplaced, this, [this] {
         guarded([this] {
-            FormShow(nullptr);
+            // A load that leaves subsets makes the last one active next, and
+            // its tableShow fills the grid again with that subset's rows:
+            // the columns are sized then, not for all readings first.
+            Refill(Vari.nFiles <= 0);
             // A new data set starts at its first rows.
             StringGrid->scrollToTop();
             Table2Grid->scrollToTop();
@@ -948,7 +951,9 @@ void TTableForm::InitDataGridSize()
 
 // ------------------------------------------------------------ data grid
 
-void TTableForm::FormShow(QObject *)
+void TTableForm::FormShow(QObject *) { Refill(true); }
+
+void TTableForm::Refill(bool sizeColumns)
 {
     if (Vari.Ndata == 0) {
         // No data (a refused load among them): the pages stay, empty.
@@ -986,7 +991,8 @@ void TTableForm::FormShow(QObject *)
     Columns = TableColumns();
     DataModel->endReset();
     // The selection model stays; the row handler keeps working.
-    InitDataGridSize();
+    if (sizeColumns)
+        InitDataGridSize();
     ProfSelected = 0;
     VES1Series->clear();
     if (rangeChanged)

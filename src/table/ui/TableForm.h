@@ -314,6 +314,8 @@ private:
     void ConnectNotifier();
     void InitTableSize();
     void InitDataGridSize();
+    // FormShow, the columns sized (from the values' ranges) when sizeColumns.
+    void Refill(bool sizeColumns);
     void SetVESLeftAxis(bool log);
     void SetProfLeftAxis(bool log);
     QLineSeries *ProfSeriesFor(long k);
