@@ -63,6 +63,18 @@ protected:
     ScriptedPrompter sp;
     PrompterScope scope{&sp};
     std::unique_ptr<TMain> main_;
+
+    // A Wenner line whose electrodes stand alternately at the largest and
+    // the smallest altitude a single holds, pasted into the electrode table.
+    void loadWithAltitudesAtTheEndsOfTheRange()
+    {
+        ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 5, 4), 3.5f));
+        FillAltiText();
+        std::string pasted;
+        for (long i = 1; i <= Vari.nEl_all; ++i)
+            pasted += "0 " + std::string(i % 2 ? "3.4e38" : "-3.4e38") + "\n";
+        ASSERT_EQ(PasteAltitudes(pasted), Vari.nEl_all);
+    }
 };
 
 // The same under each case of write_conditions.h.
@@ -191,12 +203,7 @@ TEST_P(WindowWritersUnder, ALevelFileAndSectionDataAreKept)
 
 TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFinite)
 {
-    ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 5, 4), 3.5f));
-    FillAltiText();
-    std::string pasted;
-    for (long i = 1; i <= Vari.nEl_all; ++i)
-        pasted += "0 " + std::string(i % 2 ? "3.4e38" : "-3.4e38") + "\n";
-    ASSERT_EQ(PasteAltitudes(pasted), Vari.nEl_all);
+    ASSERT_NO_FATAL_FAILURE(loadWithAltitudesAtTheEndsOfTheRange());
     tSection section;
     const TempFolder dir("tolvane_sectdata_");
     sp.files.push_back((dir / "s.dat").string());
@@ -216,12 +223,7 @@ TEST_F(WindowWritersKeepFiles, SectionDataWithAltitudesAtTheEndsOfTheRangeAreFin
 // before it asks for a file, and nothing is written.
 TEST_F(WindowWritersKeepFiles, SectionDataWithAnAltitudeBeyondTheRangeAreNotSaved)
 {
-    ASSERT_TRUE(synth::loadMeasured(synth::wenner(16, 5, 4), 3.5f));
-    FillAltiText();
-    std::string pasted;
-    for (long i = 1; i <= Vari.nEl_all; ++i)
-        pasted += "0 " + std::string(i % 2 ? "3.4e38" : "-3.4e38") + "\n";
-    ASSERT_EQ(PasteAltitudes(pasted), Vari.nEl_all);
+    ASSERT_NO_FATAL_FAILURE(loadWithAltitudesAtTheEndsOfTheRange());
     const float beyond = Vari.El_All[Vari.nEl_all] + 100;
     ASSERT_FALSE(std::isfinite(*GetAlti(beyond)));
     tSection section(beyond);

@@ -40,6 +40,15 @@ class SafeWriteUnder : public SafeWriteTest, public ::testing::WithParamInterfac
 {
 };
 
+// Every file of the folder by name, with its bytes.
+std::map<std::string, std::string> folderListing(const std::filesystem::path &dir)
+{
+    std::map<std::string, std::string> m;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        m[e.path().filename().string()] = textfile::readAll(e.path().string());
+    return m;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, SafeWriteUnder, ::testing::ValuesIn(AllCases), caseName);
@@ -132,12 +141,7 @@ TEST_F(SafeWriteTest, ASetIsPutInPlaceWholeOrNotAtAll)
     auto f = [&](const char *n) { return (dir / n).string(); };
     textfile::writeAll(f("s.dat"), "old dat");
     textfile::writeAll(f("s.bar"), "old bar");
-    auto listing = [&] {
-        std::map<std::string, std::string> m;
-        for (const auto &e : std::filesystem::directory_iterator(dir))
-            m[e.path().filename().string()] = textfile::readAll(e.path().string());
-        return m;
-    };
+    auto listing = [&] { return folderListing(dir); };
     const std::map<std::string, std::string> old = {{"s.bar", "old bar"}, {"s.dat", "old dat"}};
 
     // The second rename fails: the first file, already renamed, is put back
@@ -179,12 +183,7 @@ TEST_F(SafeWriteTest, ASetWithoutHardLinksIsStillWholeOrNothing)
 {
     const TempFolder dir("safewrite_nolinks_");
     auto f = [&](const char *n) { return (dir / n).string(); };
-    auto listing = [&] {
-        std::map<std::string, std::string> m;
-        for (const auto &e : std::filesystem::directory_iterator(dir))
-            m[e.path().filename().string()] = textfile::readAll(e.path().string());
-        return m;
-    };
+    auto listing = [&] { return folderListing(dir); };
     const std::map<std::string, std::string> old = {{"s.bar", "old bar"}, {"s.dat", "old dat"}};
     struct Case
     {
